@@ -1,0 +1,41 @@
+# The kinds of target that the tree is made of.
+
+# The build assembles a complete, pristine game here: program, modules and data. Installing and
+# the tests copy from it; nothing runs inside it.
+set(KOV_STAGE_DIR ${PROJECT_BINARY_DIR}/stage)
+
+# Builds everything that goes into the stage.
+add_custom_target(stage)
+
+# kov_sources(VAR): every .cpp file below the current folder.
+function(kov_sources var)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# kov_library(NAME STATIC|SHARED|MODULE [EXCLUDE regex] [USES library...])
+# The current folder, subfolders included, as one library. Headers are named from src/.
+function(kov_library name type)
+  cmake_parse_arguments(arg "" "EXCLUDE" "USES" ${ARGN})
+  kov_sources(sources)
+  if(arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  add_library(${name} ${type} ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${arg_USES})
+endfunction()
+
+# kov_stage(TARGET PATH): builds a program or shared object as PATH inside the stage.
+function(kov_stage target path)
+  cmake_path(GET path FILENAME name)
+  cmake_path(GET path PARENT_PATH folder)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX "" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${KOV_STAGE_DIR}/${folder}
+    RUNTIME_OUTPUT_DIRECTORY ${KOV_STAGE_DIR}/${folder}
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN")
+  add_dependencies(stage ${target})
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ./${folder})
+endfunction()
