@@ -11,13 +11,13 @@ namespace geom {
 
 // The work that GEOM_draw is asked for.
 enum Flags : uint32_t {
-  kIndexed = 0x1,     // only the vertices of the index list, each at its own place
-  kRotate = 0x2,      // by the rotation matrix
-  kTranslate = 0x4,   // after the rotation
-  kProject = 0x8,     // write x, y, z and rhw of a screen vertex, instead of a VECTOR3
-  kKeepView = 0x10,   // with kProject: write the eye-space points to the view array too
+  kIndexed = 0x1,    // only the vertices of the index list, each at its own place
+  kRotate = 0x2,     // by the rotation matrix
+  kTranslate = 0x4,  // after the rotation
+  kProject = 0x8,    // write x, y, z and rhw of a screen vertex, instead of a VECTOR3
+  kKeepView = 0x10,  // with kProject: write the eye-space points to the view array too
   kOutcodes = 0x10000,
-  kReplicate = 0x20000,  // copy each position, and with kOutcodes its code; not with kIndexed
+  kReplicate = 0x20000,      // copy each position, and with kOutcodes its code; not with kIndexed
   kPlainFloat = 0x10000000,  // accepted; every processor runs the same loops
 
   kToScreen = kRotate | kTranslate | kProject,
@@ -45,7 +45,8 @@ extern uint8_t GEOM_andcodes;
 extern uint8_t GEOM_orcodes;
 
 // Transforms `count` points, leaving the colours and texture coordinates of the output alone.
-// Flags whose arrays are not set are dropped; returns those that were used, or 0 with nothing to do.
+// Flags whose arrays are not set are dropped; returns those that were used, or 0 with nothing to
+// do.
 uint32_t GEOM_draw(uint32_t flags, int count, const void* input, void* output);
 
 // Draws with a matrix, translation and output stride of their own; the settings are put back.

@@ -1,5 +1,6 @@
 // Dynamic textures: their pixels live in a heap of their own, in the format that the driver does
-// best, and are paged into the card's memory as they are bound. Callers take turns; there is no lock.
+// best, and are paged into the card's memory as they are bound. Callers take turns; there is no
+// lock.
 #pragma once
 
 #include <cstdint>
@@ -81,14 +82,16 @@ struct DTEX_Notice {
 using DTEX_NotifyHook = void (*)(const DTEX_Notice* incoming, const DTEX_Notice* outgoing);
 void DTEX_setnotify(DTEX_NotifyHook hook);
 
-// Replaces a requested pair by the cheapest that the driver offers, or by (0, 0); returns the format.
+// Replaces a requested pair by the cheapest that the driver offers, or by (0, 0); returns the
+// format.
 int DTEX_chooseformat(int* format, int* palettetype);
 int DTEX_bestformat(int format);
 
 // Replaces the driver formats that a requested one prefers, best first.
 void DTEX_setformatprefs(int format, std::span<const int> list);
 
-// Stand-ins for the driver's texture entries, which go through the manager while pass-through is on.
+// Stand-ins for the driver's texture entries, which go through the manager while pass-through is
+// on.
 void DTEX_passthrough_on();
 void DTEX_passthrough_off();
 BRAXELTEXTURE DTEX_drv_talloc(int width, int height, int format, int palettetype, int mipword);

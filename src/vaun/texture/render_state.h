@@ -17,8 +17,8 @@ extern bool g_bInMatch;
 extern int g_TextureLevel;  // 0 to 4
 
 struct TEXTUREUNITS {
-  bool two;           // the card has a second unit
-  bool multitexture;  // and both are in use
+  bool two;                      // the card has a second unit
+  bool multitexture;             // and both are in use
   DTEX_Texture* nulltexture[2];  // a single texel for the unit that has nothing to do
 };
 extern TEXTUREUNITS g_textureUnits;
@@ -42,7 +42,7 @@ struct DISPLAYOPTIONS {
   bool trilinear;
   float mipmapbias;
   int texturedetail;
-  bool fewplayers;  // shoot-out, practice or one-on-one: room for the finest textures
+  bool fewplayers;            // shoot-out, practice or one-on-one: room for the finest textures
   void (*rebuildtextures)();  // may be null; remakes the textures whose size follows the detail
 };
 void RENDER_ApplyDisplayOptions(const DISPLAYOPTIONS& options);
