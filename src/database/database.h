@@ -24,5 +24,8 @@
 #include "database/base/path.h"
 #include "database/base/sequential.h"
 #include "database/base/utility.h"
+#include "database/expr/expression.h"
+#include "database/index/index.h"
+#include "database/index/sort.h"
 #include "database/table/field.h"
 #include "database/table/table.h"
