@@ -1,0 +1,49 @@
+// The picture that the player sees. Every call may come from any thread, and none waits for the
+// window thread. With KOV_HEADLESS=1, or no display to open, frames only go to memory.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct DisplayMode {
+  int width;
+  int height;
+  int refresh_rate;  // in Hz
+};
+
+// The player's desktop; 1280 x 1024 at 60 Hz when there is none.
+DisplayMode DesktopMode();
+
+// Sets the picture's size and makes it black. The main window's client area takes that size, and so
+// does the screen while that window fills it; the real window scales the picture to fit.
+// False for a size outside 1..4096.
+bool SetDisplayMode(int width, int height);
+
+// Gives the screen the desktop's size again.
+void RestoreDisplayMode();
+
+// Shows a frame of 565 pixels whose rows are `pitch` bytes apart. It is copied before the call
+// returns; a frame that the display had no time for is replaced by the next.
+void PresentFrame(const uint16_t* pixels, int width, int height, int pitch);
+
+// Sleeps on the platform clock until the display's next refresh. Once a frame, it paces the game.
+void WaitForVerticalBlank();
+
+// How far the present refresh has come, from 0 up to 1.
+double RefreshPhase();
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint16_t> pixels;  // 565, rows without gaps
+
+  uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// A copy of the frame that is shown now, and the number of frames presented so far.
+Frame ShownFrame();
+uint64_t PresentedFrameCount();
+
+}  // namespace platform
