@@ -1,0 +1,16 @@
+// Whole files mapped into memory.
+#pragma once
+
+#include "platform/handle.h"
+#include "platform/memory.h"
+
+constexpr DWORD SEC_COMMIT = 0x08000000;
+constexpr DWORD FILE_MAP_WRITE = 2;
+constexpr DWORD FILE_MAP_READ = 4;
+
+// A size of 0 is the file's own. Answers null on failure; an empty file cannot be mapped.
+HANDLE CreateFileMappingA(HANDLE file, void* security, DWORD protection, DWORD size_high,
+                          DWORD size, const char* name);
+// Views start at offset 0; a size of 0 is the whole mapping. A view outlives its handles.
+void* MapViewOfFile(HANDLE mapping, DWORD access, DWORD offset_high, DWORD offset, size_t size);
+BOOL UnmapViewOfFile(const void* view);
