@@ -1,0 +1,58 @@
+#include <algorithm>
+
+#include "platform/clock_wait.h"
+#include "platform/kernel/waitable.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
+
+namespace platform {
+
+struct Waiter {
+  DWORD thread;
+  const Waitable* acquired = nullptr;
+  std::condition_variable woken;
+};
+
+std::mutex& WaitLock() {
+  struct Lock : std::mutex {};
+  return Immortal<Lock>();
+}
+
+void Waitable::ReleaseWaiters() {
+  for (Waiter* waiter : waiters) {
+    if (waiter->acquired || !TryAcquire(waiter->thread)) continue;
+    waiter->acquired = this;
+    waiter->woken.notify_one();
+  }
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds,
+                               BOOL) {
+  if (count == 0 || (all && count > 1)) return Fail(ERROR_INVALID_PARAMETER, WAIT_FAILED);
+  std::vector<std::shared_ptr<Waitable>> objects;
+  for (DWORD i = 0; i < count; ++i) {
+    objects.push_back(Find<Waitable>(handles[i]));
+    if (!objects.back()) return WAIT_FAILED;
+  }
+
+  Waiter waiter{GetCurrentThreadId()};
+  std::unique_lock lock(WaitLock());
+  for (DWORD i = 0; i < count; ++i)
+    if (objects[i]->TryAcquire(waiter.thread)) return WAIT_OBJECT_0 + i;
+
+  for (auto& object : objects) object->waiters.push_back(&waiter);
+  WaitUntil(waiter.woken, lock, DeadlineAfter(milliseconds), [&] { return waiter.acquired; });
+  for (auto& object : objects) std::erase(object->waiters, &waiter);
+
+  for (DWORD i = 0; i < count; ++i)
+    if (objects[i].get() == waiter.acquired) return WAIT_OBJECT_0 + i;
+  return WAIT_TIMEOUT;
+}
+
+DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
+  return WaitForMultipleObjectsEx(1, &object, FALSE, milliseconds, FALSE);
+}

@@ -1,0 +1,26 @@
+// Objects that a thread can wait for. Private to the platform layer.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "platform/kernel/object.h"
+
+namespace platform {
+
+struct Waiter;
+
+// One lock guards the state of all of them, which lets a thread wait for several at once.
+std::mutex& WaitLock();
+
+struct Waitable : Object {
+  // Takes what a finished wait of that thread takes, if it is there.
+  virtual bool TryAcquire(DWORD thread) = 0;
+
+  // Hands the object to those who wait, oldest first, for as long as it can be acquired.
+  void ReleaseWaiters();
+
+  std::vector<Waiter*> waiters;
+};
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
+
+namespace {
+
+TEST(CriticalSection, ExcludesAndNests) {
+  CRITICAL_SECTION section{};
+  int total = 0;
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 4; ++i)
+      threads.emplace_back([&] {
+        for (int n = 0; n < 500; ++n) {
+          EnterCriticalSection(&section);
+          EnterCriticalSection(&section);
+          LeaveCriticalSection(&section);
+          ++total;
+          LeaveCriticalSection(&section);
+        }
+      });
+  }
+  EXPECT_EQ(total, 2000);
+
+  ASSERT_TRUE(TryEnterCriticalSection(&section));
+  std::jthread([&] {
+    LeaveCriticalSection(&section);
+    EXPECT_FALSE(TryEnterCriticalSection(&section));
+  });
+}
+
+TEST(Wait, TakesWhatEachKindOfObjectGives) {
+  const HANDLE objects[] = {CreateEventA(nullptr, FALSE, TRUE, nullptr),
+                            CreateSemaphoreA(nullptr, 2, 2, "slots"),
+                            CreateEventA(nullptr, TRUE, TRUE, nullptr)};
+  for (const DWORD expected : {0, 1, 1, 2, 2})
+    EXPECT_EQ(WaitForMultipleObjectsEx(3, objects, FALSE, 0, FALSE), expected);
+  PulseEvent(objects[2]);
+  EXPECT_EQ(WaitForMultipleObjectsEx(3, objects, FALSE, 1, FALSE), WAIT_TIMEOUT);
+
+  const HANDLE same = OpenSemaphoreA(0, FALSE, "slots");
+  EXPECT_FALSE(ReleaseSemaphore(same, 3, nullptr));
+  EXPECT_TRUE(ReleaseSemaphore(same, 1, nullptr));
+  EXPECT_EQ(WaitForSingleObject(objects[1], 0), WAIT_OBJECT_0);
+  CloseHandle(same);
+  CloseHandle(objects[1]);
+  EXPECT_EQ(WaitForSingleObject(objects[1], 0), WAIT_FAILED);
+  EXPECT_EQ(OpenSemaphoreA(0, FALSE, "slots"), nullptr);
+}
+
+TEST(Thread, StartsWhenResumedAndSignalsItsEnd) {
+  DWORD seen = 0, id = 0;
+  const auto body = [](void* out) -> DWORD {
+    *static_cast<DWORD*>(out) = GetCurrentThreadId();
+    ExitThread(0);
+  };
+  const HANDLE thread = CreateThread(nullptr, 0, body, &seen, CREATE_SUSPENDED, &id);
+  EXPECT_EQ(WaitForSingleObject(thread, 5), WAIT_TIMEOUT);
+  ResumeThread(thread);
+  ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(seen, id);
+  EXPECT_NE(seen, GetCurrentThreadId());
+}
+
+TEST(Clock, TimersFollowASteppedClock) {
+  platform::SetClockSpeed(0);
+  const DWORD start = GetTickCount();
+  const HANDLE fired = CreateSemaphoreA(nullptr, 0, 100, nullptr);
+  const auto count = [](UINT, UINT, uintptr_t semaphore, uintptr_t, uintptr_t) {
+    ReleaseSemaphore(reinterpret_cast<HANDLE>(semaphore), 1, nullptr);
+  };
+  const auto user = reinterpret_cast<uintptr_t>(fired);
+  EXPECT_EQ(timeKillEvent(timeSetEvent(5, 1, count, user, TIME_ONESHOT)), TIMERR_NOERROR);
+  timeSetEvent(25, 1, count, user, TIME_ONESHOT);
+  const UINT periodic = timeSetEvent(10, 1, count, user, TIME_PERIODIC);
+
+  platform::StepClock(39);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(WaitForSingleObject(fired, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(GetTickCount() - start, 39u);
+
+  timeKillEvent(periodic);
+  platform::SetClockSpeed(1000);
+  EXPECT_EQ(WaitForSingleObject(fired, 10'000), WAIT_TIMEOUT);
+  platform::SetClockSpeed(1);
+}
+
+}  // namespace
