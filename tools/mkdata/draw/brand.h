@@ -1,0 +1,17 @@
+// The game's own marks, for every picture that carries them.
+#pragma once
+
+#include "mkdata/draw/canvas.h"
+
+namespace mkdata {
+
+// A lit basketball that fills a square canvas, turned `spin` turns about its tilted axis.
+Canvas Basketball(int diameter, double spin = 0.06);
+
+// "KOV ZUNO 2000" on one line; `align` as for text.
+void DrawWordmark(Canvas& canvas, double x, double baseline, double size, double align = kLeft);
+
+// Adds to the path a bar that leans like the wordmark's letters; x is its bottom left corner.
+Canvas& Slant(Canvas& canvas, double x, double top, double width, double height);
+
+}  // namespace mkdata
