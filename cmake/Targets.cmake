@@ -57,3 +57,15 @@ function(kov_embed target)
   target_sources(${target} PRIVATE ${source})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
+
+# What mkdata makes for the build itself, such as resources to embed.
+set(KOV_WORK_DIR ${PROJECT_BINARY_DIR}/tools/mkdata/work)
+foreach(id RANGE 101 138)
+  list(APPEND KOV_CONTROL_ART ${id})
+endforeach()
+
+# kov_embed_control_art(TARGET): the control art, as RCDATA resources named "101" to "138".
+function(kov_embed_control_art target)
+  kov_embed(${target} TYPE RCDATA FOLDER ${KOV_WORK_DIR} NAMES ${KOV_CONTROL_ART})
+  add_dependencies(${target} data_controls)
+endfunction()
