@@ -14,6 +14,10 @@ void* VirtualAlloc(void* address, size_t size, DWORD type, DWORD protection);
 // Releases a whole allocation.
 BOOL VirtualFree(void* address, size_t size, DWORD type);
 
+// Whether any of the bytes cannot be read, or written. Slow: meant for diagnostics.
+BOOL IsBadReadPtr(const void* address, size_t size);
+BOOL IsBadWritePtr(void* address, size_t size);
+
 // Blocks never move, so a block's handle is its address.
 using HGLOBAL = void*;
 constexpr UINT GMEM_FIXED = 0;

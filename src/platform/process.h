@@ -16,6 +16,9 @@ BOOL SetEnvironmentVariableA(const char* name, const char* value);
 // Goes to standard error.
 void OutputDebugStringA(const char* text);
 
+// Stops in the debugger; does nothing without one.
+void DebugBreak();
+
 namespace platform {
 
 // The value of a variable as GetEnvironmentVariableA sees it, or null. It stays valid for good.

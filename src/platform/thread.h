@@ -14,6 +14,8 @@ HANDLE CreateThread(void* security, size_t stack_size, LPTHREAD_START_ROUTINE ro
 DWORD ResumeThread(HANDLE thread);
 // Unwinds the stack of the calling thread, which CreateThread made, and ends it.
 [[noreturn]] void ExitThread(DWORD code);
+// Has a thread that CreateThread made end as by ExitThread, in its present or next wait or sleep.
+BOOL TerminateThread(HANDLE thread, DWORD code);
 
 // Never 0, never reused.
 DWORD GetCurrentThreadId();
@@ -31,3 +33,10 @@ constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 // Priorities are remembered and have no effect.
 BOOL SetThreadPriority(HANDLE thread, int priority);
 int GetThreadPriority(HANDLE thread);
+
+namespace platform {
+
+// A handle of the calling thread that other threads can use too. It is to be closed.
+HANDLE OpenCurrentThread();
+
+}  // namespace platform

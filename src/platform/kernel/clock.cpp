@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/clock_wait.h"
-#include "platform/kernel/object.h"
+#include "platform/kernel/waitable.h"
 
 using namespace platform;
 
@@ -90,8 +90,12 @@ void StepClock(DWORD milliseconds) {
 DWORD GetTickCount() { return static_cast<DWORD>(Now() / kMillisecond); }
 
 void Sleep(DWORD milliseconds) {
-  if (milliseconds == 0) return std::this_thread::yield();
-  SleepUntil(DeadlineAfter(milliseconds));
+  if (milliseconds == 0) {
+    std::this_thread::yield();
+  } else {
+    SleepUntil(DeadlineAfter(milliseconds));
+  }
+  EndIfTerminated();
 }
 
 void GetLocalTime(SYSTEMTIME* time) {

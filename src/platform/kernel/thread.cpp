@@ -12,7 +12,13 @@ using namespace platform;
 
 namespace {
 
-struct Thread : Waitable {
+struct Termination : Waitable {
+  bool TryAcquire(DWORD) override { return requested; }
+
+  std::atomic<bool> requested = false;
+};
+
+struct Thread : Waitable, std::enable_shared_from_this<Thread> {
   bool TryAcquire(DWORD) override { return ended; }
 
   LPTHREAD_START_ROUTINE routine;
@@ -22,6 +28,7 @@ struct Thread : Waitable {
   bool suspended = false;
   bool ended = false;
   std::condition_variable resumed;
+  const std::shared_ptr<Termination> termination = std::make_shared<Termination>();
 };
 
 struct ThreadExit {};
@@ -29,11 +36,18 @@ struct ThreadExit {};
 std::atomic<DWORD> g_last_id = 0;
 thread_local DWORD t_id = 0;
 
-// Threads that CreateThread did not make have no object to keep their priority in.
-thread_local std::atomic<int> t_foreign_priority = THREAD_PRIORITY_NORMAL;
+// Null on a thread that CreateThread did not make, until it needs an object.
 thread_local Thread* t_thread = nullptr;
 
-std::atomic<int>& OwnPriority() { return t_thread ? t_thread->priority : t_foreign_priority; }
+// The object of such a thread stays for good, since exit handlers may still use it.
+Thread& OwnThread() {
+  struct Adopted : std::vector<std::shared_ptr<Thread>> {};
+  if (!t_thread) {
+    std::scoped_lock lock(WaitLock());
+    t_thread = Immortal<Adopted>().emplace_back(std::make_shared<Thread>()).get();
+  }
+  return *t_thread;
+}
 
 void* Run(void* reference) {
   const std::unique_ptr<std::shared_ptr<Thread>> owner(
@@ -86,6 +100,23 @@ DWORD ResumeThread(HANDLE handle) {
 
 void ExitThread(DWORD) { throw ThreadExit{}; }
 
+BOOL TerminateThread(HANDLE handle, DWORD) {
+  const auto thread = Find<Thread>(handle);
+  if (!thread || !thread->routine) return FALSE;
+  std::scoped_lock lock(WaitLock());
+  thread->termination->requested = true;
+  thread->termination->ReleaseWaiters();
+  return TRUE;
+}
+
+std::shared_ptr<Waitable> platform::OwnTermination() { return OwnThread().termination; }
+
+void platform::EndIfTerminated() {
+  if (t_thread && t_thread->termination->requested) ExitThread(0);
+}
+
+HANDLE platform::OpenCurrentThread() { return OpenHandle(OwnThread().shared_from_this()); }
+
 DWORD GetCurrentThreadId() {
   if (t_id == 0) t_id = ++g_last_id;
   return t_id;
@@ -95,7 +126,7 @@ HANDLE GetCurrentThread() { return reinterpret_cast<HANDLE>(-2); }
 
 BOOL SetThreadPriority(HANDLE handle, int priority) {
   if (handle == GetCurrentThread()) {
-    OwnPriority() = priority;
+    OwnThread().priority = priority;
     return TRUE;
   }
   const auto thread = Find<Thread>(handle);
@@ -104,7 +135,7 @@ BOOL SetThreadPriority(HANDLE handle, int priority) {
 }
 
 int GetThreadPriority(HANDLE handle) {
-  if (handle == GetCurrentThread()) return OwnPriority();
+  if (handle == GetCurrentThread()) return OwnThread().priority;
   const auto thread = Find<Thread>(handle);
   return thread ? thread->priority.load() : THREAD_PRIORITY_NORMAL;
 }

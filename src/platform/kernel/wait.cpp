@@ -39,10 +39,13 @@ DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL all, DWO
     if (!objects.back()) return WAIT_FAILED;
   }
 
+  objects.push_back(OwnTermination());
+
   Waiter waiter{GetCurrentThreadId()};
   std::unique_lock lock(WaitLock());
   for (DWORD i = 0; i < count; ++i)
     if (objects[i]->TryAcquire(waiter.thread)) return WAIT_OBJECT_0 + i;
+  EndIfTerminated();
 
   for (auto& object : objects) object->waiters.push_back(&waiter);
   WaitUntil(waiter.woken, lock, DeadlineAfter(milliseconds), [&] { return waiter.acquired; });
@@ -50,6 +53,7 @@ DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL all, DWO
 
   for (DWORD i = 0; i < count; ++i)
     if (objects[i].get() == waiter.acquired) return WAIT_OBJECT_0 + i;
+  EndIfTerminated();
   return WAIT_TIMEOUT;
 }
 

@@ -23,4 +23,8 @@ struct Waitable : Object {
   std::vector<Waiter*> waiters;
 };
 
+// Signalled once TerminateThread has asked the calling thread to end.
+std::shared_ptr<Waitable> OwnTermination();
+void EndIfTerminated();
+
 }  // namespace platform
