@@ -20,7 +20,9 @@ bool IsAccessible(const void* address, size_t size, bool for_write) {
   for (std::string line; from < to && std::getline(regions, line);) {
     uintptr_t begin, end;
     char read, write;
-    if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %c%c", &begin, &end, &read, &write) != 4) break;
+    if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %c%c", &begin, &end, &read, &write) !=
+        4)
+      break;
     if (end <= from) continue;
     if (begin > from || read != 'r' || (for_write && write != 'w')) break;
     from = end;
@@ -31,7 +33,8 @@ bool IsAccessible(const void* address, size_t size, bool for_write) {
 bool IsTraced() {
   std::ifstream status("/proc/self/status");
   int tracer = 0;
-  for (std::string line; std::getline(status, line);) std::sscanf(line.c_str(), "TracerPid: %d", &tracer);
+  for (std::string line; std::getline(status, line);)
+    std::sscanf(line.c_str(), "TracerPid: %d", &tracer);
   return tracer != 0;
 }
 

@@ -14,7 +14,7 @@ int32_t CPU_identify();
 bool CPU_hascpuid();
 void CPU_cpuid(CpuidRegisters* registers, uint32_t leaf);
 
-// Whether a division leaves the flags alone, which tells a Cyrix that has no CPUID.
+// Whether a division leaves the flags alone. Among processors without CPUID, only a Cyrix does.
 bool CPU_iscyrix();
 
 // The time-stamp counter, 0 on a processor without one.

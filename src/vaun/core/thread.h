@@ -50,7 +50,8 @@ HANDLE THREAD_createwithdata(void (*function)(void*), void* data, int stack_size
 // Ends the calling thread.
 [[noreturn]] void THREAD_exit();
 
-// Ends a thread, or kCallingThread, without its consent.
+// Ends a thread, or kCallingThread. Another thread counts as done at once and ends in its next
+// wait.
 void THREAD_kill(const THREADREC* record);
 
 // Lets a thread run on unrecorded: it counts as done.
