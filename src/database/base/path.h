@@ -5,6 +5,8 @@ constexpr int kDbPathSize = 259;
 
 // The full name, tidied by `u4nameFix`. One that does not fit ends the program.
 void u4nameCurrent(char* out, int size, const char* name);
+// The same, with `ext` (if not null) where the name has no extension. False if it does not fit.
+bool u4nameResolve(char* out, int size, const char* name, const char* ext);
 // Resolves "..\" and ".\" and upper-cases.
 void u4nameFix(char* path);
 // Gives `name` the extension if it has none, or with `replace` in any case, and upper-cases it.

@@ -26,7 +26,7 @@ class ErrorAside4 {
   explicit ErrorAside4(ENV4* env) : env_(env), code_(std::exchange(env->errorCode, 0)) {}
   ErrorAside4(const ErrorAside4&) = delete;
   ~ErrorAside4() {
-    if (code_ != 0) env_->errorCode = code_;
+    if (code_ < 0 || (code_ > 0 && !env4failed(env_))) env_->errorCode = code_;
   }
 
   int code() const { return code_; }

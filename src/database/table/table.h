@@ -43,6 +43,7 @@ struct DATA4FILE {
   uint8_t tableFlags;
   uint8_t codePageMark;
   bool headerChanged;
+  bool modified;  // since it was opened: closing stamps the date
 
   char* descriptors;  // as stored
   int fieldCount;     // with the _NullFlags field
