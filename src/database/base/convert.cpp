@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "database/base/codes.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -58,12 +59,6 @@ bool AlignRight(std::string_view digits, bool negative, char fill, char* buffer,
 double BreakTieUpwards(double magnitude, int decimals) {
   const bool tie = std::fmod(std::ldexp(magnitude, decimals + 1), 2.0) == 1.0;
   return tie ? std::nextafter(magnitude, INFINITY) : magnitude;
-}
-
-void ShiftCase(char* text, char from, char to) {
-  for (; *text; ++text) {
-    if (*text >= from && *text <= from + ('z' - 'a')) *text += to - from;
-  }
 }
 
 }  // namespace
@@ -152,9 +147,13 @@ void c4trimBlanks(char* text, int size) {
   text[length] = '\0';
 }
 
-void c4upcase(char* text) { ShiftCase(text, 'a', 'A'); }
+void c4upcase(char* text) {
+ for (; *text; ++text) *text = platform::ToUpper(*text);
+}
 
-void c4downcase(char* text) { ShiftCase(text, 'A', 'a'); }
+void c4downcase(char* text) {
+ for (; *text; ++text) *text = platform::ToLower(*text);
+}
 
 void c4complement(char* destination, const char* source, int n) {
   for (int i = 0; i < n; ++i) destination[i] = static_cast<char>(~source[i]);

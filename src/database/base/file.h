@@ -1,4 +1,4 @@
-// The file layer: all disk access of the engine. Files are opened exclusively.
+// The file layer: all disk access of the engine. Files are opened exclusively and stay below 2 GB.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,6 @@ struct FILE4 {
   bool readOnly;
   bool removeOnClose;
   bool onDisk;
-  bool above4GB;
 };
 
 // 0, an error, or kDbNoOpen / kDbNoCreate when such failures are not reported. Without `copyName`

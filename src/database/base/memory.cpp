@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "database/base/environment.h"
 #include "database/base/error.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void mem4unlockExpressions() { expressionLock.unlock(); }
 
 void* u4allocLow(size_t size) {
   if (size == 0) error4report(nullptr, kDbErrParameter, "zero paramater unexpected");
-  return std::calloc(1, size);
+  return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
 }
 
 void* u4allocRetry(ENV4*, size_t size) { return u4allocLow(size); }
@@ -150,7 +150,7 @@ void* u4allocErDefault(ENV4* env, size_t size) {
 }
 
 int u4freeDefault(void* block) {
-  std::free(block);
+  if (block && GlobalFree(block)) return error4report(nullptr, kDbErrMemory, "u4freeDefault");
   return 0;
 }
 

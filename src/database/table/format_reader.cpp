@@ -10,6 +10,7 @@
 #include "database/base/memory.h"
 #include "database/table/field.h"
 #include "database/table/format.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ std::span<const dbf::Descriptor> Descriptors(const DATA4FILE* dataFile) {
 bool IsOneOf(char type, std::string_view letters) { return letters.find(type) != letters.npos; }
 
 char Type(const dbf::Descriptor& field) {
-  char letter[] = {field.type, '\0'};
-  c4upcase(letter);
-  return letter[0];
+  return platform::ToUpper(field.type);
 }
 
 int Length(const dbf::Descriptor& field) {

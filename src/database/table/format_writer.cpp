@@ -8,6 +8,7 @@
 #include "database/base/sequential.h"
 #include "database/base/utility.h"
 #include "database/table/format.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ struct Layout {
 
 const TypeRule* FindRule(const ENV4* env, int type) {
   for (const TypeRule& rule : kTypeRules) {
-    if (type != rule.letter && type != rule.letter - 'A' + 'a') continue;
+    if (type != rule.letter && type != platform::ToLower(rule.letter)) continue;
     if (rule.needs == Needs::kExtendedLevel && env->formatLevel != kDbLevelExtended) break;
     if (rule.needs == Needs::kExtendedTypes && !env->extendedTypes) break;
     return &rule;
