@@ -96,7 +96,8 @@ int c4doubleToText(double value, char* buffer, int width, int decimals) {
 
   char text[330];  // the largest double, with every decimal
   const double magnitude = BreakTieUpwards(std::fabs(value), decimals);
-  const auto end = std::to_chars(text, std::end(text), magnitude, std::chars_format::fixed, decimals);
+  const auto end =
+      std::to_chars(text, std::end(text), magnitude, std::chars_format::fixed, decimals);
   std::string_view digits(text, end.ptr);
   const bool negative = value < 0 && digits.find_first_not_of("0.") != digits.npos;
   if (decimals == width - 1 && digits.starts_with("0.")) digits.remove_prefix(1);
@@ -114,7 +115,8 @@ bool c4textToCurrency(const char* text, int length, int64_t* value) {
   if (fraction.size() > kDbCurrencyDecimals) return false;
 
   int64_t scaled = 0;
-  for (std::string_view digits : {whole, fraction, std::string_view("0000").substr(fraction.size())}) {
+  for (std::string_view digits :
+       {whole, fraction, std::string_view("0000").substr(fraction.size())}) {
     for (char digit : digits) {
       if (__builtin_mul_overflow(scaled, 10, &scaled) ||
           __builtin_add_overflow(scaled, number.negative ? '0' - digit : digit - '0', &scaled)) {
@@ -128,8 +130,9 @@ bool c4textToCurrency(const char* text, int length, int64_t* value) {
 
 void c4currencyToText(int64_t value, char* buffer, int decimals) {
   const unsigned long long magnitude = Magnitude(value);
-  const int length = std::snprintf(buffer, kDbCurrencyTextSize, "%s%llu.%04llu", value < 0 ? "-" : "",
-                                   magnitude / kCurrencyScale, magnitude % kCurrencyScale);
+  const int length =
+      std::snprintf(buffer, kDbCurrencyTextSize, "%s%llu.%04llu", value < 0 ? "-" : "",
+                    magnitude / kCurrencyScale, magnitude % kCurrencyScale);
   const int point = length - kDbCurrencyDecimals - 1;
   buffer[decimals > 0 ? point + 1 + std::min(decimals, kDbCurrencyDecimals) : point] = '\0';
 }
@@ -148,11 +151,11 @@ void c4trimBlanks(char* text, int size) {
 }
 
 void c4upcase(char* text) {
- for (; *text; ++text) *text = platform::ToUpper(*text);
+  for (; *text; ++text) *text = platform::ToUpper(*text);
 }
 
 void c4downcase(char* text) {
- for (; *text; ++text) *text = platform::ToLower(*text);
+  for (; *text; ++text) *text = platform::ToLower(*text);
 }
 
 void c4complement(char* destination, const char* source, int n) {

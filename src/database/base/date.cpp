@@ -22,8 +22,9 @@ constexpr int kMonths = 12;
 // Where each pair of digits stands in a date.
 enum Place { kCentury = 0, kYear = 2, kMonth = 4, kDay = 6 };
 
-constexpr const char* kMonthNames[] = {"",     "January", "February",  "March",   "April",    "May",     "June",
-                                       "July", "August",  "September", "October", "November", "December"};
+constexpr const char* kMonthNames[] = {"",        "January",  "February", "March",  "April",
+                                       "May",     "June",     "July",     "August", "September",
+                                       "October", "November", "December"};
 constexpr const char* kDayNames[] = {"",          "Sunday",   "Monday", "Tuesday",
                                      "Wednesday", "Thursday", "Friday", "Saturday"};
 

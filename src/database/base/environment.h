@@ -27,7 +27,7 @@ struct ENV4 {
   // Opening and creating.
   int autoOpen = 1;         // a table's production index opens with it
   int createTemporary = 0;  // new files are removed when they are closed
-  int removeOnClose = 0;  // 1: every table's file is removed when it is closed
+  int removeOnClose = 0;    // 1: every table's file is removed when it is closed
   int openReadOnly = 0;
   uint8_t keepExisting = 1;        // creating fails rather than replace a file
   int16_t duplicateOpenCheck = 1;  // 0 lets several handles share a data file

@@ -54,7 +54,9 @@ std::string Lines(std::initializer_list<std::string> lines) {
 }
 
 void error4logWrite(ENV4* env, const Report& report) {
-  std::string record = Lines({Number(report.code, 10), error4message(report.code), Number(error4locationCode(report.location), 10), error4locationText(env, report.location)});
+  std::string record = Lines({Number(report.code, 10), error4message(report.code),
+                              Number(error4locationCode(report.location), 10),
+                              error4locationText(env, report.location)});
   for (const char* text : report.texts) {
     if (text) record += Lines({text});
   }
@@ -73,10 +75,12 @@ void error4showBox(const Report& report) {
   if (report.code != 0) {
     std::string code = label + Number(report.code, 5);
     code.resize(31, ' ');
-    text = Lines({code, label + Number(error4locationCode(report.location), 6) + ' ', error4message(report.code), error4locationText(nullptr, report.location)});
+    text = Lines({code, label + Number(error4locationCode(report.location), 6) + ' ',
+                  error4message(report.code), error4locationText(nullptr, report.location)});
   }
   for (const char* extra : report.texts) {
-    if (!extra || text.size() + std::string_view(extra).size() + sizeof kNewLine > kBoxTextSize) break;
+    if (!extra || text.size() + std::string_view(extra).size() + sizeof kNewLine > kBoxTextSize)
+      break;
     text += Lines({extra});
   }
   OemToCharA(text.data(), text.data());

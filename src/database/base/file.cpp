@@ -19,7 +19,8 @@ constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
 constexpr int kSoftResultLimit = 200;  // positive codes below it are failures that went unreported
 
 HANDLE OpenExclusively(const char* name, DWORD access, DWORD disposition) {
-  HANDLE handle = CreateFileA(name, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileA(name, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
@@ -76,7 +77,8 @@ int file4open(FILE4* file, ENV4* env, const char* name, int copyName) {
   error4set(env, 0);
 
   const DWORD attributes = GetFileAttributesA(name);
-  const bool locked = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  const bool locked =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
   file->readOnly = locked || env->openReadOnly == 1;
   file->handle = OpenExclusively(name, file->readOnly ? GENERIC_READ : kReadWrite, OPEN_EXISTING);
   if (file->handle) return FinishOpening(file, name, copyName);
@@ -208,7 +210,8 @@ int file4readError(FILE4* file, int64_t position, unsigned length, const char* f
 
 int file4writeDisk(FILE4* file, int64_t position, const void* data, unsigned length) {
   if (file->readOnly) {
-    return error4reportText(file->env, kDbErrWrite, "attempt to write to a read-only file", file->name);
+    return error4reportText(file->env, kDbErrWrite, "attempt to write to a read-only file",
+                            file->name);
   }
   DWORD done = 0;
   if (length > 0 && position + length <= INT32_MAX && Seek(file, position)) {

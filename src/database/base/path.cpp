@@ -153,5 +153,6 @@ void u4nameDirJoin(char* out, int size, const char* directory, const char* name)
 }
 
 bool u4isNameChar(int ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+         ch == '_';
 }

@@ -97,7 +97,8 @@ int file4seqWrite(SEQWRITE4* seq, const void* data, unsigned length) {
   for (unsigned done = 0; done < length;) {
     if (seq->space == 0 && file4seqWriteFlush(seq) < 0) return -1;
     const unsigned count = std::min(length - done, seq->space);
-    std::memcpy(seq->buffer + seq->target - seq->space, static_cast<const char*>(data) + done, count);
+    std::memcpy(seq->buffer + seq->target - seq->space, static_cast<const char*>(data) + done,
+                count);
     seq->space -= count;
     done += count;
   }

@@ -52,7 +52,8 @@ void RestoreUniqueCodes(DATA4* table, const TAG4INFO* tags) {
 }  // namespace
 
 DATA4* d4create(ENV4* env, const char* name, const FIELD4INFO* fields, const TAG4INFO* tags) {
-  if (!env || !fields || (!name && !env->createTemporary)) error4report(env, kDbErrNull, "d4create");
+  if (!env || !fields || (!name && !env->createTemporary))
+    error4report(env, kDbErrNull, "d4create");
   if (env4failed(env)) return nullptr;
   char path[kDbPathSize] = "";
   if (name) {

@@ -264,7 +264,9 @@ int f4char(const FIELD4* field) {
   return Usable(field, "f4char", kNotCharacters) ? Load<int8_t>(field) : -1;
 }
 
-int f4int(const FIELD4* field) { return Usable(field, "f4int", kNotInts) ? LoadInteger(field) : -1; }
+int f4int(const FIELD4* field) {
+  return Usable(field, "f4int", kNotInts) ? LoadInteger(field) : -1;
+}
 
 int32_t f4long(const FIELD4* field) {
   return Usable(field, "f4long", kNotNumbers) ? LoadInteger(field) : -1;

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr Location4 kCorrupt = "database corruption detected";
-constexpr Location4 kCutShort = "data file shorter than required header length (corrupt or invalid)";
+constexpr Location4 kCutShort =
+    "data file shorter than required header length (corrupt or invalid)";
 
 int Refuse(DATA4FILE* dataFile, Location4 reason) {
   if (env4failed(dataFile->env)) return dataFile->env->errorCode;
@@ -29,9 +30,7 @@ std::span<const dbf::Descriptor> Descriptors(const DATA4FILE* dataFile) {
 
 bool IsOneOf(char type, std::string_view letters) { return letters.find(type) != letters.npos; }
 
-char Type(const dbf::Descriptor& field) {
-  return platform::ToUpper(field.type);
-}
+char Type(const dbf::Descriptor& field) { return platform::ToUpper(field.type); }
 
 int Length(const dbf::Descriptor& field) {
   return IsOneOf(Type(field), "CW0") ? field.length | field.decimals << 8 : field.length;

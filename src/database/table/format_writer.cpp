@@ -71,10 +71,11 @@ bool AddField(Layout& layout, const ENV4* env, const FIELD4INFO& row) {
   const int decimals = rule->decimals == kAsGiven ? row.decimals : rule->decimals;
   if (width == 0 || (hasDecimals && width > UINT8_MAX)) return false;
 
-  dbf::Descriptor descriptor = {.type = rule->storedAs,
-                                .displacement = layout.displacement,
-                                .length = static_cast<uint8_t>(width),
-                                .decimals = static_cast<uint8_t>(hasDecimals ? decimals : width >> 8)};
+  dbf::Descriptor descriptor = {
+      .type = rule->storedAs,
+      .displacement = layout.displacement,
+      .length = static_cast<uint8_t>(width),
+      .decimals = static_cast<uint8_t>(hasDecimals ? decimals : width >> 8)};
   char name[sizeof descriptor.name];
   u4ncpy(name, row.name, sizeof name);
   c4trimBlanks(name, sizeof name);
@@ -120,8 +121,9 @@ int Plan(Layout& layout, ENV4* env, const char* name, const FIELD4INFO* rows) {
                 : error4report(env, kDbErrRecordLength, "create failed on unnamed temporary file");
   }
   if (layout.HeaderLength() + 1 >= kSizeLimit) {
-    return name ? error4reportText(env, kDbErrCreate, "too many fields", name)
-                : error4report(env, kDbErrRecordLength, "too many fields on unnamed temporary file");
+    return name
+               ? error4reportText(env, kDbErrCreate, "too many fields", name)
+               : error4report(env, kDbErrRecordLength, "too many fields on unnamed temporary file");
   }
   return 0;
 }

@@ -95,7 +95,8 @@ void d4rollBackKeys(DATA4* table, int32_t recNo) {
     TAG4FILE* tagFile = tag->tagFile;
     const Entry added(table, tagFile, std::exchange(tag->added, false) ? table->record : nullptr);
     if (added.exists()) t4remove(tagFile, added.key(), recNo);
-    const Entry removed(table, tagFile, std::exchange(tag->removed, false) ? table->oldRecord : nullptr);
+    const Entry removed(table, tagFile,
+                        std::exchange(tag->removed, false) ? table->oldRecord : nullptr);
     if (removed.exists()) t4add(tagFile, removed.key(), recNo, 0);
   });
 }

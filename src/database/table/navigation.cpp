@@ -52,7 +52,8 @@ int SkipRecords(DATA4* table, int32_t count) {
   return result;
 }
 
-// Puts the tag's cursor where the record in the buffer is, or would be, and answers like `tfile4go`.
+// Puts the tag's cursor where the record in the buffer is, or would be, and answers like
+// `tfile4go`.
 int FindRecordInTag(DATA4* table, TAG4FILE* tag) {
   const char* key;
   tfile4bind(tag, table);

@@ -50,8 +50,9 @@ int CloseDataFile(DATA4FILE* dataFile) {
 }
 
 DATA4FILE* OpenDataFile(ENV4* env, const char* path) {
-  auto* dataFile = static_cast<DATA4FILE*>(mem4allocLazy(
-      env, &env->dataFilePool, env->poolStartDataFile, sizeof(DATA4FILE), env->poolExpandDataFile, 0));
+  auto* dataFile =
+      static_cast<DATA4FILE*>(mem4allocLazy(env, &env->dataFilePool, env->poolStartDataFile,
+                                            sizeof(DATA4FILE), env->poolExpandDataFile, 0));
   if (!dataFile) error4report(env, kDbErrMemory, "d4open");
   dataFile->env = env;
   dataFile->userCount = 1;
@@ -132,8 +133,8 @@ DATA4* d4open(ENV4* env, const char* name) {
   DATA4FILE* dataFile = dfile4load(env, name);
   if (!dataFile) return nullptr;
 
-  auto* table = static_cast<DATA4*>(
-      mem4allocLazy(env, &env->dataPool, env->poolStartData, sizeof(DATA4), env->poolExpandData, 0));
+  auto* table = static_cast<DATA4*>(mem4allocLazy(env, &env->dataPool, env->poolStartData,
+                                                  sizeof(DATA4), env->poolExpandData, 0));
   if (!table) error4report(env, kDbErrMemory, "d4open");
   table->env = env;
   table->dataFile = dataFile;

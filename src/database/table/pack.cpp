@@ -44,8 +44,10 @@ int CopyDown(DATA4* table, int32_t source, int32_t target, Keep keep) {
   const CopyBuffers buffers(table->env, length);
   SEQREAD4 in;
   SEQWRITE4 out;
-  file4seqReadInit(&in, file, dfile4recordPosition(dataFile, source), buffers.reading(), buffers.size());
-  file4seqWriteInit(&out, file, dfile4recordPosition(dataFile, target), buffers.writing(), buffers.size());
+  file4seqReadInit(&in, file, dfile4recordPosition(dataFile, source), buffers.reading(),
+                   buffers.size());
+  file4seqWriteInit(&out, file, dfile4recordPosition(dataFile, target), buffers.writing(),
+                    buffers.size());
   dataFile->headerChanged = true;
   dataFile->modified = true;
 

@@ -19,7 +19,8 @@ int dfile4fetch(DATA4FILE* dataFile, int32_t recNo, char* record) {
   ENV4* env = dataFile->env;
   std::memset(record, ' ', length);
   if (env4failed(env)) return env->errorCode;
-  return env->errOnGo ? error4reportText(env, kDbErrRead, "d4read", dfile4path(dataFile)) : kDbNoEntry;
+  return env->errOnGo ? error4reportText(env, kDbErrRead, "d4read", dfile4path(dataFile))
+                      : kDbNoEntry;
 }
 
 int d4readBuffer(DATA4* table, int32_t recNo) {
