@@ -57,7 +57,8 @@ std::condition_variable_any& RequestFinished() {
 
 ASYNCREQ* Find(AsyncHandle handle) {
   const size_t slot = handle % kSlotCount;
-  const bool known = handle >= kSlotCount && slot < requests.size() && requests[slot].handle == handle;
+  const bool known =
+      handle >= kSlotCount && slot < requests.size() && requests[slot].handle == handle;
   return known ? &requests[slot] : nullptr;
 }
 

@@ -8,8 +8,8 @@
 // Names a request until it is collected or cancelled; 0 when none could be started.
 using AsyncHandle = uint32_t;
 
-// Until the callback returns, the request can be asked for its status and its block. A block that it
-// does not take is freed.
+// Until the callback returns, the request can be asked for its status and its block. A block that
+// it does not take is freed.
 using AsyncCallback = void (*)(AsyncHandle request);
 
 enum AsyncStatus { kAsyncRunning = 0, kAsyncNothingRead = -1, kAsyncUnknown = -2 };

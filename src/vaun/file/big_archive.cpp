@@ -110,7 +110,8 @@ std::span<const uint8_t> EntryBytes(BigImage archive, const char* name, int inde
   return archive.subspan(offset, size);
 }
 
-// The block grown to `size` bytes, in place if possible. Null, with the block unchanged, on failure.
+// The block grown to `size` bytes, in place if possible. Null, with the block unchanged, on
+// failure.
 uint8_t* Grow(uint8_t* block, size_t size) {
   if (size > INT_MAX) return nullptr;
   const int old_size = MEM_blocksize(block);
@@ -229,7 +230,8 @@ BigFile* BIG_add(BigFile* archive, const char* name, std::span<const uint8_t> da
   const size_t record_size = kLongForm.name_start() + name_size;
   const size_t growth = record_size + data.size();
   const size_t old_total = BIG_image(archive).size();
-  uint8_t* image = archive ? Grow(reinterpret_cast<uint8_t*>(archive), old_total + growth) : nullptr;
+  uint8_t* image =
+      archive ? Grow(reinterpret_cast<uint8_t*>(archive), old_total + growth) : nullptr;
   if (!image) {
     ERROR_report("BIG_add - OUT OF MEMORY ALLOCATING BIG FILE\n");
     return archive;

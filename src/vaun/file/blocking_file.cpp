@@ -17,8 +17,9 @@ struct Transfer {
   void QueuePiece() {
     piece = std::min(length - moved, kPieceSize);
     const FileOp op =
-        writing ? FILE_writeop(handle, offset + moved, buffer + moved, piece, priority, this, OnPiece)
-                : FILE_readop(handle, offset + moved, buffer + moved, piece, priority, this, OnPiece);
+        writing
+            ? FILE_writeop(handle, offset + moved, buffer + moved, piece, priority, this, OnPiece)
+            : FILE_readop(handle, offset + moved, buffer + moved, piece, priority, this, OnPiece);
     if (!op) Finish();
   }
 

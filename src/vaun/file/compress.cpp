@@ -120,7 +120,8 @@ class CommandWriter {
       Put(pack::kMediumCopy | (match.length - 4), count << 6 | back >> 8, back);
     } else {
       const int length = match.length - 5;
-      Put(pack::kLongCopy | (back >> 16) << 4 | (length >> 8) << 2 | count, back >> 8, back, length);
+      Put(pack::kLongCopy | (back >> 16) << 4 | (length >> 8) << 2 | count, back >> 8, back,
+          length);
     }
     Append(literals);
   }

@@ -149,7 +149,8 @@ bool FILE_startdevice(FILEDEVICE& device, Lock& lock) {
   if (std::exchange(device.running, true)) return true;
   lock.unlock();
   THREADREC thread = {};
-  const bool started = THREAD_createwithdata(ServeDevice, &device, 0, kPriorityAboveNormal, &thread);
+  const bool started =
+      THREAD_createwithdata(ServeDevice, &device, 0, kPriorityAboveNormal, &thread);
   if (!started) ERROR_report("FILE_startdevice - FAILED TO START THREAD FOR FILE SYSTEM DEVICE.\n");
   lock.lock();
   device.thread = thread;
@@ -233,7 +234,7 @@ void FILESYS_shutdown() {
   // Only now that no device can be reading them do the files and archives go.
   OpList abandoned;
   std::array<THREADREC, kFileDeviceCount> threads;
-  for (int number = 0; FILEDEVICE& device : system.devices) {
+  for (int number = 0; FILEDEVICE & device : system.devices) {
     abandoned.splice(abandoned.end(), device.pending);
     abandoned.splice(abandoned.end(), device.started);
     threads[number++] = std::exchange(device.thread, {});

@@ -45,7 +45,9 @@ std::optional<int> StatedSize(const char* name) {
 
 }  // namespace
 
-void* FILE_loadandunpack(const char* name, int flags) { return LoadUnpacked(name, flags).release(); }
+void* FILE_loadandunpack(const char* name, int flags) {
+  return LoadUnpacked(name, flags).release();
+}
 
 void* FILE_loadpack(const char* name, int flags) {
   void* const block = FILE_loadandunpack(name, flags);

@@ -21,7 +21,9 @@ std::string FullName(const char* name) {
 
 std::string RootOf(std::string_view path) {
   path = path.substr(0, kFileNameSize - 1);
-  const auto is_separator = [](char letter) { return kSeparators.find(letter) != kSeparators.npos; };
+  const auto is_separator = [](char letter) {
+    return kSeparators.find(letter) != kSeparators.npos;
+  };
   const auto pair = std::adjacent_find(
       path.begin(), path.end(), [&](char a, char b) { return is_separator(a) && is_separator(b); });
 
