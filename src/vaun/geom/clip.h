@@ -79,6 +79,6 @@ int CLIP_polygon(const BRAXELVERTEX* const* vertices, const uint8_t* codes, uint
 int CLIP_testpolygon(const BRAXELVERTEX* const* vertices, const uint8_t* codes, uint8_t orcodes,
                      int count);
 
-// Bit 0: some part of a quad is in view. Bit 1: one that is in view had to be cut.
+// For vertices of format 0. Bit 0: some part of a quad is in view. Bit 1: one of those is cut.
 int CLIP_testquadlist(int count, const BRAXELVERTEX* vertices, const int* indices,
                       const uint8_t* codes);
