@@ -9,6 +9,8 @@
 
 #include "platform/types.h"
 
+struct DISPLAY;
+
 // ---- Vertices ----
 
 // Format 0, the only one that the mesh entries can step through. Pixel (i, j) is sampled at
@@ -212,8 +214,8 @@ constexpr int kDisplayChanged = 2;
 
 using StateCallback = void (*)(int state, intptr_t value);
 
-// A handler of the main window's messages; non-zero when it has dealt with one.
-using MessageHandler = int (*)(void* display, HWND window, UINT message, WPARAM wparam,
+// A handler of the main window's messages; true when it has dealt with one.
+using MessageHandler = bool (*)(DISPLAY* display, HWND window, UINT message, WPARAM wparam,
                                LPARAM lparam, LRESULT* result);
 
 }  // namespace braxel
@@ -285,8 +287,8 @@ struct BRAXELHOST {
   X(drawpointmesh, 12, void, (int count, const BRAXELVERTEX* vertices, const int* indices))
 // clang-format on
 
-// The name that GetProcAddress is asked for, such as "_BRAXEL_about@0". An ELF symbol cannot hold
-// the at sign, so a driver exports the part before it.
+// The name that GetProcAddress is asked for, such as "_BRAXEL_about@0". A driver exports it
+// undecorated, as BRAXEL_about.
 #define BRAXEL_EXPORT_NAME(name, bytes) "_BRAXEL_" #name "@" #bytes
 
 // One cell for each entry. Only getstate and tfree may be missing from a driver.

@@ -12,7 +12,7 @@ extern BRAXELTABLE g_braxel;
 int BRAXEL_setdriver(const char* name);
 
 // Loads the library `name`, or that name with a 'z' appended. One that is not found gives 0
-// quietly; one that is not a driver is reported, and leaves the entries empty.
+// quietly; one that is not a driver is reported. Either leaves the entries as they were.
 int BRAXEL_opendll(const char* name);
 void BRAXEL_closedll();
 
@@ -23,6 +23,7 @@ const char* BRAXEL_drivername();
 // stands in for any number out of range.
 void BRAXEL_saveset(int set);
 void BRAXEL_selectset(int set);
+int BRAXEL_currentset();
 
 // Opens the main window if need be and starts the driver on it: full screen for mode 0, else in a
 // fresh window on the desktop. Non-zero while the driver's window is open.

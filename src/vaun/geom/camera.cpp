@@ -1,6 +1,7 @@
 #include "vaun/geom/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vaun/geom/clip.h"
 #include "vaun/geom/maths.h"
@@ -22,6 +23,11 @@ Axis ProjectAxis(int start, int size, float half_angle) {
   const float sin = MATH_sinf(half_angle);
   const float cos = MATH_cosf(half_angle);
   return {(size - 1) * cos / (2 * sin), start + (size >> 1) - 0.5f, sin, cos};
+}
+
+// Whether a sphere is beyond either of the two side planes of one axis.
+bool BeyondSides(float across, float depth, float radius, float sin, float cos) {
+  return std::abs(across) * cos - depth * sin > radius;
 }
 
 }  // namespace
@@ -51,4 +57,12 @@ void CAMERA_set(int x, int y, int width, int height, float znear, float zfar, fl
 void CAMERA_setfov(int x, int y, int width, int height, float znear, float zfar, float halfanglex) {
   const float halfangley = MATH_atan2f(height * MATH_sinf(halfanglex), width * MATH_cosf(halfanglex));
   CAMERA_set(x, y, width, height, znear, zfar, halfanglex, halfangley);
+}
+
+int SPHERE_visible(const VECTOR3& centre, float radius) {
+  const PROJECTION& view = g_projection;
+  radius = std::abs(radius);
+  if (centre.z + radius < view.znear || centre.z - radius > view.zfar) return 0;
+  return !BeyondSides(centre.x, centre.z, radius, view.sinx, view.cosx) &&
+         !BeyondSides(centre.y, centre.z, radius, view.siny, view.cosy);
 }

@@ -1,6 +1,8 @@
 // The projection from eye space (x right, y up, z ahead) onto the viewport.
 #pragma once
 
+#include "vaun/geom/vector.h"
+
 struct PROJECTION {
   float scalex, scaley;    // pixels for each unit of x / z and of y / z
   float centrex, centrey;  // the renderer shifts these for a view that is cut by the screen's edge
@@ -19,3 +21,6 @@ void CAMERA_set(int x, int y, int width, int height, float znear, float zfar, fl
 
 // The same, with the vertical angle that keeps pixels square.
 void CAMERA_setfov(int x, int y, int width, int height, float znear, float zfar, float halfanglex);
+
+// 0 when a sphere in eye space lies wholly outside the view, else 1.
+int SPHERE_visible(const VECTOR3& centre, float radius);

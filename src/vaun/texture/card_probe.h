@@ -7,9 +7,9 @@ namespace cardprobe {
 
 enum Result : uint32_t {
   kMappingInexact = 0x0004,  // a 1:1 quad does not copy its texels
-  kRawBlending = 0x0010,     // adds through the raw blend states
+  kAddsByRawStates = 0x0010,
   kUpdateInFrame = 0x0020,   // a texture can be drawn, changed and drawn again in one frame
-  kAdditive = 0x0040,
+  kAdds = 0x0040,
   kScreen565 = 0x0080,
   kShading = 0x0100,
   kVertexAlpha4444 = 0x0200,  // the alpha of a vertex fades a texture of this format

@@ -4,15 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "braxd/driver.h"
+#include "vaun/texture/texture_format.h"
 
 struct SHAPE;
 struct DTEX_Texture;
-
-// Added to a requested format or palette type whose alpha does not matter.
-constexpr int kAlphaNotNeeded = 0x100;
 
 // Counts the resets. A texture made at another generation is gone.
 extern uint32_t DTEX_generation;
@@ -24,16 +21,13 @@ int DTEX_init(int size);
 // Forgets every texture and slot type, and gives the heap back.
 void DTEX_reset();
 
-// Whether 8-bit requests would rather stay indexed (non-zero) or become 565.
-void DTEX_setmode(int indexed);
-
 // Null unless the texture is square, a power of two wide, and there is room for it.
 DTEX_Texture* DTEX_create(int width, int height, int format, int palettetype, int mipword,
                           const char* name);
 void DTEX_destroy(DTEX_Texture* texture);
 
 // Takes every mip level in the format that was requested. The palette, which may be null, has an
-// entry for each index, in the layout that the requested palette type names.
+// ARGB word for each index.
 void DTEX_update(DTEX_Texture* texture, const void* pixels, const void* palette);
 
 struct DTEX_LockInfo {
@@ -81,14 +75,6 @@ struct DTEX_Notice {
 };
 using DTEX_NotifyHook = void (*)(const DTEX_Notice* incoming, const DTEX_Notice* outgoing);
 void DTEX_setnotify(DTEX_NotifyHook hook);
-
-// Replaces a requested pair by the cheapest that the driver offers, or by (0, 0); returns the
-// format.
-int DTEX_chooseformat(int* format, int* palettetype);
-int DTEX_bestformat(int format);
-
-// Replaces the driver formats that a requested one prefers, best first.
-void DTEX_setformatprefs(int format, std::span<const int> list);
 
 // Stand-ins for the driver's texture entries, which go through the manager while pass-through is
 // on.

@@ -27,7 +27,7 @@ void TEXTURES_ClearAlphaBits(SHAPE* shape);  // 16-bit
 void TEXTURES_Unpremultiply(SHAPE* shape);   // 32-bit
 
 // Makes 255 the only transparent index of an 8-bit shape, whose palette is 256 ARGB words.
-void TEXTURES_FixTransparentIndex(SHAPE* shape, uint32_t* palette);
+void TEXTURES_FixTransparentIndex(SHAPE* shape, void* palette);
 
 // Halve the brightness of pictures and their palettes.
 void TEXTURES_HalveShape(SHAPE* shape);
