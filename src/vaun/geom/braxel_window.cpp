@@ -88,13 +88,7 @@ void OnDriverState(int state, intptr_t value) {
 
 // The page is left unlocked, so that 2D drawing goes through the driver or locks it first.
 int SelectPageAsWindow(int page) {
-  // Releasing a locked page comes back here with kNoPage, which must not start over.
-  static bool releasing = false;
-  if (releasing) return g_driverWindow(page);
-  releasing = true;
   WINDOW_release();
-  releasing = false;
-
   const int selected = g_driverWindow(page);
   if (selected) {
     WINDOW& current = *WINDOW_current();
