@@ -216,7 +216,7 @@ using StateCallback = void (*)(int state, intptr_t value);
 
 // A handler of the main window's messages; true when it has dealt with one.
 using MessageHandler = bool (*)(DISPLAY* display, HWND window, UINT message, WPARAM wparam,
-                               LPARAM lparam, LRESULT* result);
+                                LPARAM lparam, LRESULT* result);
 
 }  // namespace braxel
 

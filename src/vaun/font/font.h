@@ -116,7 +116,8 @@ void FONT_cacheoff();
 
 // (x, y) is the top left corner of the first line. 0 when nothing was drawn.
 int FONT_drawtext(FONT* font, float x, float y, const char* text);
-int FONT_printf(FONT* font, float x, float y, const char* format, ...) VAUN_PRINTF(4);  // 511 at most
+int FONT_printf(FONT* font, float x, float y, const char* format, ...)
+    VAUN_PRINTF(4);  // 511 at most
 
 // The box of the text drawn at (0, 0) without clipping.
 void FONT_extent(const FONT* font, const char* text, float* left, float* top, float* width,

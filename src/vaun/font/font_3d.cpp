@@ -39,7 +39,9 @@ CardTexture* g_current;
 class ScopedState {
  public:
   ScopedState(int state, intptr_t value)
-      : state_(state), before_(g_braxel.getstate(state)), accepted_(g_braxel.setstate(state, value)) {}
+      : state_(state),
+        before_(g_braxel.getstate(state)),
+        accepted_(g_braxel.setstate(state, value)) {}
   ~ScopedState() { g_braxel.setstate(state_, before_); }
 
   bool accepted() const { return accepted_; }
@@ -139,7 +141,8 @@ int Draw(int count, GLYPHQUAD* quads, const int* indices) {
   const auto* vertices = reinterpret_cast<const BRAXELVERTEX*>(quads);
   if (DisplayIsIndexed() && g_current->table) {
     const ScopedState mode(braxel::kBlendTableMode, kBlendByTable);
-    const ScopedState table(braxel::kBlendTable, reinterpret_cast<intptr_t>(g_current->table->rows));
+    const ScopedState table(braxel::kBlendTable,
+                            reinterpret_cast<intptr_t>(g_current->table->rows));
     g_braxel.drawquadmesh(count, vertices, indices);
   } else {
     g_braxel.drawquadmesh(count, vertices, indices);

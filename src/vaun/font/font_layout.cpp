@@ -36,7 +36,8 @@ float NextTabStop(const FONT& font, float x) {
 GLYPHQUAD QuadFor(const FONT& font, const FONTGLYPH& glyph, float penx, float peny) {
   const float width = glyph.width * font.scalex;
   const float height = glyph.height * font.scaley;
-  const float rise = (font.baseline - glyph.yoffset) * font.scaley;  // of the top, over the baseline
+  const float rise =
+      (font.baseline - glyph.yoffset) * font.scaley;  // of the top, over the baseline
   const float upright_left = penx + font.offsetx + glyph.xoffset * font.scalex;
   const float top = peny + font.offsety + glyph.yoffset * font.scaley;
 

@@ -40,7 +40,9 @@ struct FONT {
   } clip = {};
 };
 
-inline uint32_t KerningOrder(const FONTKERNPAIR& pair) { return uint32_t{pair.second} << 16 | pair.first; }
+inline uint32_t KerningOrder(const FONTKERNPAIR& pair) {
+  return uint32_t{pair.second} << 16 | pair.first;
+}
 
 struct TextLayout {
   std::vector<GLYPHQUAD> quads;

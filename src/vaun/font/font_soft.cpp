@@ -93,7 +93,8 @@ void DrawGlyph(const GLYPHQUAD& quad, const SoftTexture& texture) {
   const int u = PixelOf(origin.u);
   const int v = PixelOf(origin.v);
   if (u < 0 || v < 0) return;
-  const int bytes = std::min((PixelOf(quad.corner[1].u - origin.u) + 1) / 2, sheet.rowbytes() - u / 2);
+  const int bytes =
+      std::min((PixelOf(quad.corner[1].u - origin.u) + 1) / 2, sheet.rowbytes() - u / 2);
   const int rows = std::min(PixelOf(quad.corner[2].v - origin.v), sheet.height - v);
   if (bytes <= 0 || rows <= 0) return;
 

@@ -55,7 +55,8 @@ void CAMERA_set(int x, int y, int width, int height, float znear, float zfar, fl
 }
 
 void CAMERA_setfov(int x, int y, int width, int height, float znear, float zfar, float halfanglex) {
-  const float halfangley = MATH_atan2f(height * MATH_sinf(halfanglex), width * MATH_cosf(halfanglex));
+  const float halfangley =
+      MATH_atan2f(height * MATH_sinf(halfanglex), width * MATH_cosf(halfanglex));
   CAMERA_set(x, y, width, height, znear, zfar, halfanglex, halfangley);
 }
 

@@ -29,7 +29,8 @@ uint8_t ColumnCode(float x) {
 }
 
 // Slides an end along the line until one of its fields has the given value.
-void SlideTo(float BRAXELVERTEX::*field, float limit, BRAXELVERTEX& end, const BRAXELVERTEX& other) {
+void SlideTo(float BRAXELVERTEX::*field, float limit, BRAXELVERTEX& end,
+             const BRAXELVERTEX& other) {
   const float span = end.*field - other.*field;
   const float t = span == 0 ? 0 : (end.*field - limit) / span;
   end.x += (other.x - end.x) * t;

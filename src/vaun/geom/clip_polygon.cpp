@@ -1,8 +1,8 @@
 // Cuts polygons against the view, one plane after another.
 //
-// It works on screen vertices, where x, y, rhw and the texture coordinates times rhw are all linear.
-// That holds for a vertex behind the eye too: its edge meets the near plane on the line through the
-// two screen positions, only not between them.
+// It works on screen vertices, where x, y, rhw and the texture coordinates times rhw are all
+// linear. That holds for a vertex behind the eye too: its edge meets the near plane on the line
+// through the two screen positions, only not between them.
 #include <algorithm>
 #include <array>
 #include <type_traits>

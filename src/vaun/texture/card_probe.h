@@ -8,7 +8,7 @@ namespace cardprobe {
 enum Result : uint32_t {
   kMappingInexact = 0x0004,  // a 1:1 quad does not copy its texels
   kAddsByRawStates = 0x0010,
-  kUpdateInFrame = 0x0020,   // a texture can be drawn, changed and drawn again in one frame
+  kUpdateInFrame = 0x0020,  // a texture can be drawn, changed and drawn again in one frame
   kAdds = 0x0040,
   kScreen565 = 0x0080,
   kShading = 0x0100,

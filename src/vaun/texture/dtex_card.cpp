@@ -67,8 +67,9 @@ void SendPixels(DTEX_Texture* texture) {
 // False when the card is full.
 bool DTEX_uploadone(DTEX_Texture* texture) {
   if (texture->handle) {
-    ERROR_report("[DTEX] Error - trying to upload a texture thats already uploaded.\n Texture %s.\n",
-                 texture->name);
+    ERROR_report(
+        "[DTEX] Error - trying to upload a texture thats already uploaded.\n Texture %s.\n",
+        texture->name);
     return true;
   }
   if (!TakeFreeMemory(texture)) return false;

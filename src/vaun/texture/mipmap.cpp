@@ -130,7 +130,8 @@ uint16_t* SHAPE_mipmap(SHAPE* shape, int width, int height, int depth, int level
     return nullptr;
   }
   const int bytes = TEXTURES_MipCount(width, height, levels) * sizeof(uint16_t);
-  MemPtr<uint16_t> chain(static_cast<uint16_t*>(MEM_alloc("SHAPE_mipmap", bytes, MEM_defaultflags)));
+  MemPtr<uint16_t> chain(
+      static_cast<uint16_t*>(MEM_alloc("SHAPE_mipmap", bytes, MEM_defaultflags)));
   if (!chain) return nullptr;
   MEM_clear(chain.get(), bytes);
   if (!FillChain(chain.get(), shape, width, height, depth, levels, depth == 15 && alpha)) {

@@ -75,7 +75,9 @@ void TEXTURES_Unpremultiply(SHAPE* shape) {
   ChangeTexels<4>(shape, [](uint32_t colour) {
     const uint32_t alpha = AlphaOf(colour);
     if (alpha == 0) return colour;
-    const auto straight = [alpha](uint32_t channel) { return std::min(channel, alpha) * 255 / alpha; };
+    const auto straight = [alpha](uint32_t channel) {
+      return std::min(channel, alpha) * 255 / alpha;
+    };
     return MakeArgb(alpha, straight(RedOf(colour)), straight(GreenOf(colour)),
                     straight(BlueOf(colour)));
   });

@@ -78,7 +78,8 @@ struct Choice {
     int cost = place == list.end() ? kDrawback : place - list.begin();
 
     const bool needs_alpha = has_alpha(wanted) && !(request & kAlphaNotNeeded);
-    const bool keeps_alpha = has_alpha(candidate) && !(offers[candidate] & braxel::kFormatWithoutAlpha);
+    const bool keeps_alpha =
+        has_alpha(candidate) && !(offers[candidate] & braxel::kFormatWithoutAlpha);
     if (needs_alpha && !keeps_alpha) cost += kDrawback;
     if (!(offers[candidate] & braxel::kFormatNative)) cost += kDrawback;
     return cost;

@@ -32,7 +32,8 @@ void DTEX_setmode(int indexed);
 // Replaces the driver formats that a requested one prefers, best first.
 void DTEX_setformatprefs(int format, std::span<const int> list);
 
-// Replaces a requested pair by the cheapest that the driver offers, or by (0, 0); returns the format.
+// Replaces a requested pair by the cheapest that the driver offers, or by (0, 0); returns the
+// format.
 int DTEX_chooseformat(int* format, int* palettetype);
 int DTEX_bestformat(int format);
 
