@@ -15,14 +15,18 @@ constexpr int kWaveFrames = 200;
 constexpr int kWaveColumns = 20;
 constexpr int kWaveRows = 15;
 
-// A glow from above, and broad slanting bands that drift through it. All arguments run from 0 to 1.
+// A spotlight that hangs above the screen at `lamp` and shines at `aim` on its lower edge.
+double Beam(double x, double y, double lamp, double aim) {
+  const double off_axis = (x - (lamp + (aim - lamp) * y)) / (0.07 + 0.17 * y);
+  return std::exp(-off_axis * off_axis) * (1 - 0.75 * y);
+}
+
+// Two spotlights that sway over a dark hall. All arguments run from 0 to 1.
 double Brightness(double x, double y, double time) {
   constexpr double kTurn = 2 * std::numbers::pi;
-  const double glow = std::exp(-2.6 * (std::pow(x - 0.5, 2) + std::pow(y - 0.25, 2)));
-  const double sway = 0.06 * std::sin(kTurn * (time + 0.5 * y));
-  const double bands = std::sin(kTurn * (2.2 * (x + 0.4 * y) + sway));
-  const double ripple = std::sin(kTurn * (0.9 * x - 0.5 * y - time));
-  return 0.3 + glow * (0.72 + 0.09 * bands + 0.04 * ripple);
+  const double left = Beam(x, y, 0.1, 0.42 + 0.04 * std::sin(kTurn * time));
+  const double right = Beam(x, y, 0.9, 0.58 + 0.04 * std::cos(kTurn * time));
+  return 0.68 - 0.28 * y + 0.95 * (left + right);
 }
 
 Bytes Wave() {

@@ -42,8 +42,7 @@ void DrawTrophy(Canvas& exhibit) {
   exhibit.RoundRect(-72, 36, 144, 11, 5)
       .RoundRect(-19, 168, 38, 9, 4)
       .FillOutlined(gold, amber.Darker(0.5), 0.6);
-  exhibit.Text("KZ", -2, 114, {.face = "display", .size = 50, .align = kCentre})
-      .Fill(amber.Darker(0.55));
+  DrawEmblem(exhibit, {0, 96}, 29, amber.Darker(0.5), gold);
   exhibit.RoundRect(-54, 226, 108, 36, 3)
       .RoundRect(-64, 258, 128, 12, 3)
       .Fill(Metal(Themed("navy"), 220, 270));

@@ -40,8 +40,13 @@ Vector OnBall(Vector point, double spin) {
 
 // Two great circles, and the two curves that bow in towards them.
 double DistanceToSeam(Vector point) {
-  const double bow = std::abs(std::abs(point.x) - (0.80 - 0.36 * point.z * point.z));
-  return std::min({std::abs(point.x), std::abs(point.y), bow * 0.95});
+  const double across = std::abs(point.x);
+  const double gap = across - (0.80 - 0.36 * point.z * point.z);
+  // Dividing by how fast the gap grows along the surface keeps the seam's width even.
+  const Vector growth = {1, 0, 0.72 * point.z};
+  const double outward = Dot(growth, {across, point.y, point.z});
+  const double rate = std::sqrt(std::max(0.01, Dot(growth, growth) - outward * outward));
+  return std::min({across, std::abs(point.y), std::abs(gap) / rate});
 }
 
 // The grain of the leather, from -1 to 1.
@@ -86,6 +91,18 @@ Canvas Basketball(int diameter, double spin) {
     ball.pixels()[at] = kBlack.Alpha(0).Mix(colour, cover).Argb();
   }
   return ball;
+}
+
+void DrawEmblem(Canvas& canvas, Point centre, double radius, const Paint& disc,
+                const Paint& seams) {
+  canvas.Save().Circle(centre.x, centre.y, radius).Fill(disc);
+  canvas.Circle(centre.x, centre.y, radius + 0.5).Clip();
+  canvas.Save().Translate(centre.x, centre.y).Rotate(0.055).Scale(radius, radius);
+  canvas.Line({{-2, 0}, {2, 0}})
+      .Line({{0, -2}, {0, 2}})
+      .Circle(-1.42, 0, 0.95)
+      .Circle(1.42, 0, 0.95);
+  canvas.Restore().Stroke(seams, radius / 10).Restore();
 }
 
 void DrawWordmark(Canvas& canvas, double x, double baseline, double size, double align) {

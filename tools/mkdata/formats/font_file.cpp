@@ -16,7 +16,6 @@ enum Field { kFace = 3, kSize, kHeadroom };
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
 constexpr int kSheetSide = 256;
-constexpr uint8_t kFourBitPixels = 0x7A;
 
 struct Glyph {
   FONTGLYPH record;
@@ -28,6 +27,13 @@ int PixelSize(const Row& font) { return font.Int(kSize, 6, 48); }
 uint8_t Level(uint8_t coverage) {
   // The game blends without regard to gamma, which thins light text on dark; this makes up for it.
   return std::lround(15 * std::pow(coverage / 255.0, 0.9));
+}
+
+int Advance(FT_GlyphSlot slot, char32_t character) {
+  // Hinting squeezes figures until they touch, and spaces until words run together.
+  const int unhinted = std::ceil(slot->linearHoriAdvance / 65536.0);
+  const bool is_figure = character >= '0' && character <= '9';
+  return is_figure || character == ' ' ? unhinted : (slot->advance.x + 32) / 64;
 }
 
 // The glyph's y offset counts from the baseline as yet. Gaps in the code page become blanks.
@@ -44,7 +50,7 @@ Glyph Render(const Row& font, int code) {
   glyph.record.code = code;
   glyph.record.width = slot->bitmap.width;
   glyph.record.height = slot->bitmap.rows;
-  glyph.record.advance = (slot->advance.x + 32) / 64;
+  glyph.record.advance = Advance(slot, character);
   glyph.record.xoffset = slot->bitmap_left;
   glyph.record.yoffset = -slot->bitmap_top;
   for (int y = 0; y < glyph.record.height; ++y)
@@ -85,7 +91,7 @@ Bytes Sheet(const std::vector<Glyph>& glyphs, int height) {
       pixels[pixel / 2] |= levels[at] << (pixel % 2 ? 0 : 4);
     }
   }
-  Bytes sheet = ShapeHeader(kFourBitPixels, kSheetSide, height);
+  Bytes sheet = ShapeHeader(kShape4Bit, kSheetSide, height);
   Append(sheet, pixels);
   return sheet;
 }

@@ -2,18 +2,10 @@
 
 #include "mkdata/formats/palette.h"
 #include "mkdata/theme.h"
+#include "vaun/gfx/shape_file.h"
 
 namespace mkdata {
 namespace {
-
-enum RecordType : uint8_t {
-  kPalette24 = 0x24,
-  kPalette565 = 0x29,
-  kPalette32 = 0x2A,
-  kPixels565 = 0x78,
-  kPixels8 = 0x7B,
-  kPixels32 = 0x7D,
-};
 
 constexpr size_t kRecordAlignment = 8;
 constexpr size_t kNameLength = 4;
@@ -60,14 +52,14 @@ void PutDithered(Bytes& shape, const Canvas& picture) {
 }
 
 Bytes PaletteRecord(std::span<const uint32_t> palette, Format format) {
-  const RecordType type = format == Format::kIndexed16   ? kPalette565
-                          : format == Format::kIndexed24 ? kPalette24
-                                                         : kPalette32;
+  const ShapeType type = format == Format::kIndexed16   ? kClut565
+                         : format == Format::kIndexed24 ? kClutRgb
+                                                        : kClutArgb;
   Bytes record = ShapeHeader(type, kPaletteSize, 1, kPaletteSize, 0);
   for (uint32_t colour : palette) {
-    if (type == kPalette565)
+    if (type == kClut565)
       Put<uint16_t>(record, To565(colour, 0));
-    else if (type == kPalette32)
+    else if (type == kClutArgb)
       Put<uint32_t>(record, colour);
     else
       for (int shift : {16, 8, 0}) record.push_back(colour >> shift);
@@ -82,18 +74,18 @@ void PutIndexed(Bytes& shape, const Canvas& picture, Format format) {
   Append(shape, indexed.indices);
   Align(shape, kRecordAlignment);
   // The three bytes behind the type lead to the palette.
-  PutAt<uint32_t>(shape, 0, kPixels8 | shape.size() << 8);
+  PutAt<uint32_t>(shape, 0, kShape8Bit | shape.size() << 8);
   Append(shape, PaletteRecord(indexed.palette, format));
 }
 
 Bytes EncodeShape(const Canvas& picture, Format format, Point hotspot) {
-  const RecordType type = format == Format::kHighColour   ? kPixels565
-                          : format == Format::kTrueColour ? kPixels32
-                                                          : kPixels8;
+  const ShapeType type = format == Format::kHighColour   ? kShape565
+                         : format == Format::kTrueColour ? kShape32Bit
+                                                         : kShape8Bit;
   Bytes shape = ShapeHeader(type, picture.width(), picture.height(), hotspot.x, hotspot.y);
-  if (type == kPixels565)
+  if (type == kShape565)
     PutDithered(shape, picture);
-  else if (type == kPixels8)
+  else if (type == kShape8Bit)
     PutIndexed(shape, picture, format);
   else
     for (uint32_t pixel : picture.pixels()) Put<uint32_t>(shape, pixel);
@@ -121,10 +113,8 @@ ShapeFile& ShapeFile::Add(std::string_view name, const Canvas& picture, Format f
 }
 
 Bytes ShapeFile::Finish() const {
-  constexpr size_t kHeaderSize = 16;
-  constexpr size_t kEntrySize = 8;
   Bytes directory;
-  size_t end = kHeaderSize + kEntrySize * entries_.size();
+  size_t end = sizeof(SHAPEFILE) + sizeof(SHAPEENTRY) * entries_.size();
   for (const Entry& entry : entries_) {
     Append(directory, ToBytes(entry.name));
     Put<uint32_t>(directory, end);

@@ -33,10 +33,13 @@ Canvas Panel() {
 void DrawBannerBand(Canvas& banner, Colour accent) {
   const Colour ground = Themed("matte");
   banner.Save().Rect(0, 0, kBannerWidth, kCaptionTop).Clip();
-  banner.Cover(Horizontal(0, 520, {Themed("dusk"), Themed("dusk").Mix(accent, 0.1), ground}));
+  // Flat tones, since a slow gradient would break into stripes in 16 bits.
+  banner.Cover(ground);
+  Slant(banner, 0, 0, 330, kCaptionTop).Fill(Themed("dusk"));
+  Slant(banner, 334, 0, 6, kCaptionTop).Fill(Themed("dusk"));
   for (double radius : {22, 66})
-    banner.Circle(400, kCaptionTop, radius).Stroke(accent.Alpha(0.2), 1.5);
-  banner.Rect(399.25, 0, 1.5, kCaptionTop).Fill(accent.Alpha(0.2));
+    banner.Circle(440, kCaptionTop, radius).Stroke(accent.Alpha(0.2), 1.5);
+  banner.Rect(439.25, 0, 1.5, kCaptionTop).Fill(accent.Alpha(0.2));
   banner.Rect(0, 0, kBannerWidth, 1).Fill(Themed("slate").Alpha(0.55));
   banner.Restore();
   DrawWordmark(banner, 112, 28, 24);
@@ -56,10 +59,10 @@ Canvas Banner(Colour accent) {
 
   Slant(banner, 80, 0, 9, kBannerHeight).Fill(Themed("night"));
   Slant(banner, 83, 0, 4, kBannerHeight).Fill(accent);
-  Slant(banner, -20, 0, 100, kBannerHeight)
-      .Fill(Vertical(0, kBannerHeight, {accent.Lighter(0.25), accent, accent.Darker(0.2)}));
-  banner.Text("KZ", 41, 46, {.face = "display", .size = 44, .align = kCentre, .tracking = -1})
-      .Fill(Themed("ink"));
+  const Paint block =
+      Vertical(0, kBannerHeight, {accent.Lighter(0.25), accent, accent.Darker(0.2)});
+  Slant(banner, -20, 0, 100, kBannerHeight).Fill(block);
+  DrawEmblem(banner, {43, 30.5}, 22, Themed("ink"), block);
   return banner;
 }
 
