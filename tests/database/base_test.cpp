@@ -92,9 +92,10 @@ TEST_F(DatabaseErrors, LogGetsSilentReportsEvenInTheErrorState) {
   error4reportText(&env, -7, "d4top", nullptr, "two");
   EXPECT_EQ(TakeError(), -7);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(ReadScratchText("ERRORS.LOG"),
-            "old\r\n       -70\r\nReading File\r\n     93101\r\nd4go\r\n\r\n\r\n"
-            "        -7\r\nInvalid or Unknown Error Code\r\n     92301\r\nd4top\r\ntwo\r\n\r\n\r\n");
+  EXPECT_EQ(
+      ReadScratchText("ERRORS.LOG"),
+      "old\r\n       -70\r\nReading File\r\n     93101\r\nd4go\r\n\r\n\r\n"
+      "        -7\r\nInvalid or Unknown Error Code\r\n     92301\r\nd4top\r\ntwo\r\n\r\n\r\n");
 }
 
 TEST_F(DatabaseErrors, FatalOnesEndTheProgram) {
@@ -109,9 +110,10 @@ TEST(DatabaseNumbers, FillTheirWidthOrOverflow) {
     double value;
     int decimals;
     std::string text;
-  } cases[] = {{3.14159, 2, "  3.14"}, {0.5, 2, "  0.50"}, {-0.5, 1, "-0.5"}, {-0.001, 2, " 0.00"},
-               {2.5, 0, " 3"},         {0.125, 2, "0.13"}, {0.5, 5, ".50"},   {9.996, 2, "****"},
-               {-10, 0, "**"},         {1e308, 15, "***"}, {INFINITY, 0, "***"}};
+  } cases[] = {{3.14159, 2, "  3.14"}, {0.5, 2, "  0.50"},  {-0.5, 1, "-0.5"},
+               {-0.001, 2, " 0.00"},   {2.5, 0, " 3"},      {0.125, 2, "0.13"},
+               {0.5, 5, ".50"},        {9.996, 2, "****"},  {-10, 0, "**"},
+               {1e308, 15, "***"},     {INFINITY, 0, "***"}};
   for (const auto& [value, decimals, expected] : cases) {
     std::string text(expected.size(), '?');
     const int result = c4doubleToText(value, text.data(), text.size(), decimals);
@@ -165,11 +167,13 @@ TEST(DatabaseDates, FollowPictures) {
 }
 
 TEST(DatabasePaths, HaveOneFullSpelling) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"(data\..\x.dbf)", R"(C:\GAME\X.DBF)"},   {"./a//b", R"(C:\GAME\A\B)"},
-      {R"(..\..\..\x)", R"(C:\X)"},               {R"(\x)", R"(C:\X)"},
-      {"c:x", R"(C:\GAME\X)"},                    {"d:x", R"(D:\X)"},
-      {R"(\\host\a\..\..\x)", R"(\\HOST\X)"}};
+  const std::pair<const char*, const char*> cases[] = {{R"(data\..\x.dbf)", R"(C:\GAME\X.DBF)"},
+                                                       {"./a//b", R"(C:\GAME\A\B)"},
+                                                       {R"(..\..\..\x)", R"(C:\X)"},
+                                                       {R"(\x)", R"(C:\X)"},
+                                                       {"c:x", R"(C:\GAME\X)"},
+                                                       {"d:x", R"(D:\X)"},
+                                                       {R"(\\host\a\..\..\x)", R"(\\HOST\X)"}};
   char path[kDbPathSize];
   for (const auto& [name, full] : cases) {
     u4nameCurrent(path, sizeof path, name);

@@ -25,7 +25,8 @@ class DatabaseTables : public EngineTest {
     env.recordCountCheck = 1;
     table = d4create(&env, "t", kFields, tags);
     ASSERT_TRUE(table);
-    for (char letter : letters) ASSERT_EQ(Append(letter, dfile4recordTotal(table->dataFile) + 1), 0);
+    for (char letter : letters)
+      ASSERT_EQ(Append(letter, dfile4recordTotal(table->dataFile) + 1), 0);
   }
 
   int Append(char letter, int number) {
@@ -45,12 +46,15 @@ class DatabaseTables : public EngineTest {
   std::string Walk(const char* tag = nullptr) {
     d4tagSelect(table, tag ? d4tag(table, tag) : nullptr);
     std::string letters;
-    for (int result = d4top(table); result == 0; result = d4skip(table, 1)) letters += f4char(Name());
+    for (int result = d4top(table); result == 0; result = d4skip(table, 1))
+      letters += f4char(Name());
     return letters;
   }
 
   // The result of a move, then the record number, bof and eof.
-  std::vector<int> After(int result) { return {result, d4recNo(table), d4bof(table), d4eof(table)}; }
+  std::vector<int> After(int result) {
+    return {result, d4recNo(table), d4bof(table), d4eof(table)};
+  }
 
   FIELD4* Name() { return d4field(table, "name  "); }
   FIELD4* Number() { return d4fieldJ(table, 2); }
@@ -66,18 +70,19 @@ TEST_F(DatabaseTables, ClassicFileIsRightToTheByte) {
   char today[3];
   u4dateBytes(reinterpret_cast<uint8_t*>(today));
   const auto zeros = [](int count) { return std::string(count, '\0'); };
-  EXPECT_EQ(ReadScratchText("T.DBF"),
-            "\x03" + std::string(today, 3) + "\2\0\0\0\x61\0\x09\0"s + zeros(17) + "\3\0\0"s +
-                "NAME" + zeros(7) + "C\1\0\0\0\5"s + zeros(15) +  //
-                "N" + zeros(10) + "N\6\0\0\0\3"s + zeros(15) +    //
-                "\r a      1*b      2\x1A");
+  EXPECT_EQ(ReadScratchText("T.DBF"), "\x03" + std::string(today, 3) + "\2\0\0\0\x61\0\x09\0"s +
+                                          zeros(17) + "\3\0\0"s + "NAME" + zeros(7) +
+                                          "C\1\0\0\0\5"s + zeros(15) +                    //
+                                          "N" + zeros(10) + "N\6\0\0\0\3"s + zeros(15) +  //
+                                          "\r a      1*b      2\x1A");
 }
 
 TEST_F(DatabaseTables, ExtendedTypesAndNullsSurviveReopening) {
-  const FIELD4INFO fields[] = {
-      {"B", 'B', 8, 2}, {"I", 'I', 4, 0, kDbNullable}, {"T", 'T', 8}, {"Y", 'Y', 8, 0, kDbNullable},
-      {"Z", 'Z', 300},  {"X", 'X', 4},                 {"D", 'D', 8}, {"L", 'L', 1},
-      {"F", 'F', 6, 2}, {}};
+  const FIELD4INFO fields[] = {{"B", 'B', 8, 2}, {"I", 'I', 4, 0, kDbNullable},
+                               {"T", 'T', 8},    {"Y", 'Y', 8, 0, kDbNullable},
+                               {"Z", 'Z', 300},  {"X", 'X', 4},
+                               {"D", 'D', 8},    {"L", 'L', 1},
+                               {"F", 'F', 6, 2}, {}};
   EXPECT_FALSE(d4create(&env, "t", fields, nullptr));
   EXPECT_EQ(TakeError(), kDbErrDataFile);
   env.formatLevel = kDbLevelExtended;
@@ -136,9 +141,11 @@ TEST_F(DatabaseTables, DamagedFilesAreRefusedAndLeftAlone) {
   d4close(table);
   const std::string sound = ReadScratchText("T.DBF");
   std::vector<std::string> damaged;
-  for (size_t length = 0; length < sound.size() - 1; ++length) damaged.push_back(sound.substr(0, length));
-  const std::pair<int, char> changes[] = {{4, 4},    {7, 0x80}, {8, 32}, {10, 0}, {10, 8}, {32, '\r'},
-                                          {43, 'I'}, {43, 'D'}, {43, '0'}, {48, 0}, {49, 1}, {96, 'x'}};
+  for (size_t length = 0; length < sound.size() - 1; ++length)
+    damaged.push_back(sound.substr(0, length));
+  const std::pair<int, char> changes[] = {{4, 4},    {7, 0x80},  {8, 32},   {10, 0},
+                                          {10, 8},   {32, '\r'}, {43, 'I'}, {43, 'D'},
+                                          {43, '0'}, {48, 0},    {49, 1},   {96, 'x'}};
   for (const auto& [at, byte] : changes) damaged.emplace_back(sound)[at] = byte;
 
   for (const std::string& bytes : damaged) {
@@ -241,7 +248,8 @@ TEST_F(DatabaseTables, SkippingFromARecordThatTheTagLacksFindsItsNeighbours) {
                                : std::vector<int>{kDbBof, direction > 0 ? 2 : 6, 1, 0};
         }
         d4go(table, from);
-        EXPECT_EQ(After(d4skip(table, count)), expected) << direction << " " << from << " " << count;
+        EXPECT_EQ(After(d4skip(table, count)), expected)
+            << direction << " " << from << " " << count;
       }
     }
   }
