@@ -40,6 +40,12 @@ constexpr uint32_t COLOUR_from555(uint32_t pixel) {
   return (pixel & 0x7C00) << 9 | (pixel & 0x03E0) << 6 | (pixel & 0x001F) << 3;
 }
 
+// Each nibble, alpha too, shifted up to eight bits.
+constexpr uint32_t COLOUR_from4444(uint32_t pixel) {
+  return (pixel & 0xF000) << 16 | (pixel & 0x0F00) << 12 | (pixel & 0x00F0) << 8 |
+         (pixel & 0x000F) << 4;
+}
+
 // To and from the current window's format.
 uint32_t COLOUR_pack(uint32_t colour);
 uint32_t COLOUR_unpack(uint32_t pixel);

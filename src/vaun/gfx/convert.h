@@ -21,19 +21,9 @@ SHAPE* SHAPE_converttobpp(const SHAPE* shape, int depth);
 // For an indexed shape it is good until this thread prepares another conversion.
 SpanRoutine SHAPE_spanconverter(const SHAPE* shape, int type, bool keyed);
 
-// The formats of a texture's palette.
-enum TexturePalette {
-  kTexturePaletteNone,
-  kTexturePalette555,
-  kTexturePalette565,
-  kTexturePalette24Bit,
-  kTexturePalette32Bit,
-  kTexturePalette4444,
-  kTexturePalette1555,
-};
-
-// Converts count pixels, keyed, between two PixelFormats; for an indexed target the palette too,
-// when both palettes are given. False, after a report, when there is no such conversion.
-bool TEXTURE_converttype(int source_format, int source_palette_format, int target_format,
-                         int target_palette_format, const void* source, void* target,
+// Converts count pixels, keyed, between two TextureFormats; between indexed formats the palette too,
+// when both are given with their PaletteTypes. False when the target cannot be reached, with a
+// report unless it is TEXTURE_RGB_555, which no step yields.
+bool TEXTURE_converttype(int source_format, int source_palette_type, int target_format,
+                         int target_palette_type, const void* source, void* target,
                          const void* source_palette, void* target_palette, int count);

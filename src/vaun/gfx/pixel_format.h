@@ -32,21 +32,7 @@ enum ShapeType : uint8_t {
 // Set in a shape's type byte while its pixels are packed data.
 constexpr uint8_t kShapePacked = 0x80;
 
-// The formats of a 3D driver's pages and textures.
-enum PixelFormat : uint32_t {
-  kPixelFormatNone = 0,
-  kPixelFormat4Bit = 1,
-  kPixelFormat8Bit = 2,
-  kPixelFormat1555 = 3,
-  kPixelFormat565 = 4,
-  kPixelFormat24Bit = 5,
-  kPixelFormat32Bit = 6,
-  kPixelFormat4444 = 7,
-  kPixelFormat555 = 11,
-  kPixelFormatPacked565 = 12,
-};
-
-// Carries bit 13 of a shape's position word; no part of the format itself.
+// In a driver's format code, carries bit 13 of a shape's position word.
 constexpr uint32_t kPixelFormatFlag = 0x80000000;
 
 // The layouts that rows can be converted between. Several type codes share one.
@@ -74,7 +60,7 @@ int SHAPE_typefordepth(int depth);
 
 PixelKind SHAPE_kind(int type);
 
-// The type for a driver's format code; 0 when there is none.
+// The type for a driver's TextureFormat; 0 when there is none.
 int GRAPH_typeforformat(uint32_t format);
 
 // 1 to 5 for depths 8, 15, 16, 24 and 32; else 0.

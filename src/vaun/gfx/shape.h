@@ -32,8 +32,21 @@ static_assert(offsetof(SHAPE, position) == 12);
 constexpr int kMaxShapeWidth = 16384;
 constexpr int kMaxShapeHeight = 8192;
 
+constexpr bool SHAPE_isvalidsize(int width, int height) {
+  return width >= 0 && width <= kMaxShapeWidth && height >= 0 && height <= kMaxShapeHeight;
+}
+
+// A header without attachment, hotspot or position.
+constexpr SHAPE SHAPE_header(int type, int width, int height) {
+  return {static_cast<uint8_t>(type), 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+}
+
 // A data record has a header of its own: type and next, then the length of the data.
 constexpr int kDataRecordHeaderSize = 8;
+
+constexpr bool SHAPE_isdatarecord(int type) {
+  return type == kAttachment6F || type == kAttachment7C;
+}
 
 // A shape whose pixels are not cleared, to be freed with MEM_free. Depth 0 is the display's.
 // Null on failure, reported while the report switch is on.
@@ -42,13 +55,13 @@ SHAPE* SHAPE_create(int width, int height, int depth, int memflags);
 int SHAPE_bpp(const SHAPE* shape);
 int SHAPE_rowbytes(const SHAPE* shape);
 
-// The driver's PixelFormat for the shape, with kPixelFormatFlag; 0 when there is none.
+// The driver's TextureFormat for the shape, with kPixelFormatFlag; 0 when there is none.
 uint32_t SHAPE_driverformat(const SHAPE* shape);
 
 // The record after this one in its chain, or null.
 SHAPE* SHAPE_next(const SHAPE* record);
 
-// Bytes of a record with its header, as its own fields state them. Not for packed shapes.
+// Bytes of a record with its header, as its own fields state them; of a packed shape, unpacked.
 size_t SHAPE_recordsize(const SHAPE* record);
 
 // The first palette record of the chain, or null.

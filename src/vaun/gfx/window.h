@@ -10,13 +10,9 @@
 constexpr uint32_t kWindowTag = 0x57494E44;      // 'WIND'
 constexpr uint32_t kDeadWindowTag = 0x57494E6B;  // 'WINk'
 
-// Where a window's pixels are.
-enum DriverWindow : uint8_t {
-  kMemoryWindow = 0,
-  kFrontPage = 1,
-  kBackPage = 2,
-  kDirectWindow = 255,  // not in our memory, but always addressable
-};
+// Values of WINDOW::driverwindow. Any other is the number of a driver's page, a braxel::Page.
+constexpr uint8_t kMemoryWindow = 0;
+constexpr uint8_t kDirectWindow = 255;  // not in our memory, but always addressable
 
 struct WINDOW {
   uint32_t tag;
@@ -26,7 +22,7 @@ struct WINDOW {
   uint8_t depth;
   uint8_t storagebits;
   int8_t pixelshift;     // log2 of the bytes of a pixel, rounded down
-  uint8_t driverwindow;  // a DriverWindow
+  uint8_t driverwindow;
   int clipx0, clipy0;    // inclusive
   int clipx1, clipy1;    // exclusive
   int pitch;
