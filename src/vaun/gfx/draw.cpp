@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "vaun/display/direct_draw.h"
 #include "vaun/gfx/blend.h"
 #include "vaun/gfx/canvas.h"
 #include "vaun/gfx/driver_draw.h"
@@ -36,6 +37,16 @@ void Fill(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour) 
       std::memcpy(first_row + row * pitch, first_row, rect.width * kBytes);
     }
   });
+}
+
+void ClearPage(DirectDrawSurface* surface, WINDOW* page, uint32_t colour) {
+  if (surface) {
+    const DISPLAY* display = DDRAW_display();
+    DDRAW_fill(surface, 0, 0, display->width, display->height, colour);
+    return;
+  }
+  if (WINDOW_set(page)) WINDOW_clear(colour);
+  WINDOW_release();
 }
 
 // A point as x and y, so that one routine serves both axes.
@@ -138,6 +149,11 @@ void WINDOW_fillrect(int x, int y, int width, int height, uint32_t colour) {
 }
 
 void WINDOW_clear(uint32_t colour) { Fill(0, 0, INT32_MAX, INT32_MAX, colour); }
+
+void GRAPH_clearpages(uint32_t colour) {
+  ClearPage(DDRAW_display()->primary, WINDOW_screen(), colour);
+  ClearPage(DDRAW_display()->back, WINDOW_back(), colour);
+}
 
 void GRAPH_framerect(int x0, int y0, int x1, int y1, uint32_t colour) {
   if (x0 > x1) std::swap(x0, x1);
