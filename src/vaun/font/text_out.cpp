@@ -154,8 +154,8 @@ void DrawGlyph(const Canvas& canvas, const FONTGLYPH& glyph, int64_t x, int64_t 
   const int row_bytes = FONTDESC_sheetrowbytes(g_text.font);
   const uint8_t* source =
       FONTDESC_sheet(g_text.font)->pixels() + glyph.y * row_bytes + glyph.x * bits / 8;
-  const PlacedGlyph placed = {x + glyph.xoffset, y + glyph.yoffset, glyph.width,
-                              glyph.height,      source,            row_bytes};
+  const PlacedGlyph placed = {
+      x + glyph.xoffset, y + glyph.yoffset, glyph.width, glyph.height, source, row_bytes};
   if (bits == 1) {
     fortext1(canvas, placed);
   } else if (g_text.shaded) {

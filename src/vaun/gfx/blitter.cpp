@@ -181,7 +181,8 @@ void DrawIndexedOn565(const SHAPE* shape, int x, int y, BlitStyle style) {
   uint32_t buffer[kPaletteSize];
   const uint32_t* colours = getclut16aptr(shape, buffer);
   if (style == BlitStyle::kBlend) {
-    for_each_pixel([colours](uint8_t* pixel, int index) { BLEND_565from565(pixel, colours[index]); });
+    for_each_pixel(
+        [colours](uint8_t* pixel, int index) { BLEND_565from565(pixel, colours[index]); });
   } else {
     for_each_pixel([colours](uint8_t* pixel, int index) {
       if (index != kTransparentIndex) StorePixel<2>(pixel, colours[index]);

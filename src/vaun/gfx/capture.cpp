@@ -55,7 +55,8 @@ MemPtr<uint8_t> BuildInNewBlock() {
 
 int TGA_size() {
   const TgaHeader header = HeaderFor(Canvas());
-  return sizeof header + header.entries * 3 + header.width * header.height * (header.pixel_bits / 8);
+  return sizeof header + header.entries * 3 +
+         header.width * header.height * (header.pixel_bits / 8);
 }
 
 void TGA_build(uint8_t* image) {

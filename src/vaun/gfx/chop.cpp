@@ -28,8 +28,8 @@ int BestTileFormat() {
 SHAPE* CreateTile(int width, int height, int format, int memflags) {
   const int type = GRAPH_typeforformat(format);
   if (type == 0) return nullptr;
-  SHAPE* tile = SHAPE_create(width, height, type == kShape4444 ? 4444 : SHAPE_bitsfortype(type),
-                             memflags);
+  SHAPE* tile =
+      SHAPE_create(width, height, type == kShape4444 ? 4444 : SHAPE_bitsfortype(type), memflags);
   if (tile) MEM_clear(tile->pixels(), SHAPE_rowbytes(tile) * height);
   return tile;
 }

@@ -21,8 +21,8 @@ SHAPE* SHAPE_converttobpp(const SHAPE* shape, int depth);
 // For an indexed shape it is good until this thread prepares another conversion.
 SpanRoutine SHAPE_spanconverter(const SHAPE* shape, int type, bool keyed);
 
-// Converts count pixels, keyed, between two TextureFormats; between indexed formats the palette too,
-// when both are given with their PaletteTypes. False when the target cannot be reached, with a
+// Converts count pixels, keyed, between two TextureFormats; between indexed formats the palette
+// too, when both are given with their PaletteTypes. False when the target cannot be reached, with a
 // report unless it is TEXTURE_RGB_555, which no step yields.
 bool TEXTURE_converttype(int source_format, int source_palette_type, int target_format,
                          int target_palette_type, const void* source, void* target,

@@ -90,8 +90,8 @@ void DrawPointSampled(const SHAPE* packed, int64_t x, int64_t y, int width, int 
   } else if (shape->type == kShape8Bit && canvas.bytes_per_pixel() == 2) {
     UsePaletteOf(shape.get(), canvas->type);
     DrawRows(canvas, shape.get(), rect, u, v, keyed ? SPAN_scaled8to16key : SPAN_scaled8to16);
-  } else if (const MemPtr<SHAPE> converted{
-                 ConvertShape(shape.get(), canvas->type, keyed ? Keying::kDrawn : Keying::kPlain)}) {
+  } else if (const MemPtr<SHAPE> converted{ConvertShape(shape.get(), canvas->type,
+                                                        keyed ? Keying::kDrawn : Keying::kPlain)}) {
     DrawRows(canvas, converted.get(), rect, u, v, copy);
   }
 }

@@ -152,7 +152,8 @@ RowConversion::RowConversion(const SHAPE* shape, PixelKind to, Keying keying, bo
   if (looked_up_ == kKindNone) return;
   uint32_t buffer[kPaletteSize];
   if (remap) {
-    std::ranges::transform(REMAP_table(), buffer, [](int index) { return PALETTE_system()[index]; });
+    std::ranges::transform(REMAP_table(), buffer,
+                           [](int index) { return PALETTE_system()[index]; });
   }
   UsePalette(remap ? buffer : getclutptr(shape, buffer), kKind32Bit);
 }

@@ -21,10 +21,10 @@ struct WINDOW {
   uint8_t type;  // a ShapeType
   uint8_t depth;
   uint8_t storagebits;
-  int8_t pixelshift;     // log2 of the bytes of a pixel, rounded down
+  int8_t pixelshift;  // log2 of the bytes of a pixel, rounded down
   uint8_t driverwindow;
-  int clipx0, clipy0;    // inclusive
-  int clipx1, clipy1;    // exclusive
+  int clipx0, clipy0;  // inclusive
+  int clipx1, clipy1;  // exclusive
   int pitch;
   SHAPE* shape;     // the pixels as a shape; null for a driver page
   uint8_t* pixels;  // null for a driver page that is not locked

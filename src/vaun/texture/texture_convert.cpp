@@ -88,8 +88,8 @@ void DTEX_convert(int requestedformat, int requestedpalettetype, int format, int
   }
   const auto keyed = [&] {
     return LibraryKnows(from) && LibraryKnows(to) &&
-           TEXTURE_converttype(from, kTexturePalette32Bit, to, kTexturePaletteNone, source,
-                               destination, palette.data(), nullptr, count);
+           TEXTURE_converttype(from, PALETTE_ARGB_8888, to, PALETTE_NONE, source, destination,
+                               palette.data(), nullptr, count);
   };
   const auto plain = [&] {
     return ConvertPlainly(from, to, static_cast<const uint8_t*>(source),

@@ -39,8 +39,8 @@ class Draw : public DrawingTest {
 
   // A font whose only glyph, A, is the whole of a one-row sheet.
   static Bytes FontOf(int type, uint8_t width, const Pixels& sheet) {
-    const FONTDESC header = {.glyphcount = 1, .upperheight = 1, .lowerheight = 1,
-                             .glyphoffset = 32, .sheetoffset = 43};
+    const FONTDESC header = {
+        .glyphcount = 1, .upperheight = 1, .lowerheight = 1, .glyphoffset = 32, .sheetoffset = 43};
     const FONTGLYPH glyph = {.code = 'A', .width = width, .height = 1, .advance = 6};
     const Bytes record = Record(type, width, 1, sheet);
     Bytes bytes;
@@ -282,7 +282,8 @@ TEST_F(Draw, FilteredStretchSamplesBothEndsExactly) {
 }
 
 TEST_F(Draw, TrianglesMapTheirTextureAndClipCleanly) {
-  const SHAPE* texture = Shape(kShape565, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1});
+  const SHAPE* texture =
+      Shape(kShape565, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1});
   const TRIPOINT corners[] = {{0, 4}, {0, 0}, {4, 0}};
   Open(5, 4, 16);
   TRI_drawtexturedint(texture, corners, corners);
@@ -339,12 +340,9 @@ TEST_F(Draw, TextBlendsItsLevels) {
     bool straight, shaded;
     Pixels result;
   } cases[] = {
-      {32, false, true, {0, 0x55555555, kWhite}},
-      {32, true, true, {0, 0x55FFFFFF, kWhite}},
-      {32, false, false, {0, 0x504F4F4F, 0xF0EFEFEF}},
-      {16, false, true, {0, 0x52AA, 0xFFFF}},
-      {15, false, true, {0x8000, 0xA94A, 0xFFFF}},
-      {8, false, true, {0, 1, 2}},
+      {32, false, true, {0, 0x55555555, kWhite}},      {32, true, true, {0, 0x55FFFFFF, kWhite}},
+      {32, false, false, {0, 0x504F4F4F, 0xF0EFEFEF}}, {16, false, true, {0, 0x52AA, 0xFFFF}},
+      {15, false, true, {0x8000, 0xA94A, 0xFFFF}},     {8, false, true, {0, 1, 2}},
   };
   for (const auto& [depth, straight, shaded, result] : cases) {
     Open(5, 2, depth);

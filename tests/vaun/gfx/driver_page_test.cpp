@@ -60,7 +60,9 @@ class DriverPage : public DrawingTest {
     g_braxel.pageflip = [] { EXPECT_EQ(g_driver.locks, 0); };
     g_braxel.getstate = [](int state) { return g_driver.states[state]; };
     g_braxel.setstate = [](int state, intptr_t value) { return g_driver.states[state] = value, 1; };
-    g_braxel.settexture = [](BRAXELTEXTURE texture) { g_driver.states[braxel::kTexture] = texture; };
+    g_braxel.settexture = [](BRAXELTEXTURE texture) {
+      g_driver.states[braxel::kTexture] = texture;
+    };
     g_braxel.talloc = [](int, int, int, int, int) { return ++g_driver.last_texture; };
     g_braxel.tupdate = [](BRAXELTEXTURE, const void* texels, const void*) {
       g_driver.first_texel = *static_cast<const uint16_t*>(texels);
@@ -140,8 +142,9 @@ TEST_F(DriverPage, ShapesGoUpInTilesAndLeaveTheStateAsItWas) {
     EXPECT_EQ(left.blend, braxel::kBlendKeyed);
     EXPECT_EQ(left.first_texel, 0xFF00);
     EXPECT_EQ(right.first_texel, 0);
-    EXPECT_THAT((std::array{right.first.x, right.first.y, right.last.x, right.last.y, right.last.u}),
-                ElementsAre(74, 20, 90, 21, 0.25));
+    EXPECT_THAT(
+        (std::array{right.first.x, right.first.y, right.last.x, right.last.y, right.last.u}),
+        ElementsAre(74, 20, 90, 21, 0.25));
   }
 }
 

@@ -78,13 +78,14 @@ TEST_F(Formats, CreatorsReportWhyTheyFail) {
   EXPECT_FALSE(SHAPE_create(-1, 1, 8, 0));
   EXPECT_FALSE(SHAPE_create(1, 1, 12, 0));
   EXPECT_FALSE(SHAPE_create(16384, 8192, 32, 0));
-  EXPECT_THAT(errors.Take(),
-              ElementsAre(StartsWith("WINDOW_create - INVALID WINDOW DIMENSIONS\nrequested: 1x8193"),
-                          StartsWith("WINDOW_create - INVALID DEPTH\nrequested: 1x1x12"),
-                          StartsWith("WINDOW_create - OUT OF MEMORY"),
-                          StartsWith("createshape - INVALID SHAPE DIMENSIONS"),
-                          StartsWith("createshape - INVALID DEPTH"),
-                          StartsWith("SHAPE_create - OUT OF MEMORY")));
+  EXPECT_THAT(
+      errors.Take(),
+      ElementsAre(StartsWith("WINDOW_create - INVALID WINDOW DIMENSIONS\nrequested: 1x8193"),
+                  StartsWith("WINDOW_create - INVALID DEPTH\nrequested: 1x1x12"),
+                  StartsWith("WINDOW_create - OUT OF MEMORY"),
+                  StartsWith("createshape - INVALID SHAPE DIMENSIONS"),
+                  StartsWith("createshape - INVALID DEPTH"),
+                  StartsWith("SHAPE_create - OUT OF MEMORY")));
   EXPECT_EQ(ERRORHOOK.error_count.exchange(0), 2);
 }
 
