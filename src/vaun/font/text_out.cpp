@@ -209,6 +209,8 @@ void TEXT_setshade(bool shaded) {
   PrepareColours();
 }
 
+bool FONT_getstatevalue() { return g_text.shaded; }
+
 void TEXT_setpos(int x, int y) {
   g_text.pen_x = x;
   g_text.pen_y = y;

@@ -18,6 +18,7 @@ void TEXT_shaderamp(uint32_t colour, uint32_t background);
 
 // Whether 4-bit glyphs are blended over the window or drawn opaque in the colours of the ramp.
 void TEXT_setshade(bool shaded);
+bool FONT_getstatevalue();  // the flag that TEXT_setshade sets
 
 void TEXT_setpos(int x, int y);
 int TEXT_getlineheight();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "vaun/core/colour.h"
+
 constexpr uint32_t kOpaqueAlpha = 0xFF000000;
 
 constexpr uint32_t AlphaOf(uint32_t colour) { return colour >> 24; }
@@ -27,10 +29,7 @@ constexpr uint32_t COLOUR_to1555(uint32_t colour) {
   return 0x8000 | (colour >> 9 & 0x7C00) | (colour >> 6 & 0x03E0) | (colour >> 3 & 0x001F);
 }
 
-constexpr uint32_t COLOUR_to4444(uint32_t colour) {
-  return (colour >> 16 & 0xF000) | (colour >> 12 & 0x0F00) | (colour >> 8 & 0x00F0) |
-         (colour >> 4 & 0x000F);
-}
+constexpr uint32_t COLOUR_to4444(uint32_t colour) { return SHAPE_to4444(colour); }
 
 // The colour fields shifted up to eight bits each, without alpha.
 constexpr uint32_t COLOUR_from565(uint32_t pixel) {
