@@ -89,9 +89,11 @@ size_t CountPrimaries(std::string_view key) {
 
 }  // namespace
 
-int GeneralKey(std::string_view text, int codePage, std::span<char> key) {
-  if (2 * text.size() < key.size()) return AppendWeights(text, codePage, kPrimary, key, 0);
+int GeneralPrefix(std::string_view text, int codePage, std::span<char> key) {
+  return AppendWeights(text, codePage, kPrimary, key, 0);
+}
 
+int GeneralKey(std::string_view text, int codePage, std::span<char> key) {
   text = text.substr(0, text.find_last_not_of(' ') + 1);
   size_t length = AppendWeights(text, codePage, kPrimary, key, 0);
   length = AppendWeights(text, codePage, kSecondary, key, length);

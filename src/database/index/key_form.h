@@ -22,8 +22,8 @@ int DateTimeKey(DATETIME4 value, char* key);
 int IntegerKey(int32_t value, char* key);
 int CurrencyKey(int64_t value, char* key);
 
-// `text` in the "GENERAL" order. It fills `key` if it is at least half as long; a shorter text
-// gives only its primary weights, which seek as a prefix. Answers the length written.
+// `text` in the "GENERAL" order. A whole key fills `key`; a prefix is only the primary weights.
+int GeneralPrefix(std::string_view text, int codePage, std::span<char> key);
 int GeneralKey(std::string_view text, int codePage, std::span<char> key);
 // Orders a stored "GENERAL" key against a whole or partial search key.
 int CompareGeneral(std::string_view stored, std::string_view search);

@@ -28,6 +28,7 @@ int32_t JulianDay(std::string_view text) {
 
 int TextKey(const TAG4FILE& tag, std::string_view text, std::span<char> key) {
   if (!SortsByWeight(tag)) return text.copy(key.data(), key.size());
+  if (2 * text.size() < key.size()) return GeneralPrefix(text, tag.codePage, key);
   return GeneralKey(text.substr(0, key.size() / 2), tag.codePage, key);
 }
 
