@@ -11,6 +11,7 @@
 BOOL OemToCharA(const char* from, char* to);
 
 constexpr UINT CP_ACP = 0;
+constexpr UINT CP_OEMCP = 1;
 
 // From UTF-16, with '?' for what has no code. A count of -1 includes the terminator. Answers the
 // bytes written, or 0 when they do not fit.

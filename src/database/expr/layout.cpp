@@ -41,7 +41,8 @@ char WantedType(const E4FUNCTIONS& variant, size_t operand) {
 bool Fit(const E4FUNCTIONS& variant, Operands operands) {
   for (size_t i = 0; i < operands.size(); ++i) {
     const char wanted = WantedType(variant, i);
-    if (TypeOf(operands[i]) != wanted && e4function(AsNumber(operands[i]->row)).resultType != wanted) {
+    if (TypeOf(operands[i]) != wanted &&
+        e4function(AsNumber(operands[i]->row)).resultType != wanted) {
       return false;
     }
   }

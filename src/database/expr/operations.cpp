@@ -65,7 +65,9 @@ const char* NumericFieldNumber(Call call) {
   return StoreNumber(call, c4textToDouble(Field(call), call.op.field->length));
 }
 
-const char* IntegerFieldNumber(Call call) { return StoreNumber(call, e4load<int32_t>(Field(call))); }
+const char* IntegerFieldNumber(Call call) {
+  return StoreNumber(call, e4load<int32_t>(Field(call)));
+}
 
 const char* CurrencyFieldNumber(Call call) {
   char text[kDbCurrencyTextSize];
@@ -88,11 +90,13 @@ const char* RecCount(Call call) { return StoreNumber(call, dfile4recordTotal(cal
 const char* Not(Call call) { return StoreLogical(call, !IsTrue(call.operands[0])); }
 
 const char* Or(Call call) {
-  return StoreLogical(call, std::any_of(call.operands, call.operands + call.op.parameterCount, IsTrue));
+  return StoreLogical(call,
+                      std::any_of(call.operands, call.operands + call.op.parameterCount, IsTrue));
 }
 
 const char* And(Call call) {
-  return StoreLogical(call, std::all_of(call.operands, call.operands + call.op.parameterCount, IsTrue));
+  return StoreLogical(call,
+                      std::all_of(call.operands, call.operands + call.op.parameterCount, IsTrue));
 }
 
 const char* Iif(Call call) {
@@ -122,7 +126,8 @@ const char* Compare(Call call) {
 template <typename Holds>
 const char* ComparePrefix(Call call) {
   const size_t length = std::min(call.operands[0].size(), call.operands[1].size());
-  return StoreLogical(call, Holds()(memcmp(call.operands[0].data(), call.operands[1].data(), length), 0));
+  return StoreLogical(call,
+                      Holds()(memcmp(call.operands[0].data(), call.operands[1].data(), length), 0));
 }
 
 template <typename Holds>
@@ -158,7 +163,9 @@ const char* Divide(Call call) {
   return StoreNumber(call, Number(call, 1) == 0 ? 0 : Number(call, 0) / Number(call, 1));
 }
 
-const char* Power(Call call) { return StoreNumber(call, std::pow(Number(call, 0), Number(call, 1))); }
+const char* Power(Call call) {
+  return StoreNumber(call, std::pow(Number(call, 0), Number(call, 1)));
+}
 
 const char* Val(Call call) {
   return StoreNumber(call, c4textToDouble(call.operands[0].data(), call.operands[0].size()));

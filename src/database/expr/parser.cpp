@@ -72,7 +72,9 @@ class Parser {
     return taken;
   }
 
-  bool Accept(std::string_view token) { return rest_.starts_with(token) && !Take(token.size()).empty(); }
+  bool Accept(std::string_view token) {
+    return rest_.starts_with(token) && !Take(token.size()).empty();
+  }
 
   void SkipBlanks() { Take(rest_.find_first_not_of(' ')); }
 
@@ -254,7 +256,8 @@ class Parser {
     }
     operators_.pop_back();
     if (Accept(")")) return true;
-    return draft_.Fail(rest_.empty() ? kDbErrRightBracket : kDbErrCommaExpected, "expr4parseFunction");
+    return draft_.Fail(rest_.empty() ? kDbErrRightBracket : kDbErrCommaExpected,
+                       "expr4parseFunction");
   }
 
   // If the call has `place` arguments, takes the last one, which must be a plain number.

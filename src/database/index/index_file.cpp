@@ -150,7 +150,8 @@ EXPR4* CompileRowText(TAG4FILE& tag, const char* text, DATA4* table) {
 int DefineTag(TAG4FILE& tag, const TAG4INFO& row, DATA4* table) {
   if (int result = tfile4setCollation(&tag, table->env->collation)) return result;
   if (int result = tfile4setCodePage(&tag, table->codePageMark)) return result;
-  if (row.unique != 0 && !UniqueOption(row.unique)) return RefuseRow(tag, "invalid unique flag data");
+  if (row.unique != 0 && !UniqueOption(row.unique))
+    return RefuseRow(tag, "invalid unique flag data");
   if (row.descending != 0 && row.descending != kDbDescending) {
     return RefuseRow(tag, "invalid descending flag data (should be 0 or r4descending)");
   }
@@ -240,7 +241,8 @@ INDEX4FILE* OpenFile(DATA4* table, const char* fullName) {
 
 int DefaultUnique(const TAG4FILE& tag) {
   const int setting = EnvOf(tag)->errDefaultUnique;
-  if (tag.options & kDbTagCandidate) return setting == kDbErrUnique ? kDbErrCandidate : kDbCandidate;
+  if (tag.options & kDbTagCandidate)
+    return setting == kDbErrUnique ? kDbErrCandidate : kDbCandidate;
   return tag.options & kDbTagUnique ? setting : 0;
 }
 

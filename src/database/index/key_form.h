@@ -11,7 +11,8 @@ namespace cdx {
 
 constexpr char kNotNullPrefix = 0x80;
 
-// The weights of the "GENERAL" order: primary ones tell letters apart, secondary ones their accents.
+// The weights of the "GENERAL" order: primary ones tell letters apart, secondary ones their
+// accents.
 constexpr char kFirstPrimaryWeight = 0x0A;
 constexpr char kBlankWeight = 0x11;
 constexpr int kDosCodePage = 1;

@@ -296,7 +296,8 @@ bool InsertIntoLeaf(const TAG4FILE& tag, Node& leaf, int index, const Entry& ent
 
   const bool isLast = index == leaf.count;
   LeafInfo info{entry.recNo, 0, CountTrailing(tag, entry.key)};
-  if (!isLast) info.trailing = std::min(info.trailing, tag.keyLength - ReadInfo(leaf, index).shared);
+  if (!isLast)
+    info.trailing = std::min(info.trailing, tag.keyLength - ReadInfo(leaf, index).shared);
 
   LeafWalk neighbour;
   const auto sharedWithNeighbour = [&](int at) {

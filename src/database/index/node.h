@@ -43,7 +43,8 @@ struct Node {
 
   bool isLeaf() const { return attribute >= kLeaf; }
 };
-static_assert(sizeof(Node) == kNodeSize && offsetof(Node, head) == 12 && offsetof(Node, area) == 24);
+static_assert(sizeof(Node) == kNodeSize && offsetof(Node, head) == 12 &&
+              offsetof(Node, area) == 24);
 
 // An entry outside any node.
 struct Entry {

@@ -163,7 +163,9 @@ class Rebuild {
     }
   }
 
-  int StartSort(const TAG4FILE& tag) { return Checked(sort4init(&sort_, index_.env, tag.keyLength, 0)); }
+  int StartSort(const TAG4FILE& tag) {
+    return Checked(sort4init(&sort_, index_.env, tag.keyLength, 0));
+  }
 
   // The sort leaves it to its caller to report that memory is out.
   int Checked(int result) const {

@@ -68,7 +68,8 @@ BLOCK4* Corrupt(const TAG4FILE& tag, Location4 what) {
 }
 
 BLOCK4* Read(TAG4FILE& tag, int32_t position) {
-  if (!IsNodePosition(*tag.indexFile, position)) return Corrupt(tag, "illegal file block reference");
+  if (!IsNodePosition(*tag.indexFile, position))
+    return Corrupt(tag, "illegal file block reference");
   Node node;
   if (file4readAll(&tag.indexFile->file, position, &node, kNodeSize) != 0) return nullptr;
   if (node.count == 0 && position != tag.root) return Corrupt(tag, kParentMismatch);

@@ -25,6 +25,13 @@ char FromUnicode(char32_t code) {
   return found == kFrom0x80.end() ? '?' : static_cast<char>(0x80 + (found - kFrom0x80.begin()));
 }
 
+char ToOem(char32_t code) {
+  if (code < 0x80) return static_cast<char>(code);
+  const auto found = std::ranges::find(kOemFrom0x80, code);
+  return found == kOemFrom0x80.end() ? '?'
+                                     : static_cast<char>(0x80 + (found - kOemFrom0x80.begin()));
+}
+
 }  // namespace
 
 BOOL OemToCharA(const char* from, char* to) {
@@ -33,11 +40,12 @@ BOOL OemToCharA(const char* from, char* to) {
   return TRUE;
 }
 
-int WideCharToMultiByte(UINT, DWORD, const char16_t* from, int count, char* to, int size,
+int WideCharToMultiByte(UINT code_page, DWORD, const char16_t* from, int count, char* to, int size,
                         const char*, BOOL*) {
   if (count < 0) count = static_cast<int>(std::u16string_view(from).size()) + 1;
   if (size == 0) return count;
-  std::transform(from, from + std::min(count, size), to, FromUnicode);
+  std::transform(from, from + std::min(count, size), to,
+                 code_page == CP_OEMCP ? ToOem : FromUnicode);
   return count <= size ? count : 0;
 }
 
