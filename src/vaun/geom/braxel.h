@@ -42,3 +42,6 @@ int BRAXEL_getwindowbuffer();
 // The number of the display mode in use, or 0.
 int BRAXEL_getvideomode();
 void BRAXEL_notevideomode(int mode);
+
+// How often the driver has said that the display changed.
+uint32_t BRAXEL_displaychanges();

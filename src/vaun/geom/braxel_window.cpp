@@ -22,6 +22,7 @@ constexpr int kDefaultHeight = 480;
 
 std::atomic<int> g_open;  // what init answered
 std::atomic<int> g_videoMode;
+std::atomic<uint32_t> g_displayChanges;
 bool g_closesAtExit;
 decltype(BRAXELTABLE::window) g_driverWindow;  // while hooked
 
@@ -45,7 +46,10 @@ void HostMessage(int kind, const char* text) {
 }
 
 int HostEvent(int code, intptr_t /*value*/) {
-  if (code == kDisplayChanged) GRAPH_requestredraw();
+  if (code == kDisplayChanged) {
+    ++g_displayChanges;
+    GRAPH_requestredraw();
+  }
   return code - kDisplayChanged;
 }
 
@@ -140,3 +144,4 @@ void BRAXEL_unhookwindow() {
 int BRAXEL_getwindowbuffer() { return WINDOW_current()->driverwindow; }
 int BRAXEL_getvideomode() { return g_videoMode; }
 void BRAXEL_notevideomode(int mode) { g_videoMode = mode; }
+uint32_t BRAXEL_displaychanges() { return g_displayChanges; }
