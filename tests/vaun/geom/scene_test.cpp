@@ -209,7 +209,7 @@ TEST_F(Loading, TheEnvironmentChoosesUnlessTheNameInsists) {
 }
 
 TEST_F(Loading, AFailureLeavesNoEntries) {
-  std::filesystem::copy_file(KOV_STAGE_DIR "/libplatform.so", ScratchFolder() / "other.dll");
+  std::filesystem::copy_file(KOV_STAGE_DIR "/libkovplatform.so", ScratchFolder() / "other.dll");
   ASSERT_TRUE(BRAXEL_setdriver("braxd\\rastsz"));
   EXPECT_FALSE(BRAXEL_setdriver("braxd\\rastv2"));
   EXPECT_FALSE(BRAXEL_setdriver(""));
