@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "support/runtime.h"
 #include "vaun/geom/camera.h"
