@@ -23,7 +23,8 @@ using WindowPtr = std::unique_ptr<WINDOW, decltype(&WINDOW_destroy)>;
 // "A" is solid, "V" has a ramp in each row, and the line is ten pixels high.
 struct [[gnu::packed]] TinyFont {
   FONTDESC header = {{}, sizeof(TinyFont), 100, 3, 0, 1, 0, 8, 2, 32, 0, 32 + 33};
-  FONTGLYPH glyphs[3] = {{' ', 0, 0, 0, 0, 3}, {'A', 4, 2, 0, 0, 6, 0, 5}, {'V', 4, 2, 4, 0, 6, 1, 6}};
+  FONTGLYPH glyphs[3] = {
+      {' ', 0, 0, 0, 0, 3}, {'A', 4, 2, 0, 0, 6, 0, 5}, {'V', 4, 2, 4, 0, 6, 1, 6}};
   SHAPE sheet = {kShape4Bit, 0, 8, 2};
   uint8_t levels[8] = {0xFF, 0xFF, 0x05, 0xAF, 0xFF, 0xFF, 0x05, 0xAF};
 
@@ -120,10 +121,11 @@ TEST_F(Font, MisuseIsReported) {
   FONT_drawtext(font.get(), 0, 0, "A");
   const std::vector<std::string> reports = errors.Take();
   ASSERT_GE(reports.size(), 5u);
-  EXPECT_THAT(std::span(reports).first(5),
-              ElementsAre("FONT_setstate - Invalid state 22\n", "FONT_getstatef - Invalid state 12\n",
-                          "FONT_drawmesh - NULL mesh\n", HasSubstr("8bit draws not initialized"),
-                          HasSubstr("into a BRAXEL window")));
+  EXPECT_THAT(
+      std::span(reports).first(5),
+      ElementsAre("FONT_setstate - Invalid state 22\n", "FONT_getstatef - Invalid state 12\n",
+                  "FONT_drawmesh - NULL mesh\n", HasSubstr("8bit draws not initialized"),
+                  HasSubstr("into a BRAXEL window")));
 }
 
 TEST_F(Font, LevelsBlendAlikeAtEveryDepthWholeOrClipped) {
@@ -193,7 +195,8 @@ class FontOnCard : public DriverTest {
 
   static void Write(FONT* font) {
     FONT_setstate(font, kForeground, 0xFFFFC040);
-    FONT_drawtext(font, 20, 20, "Kov Zuno 2000: the quick brown fox jumps\nover 13 lazy dogs (98-97)!");
+    FONT_drawtext(font, 20, 20,
+                  "Kov Zuno 2000: the quick brown fox jumps\nover 13 lazy dogs (98-97)!");
   }
 
   static FontPtr CardFont() {
@@ -229,7 +232,8 @@ TEST_P(FontOnCard, TextIsTheSameAsInAMemoryWindow) {
     const uint32_t card = COLOUR_from565(frame.pixels[i]);
     inked += RedOf(soft) > 0xC0;
     // A texture keeps four bits of each channel.
-    for (auto channel : {RedOf, GreenOf, BlueOf}) ASSERT_NEAR(channel(soft), channel(card), 16) << i;
+    for (auto channel : {RedOf, GreenOf, BlueOf})
+      ASSERT_NEAR(channel(soft), channel(card), 16) << i;
   }
   EXPECT_GT(inked, 300);
 }

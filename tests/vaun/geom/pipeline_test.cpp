@@ -64,8 +64,9 @@ TEST(Maths, RootsAndQuotientsAreExact) {
 }
 
 TEST(Matrices, RotationsAgreeAndComposeInOrder) {
-  const std::pair<VECTOR3, void (*)(MATRIX3*, float)> axes[] = {
-      {{2, 0, 0}, MATRIX_setrotatex}, {{0, 2, 0}, MATRIX_setrotatey}, {{0, 0, 2}, MATRIX_setrotatez}};
+  const std::pair<VECTOR3, void (*)(MATRIX3*, float)> axes[] = {{{2, 0, 0}, MATRIX_setrotatex},
+                                                                {{0, 2, 0}, MATRIX_setrotatey},
+                                                                {{0, 0, 2}, MATRIX_setrotatez}};
   const VECTOR3 point = {1, 2, 3};
   MATRIX3 a, b;
   for (const auto& [axis, set] : axes) {
@@ -110,14 +111,23 @@ class Pipeline : public RuntimeTest {
     drawn.clear();
     meshes.clear();
     GEOM_setdrawhooks({
-        .drawquad = [](auto a, auto b, auto c, auto d) { drawn.insert(drawn.end(), {*a, *b, *c, *d}); },
-        .drawtri = [](auto a, auto b, auto c) { drawn.insert(drawn.end(), {*a, *b, *c}); },
+        .drawquad =
+            [](auto a, auto b, auto c, auto d) {
+              drawn.insert(drawn.end(), {*a, *b, *c, *d});
+            },
+        .drawtri =
+            [](auto a, auto b, auto c) {
+              drawn.insert(drawn.end(), {*a, *b, *c});
+            },
         .drawtrimesh =
             [](int count, const BRAXELVERTEX* vertices, const int* indices) {
               meshes.push_back(count);
               for (int i = 0; i < 3 * count; ++i) drawn.push_back(vertices[indices[i]]);
             },
-        .drawline = [](auto a, auto b) { drawn.insert(drawn.end(), {*a, *b}); },
+        .drawline =
+            [](auto a, auto b) {
+              drawn.insert(drawn.end(), {*a, *b});
+            },
     });
   }
 
@@ -132,7 +142,9 @@ class Pipeline : public RuntimeTest {
     return vertex;
   }
 
-  static BRAXELVERTEX Flat(float x, float y, uint32_t colour = 0) { return {x, y, 0.1f, 0.5f, colour}; }
+  static BRAXELVERTEX Flat(float x, float y, uint32_t colour = 0) {
+    return {x, y, 0.1f, 0.5f, colour};
+  }
 
   static void Triangle(BRAXELVERTEX a, BRAXELVERTEX b, BRAXELVERTEX c) {
     CLIP_drawtriangleverts(&a, &b, &c);
@@ -185,7 +197,8 @@ TEST_F(Pipeline, IndexesAndReplicates) {
   GEOM_draw(kIndexed | kProject | kKeepView, 1, points, out);
   GEOM_setindexlist(nullptr);
   GEOM_setviewarray(nullptr);
-  EXPECT_THAT((std::array{out[0].rhw, out[1].rhw, view[0].z, view[1].z}), ElementsAre(0, 0.25f, 0, 4));
+  EXPECT_THAT((std::array{out[0].rhw, out[1].rhw, view[0].z, view[1].z}),
+              ElementsAre(0, 0.25f, 0, 4));
 
   const int counts[] = {2, 0, 1};
   uint8_t copy_codes[4] = {9, 9, 9, 9};
@@ -229,7 +242,8 @@ TEST_F(Pipeline, CutsToTheViewportAndKeepsTheWinding) {
 
 TEST_F(Pipeline, AnEdgeFromBehindTheEyeIsCutWhereItMeetsTheNearPlane) {
   // Blue and u both grow in step with depth.
-  Triangle(Seen({0, -0.5f, -3}, 0, 0), Seen({-0.5f, -0.5f, 5}, 200, 8), Seen({0.5f, -0.5f, 5}, 200, 8));
+  Triangle(Seen({0, -0.5f, -3}, 0, 0), Seen({-0.5f, -0.5f, 5}, 200, 8),
+           Seen({0.5f, -0.5f, 5}, 200, 8));
   ASSERT_THAT(meshes, ElementsAre(2));
   for (const BRAXELVERTEX& vertex : drawn) {
     const float depth = 1 / vertex.rhw;
@@ -272,7 +286,8 @@ TEST_F(Pipeline, EachModeHasItsColourRule) {
 }
 
 TEST_F(Pipeline, CutsTheSecondTextureCoordinates) {
-  const BRAXELVERTEX2 vertices[] = {{Flat(10, 50), 1, 0}, {Flat(-10, 50), 3, 0}, {Flat(10, 90), 1, 0}};
+  const BRAXELVERTEX2 vertices[] = {
+      {Flat(10, 50), 1, 0}, {Flat(-10, 50), 3, 0}, {Flat(10, 90), 1, 0}};
   const int indices[] = {0, 1, 2};
   codes[1] = kLeft;
   static std::vector<float> seconds;
@@ -321,7 +336,8 @@ TEST_F(Pipeline, CutsLines) {
   EXPECT_THAT(line(Flat(-20, 10), Flat(280, 310)), ElementsAre(0, 30, 171, 201));
   EXPECT_THAT(line(Flat(-20, 0), Flat(50, 0)), ElementsAre(0, 0, 50, 0));
   EXPECT_THAT(line(Flat(-50, 20), Flat(20, -50)), IsEmpty());
-  EXPECT_THAT(line(Seen({0.305f, 0.205f, -4}), Seen({0.305f, 0.205f, 2})), ElementsAre(130, 79, 115, 89));
+  EXPECT_THAT(line(Seen({0.305f, 0.205f, -4}), Seen({0.305f, 0.205f, 2})),
+              ElementsAre(130, 79, 115, 89));
 }
 
 }  // namespace

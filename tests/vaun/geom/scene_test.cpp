@@ -58,7 +58,8 @@ class Scene : public DriverTest {
   static void Quad(const std::array<VECTOR3, 4>& corners, std::array<uint32_t, 4> colours) {
     BRAXELVERTEX vertices[4];
     for (int i = 0; i < 4; ++i) {
-      vertices[i] = {.colour = colours[i], .u = corners[i].x / (2 * kTile), .v = corners[i].z / (2 * kTile)};
+      vertices[i] = {
+          .colour = colours[i], .u = corners[i].x / (2 * kTile), .v = corners[i].z / (2 * kTile)};
     }
     uint8_t codes[4];
     const int indices[] = {0, 1, 2, 3};
@@ -76,14 +77,17 @@ class Scene : public DriverTest {
 
   static DTEX_Texture* Chessboard() {
     std::vector<uint16_t> texels(64 * 64);
-    for (int i = 0; i < 64 * 64; ++i) texels[i] = COLOUR_to565(TileColour(i % 64 / 32, i / 64 / 32));
+    for (int i = 0; i < 64 * 64; ++i)
+      texels[i] = COLOUR_to565(TileColour(i % 64 / 32, i / 64 / 32));
     DTEX_Texture* texture = DTEX_create(64, 64, TEXTURE_RGB_565, PALETTE_NONE, 0, "floor");
     DTEX_update(texture, texels.data(), nullptr);
     DTEX_upload();
     return texture;
   }
 
-  static uint32_t TileColour(int column, int row) { return (column + row) & 1 ? 0xE0A860 : 0x804820; }
+  static uint32_t TileColour(int column, int row) {
+    return (column + row) & 1 ? 0xE0A860 : 0x804820;
+  }
 
   uint16_t At(const platform::Frame& frame, VECTOR3 point) const {
     float x, y;
@@ -104,7 +108,8 @@ TEST_P(Scene, LooksRight) {
   Wall({14, 0, 60}, {14, 0, -20}, 10, 0xFF000000, 0xFF00FF00);  // runs past the eye
   Wall({4, 0, 8}, {-4, 0, 8}, 9, kWhite, kWhite);               // turned away
   RENDER_BindTexture(Chessboard());
-  Quad({{{-80, 0, -40}, {80, 0, -40}, {80, 0, 80}, {-80, 0, 80}}}, {kWhite, kWhite, kWhite, kWhite});
+  Quad({{{-80, 0, -40}, {80, 0, -40}, {80, 0, 80}, {-80, 0, 80}}},
+       {kWhite, kWhite, kWhite, kWhite});
   RENDER_BindTexture(nullptr);
   Wall({1, 5, 20}, {5, 5, 20}, 4, 0x80FFFFFF, 0x80FFFFFF);
   RENDER_SetAlphaMode();
@@ -132,7 +137,8 @@ TEST_P(Scene, AFloorOfCutTrianglesHasNoCracksAndNoOverlaps) {
   constexpr uint32_t kGrey = 0xFF404040;
   for (float x = -700; x < 700; x += 7) {
     for (float z = -20; z < 200; z += 55) {
-      Quad({{{x, 0, z}, {x + 7, 0, z}, {x + 7, 0, z + 55}, {x, 0, z + 55}}}, {kGrey, kGrey, kGrey, kGrey});
+      Quad({{{x, 0, z}, {x + 7, 0, z}, {x + 7, 0, z + 55}, {x, 0, z + 55}}},
+           {kGrey, kGrey, kGrey, kGrey});
     }
   }
   const platform::Frame frame = Show("floor");
@@ -142,10 +148,26 @@ TEST_P(Scene, AFloorOfCutTrianglesHasNoCracksAndNoOverlaps) {
 
 TEST_P(Scene, WildCoordinatesStayInsideTheClipRectangle) {
   using Limits = std::numeric_limits<float>;
-  const float wild[] = {0, -0.f, 1, -1, 6, 30, -30, 1e-30f, 1e9f, -1e9f, Limits::max(), Limits::lowest(),
-                        Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(), -Limits::quiet_NaN()};
+  const float wild[] = {0,
+                        -0.f,
+                        1,
+                        -1,
+                        6,
+                        30,
+                        -30,
+                        1e-30f,
+                        1e9f,
+                        -1e9f,
+                        Limits::max(),
+                        Limits::lowest(),
+                        Limits::infinity(),
+                        -Limits::infinity(),
+                        Limits::quiet_NaN(),
+                        -Limits::quiet_NaN()};
   std::mt19937 random(3);
-  const auto any = [&] { return random() % 3 ? random() % 700 - 30.f : wild[random() % std::size(wild)]; };
+  const auto any = [&] {
+    return random() % 3 ? random() % 700 - 30.f : wild[random() % std::size(wild)];
+  };
   RENDER_BindTexture(Chessboard());
   g_braxel.clip(300, 220, 340, 260);
   for (int round = 0; round < 3000; ++round) {
@@ -154,7 +176,8 @@ TEST_P(Scene, WildCoordinatesStayInsideTheClipRectangle) {
     std::array<VECTOR3, 4> points;
     BRAXELVERTEX v[4];
     for (VECTOR3& point : points) point = {any(), any(), any()};
-    for (BRAXELVERTEX& vertex : v) vertex = {any(), any(), 1 / any(), 1 / any(), kWhite, 0, any(), any()};
+    for (BRAXELVERTEX& vertex : v)
+      vertex = {any(), any(), 1 / any(), 1 / any(), kWhite, 0, any(), any()};
     Quad(points, {kWhite, 0, kSky, kWhite});
     CLIP_drawquadptrs(&v[0], &v[1], &v[2], &v[3]);
     CLIP_drawline(&v[0], &v[1], CLIP_outcode(&v[0]), CLIP_outcode(&v[1]));

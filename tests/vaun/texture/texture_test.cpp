@@ -48,7 +48,8 @@ class Textures : public RuntimeTest {
 
   // Its first byte is its name, so `sent` spells the order of the uploads.
   static DTEX_Texture* Make(char name, int side = 8) {
-    DTEX_Texture* texture = DTEX_create(side, side, TEXTURE_RGB_565, 0, 0, std::string(9, name).c_str());
+    DTEX_Texture* texture =
+        DTEX_create(side, side, TEXTURE_RGB_565, 0, 0, std::string(9, name).c_str());
     DTEX_update(texture, std::vector<uint16_t>(side * side, name).data(), nullptr);
     return texture;
   }
@@ -73,7 +74,8 @@ TEST_F(Textures, TheCheapestFormatIsChosen) {
     int indexed_mode, format, palette, chosen, chosen_palette;
   } cases[] = {
       {1, 2, 1, 2, 1}, {0, 2, 1, 4, 0}, {1, 2, 4, 7, 0}, {1, 2, 4 | kAlphaNotNeeded, 2, 1},
-      {1, 2, 0, 0, 0}, {1, 1, 4, 7, 0}, {1, 6, 0, 7, 0}, {1, 11, 0, 3, 0}, {1, 5, 0, 4, 0},
+      {1, 2, 0, 0, 0}, {1, 1, 4, 7, 0}, {1, 6, 0, 7, 0}, {1, 11, 0, 3, 0},
+      {1, 5, 0, 4, 0},
   };
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.format << ", " << c.palette);
@@ -158,7 +160,8 @@ TEST_F(Textures, WhatCannotBeMadeIsRefused) {
   for (const auto& [width, height] : {std::pair{0, 0}, {8, 16}, {24, 24}, {-8, -8}, {256, 256}}) {
     EXPECT_EQ(DTEX_create(width, height, TEXTURE_RGB_565, 0, 0, "no"), nullptr) << width;
   }
-  for (int mips = 1; mips < 32; ++mips) ASSERT_TRUE(DTEX_create(2, 2, TEXTURE_RGB_565, 0, mips, "ok"));
+  for (int mips = 1; mips < 32; ++mips)
+    ASSERT_TRUE(DTEX_create(2, 2, TEXTURE_RGB_565, 0, mips, "ok"));
   EXPECT_EXIT(DTEX_create(4, 4, TEXTURE_RGB_565, 0, 0, "33rd"), testing::ExitedWithCode(255), "");
 }
 
@@ -180,7 +183,8 @@ TEST_F(Textures, RepeatedStatesAreSkipped) {
 TEST_F(Textures, ANewDetailLevelUploadsAgain) {
   Make('a');
   DTEX_upload();
-  const DISPLAYOPTIONS options = {.texturedetail = g_TextureLevel + 1, .rebuildtextures = [] { Make('b'); }};
+  const DISPLAYOPTIONS options = {.texturedetail = g_TextureLevel + 1,
+                                  .rebuildtextures = [] { Make('b'); }};
   RENDER_ApplyDisplayOptions(options);
   RENDER_ApplyDisplayOptions(options);
   EXPECT_EQ(sent, "aba");
