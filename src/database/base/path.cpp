@@ -140,7 +140,7 @@ int u4nameDirPart(char* out, int size, const char* name) {
 void u4nameBuild(char* out, int size, const char* drive, const char* directory, const char* name) {
   std::string path;
   if (!HasDrive(name) && !HasServer(name)) {
-    if (drive && std::strlen(drive) == kDriveLength) path = drive;
+    if (drive && std::strlen(drive) == kDriveLength) path.append(drive);
     if (directory && *directory && *name != '\\') path = Joined(path, directory);
   }
   u4ncpy(out, Joined(path, name).c_str(), size);
