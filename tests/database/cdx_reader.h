@@ -18,7 +18,8 @@ class CdxReader {
   using Entries = std::vector<Entry>;
 
   explicit CdxReader(const char* name) : bytes_(ReadScratchText(name)) {
-    for (const auto& [key, header] : ReadTree(0, ' ')) headers_[key.substr(0, key.find(' '))] = header;
+    for (const auto& [key, header] : ReadTree(0, ' '))
+      headers_[key.substr(0, key.find(' '))] = header;
   }
 
   Entries Tag(const std::string& name, char pad) { return ReadTree(headers_.at(name), pad); }

@@ -18,9 +18,18 @@ class ExpressionTest : public EngineTest {
   ExpressionTest() {
     env.formatLevel = kDbLevelExtended;
     env.extendedTypes = 1;
-    const FIELD4INFO fields[] = {{"A", 'C', 5}, {"B", 'C', 3}, {"X", 'N', 3},  {"NEG", 'N', 12, 1},
-                                 {"D", 'D'},    {"NONE", 'D'}, {"YES", 'L'},   {"I", 'I'},
-                                 {"Y", 'Y'},    {"T", 'T'},    {"LATER", 'T'}, {"W", 'W', 4},
+    const FIELD4INFO fields[] = {{"A", 'C', 5},
+                                 {"B", 'C', 3},
+                                 {"X", 'N', 3},
+                                 {"NEG", 'N', 12, 1},
+                                 {"D", 'D'},
+                                 {"NONE", 'D'},
+                                 {"YES", 'L'},
+                                 {"I", 'I'},
+                                 {"Y", 'Y'},
+                                 {"T", 'T'},
+                                 {"LATER", 'T'},
+                                 {"W", 'W', 4},
                                  {}};
     table = d4create(&env, "main", fields, nullptr);
     d4appendBlank(table);
@@ -46,15 +55,30 @@ class ExpressionTest : public EngineTest {
 };
 
 TEST_F(ExpressionTest, Numbers) {
-  const std::pair<const char*, double> cases[] = {
-      {"2 + 3 * 4", 14},      {"(2 + 3) * 4", 20},    {"10 - 3 - 2", 5},
-      {"2 ^ 3 ** 2", 64},     {"10 / 0", 0},          {"X * -2", -14},
-      {"X + NEG + I + Y", 45.75}, {"X", 7},           {"main->X + MAIN.x\t+ .5", 14.5},
-      {"X) + 1", 7},          {"VAL(' 12.5x')", 12.5}, {"IIF(X > 0, 14 / X, 0)", 2},
-      {"RECNO() + reccount ()", 2}, {"D - STOD('20000101')", 59}, {"NONE + 30", 0},
-      {"30 + NONE", 0},       {"D - NONE", 0},        {"DAY(D + 1)", 1},
-      {"MONTH(D)", 2},        {"YEAR(D - 60)", 1999}, {"DOW(D)", 3},
-      {"STOD('2000')", -1},   {"DAY(CTOD('03/04/05'))", 4}, {"D", 2451604}};
+  const std::pair<const char*, double> cases[] = {{"2 + 3 * 4", 14},
+                                                  {"(2 + 3) * 4", 20},
+                                                  {"10 - 3 - 2", 5},
+                                                  {"2 ^ 3 ** 2", 64},
+                                                  {"10 / 0", 0},
+                                                  {"X * -2", -14},
+                                                  {"X + NEG + I + Y", 45.75},
+                                                  {"X", 7},
+                                                  {"main->X + MAIN.x\t+ .5", 14.5},
+                                                  {"X) + 1", 7},
+                                                  {"VAL(' 12.5x')", 12.5},
+                                                  {"IIF(X > 0, 14 / X, 0)", 2},
+                                                  {"RECNO() + reccount ()", 2},
+                                                  {"D - STOD('20000101')", 59},
+                                                  {"NONE + 30", 0},
+                                                  {"30 + NONE", 0},
+                                                  {"D - NONE", 0},
+                                                  {"DAY(D + 1)", 1},
+                                                  {"MONTH(D)", 2},
+                                                  {"YEAR(D - 60)", 1999},
+                                                  {"DOW(D)", 3},
+                                                  {"STOD('2000')", -1},
+                                                  {"DAY(CTOD('03/04/05'))", 4},
+                                                  {"D", 2451604}};
   for (const auto& [text, value] : cases) {
     ASSERT_TRUE(Parse(text)) << text;
     EXPECT_EQ(expr4double(expr), value) << text;
@@ -62,13 +86,30 @@ TEST_F(ExpressionTest, Numbers) {
 }
 
 TEST_F(ExpressionTest, Truths) {
-  for (const std::string text :
-       {"'AB' = 'ABC'", "'ABC' = 'AB'", "'AB' < 'ABC'", "'ABC' > 'AB'", "'AB' >= 'ABC'",
-        "'ABC' =< 'AB'", "A # B", "'BC' $ 'ABCD'", ".NOT. 'BC ' $ 'ABCD'", ".NOT. 'ABCD' $ 'BC'",
-        "YES.AND.X=7.AND..t.", ".NOT. X = 8", ".T. .OR. .T. .AND. .FALSE.", ".not..not.YES",
-        ".F. .OR. .NOT. YES .OR. DELETED()", "YES <> .F.", "D > NONE", "T < LATER", "T <> LATER",
-        "Y = 1.25", "DATE() > D", "':' $ TIME()",
-        "ASCEND(NEG + 0) < ASCEND(X + 0)", "DESCEND(T) > DESCEND(LATER)"}) {
+  for (const std::string text : {"'AB' = 'ABC'",
+                                 "'ABC' = 'AB'",
+                                 "'AB' < 'ABC'",
+                                 "'ABC' > 'AB'",
+                                 "'AB' >= 'ABC'",
+                                 "'ABC' =< 'AB'",
+                                 "A # B",
+                                 "'BC' $ 'ABCD'",
+                                 ".NOT. 'BC ' $ 'ABCD'",
+                                 ".NOT. 'ABCD' $ 'BC'",
+                                 "YES.AND.X=7.AND..t.",
+                                 ".NOT. X = 8",
+                                 ".T. .OR. .T. .AND. .FALSE.",
+                                 ".not..not.YES",
+                                 ".F. .OR. .NOT. YES .OR. DELETED()",
+                                 "YES <> .F.",
+                                 "D > NONE",
+                                 "T < LATER",
+                                 "T <> LATER",
+                                 "Y = 1.25",
+                                 "DATE() > D",
+                                 "':' $ TIME()",
+                                 "ASCEND(NEG + 0) < ASCEND(X + 0)",
+                                 "DESCEND(T) > DESCEND(LATER)"}) {
     ASSERT_TRUE(Parse(text)) << text;
     EXPECT_EQ(expr4true(expr), 1) << text;
     ASSERT_TRUE(Parse(".NOT. (" + text + ")"));
@@ -131,18 +172,26 @@ TEST_F(ExpressionTest, ReadsOtherTablesAndOtherHandles) {
 }
 
 TEST_F(ExpressionTest, MalformedTextsGiveTheirCodes) {
-  const std::pair<std::string, int> cases[] = {
-      {"NOBODY", kDbErrFieldName},      {"nowhere->X", kDbErrDataName},
-      {"IIF(YES, A, B)", kDbErrIifLength}, {"SUBSTR(A, X, 2)", kDbErrNotConstant},
-      {"UPPER()", kDbErrParameterCount}, {"UPPER(A, B)", kDbErrParameterCount},
-      {"LEFT(A)", kDbErrParameterCount}, {"STR(X, 99999999999)", kDbErrOverflow},
-      {Repeated("YES .AND. ", 19) + "YES", kDbErrOverflow},
-      {"(X + 1", kDbErrRightBracket},   {"UPPER(A", kDbErrRightBracket},
-      {"'a' + 1", kDbErrSubType},       {".NOT. X", kDbErrSubType},
-      {"S(X)", kDbErrUnknownFunction},  {"X ! 1", kDbErrUnknownOperator},
-      {"", kDbErrUnknownValue},         {"X +", kDbErrUnknownValue},
-      {"\tX", kDbErrUnknownValue},      {"ELEVENCHARS", kDbErrUnknownValue},
-      {"'open", kDbErrUnterminated}};
+  const std::pair<std::string, int> cases[] = {{"NOBODY", kDbErrFieldName},
+                                               {"nowhere->X", kDbErrDataName},
+                                               {"IIF(YES, A, B)", kDbErrIifLength},
+                                               {"SUBSTR(A, X, 2)", kDbErrNotConstant},
+                                               {"UPPER()", kDbErrParameterCount},
+                                               {"UPPER(A, B)", kDbErrParameterCount},
+                                               {"LEFT(A)", kDbErrParameterCount},
+                                               {"STR(X, 99999999999)", kDbErrOverflow},
+                                               {Repeated("YES .AND. ", 19) + "YES", kDbErrOverflow},
+                                               {"(X + 1", kDbErrRightBracket},
+                                               {"UPPER(A", kDbErrRightBracket},
+                                               {"'a' + 1", kDbErrSubType},
+                                               {".NOT. X", kDbErrSubType},
+                                               {"S(X)", kDbErrUnknownFunction},
+                                               {"X ! 1", kDbErrUnknownOperator},
+                                               {"", kDbErrUnknownValue},
+                                               {"X +", kDbErrUnknownValue},
+                                               {"\tX", kDbErrUnknownValue},
+                                               {"ELEVENCHARS", kDbErrUnknownValue},
+                                               {"'open", kDbErrUnterminated}};
   for (const auto& [text, code] : cases) {
     boxes.clear();
     EXPECT_FALSE(Parse(text)) << text;
@@ -158,14 +207,17 @@ TEST_F(ExpressionTest, QuietCompilationSurvivesAnyText) {
     EXPECT_FALSE(Parse(Repeated(piece, 100'000) + "1")) << piece;
   }
 
-  const char* pieces[] = {"A", "X", "D", "YES", "W", "T", "NEG", "'ab'", "-3", "2", "300", ")", ")", ")",
-                          ",", ",", "+", "+", "-", "=", "(", "STR(", "SUBSTR(", "RIGHT(", "TRIM(",
-                          "DTOC(", "CTOD(", "STOD(", "IIF(", "DESCEND(", "CHR(", ".NOT.", ".OR."};
+  const char* pieces[] = {"A",    "X",        "D",      "YES",   "W",     "T",     "NEG",
+                          "'ab'", "-3",       "2",      "300",   ")",     ")",     ")",
+                          ",",    ",",        "+",      "+",     "-",     "=",     "(",
+                          "STR(", "SUBSTR(",  "RIGHT(", "TRIM(", "DTOC(", "CTOD(", "STOD(",
+                          "IIF(", "DESCEND(", "CHR(",   ".NOT.", ".OR."};
   std::mt19937 random(7);
   int compiled = 0;
   for (int round = 0; round < 60'000; ++round) {
     std::string text;
-    for (int count = random() % 8; count >= 0; --count) text += pieces[random() % std::size(pieces)];
+    for (int count = random() % 8; count >= 0; --count)
+      text += pieces[random() % std::size(pieces)];
     const char* key;
     if (!Parse(text)) continue;
     ASSERT_EQ(expr4key(expr, &key), expr4keyLen(expr)) << text;

@@ -66,7 +66,9 @@ TEST_F(IndexTest, WritesTheFileToTheByte) {
   ASSERT_EQ(i4close(i4create(table, "two", tags)), 0);
 
   std::string expected(9 * 512, 0);
-  const auto put = [&](int at, const std::string& bytes) { expected.replace(at, bytes.size(), bytes); };
+  const auto put = [&](int at, const std::string& bytes) {
+    expected.replace(at, bytes.size(), bytes);
+  };
   const std::string noNeighbours(8, '\xFF');
   put(0, "\0\x0C\0\0\0\0\0\0\0\0\0\0\x0A\0\xE0\1"s);
   put(502, "\0\0\1\0\1\0\0\0\1\0"s);
@@ -74,7 +76,8 @@ TEST_F(IndexTest, WritesTheFileToTheByte) {
   put(1024 + 502, "\0\0\5\0\1\0\0\0\5\0NAME"s);
   put(2048, "\0\x10\0\0\0\0\0\0\0\0\0\0\x08\0\x69\1"s);
   put(2048 + 502, "\1\0\6\0\x08\0\0\0\6\0SCORE\0SCORE>3"s);
-  put(3072, "\3\0\2\0"s + noNeighbours + "\xDA\1\xFF\xFF\0\0\x0F\x0F\x10\4\4\3"s + "\0\x08\x60\0\4\x60"s);
+  put(3072,
+      "\3\0\2\0"s + noNeighbours + "\xDA\1\xFF\xFF\0\0\x0F\x0F\x10\4\4\3"s + "\0\x08\x60\0\4\x60"s);
   put(3584 - 8, "NAMEBEST");
   // The repeated key keeps its blanks.
   put(3584, "\3\0\5\0"s + noNeighbours + "\xCF\1\xFF\xFF\3\0\7\7\x12\3\3\3"s +
@@ -93,8 +96,15 @@ TEST_F(IndexTest, WritesTheFileToTheByte) {
 
 TEST_F(IndexTest, KeysOfEveryTypeAndTheirSeeks) {
   env.formatLevel = kDbLevelExtended;
-  const FIELD4INFO fields[] = {{"N", 'N', 4}, {"I", 'I'}, {"Y", 'Y'}, {"D", 'D'},
-                               {"T", 'T'},    {"L", 'L'}, {"C", 'C', 2}, {"V", 'C', 1, 0, kDbNullable}, {}};
+  const FIELD4INFO fields[] = {{"N", 'N', 4},
+                               {"I", 'I'},
+                               {"Y", 'Y'},
+                               {"D", 'D'},
+                               {"T", 'T'},
+                               {"L", 'L'},
+                               {"C", 'C', 2},
+                               {"V", 'C', 1, 0, kDbNullable},
+                               {}};
   table = d4create(&env, "types", fields, nullptr);
   d4appendBlank(table);
   f4assignInt(d4field(table, "N"), -1);
@@ -348,25 +358,25 @@ TEST_F(DamagedIndexTest, IsRefused) {
   const size_t child = root + 12 + 17 + 4;
   const auto bigEndian = [](size_t at) { return "\0\0"s + char(at >> 8) + '\0'; };
   const std::pair<size_t, std::string> cases[] = {
-      {0, "\0\0\0\0"s},                       // no directory root
-      {4, "\0\x0A\0\0"s},                     // a free chain into a node in use
-      {12, "\xFF"},                           // the directory's key length
-      {14, "\x10"},                           // not compact
-      {2048 + 25, "\x70"},                    // a tag header beyond the file
-      {kHeader + 12, "\x10"},                 // not the expression's key length
-      {kHeader + 13, "\x10"},                 // longer than any key
-      {kHeader + 494, "DUTCH"},               // an unknown collation
-      {kHeader + 511, "\x40"},                // an expression longer than its block
-      {kHeader + 512 + 21, "SCORE + 0"},      // a filter that is a number
-      {root + 2, "\xFF"},                     // more entries than fit
-      {child, bigEndian(root)},               // a cycle
-      {child, bigEndian(kLeaf + 512)},        // another branch entry's leaf
-      {child, bigEndian(0xFE00)},             // a child beyond the file
-      {kLeaf + 2, "\0\0"s},                   // an empty leaf
-      {kLeaf + 2, "\xFF\xFF"},                // too many entries
-      {kLeaf + 23, "\xFF"},                   // absurd bit fields
-      {kLeaf + 24 + 3 + 2, "\xFF"},           // counts beyond the key
-      {kLeaf + 512 - 17, "~"},                // keys out of order
+      {0, "\0\0\0\0"s},                   // no directory root
+      {4, "\0\x0A\0\0"s},                 // a free chain into a node in use
+      {12, "\xFF"},                       // the directory's key length
+      {14, "\x10"},                       // not compact
+      {2048 + 25, "\x70"},                // a tag header beyond the file
+      {kHeader + 12, "\x10"},             // not the expression's key length
+      {kHeader + 13, "\x10"},             // longer than any key
+      {kHeader + 494, "DUTCH"},           // an unknown collation
+      {kHeader + 511, "\x40"},            // an expression longer than its block
+      {kHeader + 512 + 21, "SCORE + 0"},  // a filter that is a number
+      {root + 2, "\xFF"},                 // more entries than fit
+      {child, bigEndian(root)},           // a cycle
+      {child, bigEndian(kLeaf + 512)},    // another branch entry's leaf
+      {child, bigEndian(0xFE00)},         // a child beyond the file
+      {kLeaf + 2, "\0\0"s},               // an empty leaf
+      {kLeaf + 2, "\xFF\xFF"},            // too many entries
+      {kLeaf + 23, "\xFF"},               // absurd bit fields
+      {kLeaf + 24 + 3 + 2, "\xFF"},       // counts beyond the key
+      {kLeaf + 512 - 17, "~"},            // keys out of order
   };
   ASSERT_EQ(Use(good), 0);
   for (const auto& [at, bytes] : cases) {
