@@ -24,8 +24,6 @@ void PostQuitMessage(int exit_code);
 
 // Sleeps until the calling thread has a message. FALSE for WM_QUIT.
 BOOL GetMessageA(MSG* message);
-// Takes a message when there is one.
-BOOL PeekMessageA(MSG* message);
 // Posts the WM_CHAR of a key press that types a character.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);

@@ -91,7 +91,7 @@ intptr_t SetWindowLongA(HWND window, int index, intptr_t value);
 int GetClassNameA(HWND window, char* name, int capacity);
 BOOL SetWindowTextA(HWND window, const char* text);
 int GetWindowTextA(HWND window, char* text, int capacity);
-DWORD GetWindowThreadProcessId(HWND window, DWORD* process_id);
+DWORD GetWindowThreadProcessId(HWND window, std::nullptr_t process_id);
 
 // The tree
 

@@ -81,8 +81,8 @@ constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 
-constexpr LRESULT HTTRANSPARENT = -1;  // the window beneath gets the pointer
-constexpr LRESULT HTNOWHERE = 0;       // the mouse hook sees the event, and nobody else
+// With any answer but HTCLIENT, the window beneath gets the pointer.
+constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 
 constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;

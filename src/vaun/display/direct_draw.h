@@ -127,7 +127,7 @@ bool DDRAW_blt(DirectDrawSurface* source, int source_x, int source_y, int source
 bool DDRAW_flip(DISPLAY* display, bool wait);
 
 // Surfaces are plain memory: blits and flips are done when their calls return, and a page needs no
-// pinning. These say whether the surface can be used.
+// pinning. So these fail only for a lost surface.
 bool DDRAW_bltdone(const DirectDrawSurface* surface);
 bool DDRAW_flipdone(DISPLAY* display);
 bool DDRAW_pagelock(const DirectDrawSurface* surface);

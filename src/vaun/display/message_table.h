@@ -17,7 +17,8 @@ WINMSGHANDLER WINMSG_gethandler(UINT message);
 // table already holds 128.
 bool WINMSG_sethandler(UINT message, WINMSGHANDLER handler);
 
-// The table's recursive lock, which the window thread holds around each queued message.
+// A recursive lock that the window thread holds around each queued message: changes made under it
+// reach those messages all at once. Never take it while holding a lock that a handler takes.
 void WINMSG_lock();
 void WINMSG_unlock();
 

@@ -26,6 +26,7 @@ DirectInputResult DIDEV_getinfo(DirectInputDevice* device, DIDEVINFO* info);
 DirectInputResult DIDEV_setaxismode(DirectInputDevice* device, int motion_mode);
 int DIDEV_getaxismode(DirectInputDevice* device);  // 0 when unknown
 DirectInputResult DIDEV_setlevel(DirectInputDevice* device, int input_mode);
+DWORD DIDEV_levelof(int input_mode);
 
 // The smallest step of the axis at an offset of the device's state; 1 when unknown.
 int DIDEV_getgranularity(DirectInputDevice* device, DWORD offset);

@@ -6,7 +6,7 @@
 
 #include "platform/types.h"
 
-// By scan code, 0 to 127.
+// By scan code, 0 to 127. Releasing either Shift releases both.
 bool KEY_isdown(int scan_code);
 void KEY_setdown(int scan_code, bool down);
 void KEY_releaseall();

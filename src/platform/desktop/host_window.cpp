@@ -1,0 +1,117 @@
+#include "platform/desktop/host_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/desktop/state.h"
+#include "platform/display.h"
+#include "platform/text.h"
+
+namespace platform::host {
+namespace {
+
+// The largest whole magnification that leaves room for the desktop's own bars.
+int FittingScale(int width, int height) {
+  constexpr int kUsablePercent = 92;
+  SDL_Rect room = {};
+  SDL_GetDisplayUsableBounds(0, &room);
+  return std::max(1, std::min(room.w / width, room.h * kUsablePercent / 100 / height));
+}
+
+}  // namespace
+
+void RealWindow::Update() {
+  std::optional<Look> look;
+  std::optional<POINT> warp;
+  bool arrow;
+  {
+    desktop::Locked desktop;
+    const desktop::Window* window = desktop->main_window();
+    if (window && window->visible() && !IsRectEmpty(&window->place))
+      look = {ToUtf8(window->title), window->place.width(), window->place.height(), window->fills_screen(),
+              (window->style & WS_MINIMIZE) != 0};
+    warp = std::exchange(desktop->pending_warp, {});
+    arrow = desktop->arrow_set && desktop->arrow_count >= 0;
+  }
+  if (!look) return Close();
+  if (!window_ && !Open(*look)) return;
+
+  Apply(*look);
+  SDL_ShowCursor(arrow);
+  if (warp) Warp(*warp);
+  if (!look->minimised) Draw();
+}
+
+POINT RealWindow::ClampToPicture(int x, int y) const {
+  return {std::max(0, std::min(x, look_.width - 1)), std::max(0, std::min(y, look_.height - 1))};
+}
+
+bool RealWindow::Open(const Look& look) {
+  const int scale = FittingScale(look.width, look.height);
+  window_ = SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             look.width * scale, look.height * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (look.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    static bool reported = false;
+    if (!std::exchange(reported, true))
+      std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+    Close();
+    return false;
+  }
+  look_ = {.title = look.title, .full_screen = look.full_screen};
+  return true;
+}
+
+void RealWindow::Close() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);  // and its texture
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  renderer_ = nullptr;
+  texture_ = nullptr;
+}
+
+void RealWindow::Apply(const Look& look) {
+  if (look.title != look_.title) SDL_SetWindowTitle(window_, look.title.c_str());
+  if (look.full_screen != look_.full_screen)
+    SDL_SetWindowFullscreen(window_, look.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+
+  // The window keeps the size that the player gave it. SDL fits the picture in, and reports the
+  // pointer in the picture's coordinates.
+  if (look.width != look_.width || look.height != look_.height)
+    SDL_RenderSetLogicalSize(renderer_, look.width, look.height);
+
+  const bool is_minimised = SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED;
+  if (look.minimised != look_.minimised && look.minimised != is_minimised)
+    (look.minimised ? SDL_MinimizeWindow : SDL_RestoreWindow)(window_);
+  look_ = look;
+}
+
+void RealWindow::Warp(POINT point) {
+  // The middle of the pixel, so that the motion which comes back names the same one.
+  int x;
+  int y;
+  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(point.x) + 0.5f,
+                            static_cast<float>(point.y) + 0.5f, &x, &y);
+  SDL_WarpMouseInWindow(window_, x, y);
+}
+
+void RealWindow::Draw() {
+  const Frame frame = ShownFrame();
+  SDL_RenderClear(renderer_);
+  if (!frame.pixels.empty()) {
+    if (!texture_ || texture_size_ != POINT{frame.width, frame.height}) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                   frame.width, frame.height);
+      texture_size_ = {frame.width, frame.height};
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 2);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform::host

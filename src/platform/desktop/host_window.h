@@ -1,0 +1,47 @@
+// The real window, kept in step with the main window. Host thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/rect.h"
+
+namespace platform::host {
+
+class RealWindow {
+ public:
+  RealWindow() = default;
+  RealWindow(const RealWindow&) = delete;
+  RealWindow& operator=(const RealWindow&) = delete;
+  ~RealWindow() { Close(); }
+
+  // Opens, changes or closes it to match the main window, and shows the latest frame.
+  void Update();
+
+  // The point of the picture that is nearest to a pointer position from SDL.
+  POINT ClampToPicture(int x, int y) const;
+
+ private:
+  struct Look {
+    std::string title;
+    int width = 0;
+    int height = 0;
+    bool full_screen = false;
+    bool minimised = false;
+  };
+
+  bool Open(const Look& look);
+  void Close();
+  void Apply(const Look& look);
+  void Warp(POINT point);
+  void Draw();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  POINT texture_size_ = {};
+  Look look_;
+};
+
+}  // namespace platform::host
