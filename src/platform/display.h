@@ -39,7 +39,7 @@ struct Frame {
   int height = 0;
   std::vector<uint16_t> pixels;  // 565, rows without gaps
 
-  uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+  uint16_t at(int x, int y) const { return pixels[y * width + x]; }
 };
 
 // A copy of the frame that is shown now, and the number of frames presented so far.

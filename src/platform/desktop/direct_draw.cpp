@@ -105,7 +105,8 @@ bool DirectDrawSurface::Blt(RECT area, const DirectDrawSurface& source, RECT sou
     for (int x = clipped.left; x < clipped.right; ++x) {
       const POINT from = SourcePixel({x - area.left, y - area.top}, {area.width(), area.height()},
                                      source_area, effects);
-      const BYTE* pixel = &pixels[source.OffsetOf(source_area.left + from.x, source_area.top + from.y)];
+      const BYTE* pixel =
+          &pixels[source.OffsetOf(source_area.left + from.x, source_area.top + from.y)];
       if (!effects.use_source_key || std::memcmp(pixel, &source.colour_key_, pixel_size) != 0)
         std::memcpy(&memory_[OffsetOf(x, y)], pixel, pixel_size);
     }
@@ -210,8 +211,10 @@ int DirectDraw::GetScanLine() const {
 void DirectDraw::WaitForVerticalBlank(bool until_its_end) const {
   if (!until_its_end || GetScanLine() >= 0) platform::WaitForVerticalBlank();
   if (!until_its_end) return;
-  const double seconds = (kBlankShare - platform::RefreshPhase()) / platform::DesktopMode().refresh_rate;
-  platform::SleepUntil(platform::Now() + 1 + static_cast<platform::Nanoseconds>(seconds * platform::kSecond));
+  const double seconds =
+      (kBlankShare - platform::RefreshPhase()) / platform::DesktopMode().refresh_rate;
+  platform::SleepUntil(platform::Now() + 1 +
+                       static_cast<platform::Nanoseconds>(seconds * platform::kSecond));
 }
 
 void DirectDrawEnumerateA(void (*visit)(const GUID*, const char*, const char*, void*),

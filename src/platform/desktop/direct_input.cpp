@@ -56,7 +56,9 @@ class SystemDevice : public DirectInputDevice {
     switch (property) {
       case DIPROP_AXISMODE: *value = axis_mode_; break;
       case DIPROP_BUFFERSIZE: *value = buffer_size_; break;
-      case DIPROP_GRANULARITY: *value = Granularity(offset); return *value ? DI_OK : DIERR_UNSUPPORTED;
+      case DIPROP_GRANULARITY:
+        *value = Granularity(offset);
+        return *value ? DI_OK : DIERR_UNSUPPORTED;
     }
     return DI_OK;
   }
@@ -69,7 +71,9 @@ class SystemDevice : public DirectInputDevice {
   DWORD axis_mode_ = DIPROPAXISMODE_REL;
 
  private:
-  bool IsAcquired(const Desktop& desktop) const { return acquired_at_ == desktop.foreground_losses; }
+  bool IsAcquired(const Desktop& desktop) const {
+    return acquired_at_ == desktop.foreground_losses;
+  }
 
   std::optional<unsigned> acquired_at_;
   DWORD buffer_size_ = 0;

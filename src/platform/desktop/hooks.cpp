@@ -29,9 +29,11 @@ LRESULT RunHookOlderThan(Position position, int code, WPARAM wparam, LPARAM lpar
   HOOKPROC procedure = nullptr;
   {
     Locked desktop;
-    for (auto next = hooks.upper_bound(position.serial); next != hooks.end() && !procedure; ++next) {
+    for (auto next = hooks.upper_bound(position.serial); next != hooks.end() && !procedure;
+         ++next) {
       const Hook& hook = next->second;
-      if (hook.kind == position.kind && (!hook.thread_id || hook.thread_id == GetCurrentThreadId())) {
+      if (hook.kind == position.kind &&
+          (!hook.thread_id || hook.thread_id == GetCurrentThreadId())) {
         procedure = hook.procedure;
         position.serial = next->first;
       }

@@ -66,7 +66,8 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void HandleButton(const SDL_MouseButtonEvent& event) {
-  constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight};
+  constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle,
+                                      MouseButton::kRight};
   if (event.button < SDL_BUTTON_LEFT || event.button > SDL_BUTTON_RIGHT) return;
   (event.state == SDL_PRESSED ? PressMouseButton
                               : ReleaseMouseButton)(kButtons[event.button - SDL_BUTTON_LEFT]);

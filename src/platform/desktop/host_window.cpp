@@ -29,8 +29,8 @@ void RealWindow::Update() {
     desktop::Locked desktop;
     const desktop::Window* window = desktop->main_window();
     if (window && window->visible() && !IsRectEmpty(&window->place))
-      look = {ToUtf8(window->title), window->place.width(), window->place.height(), window->fills_screen(),
-              (window->style & WS_MINIMIZE) != 0};
+      look = {ToUtf8(window->title), window->place.width(), window->place.height(),
+              window->fills_screen(), (window->style & WS_MINIMIZE) != 0};
     warp = std::exchange(desktop->pending_warp, {});
     arrow = desktop->arrow_set && desktop->arrow_count >= 0;
   }

@@ -56,8 +56,8 @@ UINT joyGetPosEx(UINT id, JOYINFOEX* info) {
     for (uint16_t& axis : axes)
       if (std::abs(axis - Joystick::kCentre) < kDeadZone) axis = Joystick::kCentre;
   }
-  *info = {info->dwFlags, axes[0], axes[1], axes[2], axes[3], axes[4], axes[5], joystick.buttons,
-           joystick.hat};
+  *info = {info->dwFlags, axes[0], axes[1],          axes[2],     axes[3],
+           axes[4],       axes[5], joystick.buttons, joystick.hat};
   return JOYERR_NOERROR;
 }
 

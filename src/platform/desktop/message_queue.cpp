@@ -111,7 +111,8 @@ MSG NextMessage() {
       if (const std::optional<MSG> message = TakeInput(desktop, queue)) return *message;
       continue;
     }
-    if (const Window* window = WindowToPaint(*desktop, queue)) return {window->handle, WM_PAINT, 0, 0};
+    if (const Window* window = WindowToPaint(*desktop, queue))
+      return {window->handle, WM_PAINT, 0, 0};
     if (const std::optional<MSG> message = TakeTimer(queue)) return *message;
     SleepUntilWoken(desktop, queue);
   }

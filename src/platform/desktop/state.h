@@ -88,7 +88,9 @@ struct Window {
   bool fills_screen() const { return (style & WS_POPUP) && !(style & WS_CAPTION); }
   bool visible() const { return (style & WS_VISIBLE) && (!parent || parent->visible()); }
   bool takes_input() const { return !(style & WS_DISABLED) && (!parent || parent->takes_input()); }
-  bool contains(const Window* other) const { return other && (other == this || contains(other->parent)); }
+  bool contains(const Window* other) const {
+    return other && (other == this || contains(other->parent));
+  }
   POINT origin() const;  // on the screen
 };
 

@@ -1,4 +1,5 @@
-// The game learns about the mouse wheel by asking its driver's hidden window. This stands in for it.
+// The game learns about the mouse wheel by asking its driver's hidden window. This stands in for
+// it.
 #pragma once
 
 #include "platform/message_queue.h"

@@ -33,7 +33,8 @@ void SetMinimised(HWND window, bool minimised) {
 }
 
 void SendActivation(HWND window, bool active) {
-  SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, IsIconic(window)), 0);
+  SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, IsIconic(window)),
+               0);
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ HWND SetFocus(HWND window) {
   }
   if (previous == window) return previous;
   SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-  if (GetFocus() == window) SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+  if (GetFocus() == window)
+    SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
   return previous;
 }
 

@@ -150,9 +150,9 @@ BOOL RegisterClassA(const WNDCLASSA* window_class) {
   Locked desktop;
   const char* name = window_class->lpszClassName;
   if (!name || !window_class->lpfnWndProc || FindClass(*desktop, name)) {
- SetLastError(name ? ERROR_ALREADY_EXISTS : ERROR_INVALID_PARAMETER);
- return FALSE;
-}
+    SetLastError(name ? ERROR_ALREADY_EXISTS : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   desktop->classes.push_back({name, window_class->style, window_class->lpfnWndProc});
   return TRUE;
 }
@@ -326,7 +326,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
                       reinterpret_cast<char*>(lparam), static_cast<int>(wparam));
     case WM_MOUSEWHEEL: return SendMessageA(GetParent(window), message, wparam, lparam);
     case WM_SETCURSOR:
-      if (const HWND parent = GetParent(window)) return SendMessageA(parent, message, wparam, lparam);
+      if (const HWND parent = GetParent(window))
+        return SendMessageA(parent, message, wparam, lparam);
       RestoreArrow();
       break;
     case WM_PAINT: {

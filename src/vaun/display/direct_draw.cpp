@@ -109,7 +109,8 @@ DirectDrawSurface* MakeBack(DISPLAY& display) {
 }
 
 bool MakeSoftwareScreen(DISPLAY& display) {
-  display.software_screen = WINDOW_new(display.width, display.height, display.depth, MEM_defaultflags);
+  display.software_screen =
+      WINDOW_new(display.width, display.height, display.depth, MEM_defaultflags);
   if (display.software_screen) *WINDOW_screen() = *display.software_screen;
   return display.software_screen;
 }
@@ -170,8 +171,8 @@ void DDRAW_enumdevices(DDRAWDEVICECALLBACK callback) {
   DirectDrawEnumerateA(
       [](const GUID* guid, const char* description, const char* driver, void* context) {
         const GUID none = {};
-        (*static_cast<DDRAWDEVICECALLBACK*>(context))(guid ? guid : &none, description, driver, 0, 0,
-                                                      0, 0);
+        (*static_cast<DDRAWDEVICECALLBACK*>(context))(guid ? guid : &none, description, driver, 0,
+                                                      0, 0, 0);
       },
       &callback);
 }

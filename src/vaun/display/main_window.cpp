@@ -93,12 +93,13 @@ HWND CreateMainWindow(const DISPLAY& display) {
     style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     if (resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
     ex_style = WS_EX_APPWINDOW | (resizable ? 0 : WS_EX_WINDOWEDGE);
-    corner = display.window ? POINT{display.origin_x, display.origin_y} : POINT{kOffScreen, kOffScreen};
+    corner =
+        display.window ? POINT{display.origin_x, display.origin_y} : POINT{kOffScreen, kOffScreen};
     size = {display.width, display.height};
   }
   const char* name = SYS_applicationname();
-  const HWND window = CreateWindowExA(ex_style, name, name, style, corner.x, corner.y, size.x, size.y,
-                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  const HWND window = CreateWindowExA(ex_style, name, name, style, corner.x, corner.y, size.x,
+                                      size.y, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   SetCursor(nullptr);
   if (display.full_screen) ShowCursor(FALSE);
   KEY_clearcaps();

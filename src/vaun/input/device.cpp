@@ -69,8 +69,8 @@ DirectInputResult DIDEV_getinfo(DirectInputDevice* device, DIDEVINFO* info) {
 DirectInputResult DIDEV_setaxismode(DirectInputDevice* device, int motion_mode) {
   if (!device) return DIERR_NOTINITIALIZED;
   if (const DirectInputResult result = device->Unacquire(); result < DI_OK) return result;
-  return device->SetProperty(DIPROP_AXISMODE,
-                             motion_mode == MOUSE_ABSOLUTE ? DIPROPAXISMODE_ABS : DIPROPAXISMODE_REL);
+  return device->SetProperty(
+      DIPROP_AXISMODE, motion_mode == MOUSE_ABSOLUTE ? DIPROPAXISMODE_ABS : DIPROPAXISMODE_REL);
 }
 
 int DIDEV_getaxismode(DirectInputDevice* device) {
@@ -91,6 +91,7 @@ DWORD DIDEV_levelof(int input_mode) {
 
 int DIDEV_getgranularity(DirectInputDevice* device, DWORD offset) {
   DWORD granularity;
-  const bool known = device && device->GetProperty(DIPROP_GRANULARITY, offset, &granularity) == DI_OK;
+  const bool known =
+      device && device->GetProperty(DIPROP_GRANULARITY, offset, &granularity) == DI_OK;
   return known && granularity != 0 ? static_cast<int>(granularity) : 1;
 }

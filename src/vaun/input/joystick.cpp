@@ -38,7 +38,8 @@ std::string NameOf(int id, const JOYCAPSA& caps) {
   std::optional<std::string> name = ReadSetting(
       std::string("MediaResources\\Joystick\\") + caps.szRegKey + "\\CurrentJoystickSettings",
       "Joystick" + std::to_string(id + 1) + "OEMName");
-  if (name) name = ReadSetting("MediaProperties\\PrivateProperties\\Joystick\\OEM\\" + *name, "OEMName");
+  if (name)
+    name = ReadSetting("MediaProperties\\PrivateProperties\\Joystick\\OEM\\" + *name, "OEMName");
   return name.value_or(caps.szPname);
 }
 
@@ -96,8 +97,13 @@ bool JOY_getpos(int id, uint32_t* buttons, uint32_t* x, uint32_t* y, uint32_t* z
                 uint32_t* u, uint32_t* v, uint32_t* point_of_view) {
   JOYINFOEX info = {.dwFlags = JOY_USEDEADZONE};
   if (id < 0 || id >= joystick_count || joyGetPosEx(id, &info) != JOYERR_NOERROR) return false;
-  SetOutputs<uint32_t>({{buttons, info.dwButtons}, {x, info.dwXpos}, {y, info.dwYpos},
-                        {z, info.dwZpos}, {r, info.dwRpos}, {u, info.dwUpos}, {v, info.dwVpos},
+  SetOutputs<uint32_t>({{buttons, info.dwButtons},
+                        {x, info.dwXpos},
+                        {y, info.dwYpos},
+                        {z, info.dwZpos},
+                        {r, info.dwRpos},
+                        {u, info.dwUpos},
+                        {v, info.dwVpos},
                         {point_of_view, info.dwPOV}});
   return true;
 }

@@ -56,10 +56,10 @@ int ExtendedScanCode(WPARAM virtual_key) {
     int scan_code;
   };
   constexpr KeypadKey kKeypad[] = {
-      {VK_HOME, VK_NUMPAD7, 0x47},    {VK_UP, VK_NUMPAD8, 0x48},      {VK_PRIOR, VK_NUMPAD9, 0x49},
-      {VK_LEFT, VK_NUMPAD4, 0x4B},    {VK_NUMPAD5, VK_NUMPAD5, 0x4C}, {VK_RIGHT, VK_NUMPAD6, 0x4D},
-      {VK_END, VK_NUMPAD1, 0x4F},     {VK_DOWN, VK_NUMPAD2, 0x50},    {VK_NEXT, VK_NUMPAD3, 0x51},
-      {VK_INSERT, VK_NUMPAD0, 0x52},  {VK_DELETE, VK_DELETE, 0x53}};
+      {VK_HOME, VK_NUMPAD7, 0x47},   {VK_UP, VK_NUMPAD8, 0x48},      {VK_PRIOR, VK_NUMPAD9, 0x49},
+      {VK_LEFT, VK_NUMPAD4, 0x4B},   {VK_NUMPAD5, VK_NUMPAD5, 0x4C}, {VK_RIGHT, VK_NUMPAD6, 0x4D},
+      {VK_END, VK_NUMPAD1, 0x4F},    {VK_DOWN, VK_NUMPAD2, 0x50},    {VK_NEXT, VK_NUMPAD3, 0x51},
+      {VK_INSERT, VK_NUMPAD0, 0x52}, {VK_DELETE, VK_DELETE, 0x53}};
   constexpr int kCodeOfF11 = 0x87;
 
   const int key = LOWORD(virtual_key);

@@ -28,7 +28,8 @@ constexpr Run Same(int first, std::string_view bytes) {
 
 constexpr Run kRuns[] = {
     Same(0x01, "\x1B"),
-    {0x02, {"1234567890-=", "!@#$%^&*()_+", "1234567890-=", "!\0#$%\x1E&*()\x1F\xB3"sv, "!@#$%^&*()_+"}},
+    {0x02,
+     {"1234567890-=", "!@#$%^&*()_+", "1234567890-=", "!\0#$%\x1E&*()\x1F\xB3"sv, "!@#$%^&*()_+"}},
     {0x0E, {"\b\t", "\b\x8F", "\b\x8F", "\x7F\t", "\b\x8F"}},
     {0x10,
      {"qwertyuiop[]", "QWERTYUIOP{}", "QWERTYUIOP[]",
@@ -41,7 +42,7 @@ constexpr Run kRuns[] = {
     {0x2B,
      {"\\zxcvbnm,./", "|ZXCVBNM<>?", "\\ZXCVBNM,./", "\x1C\x1A\x18\x03\x16\x02\x0E\xB2<>?",
       "|\xAC\xAD\xAE\xAF\xB0\xB1\xB2<>?"}},
-    {0x37, {"*"}},
+    {0x37, {"*", "", "", "", ""}},
     Same(kScanSpace, " "),
     {kScanF1,
      {"\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3\xC4", "\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD",
@@ -53,7 +54,7 @@ constexpr Run kRuns[] = {
 
 // The five tables, one after the other.
 constexpr auto kTables = [] {
-  std::array<uint8_t, kTableCount * kTableSize> tables = {};
+  std::array<uint8_t, kTableCount* kTableSize> tables = {};
   for (const Run& run : kRuns)
     for (int table = 0; table < kTableCount; ++table)
       std::ranges::copy(run.bytes[table], &tables[table * kTableSize + run.first]);

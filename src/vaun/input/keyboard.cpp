@@ -39,8 +39,8 @@ int PollUntil(Condition time_is_up) {
 
 bool KEY_init() {
   keyboard = DirectInputCreateDevice(DIDEVTYPE_KEYBOARD);
-  if (!keyboard ||
-      keyboard->SetCooperativeLevel(GRAPH_gethwnd(), DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != DI_OK) {
+  if (!keyboard || keyboard->SetCooperativeLevel(GRAPH_gethwnd(),
+                                                 DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != DI_OK) {
     keyboard.reset();
     return false;
   }

@@ -36,7 +36,8 @@ DIDEVINFO device_info;
 std::atomic<int> wheel_notches = 0;  // counted on the window thread
 
 bool OnWheel(DISPLAY*, HWND window, UINT, WPARAM wparam, LPARAM, LRESULT*) {
-  if (window == GRAPH_gethwnd()) wheel_notches += static_cast<int16_t>(HIWORD(wparam)) / WHEEL_DELTA;
+  if (window == GRAPH_gethwnd())
+    wheel_notches += static_cast<int16_t>(HIWORD(wparam)) / WHEEL_DELTA;
   return false;
 }
 
@@ -55,7 +56,8 @@ void ReadCursor() {
   int buttons;
   CURSOR_read(&buttons, &state.x, &state.y);
   Advance(state.z, wheel_notches.exchange(0), mouse.z);
-  for (int i = 0; i < 4; ++i) state.buttons[i] = i < 3 && (buttons >> i & 1) ? kCursorButtonPressed : 0;
+  for (int i = 0; i < 4; ++i)
+    state.buttons[i] = i < 3 && (buttons >> i & 1) ? kCursorButtonPressed : 0;
 }
 
 void ReadDevice() {
@@ -87,7 +89,8 @@ bool SetInputMode(int mode) {
 
   // An acquired device refuses new settings.
   if (device->Unacquire() < DI_OK) return false;
-  const DirectInputResult result = device->SetCooperativeLevel(GRAPH_gethwnd(), DIDEV_levelof(mode));
+  const DirectInputResult result =
+      device->SetCooperativeLevel(GRAPH_gethwnd(), DIDEV_levelof(mode));
   device->Acquire();
   return result == DI_OK;
 }
@@ -151,6 +154,10 @@ void MOUSE_setlimits(int min_x, int min_y, int min_z, int max_x, int max_y, int 
 }
 
 void MOUSE_getlimits(int* min_x, int* min_y, int* min_z, int* max_x, int* max_y, int* max_z) {
-  SetOutputs<int>({{min_x, mouse.x.minimum}, {min_y, mouse.y.minimum}, {min_z, mouse.z.minimum},
-                   {max_x, mouse.x.maximum}, {max_y, mouse.y.maximum}, {max_z, mouse.z.maximum}});
+  SetOutputs<int>({{min_x, mouse.x.minimum},
+                   {min_y, mouse.y.minimum},
+                   {min_z, mouse.z.minimum},
+                   {max_x, mouse.x.maximum},
+                   {max_y, mouse.y.maximum},
+                   {max_z, mouse.z.maximum}});
 }
