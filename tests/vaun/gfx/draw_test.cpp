@@ -201,7 +201,7 @@ TEST_F(Draw, StretchesAndMirrors) {
     shape->hotx = 1;
     Open(7, 3, depth);
     SHAPE_drawscaledclut(shape, 0, 0, -2, 2);
-    SHAPE_drawscaledcluthot(shape, 5, -1, 4, -4);
+    SHAPE_drawscaledcluthot(shape, 5, 3, 4, -4);
     EXPECT_EQ(Picture(), "21.3344/43.1122/...1122") << depth;
   }
 }
