@@ -35,13 +35,13 @@ bool setdirectory(const char* path);
 bool getdirectory(std::span<char> buffer);
 
 // The file system's public names for the above.
-inline constexpr auto& FILE_fullpath = FILE_getfullpath;
 inline constexpr auto& FILE_pathdrive = FILE_rootdriveletter;
 inline constexpr auto& FILE_driveletter = FILE_namedriveletter;
 inline constexpr auto& FILE_namedevice = FILE_namedrive;
 inline constexpr auto& FILE_freespace = FILE_diskfree;
 inline constexpr auto& FILE_setdirectory = setdirectory;
-inline constexpr auto& FILE_getdirectory = getdirectory;
+inline bool FILE_getdirectory(std::span<char> buffer) { return getdirectory(buffer); }
+inline bool FILE_fullpath(const char* name, std::span<char> buffer) { return FILE_getfullpath(name, buffer); }
 
 // One match of a folder listing.
 struct FILEFIND {

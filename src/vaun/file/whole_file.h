@@ -58,11 +58,11 @@ inline constexpr auto& FILE_fsize = FILE_sizeatomic;
 inline constexpr auto& FILE_fsizeq = FILE_sizeatomicq;
 inline constexpr auto& FILE_fload = FILE_loadatomic;
 inline constexpr auto& FILE_floadq = FILE_loadatomicq;
-inline constexpr auto& FILE_fsave = FILE_saveatomic;
-inline constexpr auto& FILE_fsaveq = FILE_saveatomicq;
 inline constexpr auto& FILE_floadbigheader = FILE_loadbigheaderatomic;
 inline constexpr auto& FILE_fscatterload = FILE_scatterloadatomic;
 inline constexpr auto& FILE_fscatterloadq = FILE_scatterloadatomicq;
+inline bool FILE_fsave(const char* name, std::span<const uint8_t> data) { return FILE_saveatomic(name, data); }
+inline bool FILE_fsaveq(const char* name, std::span<const uint8_t> data) { return FILE_saveatomicq(name, data); }
 
 // Load the whole file and return the buffer, or null when no byte was loaded.
 void* FILE_floadat(const char* name, std::span<uint8_t> buffer);
