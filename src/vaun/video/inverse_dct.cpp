@@ -22,23 +22,23 @@ void TransformRow(const int64_t* x, int64_t* column) {
     for (int n = 0; n < kBlockSide; ++n) column[n * kBlockSide] = x[0];
     return;
   }
-  constexpr int64_t kRootTwo = Factor(std::numbers::sqrt2);
+  constexpr int64_t kRootHalf = Factor(std::numbers::sqrt2 / 2);
 
-  const int64_t outer = x[2] + x[6];
-  const int64_t inner = Times(x[2] - x[6], kRootTwo) - outer;
+  const int64_t inner = Times(x[2] - x[6], kRootHalf);
+  const int64_t outer = x[2] + x[6] + inner;
   const int64_t even[] = {x[0] + x[4] + outer, x[0] - x[4] + inner, x[0] - x[4] - inner,
                           x[0] + x[4] - outer};
 
+  // The two differences are turned through a sixteenth of a circle, in three products.
   const int64_t sum17 = x[1] + x[7];
   const int64_t sum53 = x[5] + x[3];
   const int64_t difference17 = x[1] - x[7];
   const int64_t difference53 = x[5] - x[3];
-  const int64_t rotated = Times(difference17 + difference53, Factor(1.847759065));
-  int64_t odd[4];
-  odd[0] = sum17 + sum53;
-  odd[1] = rotated - Times(difference53, Factor(2.613125930)) - odd[0];
-  odd[2] = Times(sum17 - sum53, kRootTwo) - odd[1];
-  odd[3] = rotated - Times(difference17, Factor(1.082392200)) - odd[2];
+  const int64_t shared = Times(difference17 + difference53, Factor(0.3826834));
+  const int64_t first = Times(difference17, Factor(1.3065630)) - shared;
+  const int64_t middle = Times(sum17 - sum53, kRootHalf);
+  const int64_t last = Times(difference53, Factor(0.5411961)) + shared;
+  const int64_t odd[] = {sum17 + sum53 + first, first + middle, middle + last, last};
 
   for (int n = 0; n < 4; ++n) {
     column[n * kBlockSide] = even[n] + odd[n];

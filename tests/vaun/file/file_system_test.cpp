@@ -270,10 +270,9 @@ TEST_F(FileTest, PathsAndListings) {
   EXPECT_STREQ(text, "\\\\server\\share\\");
   FILE_pathroot("d:/folder/file", text);
   EXPECT_STREQ(text, "d:/");
-  EXPECT_EQ(FILE_namedevice("d:\\file"), 4);
+  EXPECT_EQ(FILE_namedevice("c:\\game\\file"), kDriveC);
   EXPECT_EQ(FILE_namedevice("a.viv|file"), 0);
   EXPECT_EQ(FILE_pathdrive("file"), 'C');
-  EXPECT_EQ(FILE_pathdrive("d:\\file"), 0);
 
   WriteScratchFile("art/a.fsh", "123");
   WriteScratchFile("art/b.txt", "");

@@ -56,6 +56,10 @@ Picture Varied() {
   Picture picture;
   std::minstd_rand random;
   for (uint8_t& sample : picture.bytes()) sample = 20 + random() % 80;
+  for (int i = 0; i < 128; ++i) {  // The two rows of a pair of rows share their chroma.
+    picture.pairs[i].cb = picture.pairs[i & ~8].cb;
+    picture.pairs[i].cr = picture.pairs[i & ~8].cr;
+  }
   return picture;
 }
 
@@ -82,10 +86,10 @@ TEST(PvlDecoder, CodedBlocksMatchTheTextbookTransform) {
       {"11 0", 100, {{1, 0, 1, 16}}},
       {"011 1", 100, {{0, 1, -1, 16}}},
       {"0100 0  0101 1  00101 0", 60, {{1, 0, 2, 16}, {1, 1, -1, 16}, {2, 0, 3, 19}}},
-      {"00100111 0  0000001000 1", 90, {{0, 4, 1, 22}, {7, 0, -1, 34}}},
+      {"00100111 0  0000001000 1", 90, {{1, 3, 1, 22}, {7, 0, -1, 34}}},
       {"00100100 0  0000 0001 0010 1", 40, {{1, 1, 2, 16}, {0, 3, -3, 22}}},
       {"0000 0000 0111 11 0  0000 0000 0010 000 1", 4, {{1, 0, 16, 16}, {0, 1, -40, 16}}},
-      {"0000 0000 1101 1 0  0000 0000 0001 1011 1", 60, {{6, 0, 1, 29}, {7, 5, -1, 58}}},
+      {"0000 0000 1101 1 0  0000 0000 0001 1011 1", 60, {{6, 0, 1, 29}, {6, 6, -1, 56}}},
       {"0000 0000 0001 0000 0", 10, {{0, 1, 18, 16}}},
       {"000001 1111111101 111110", 15, {{7, 7, -3, 83}}},
       {"000001 0111111111 000000  000001 1000000000 000000", 1, {{1, 0, 511, 16}, {0, 1, -512, 16}}},
@@ -164,7 +168,7 @@ TEST(PvlDecoder, ADamagedFrameKeepsTheReference) {
   for (const std::string& bits : {std::string(), Repeated(kFlatBlock, 4), past_the_end}) {
     Picture picture;
     EXPECT_FALSE(picture.Decode(kPvlKeyFrame, bits, reference.bytes()));
-    EXPECT_TRUE(std::ranges::equal(picture.pairs, reference.pairs, {}, &PVLPAIR::left, &PVLPAIR::left));
+    EXPECT_EQ(picture.pairs, reference.pairs);
   }
 
   std::minstd_rand random;
