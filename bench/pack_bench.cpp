@@ -29,7 +29,8 @@ void PackPicture(benchmark::State& state, bool unpack) {
   std::vector<uint8_t> packed(PACK_bound(picture.size()));
   packed.resize(PACK_compress(picture, packed));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(unpack ? FILE_unpack(packed, picture) : PACK_compress(picture, packed));
+    benchmark::DoNotOptimize(unpack ? FILE_unpack(packed, picture)
+                                    : PACK_compress(picture, packed));
   }
   state.SetBytesProcessed(state.iterations() * picture.size());
   state.counters["ratio"] = static_cast<double>(packed.size()) / picture.size();

@@ -41,7 +41,9 @@ inline constexpr auto& FILE_namedevice = FILE_namedrive;
 inline constexpr auto& FILE_freespace = FILE_diskfree;
 inline constexpr auto& FILE_setdirectory = setdirectory;
 inline bool FILE_getdirectory(std::span<char> buffer) { return getdirectory(buffer); }
-inline bool FILE_fullpath(const char* name, std::span<char> buffer) { return FILE_getfullpath(name, buffer); }
+inline bool FILE_fullpath(const char* name, std::span<char> buffer) {
+  return FILE_getfullpath(name, buffer);
+}
 
 // One match of a folder listing.
 struct FILEFIND {

@@ -61,8 +61,12 @@ inline constexpr auto& FILE_floadq = FILE_loadatomicq;
 inline constexpr auto& FILE_floadbigheader = FILE_loadbigheaderatomic;
 inline constexpr auto& FILE_fscatterload = FILE_scatterloadatomic;
 inline constexpr auto& FILE_fscatterloadq = FILE_scatterloadatomicq;
-inline bool FILE_fsave(const char* name, std::span<const uint8_t> data) { return FILE_saveatomic(name, data); }
-inline bool FILE_fsaveq(const char* name, std::span<const uint8_t> data) { return FILE_saveatomicq(name, data); }
+inline bool FILE_fsave(const char* name, std::span<const uint8_t> data) {
+  return FILE_saveatomic(name, data);
+}
+inline bool FILE_fsaveq(const char* name, std::span<const uint8_t> data) {
+  return FILE_saveatomicq(name, data);
+}
 
 // Load the whole file and return the buffer, or null when no byte was loaded.
 void* FILE_floadat(const char* name, std::span<uint8_t> buffer);

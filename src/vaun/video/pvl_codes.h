@@ -1,10 +1,11 @@
-// The tables that define a PVL bitstream, for the decoder and for encoders. The matrix, the scan and
-// the run/level codes are those of ISO/IEC 11172-2.
+// The tables that define a PVL bitstream, for the decoder and for encoders. The matrix, the scan
+// and the run/level codes are those of ISO/IEC 11172-2.
 //
 // A frame is its macroblocks in raster order. In a delta frame each starts with which of its blocks
-// are copied: 1 for all, 01 and six flags, or 00 for none; the first two are followed by the motion,
-// x then y, as small values. Then come the six blocks. A copied one is a small value, which is added
-// to its samples. A coded one is its mean, doubled, in 8 signed bits; run/level codes; end of block.
+// are copied: 1 for all, 01 and six flags, or 00 for none; the first two are followed by the
+// motion, x then y, as small values. Then come the six blocks. A copied one is a small value, which
+// is added to its samples. A coded one is its mean, doubled, in 8 signed bits; run/level codes; end
+// of block.
 #pragma once
 
 #include <array>
@@ -18,8 +19,8 @@ constexpr int kBlockSamples = kBlockSide * kBlockSide;
 // In stream order. Bit n of the six flags, read as one number, is block n's.
 enum BlockIndex { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kCb, kCr, kBlocksPerMacroblock };
 
-// Blocks code samples less this. Level l of coefficient i stands for l * kQuantiser[i] * quality / 16
-// in the orthonormal transform of those samples.
+// Blocks code samples less this. Level l of coefficient i stands for l * kQuantiser[i] * quality /
+// 16 in the orthonormal transform of those samples.
 constexpr int kSampleBias = 64;
 constexpr int kLargestSample = 127;
 

@@ -104,7 +104,9 @@ using Macroblock = std::array<Samples, kBlocksPerMacroblock>;
 uint8_t ClampSample(int value) { return std::clamp(value, 0, kLargestSample); }
 
 // Only the low byte of a 16.16 value's whole part counts.
-uint8_t ToSample(int64_t value) { return ClampSample(static_cast<int8_t>(value >> 16) + kSampleBias); }
+uint8_t ToSample(int64_t value) {
+  return ClampSample(static_cast<int8_t>(value >> 16) + kSampleBias);
+}
 
 // The previous picture, with its edges repeated for ever.
 class Reference {

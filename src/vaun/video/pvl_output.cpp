@@ -15,8 +15,8 @@ namespace {
 // A page is not kept locked for both passes over more pixels than this.
 constexpr int kLongLockPixels = 153600;
 
-// Red, green and blue are summed side by side in one word, ten bits each. Each has a bias that keeps
-// it positive, so none borrows from its neighbour.
+// Red, green and blue are summed side by side in one word, ten bits each. Each has a bias that
+// keeps it positive, so none borrows from its neighbour.
 using ColourSum = uint32_t;
 constexpr int kSumBits = 10;
 constexpr int kSumRange = 1 << kSumBits;

@@ -14,16 +14,16 @@ enum PvlSizeMode {
 
 enum PvlConvertResult { kPvlConverted = 0, kPvlBadSizeMode = -1, kPvlBadDepth = -2 };
 
-// Draws a picture with its corner at (x, y), clipped to whole pairs of its pixels. At 15 and 16 bits
-// x is rounded down to an even number; at 32 bits the picture cannot be doubled. A picture with
-// fewer bytes than its size needs is not drawn.
+// Draws a picture with its corner at (x, y), clipped to whole pairs of its pixels. At 15 and 16
+// bits x is rounded down to an even number; at 32 bits the picture cannot be doubled. A picture
+// with fewer bytes than its size needs is not drawn.
 PvlConvertResult PVL_ConvertFrame(int x, int y, std::span<const uint8_t> picture, int width,
                                   int height, int size_mode);
 
 enum PvlOutputMode { kPvlOverlayOutput = 1, kPvlSoftwareOutput = 2 };
 
-// Says where PVL_ShowFrame draws until PVL_CloseOverlay. Our display has no overlay surfaces, so the
-// output is converted in software whether or not that is asked for.
+// Says where PVL_ShowFrame draws until PVL_CloseOverlay. Our display has no overlay surfaces, so
+// the output is converted in software whether or not that is asked for.
 void PVL_OpenOverlay(int x, int y, int width, int height, int size_mode, bool software_only);
 void PVL_ShowFrame(std::span<const uint8_t> picture);
 void PVL_CloseOverlay();

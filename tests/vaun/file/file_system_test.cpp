@@ -221,7 +221,8 @@ TEST_F(FileTest, LoadsIntoABufferOnlyWhatFits) {
 TEST_F(FileTest, AListLoadsPastAMissingFileAndThroughTheFilter) {
   WriteScratchFile("a", "first");
   WriteScratchFile("c", "third");
-  FILE_setloadfilter([](void* block, const char* name, int) { return *name == 'c' ? nullptr : block; });
+  FILE_setloadfilter(
+      [](void* block, const char* name, int) { return *name == 'c' ? nullptr : block; });
   const char* const names[] = {"b", "c", "a"};
   void* blocks[3];
   EXPECT_FALSE(FILE_scatterloadatomic(3, names, blocks, 0));

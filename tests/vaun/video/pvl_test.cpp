@@ -92,7 +92,9 @@ TEST(PvlDecoder, CodedBlocksMatchTheTextbookTransform) {
       {"0000 0000 1101 1 0  0000 0000 0001 1011 1", 60, {{6, 0, 1, 29}, {6, 6, -1, 56}}},
       {"0000 0000 0001 0000 0", 10, {{0, 1, 18, 16}}},
       {"000001 1111111101 111110", 15, {{7, 7, -3, 83}}},
-      {"000001 0111111111 000000  000001 1000000000 000000", 1, {{1, 0, 511, 16}, {0, 1, -512, 16}}},
+      {"000001 0111111111 000000  000001 1000000000 000000",
+       1,
+       {{1, 0, 511, 16}, {0, 1, -512, 16}}},
   };
   const auto basis = [](int frequency, int n) {
     return std::cos((2 * n + 1) * frequency * std::numbers::pi / 16) *
@@ -109,7 +111,8 @@ TEST(PvlDecoder, CodedBlocksMatchTheTextbookTransform) {
                  basis(term.down, i / 8);
       }
       if (std::abs(value) > 127) continue;  // Such a value wraps.
-      ASSERT_NEAR(picture.luma(i % 8, i / 8) + 0.5, std::clamp(value, -64.0, 63.5) + 64, 0.52) << bits;
+      ASSERT_NEAR(picture.luma(i % 8, i / 8) + 0.5, std::clamp(value, -64.0, 63.5) + 64, 0.52)
+          << bits;
     }
   }
 }
@@ -145,7 +148,8 @@ TEST(PvlDecoder, DeltaFramesCopyWithMotionAndOffsets) {
   ASSERT_TRUE(picture.Decode(kPvlDeltaFrame, "1 0 0 000000", reference.bytes()));
   EXPECT_EQ(picture.pairs, reference.pairs);
 
-  // Cr and the bottom right come from 3 to the left and 2 down, the one 16 lower, the other 1 higher.
+  // Cr and the bottom right come from 3 to the left and 2 down, the one 16 lower, the other 1
+  // higher.
   ASSERT_TRUE(picture.Decode(
       kPvlExtraFrame,
       "01 101000 111101 100001" + Repeated(kFlatBlock, 3) + "100000" + kFlatBlock + "110000",
@@ -243,7 +247,8 @@ TEST_F(PvlOutputTest, ConvertsToEachDepth) {
   for (const auto& [depth, grey, white, orange] : formats) {
     UseWindow(4, 1, depth);
     EXPECT_EQ(PVL_ConvertFrame(0, 0, picture, 4, 1, kPvlSameSize), kPvlConverted);
-    EXPECT_THAT((std::array{Pixel(0, 0), Pixel(1, 0), Pixel(2, 0)}), ElementsAre(grey, white, orange));
+    EXPECT_THAT((std::array{Pixel(0, 0), Pixel(1, 0), Pixel(2, 0)}),
+                ElementsAre(grey, white, orange));
   }
   EXPECT_EQ(PVL_ConvertFrame(0, 0, picture, 4, 1, 4), kPvlBadSizeMode);
   UseWindow(8, 2, 32);
