@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/message_box.h"
+#include "platform/mouse.h"
 #include "platform/process.h"
 #include "vaun/core/bounded_text.h"
 #include "vaun/core/critsect.h"
@@ -29,6 +30,7 @@ void ShowAbortBox(const char* message) {
   CRITSECT* display_lock = clear_display ? clear_display() : nullptr;
   if (const auto before_box = ERRORHOOK.before_box_callback.load()) before_box();
 
+  ShowCursor(TRUE);
   MessageBoxA(nullptr, message, caption,
               MB_OKCANCEL | MB_ICONHAND | MB_SYSTEMMODAL | MB_SETFOREGROUND);
 
