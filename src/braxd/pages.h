@@ -1,0 +1,33 @@
+// The display pages, and showing the front one.
+#pragma once
+
+#include <vector>
+
+#include "braxd/driver.h"
+
+namespace braxd {
+
+class Pages {
+ public:
+  // Makes black pages of that size; a count of 0 gives the memory back.
+  void Create(int width, int height, int count);
+
+  // No pixels for kNoPage, or before there are pages.
+  BRAXELLOCK Page(int page);
+
+  // The back page becomes the front one, and the oldest the new back page.
+  void Flip();
+  void ShowFront();
+
+  // Brightens what is shown above 1 and darkens it below; the pages keep their values.
+  void SetGamma(float gamma);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::vector<uint16_t>> pages_;  // front, back, and the one in waiting
+  std::vector<uint16_t> gamma_table_;         // for each pixel value; empty at a gamma of 1
+  std::vector<uint16_t> corrected_;
+};
+
+}  // namespace braxd

@@ -1,0 +1,264 @@
+#include "braxd/rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace braxd {
+namespace {
+
+constexpr float kFarthest = std::numeric_limits<float>::max();
+
+// A position on the screen, moved by half a pixel so that pixels are sampled at whole numbers, and
+// snapped to 256ths so that the products below are exact.
+struct Position {
+  double x, y;
+
+  static double Snap(double value) {
+    constexpr double kRounder = 0x1.8p44;  // a sum of this size has 8 bits of fraction left
+    return (value - 0.5 + kRounder) - kRounder;
+  }
+  explicit Position(const BRAXELVERTEX& vertex) : x(Snap(vertex.x)), y(Snap(vertex.y)) {}
+};
+
+// The first pixel at or after `edge`, kept within low..high. Taking it at both ends of a range is
+// the top-left rule: a centre that lies on an edge belongs to what begins there.
+int FirstPixel(double edge, int low, int high) {
+  const double limited = std::min<double>(high, std::max<double>(low, edge));
+  const int whole = static_cast<int>(limited);
+  return whole + (whole < limited);
+}
+
+// Two triangles that share an edge compute it from the same two ends in the same order, so they
+// agree on every pixel: no cracks, and nothing drawn twice.
+double EdgeAt(Position upper, Position lower, int y) {
+  return upper.x + (y - upper.y) * (lower.x - upper.x) / (lower.y - upper.y);
+}
+
+// Writes the spans of a triangle and answers their end.
+Span* ScanTriangle(Position top, Position middle, Position bottom, ClipRect bounds, Span* spans) {
+  if (middle.y < top.y) std::swap(top, middle);
+  if (bottom.y < middle.y) std::swap(middle, bottom);
+  if (middle.y < top.y) std::swap(top, middle);
+
+  const auto scan = [&](Position upper, Position lower) {
+    const int end = FirstPixel(lower.y, bounds.top, bounds.bottom);
+    for (int y = FirstPixel(upper.y, bounds.top, bounds.bottom); y < end; ++y) {
+      const int one = FirstPixel(EdgeAt(top, bottom, y), bounds.left, bounds.right);
+      const int other = FirstPixel(EdgeAt(upper, lower, y), bounds.left, bounds.right);
+      *spans = {y, std::min(one, other), std::max(one, other)};
+      spans += one != other;
+    }
+  };
+  scan(top, middle);
+  scan(middle, bottom);
+  return spans;
+}
+
+bool IsCulled(braxel::Cull cull, double clockwise_area) {
+  return (cull == braxel::kCullNormal && clockwise_area > 0) ||
+         (cull == braxel::kCullReversed && clockwise_area < 0);
+}
+
+uint16_t ToPixel(uint32_t argb, bool is555) {
+  const uint32_t blue = argb >> 3 & 0x1F;
+  if (is555) return (argb >> 9 & 0x7C00) | (argb >> 6 & 0x03E0) | blue;
+  return (argb >> 8 & 0xF800) | (argb >> 5 & 0x07E0) | blue;
+}
+
+}  // namespace
+
+// How far each pixel lies from corner 0 towards corner 1 and towards corner 2. Every plane of a
+// primitive is a sum of these two.
+struct Rasteriser::Gradients {
+  struct Towards {
+    double per_x, per_y;
+  };
+
+  Plane Through(double at0, double at1, double at2) const {
+    const double per_x = (at1 - at0) * one.per_x + (at2 - at0) * two.per_x;
+    const double per_y = (at1 - at0) * one.per_y + (at2 - at0) * two.per_y;
+    const double at_origin = at0 + per_x * (origin.left - corner.x) + per_y * (origin.y - corner.y);
+    return {static_cast<float>(at_origin), static_cast<float>(per_x), static_cast<float>(per_y)};
+  }
+  double InverseArea() const { return std::abs(one.per_x * two.per_y - one.per_y * two.per_x); }
+
+  Position corner;
+  Span origin;  // planes start at a pixel that is drawn, where single precision is enough
+  Towards one, two;
+};
+
+void Rasteriser::SetTarget(const BRAXELLOCK& target) {
+  target_ = {};
+  if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+  const size_t depths = static_cast<size_t>(target.width) * target.height + kLanes;
+  if (depth_.size() < depths) depth_.resize(depths, kFarthest);
+  spans_.resize(std::max<size_t>(spans_.size(), std::max(target.width, target.height) + 1));
+  target_ = {static_cast<std::byte*>(target.pixels), target.pitch, target.width, target.height,
+             target.format == TEXTURE_RGB_555,       depth_.data()};
+}
+
+Surface Rasteriser::DrawnRows() const {
+  Surface rows = target_;
+  if (state.resolution != braxel::kFullResolution) {
+    rows.pitch *= 2;
+    rows.height /= 2;
+  }
+  return rows;
+}
+
+ClipRect Rasteriser::Bounds() const {
+  const Surface rows = DrawnRows();
+  const int left = std::clamp(clip.left, 0, rows.width);
+  const int top = std::clamp(clip.top, 0, rows.height);
+  return {left, top, std::clamp(clip.right, left, rows.width),
+          std::clamp(clip.bottom, top, rows.height)};
+}
+
+void Rasteriser::Clear(uint32_t colour) {
+  const ClipRect bounds = Bounds();
+  const int width = bounds.right - bounds.left;
+  if (width == 0) return;
+
+  const std::vector<uint16_t> row(width, ToPixel(colour, target_.is555));
+  const int scale = state.resolution == braxel::kFullResolution ? 1 : 2;
+  for (int y = bounds.top * scale; y < bounds.bottom * scale; ++y)
+    std::memcpy(target_.pixels + y * target_.pitch + bounds.left * sizeof row[0], row.data(),
+                width * sizeof row[0]);
+
+  if (!state.depth_buffer) return;
+  for (int y = bounds.top; y < bounds.bottom; ++y)
+    std::fill_n(target_.depth + y * target_.width + bounds.left, width, kFarthest);
+}
+
+void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
+  const Position p0(a), p1(b), p2(c);
+  const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
+  const double area = x1 * y2 - x2 * y1;
+  if (!std::isnormal(area) || IsCulled(state.cull, area)) return;
+
+  const std::span spans(spans_.data(), ScanTriangle(p0, p1, p2, Bounds(), spans_.data()));
+  if (spans.empty()) return;
+  const double scale = 1 / area;
+  const Gradients gradients{p0, spans[0], {y2 * scale, -x2 * scale}, {-y1 * scale, x1 * scale}};
+  Fill(Shade({&a, &b, &c}, gradients), spans);
+}
+
+// One pixel for each step along the longer axis. The ends name pixels, not points within them.
+void Rasteriser::Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to) {
+  const double x0 = std::floor(from.x), y0 = std::floor(from.y);
+  const double dx = std::floor(to.x) - x0, dy = std::floor(to.y) - y0;
+  if (!std::isnormal(dx * dx + dy * dy)) return;
+
+  const ClipRect bounds = Bounds();
+  const bool steep = std::abs(dy) > std::abs(dx);
+  const double start = steep ? y0 : x0, length = steep ? dy : dx;
+  const int low = steep ? bounds.top : bounds.left, high = steep ? bounds.bottom : bounds.right;
+  const int first = FirstPixel(length > 0 ? start : start + length + 1, low, high);
+  const int end = FirstPixel(length > 0 ? start + length : start + 1, low, high);
+
+  size_t count = 0;
+  for (int step = first; step < end; ++step) {
+    const double along = (step - start) / length;
+    const double x = steep ? std::floor(x0 + dx * along + 0.5) : step;
+    const double y = steep ? step : std::floor(y0 + dy * along + 0.5);
+    if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom)
+      spans_[count++] = {static_cast<int>(y), static_cast<int>(x), static_cast<int>(x) + 1};
+  }
+  if (count == 0) return;
+
+  Gradients gradients{Position(from), spans_[0]};
+  gradients.corner.x = x0;
+  gradients.corner.y = y0;
+  (steep ? gradients.one.per_y : gradients.one.per_x) = 1 / length;
+  Fill(Shade({&from, &to, &from}, gradients), {spans_.data(), count});
+}
+
+void Rasteriser::Point(const BRAXELVERTEX& point) {
+  BRAXELVERTEX beside = point;
+  beside.x = std::floor(point.x) + 1;
+  Line(point, beside);
+}
+
+Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
+                          const Gradients& gradients) const {
+  const auto& [a, b, c] = corners;
+  Shading shading{gradients.origin.left, gradients.origin.y};
+
+  // Flat drawing needs no division, and so has no rounding to spoil an exact copy.
+  shading.perspective =
+      (a->rhw != b->rhw || a->rhw != c->rhw) && a->rhw > 0 && b->rhw > 0 && c->rhw > 0;
+  const auto w = [&](const BRAXELVERTEX* v) -> double { return shading.perspective ? v->rhw : 1; };
+  const auto in_perspective = [&](auto value) {
+    return gradients.Through(value(a) * w(a), value(b) * w(b), value(c) * w(c));
+  };
+  shading.w = in_perspective([](auto) { return 1.0; });
+  if (state.depth_buffer)
+    shading.z = in_perspective([&](auto v) { return double{v->z} + state.depth_bias; });
+
+  shading.colour = a->colour;
+  shading.gouraud = a->colour != b->colour || a->colour != c->colour;
+  if (shading.gouraud) {
+    const auto channel = [&](int shift) {
+      const auto rounded = [=](const BRAXELVERTEX* v) { return (v->colour >> shift & 0xFF) + 0.5; };
+      return gradients.Through(rounded(a), rounded(b), rounded(c));
+    };
+    shading.alpha = channel(24);
+    shading.red = channel(16);
+    shading.green = channel(8);
+    shading.blue = channel(0);
+  }
+
+  shading.texture = state.texture;
+  if (!state.texture) return shading;
+
+  // Whole repeats are taken off, so that the fixed-point coordinates are small and never negative.
+  const MipLevel& top = state.texture->levels().front();
+  const auto coordinate = [&](float BRAXELVERTEX::*axis, int side) {
+    const double repeats = std::floor(std::min({a->*axis, b->*axis, c->*axis}));
+    return in_perspective(
+        [&](auto v) { return (v->*axis - repeats) * (side << kTexelFractionBits); });
+  };
+  shading.u = coordinate(&BRAXELVERTEX::u, top.width);
+  shading.v = coordinate(&BRAXELVERTEX::v, top.height);
+
+  if (state.texture->levels().size() > 1) {
+    const double texels = std::abs((b->u - a->u) * (c->v - a->v) - (c->u - a->u) * (b->v - a->v)) *
+                          top.width * top.height;
+    shading.texels_per_pixel = static_cast<float>(texels * gradients.InverseArea() * w(a) * w(b) *
+                                                  w(c) * std::exp2(2 * state.mip_bias));
+  }
+  return shading;
+}
+
+void Rasteriser::Fill(Shading shading, std::span<const Span> spans) {
+  shading.test_depth = state.depth_buffer && state.depth_test != braxel::kDepthAlways;
+  shading.write_depth = state.depth_buffer && state.depth_write;
+  shading.pass_nearer_only = state.depth_test == braxel::kDepthLess;
+
+  const Sampling sampling = !state.texture ? Sampling::kNone
+                            : state.filter ? Sampling::kBilinear
+                                           : Sampling::kPoint;
+  const Combining combining = state.additive                       ? Combining::kAdd
+                              : state.blend == braxel::kBlendAlpha ? Combining::kAlpha
+                                                                   : Combining::kReplace;
+  if (combining != Combining::kReplace)
+    shading.least_alpha = 1;
+  else if (state.blend == braxel::kBlendKeyed || (state.texture && state.texture->indexed()))
+    shading.least_alpha = state.filter ? 128 : 1;  // a filtered outline runs halfway between texels
+
+  SpanFiller fill =
+      instructions_ == Instructions::kBest ? Avx2SpanFiller(sampling, combining) : nullptr;
+  if (!fill) fill = PortableSpanFiller(sampling, combining);
+  const Surface rows = DrawnRows();
+  fill(rows, shading, spans);
+
+  if (state.resolution != braxel::kDoubledRows) return;
+  for (const Span span : spans) {
+    std::byte* const drawn = rows.pixels + span.y * rows.pitch + span.left * sizeof(uint16_t);
+    std::memcpy(drawn + target_.pitch, drawn, (span.right - span.left) * sizeof(uint16_t));
+  }
+}
+
+}  // namespace braxd

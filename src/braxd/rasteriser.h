@@ -1,0 +1,65 @@
+// The upper half of the rasteriser: turns triangles, lines and points into spans and planes.
+#pragma once
+
+#include <vector>
+
+#include "braxd/driver.h"
+#include "braxd/spans.h"
+
+namespace braxd {
+
+struct RenderState {
+  const Texture* texture = nullptr;
+  braxel::Cull cull = braxel::kCullNone;
+  braxel::Blend blend = braxel::kBlendAlpha;
+  bool additive = false;
+  bool filter = false;
+  float mip_bias = 0;
+
+  bool depth_buffer = false;
+  bool depth_write = true;
+  braxel::DepthTest depth_test = braxel::kDepthLessOrEqual;
+  float depth_bias = 0;
+
+  braxel::Resolution resolution = braxel::kFullResolution;
+};
+
+// Edges; right and bottom are exclusive.
+struct ClipRect {
+  int left, top, right, bottom;
+};
+constexpr ClipRect kUnclipped = {0, 0, INT32_MAX, INT32_MAX};
+
+// No vertex, however wild, makes it touch a pixel outside the clip rectangle and the target.
+class Rasteriser {
+ public:
+  enum class Instructions { kBest, kPortable };
+  explicit Rasteriser(Instructions instructions = Instructions::kBest)
+      : instructions_(instructions) {}
+
+  // A target without pixels takes no drawing. Targets of one size share the depth buffer.
+  void SetTarget(const BRAXELLOCK& target);
+
+  void Clear(uint32_t colour);
+  void Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c);
+  void Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to);
+  void Point(const BRAXELVERTEX& point);
+
+  RenderState state;
+  ClipRect clip = kUnclipped;
+
+ private:
+  struct Gradients;
+
+  Surface DrawnRows() const;
+  ClipRect Bounds() const;
+  Shading Shade(const BRAXELVERTEX* const (&corners)[3], const Gradients& gradients) const;
+  void Fill(Shading shading, std::span<const Span> spans);
+
+  Instructions instructions_;
+  Surface target_;
+  std::vector<float> depth_;
+  std::vector<Span> spans_;
+};
+
+}  // namespace braxd

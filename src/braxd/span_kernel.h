@@ -1,0 +1,197 @@
+// The body of the span fillers. It is included once for each instruction set, inside an anonymous
+// namespace, after lanes.h and that set's Any(), Narrow(), Widen() and GatherPairs().
+#pragma once
+
+// Eight colours. A channel fills half a word, which leaves room for an 8-bit multiply, and one
+// 16-bit operation serves two channels.
+struct Colours {
+  Halves red_blue;
+  Halves alpha_green;
+
+  static Colours FromArgb(Words argb) { return {Halves(argb & 0x00FF00FF), Halves(argb) >> 8}; }
+  Words Alpha() const { return Words(alpha_green) >> 16; }
+};
+
+inline Halves InBothHalves(Words value) { return Halves(value | value << 16); }
+
+// `weight` runs from 0, all of a, to 256, all of b. The difference may wrap; the sum cannot.
+inline Colours Mix(Colours a, Colours b, Halves weight) {
+  return {((a.red_blue << 8) + (b.red_blue - a.red_blue) * weight) >> 8,
+          ((a.alpha_green << 8) + (b.alpha_green - a.alpha_green) * weight) >> 8};
+}
+
+// White leaves the other factor exactly as it is.
+inline Colours Modulate(Colours a, Colours b) {
+  return {a.red_blue * (b.red_blue + 1) >> 8, a.alpha_green * (b.alpha_green + 1) >> 8};
+}
+
+inline Halves AddScaled(Halves under, Halves over, Halves weight) {
+  const Halves sum = under + (over * weight >> 8);
+  return sum < 255 ? sum : 255;
+}
+
+inline Colours FromPixels(Words pixels, bool is555) {
+  if (is555) pixels = (pixels & 0x7FE0) << 1 | (pixels >> 4 & 0x20) | (pixels & 0x1F);
+  const Halves red_blue = Halves((pixels << 5 | pixels) & 0x001F001F);
+  const Halves green = Halves(pixels >> 5 & 0x3F);
+  return {red_blue << 3 | red_blue >> 2, green << 2 | green >> 4};
+}
+
+inline Words ToPixels(Colours colours, bool is555) {
+  const Words red_blue = Words(colours.red_blue), green = Words(colours.alpha_green);
+  const Words blue = red_blue >> 3 & 0x1F;
+  if (is555) return (red_blue >> 9 & 0x7C00) | (green << 2 & 0x03E0) | blue;
+  return (red_blue >> 8 & 0xF800) | (green << 3 & 0x07E0) | blue;
+}
+
+// Eight pixels of a row.
+struct Place {
+  int column, row;  // of the first
+  Floats x;         // from the shading's origin
+  float y;
+
+  Floats On(const Plane& plane) const {
+    return plane.at_origin + plane.per_y * y + plane.per_x * x;
+  }
+};
+
+// Ordered dither, which keeps a slow gradient from breaking into bands. A colour that the page can
+// hold exactly stays as it is.
+inline Colours Dither(Colours colours, int x, int y, bool is555) {
+  static constexpr uint32_t kEighths[4][kLanes + 3] = {{0, 4, 1, 5, 0, 4, 1, 5, 0, 4, 1},
+                                                       {6, 2, 7, 3, 6, 2, 7, 3, 6, 2, 7},
+                                                       {1, 5, 0, 4, 1, 5, 0, 4, 1, 5, 0},
+                                                       {7, 3, 6, 2, 7, 3, 6, 2, 7, 3, 6}};
+  const Halves eighths = InBothHalves(Load<Words>(&kEighths[y & 3][x & 3]));
+  const int extra_green_bit = !is555;
+  return {colours.red_blue - (colours.red_blue >> 5) + eighths,
+          colours.alpha_green - (colours.alpha_green >> (5 + extra_green_bit)) +
+              (eighths >> extra_green_bit)};
+}
+
+inline Colours VertexColours(const Shading& shading, Place place) {
+  if (!shading.gouraud) return Colours::FromArgb(Words{} + shading.colour);
+  const auto channel = [&](const Plane& plane) {
+    Ints value = Truncate(place.On(plane));
+    value = value > 0 ? value : 0;
+    return Words(value < 255 ? value : 255);
+  };
+  return {Halves(channel(shading.red) << 16 | channel(shading.blue)),
+          Halves(channel(shading.alpha) << 16 | channel(shading.green))};
+}
+
+// The level on which a pixel covers the nearest to one texel: half the area's binary exponent.
+inline int MipLevelAt(const Shading& shading, float eye_depth) {
+  const float area = shading.texels_per_pixel * eye_depth * eye_depth * eye_depth;
+  const int exponent = static_cast<int>(std::bit_cast<uint32_t>(area) >> 23 & 0xFF) - 127;
+  return std::clamp((exponent + 1) / 2, 0, static_cast<int>(shading.texture->levels().size()) - 1);
+}
+
+// Masking wraps the coordinates, so no value of them, however wild, reads outside the texture.
+template <Sampling kSampling>
+inline Colours Sample(const MipLevel& level, Words u, Words v) {
+  if constexpr (kSampling == Sampling::kBilinear) {
+    constexpr uint32_t kHalfTexel = 1 << (kTexelFractionBits - 1);
+    u -= kHalfTexel;
+    v -= kHalfTexel;
+  }
+  const Words column = u >> kTexelFractionBits & uint32_t(level.width - 1);
+  const Words row = v >> kTexelFractionBits & uint32_t(level.height - 1);
+  const Words index = row * uint32_t(level.pitch()) + column;
+
+  if constexpr (kSampling == Sampling::kPoint) {
+    return Colours::FromArgb(GatherPairs(level.texels.data(), index).left);
+  } else {
+    const Halves across = InBothHalves(u & 0xFF);
+    const auto mix_row = [&](const uint32_t* texels) {
+      const Pairs pairs = GatherPairs(texels, index);
+      return Mix(Colours::FromArgb(pairs.left), Colours::FromArgb(pairs.right), across);
+    };
+    return Mix(mix_row(level.texels.data()), mix_row(level.texels.data() + level.pitch()),
+               InBothHalves(v & 0xFF));
+  }
+}
+
+template <Combining kCombining>
+inline Colours Combine(Colours over, Words pixels, bool is555) {
+  if constexpr (kCombining == Combining::kReplace) return over;
+  const Colours under = FromPixels(pixels, is555);
+  const Halves weight = InBothHalves(over.Alpha() + (over.Alpha() >> 7));
+  if constexpr (kCombining == Combining::kAlpha) return Mix(under, over, weight);
+  return {AddScaled(under.red_blue, over.red_blue, weight),
+          AddScaled(under.alpha_green, over.alpha_green, weight)};
+}
+
+// Shades eight adjacent pixels, of which the `covered` belong to the primitive.
+template <Sampling kSampling, Combining kCombining>
+inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints covered,
+                       std::byte* pixels, float* depths) {
+  const Floats eye_depth = shading.perspective ? 1.0f / place.On(shading.w) : Floats{} + 1.0f;
+
+  Floats z{}, old_z{};
+  if (shading.test_depth || shading.write_depth) {
+    z = place.On(shading.z) * eye_depth;
+    old_z = Load<Floats>(depths);
+    if (shading.test_depth) covered &= shading.pass_nearer_only ? z < old_z : z <= old_z;
+    if (!Any(covered)) return;
+  }
+
+  Colours colours = VertexColours(shading, place);
+  Words alpha = Words{} + 255;
+  if constexpr (kSampling != Sampling::kNone) {
+    const auto& levels = shading.texture->levels();
+    const int level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
+    const Words u = Words(Truncate(place.On(shading.u) * eye_depth + 0.5f)) >> level;
+    const Words v = Words(Truncate(place.On(shading.v) * eye_depth + 0.5f)) >> level;
+    const Colours texels = Sample<kSampling>(levels[level], u, v);
+    colours = Modulate(texels, colours);
+    alpha = texels.Alpha();
+  }
+  if constexpr (kCombining != Combining::kReplace) alpha = colours.Alpha();
+  covered &= Ints(alpha) >= static_cast<int>(shading.least_alpha);
+
+  const Words old_pixels = Widen(Load<Shorts>(pixels));
+  colours = Combine<kCombining>(colours, old_pixels, is555);
+  if (shading.gouraud) colours = Dither(colours, place.column, place.row, is555);
+  const Words new_pixels = ToPixels(colours, is555);
+  Store(pixels, Narrow(Select(covered, new_pixels, old_pixels)));
+  if (shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
+}
+
+template <Sampling kSampling, Combining kCombining>
+[[gnu::flatten]] void FillSpans(const Surface& target, const Shading& shared,
+                                std::span<const Span> spans) {
+  // Copies, which no store to a pixel can change behind the compiler's back.
+  const Surface surface = target;
+  const Shading shading = shared;
+
+  for (const Span span : spans) {
+    for (int x = span.left; x < span.right; x += kLanes) {
+      const Place place{x, span.y, kLaneOffsets + static_cast<float>(x - shading.origin_x),
+                        static_cast<float>(span.y - shading.origin_y)};
+      std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
+      float* const depths = surface.depth + span.y * surface.width + x;
+
+      // Whole vectors are read and written back, so at the surface's edge a copy stands in. The
+      // depth buffer is ours and has room to spare.
+      const int room = surface.width - x;
+      std::byte edge[sizeof(Shorts)] = {};
+      if (room < kLanes) [[unlikely]]
+        std::memcpy(edge, pixels, room * sizeof(uint16_t));
+      ShadeEight<kSampling, kCombining>(shading, surface.is555, place,
+                                        kLaneNumbers < span.right - x,
+                                        room < kLanes ? edge : pixels, depths);
+      if (room < kLanes) [[unlikely]]
+        std::memcpy(pixels, edge, room * sizeof(uint16_t));
+    }
+  }
+}
+
+template <Sampling kSampling>
+constexpr SpanFiller kByCombining[] = {FillSpans<kSampling, Combining::kReplace>,
+                                       FillSpans<kSampling, Combining::kAlpha>,
+                                       FillSpans<kSampling, Combining::kAdd>};
+
+constexpr const SpanFiller* kFillers[] = {kByCombining<Sampling::kNone>,
+                                          kByCombining<Sampling::kPoint>,
+                                          kByCombining<Sampling::kBilinear>};

@@ -1,0 +1,67 @@
+// The lower half of the rasteriser: given runs of pixels and the planes that say what lies there,
+// it textures, tests, blends and stores them, eight at a time.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "braxd/texture.h"
+
+namespace braxd {
+
+// 16-bit pixels with a depth beside each.
+struct Surface {
+  std::byte* pixels = nullptr;
+  ptrdiff_t pitch = 0;  // bytes
+  int width = 0;
+  int height = 0;
+  bool is555 = false;
+  float* depth = nullptr;  // rows of `width`, and kLanes more at the end
+};
+
+// Pixels `left` up to `right` of row `y`, inside the surface.
+struct Span {
+  int y, left, right;
+};
+
+// A quantity that is linear on the screen, measured from the centre of the shading's origin pixel.
+struct Plane {
+  float at_origin, per_x, per_y;
+};
+
+enum class Sampling { kNone, kPoint, kBilinear };
+enum class Combining { kReplace, kAlpha, kAdd };
+
+constexpr int kLanes = 8;
+
+// Texture coordinates are handed over in 256ths of a texel of the top level.
+constexpr int kTexelFractionBits = 8;
+
+struct Shading {
+  int origin_x, origin_y;
+
+  // With perspective, z, u and v hold their values times w, and w holds 1 / eye depth.
+  bool perspective;
+  Plane w, z, u, v;
+
+  bool gouraud;
+  uint32_t colour;  // without Gouraud shading
+  Plane alpha, red, green, blue;
+
+  const Texture* texture;
+  float texels_per_pixel;  // the area under a pixel is this divided by w cubed
+  uint32_t least_alpha;    // pixels with less alpha are left out
+
+  bool pass_nearer_only;  // the depth test is "less", not "less or equal"
+  bool test_depth;
+  bool write_depth;
+};
+
+using SpanFiller = void (*)(const Surface&, const Shading&, std::span<const Span>);
+
+// The same source built for two instruction sets. Both give the same pixels.
+SpanFiller PortableSpanFiller(Sampling sampling, Combining combining);
+// Null on a processor without AVX2.
+SpanFiller Avx2SpanFiller(Sampling sampling, Combining combining);
+
+}  // namespace braxd

@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "braxd/spans.h"
+
+#ifdef __x86_64__
+
+#include <immintrin.h>
+
+// Only what is defined from here to the pop uses AVX2. The inline functions of the headers above,
+// which the linker shares with other files, do not.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace braxd {
+namespace {
+
+#include "braxd/lanes.h"
+
+inline bool Any(Ints mask) { return _mm256_movemask_ps(__m256(mask)); }
+
+inline Words Widen(Shorts value) { return Words(_mm256_cvtepu16_epi32(__m128i(value))); }
+
+inline Shorts Narrow(Words value) {
+  return Shorts(_mm_packus_epi32(_mm256_castsi256_si128(__m256i(value)),
+                                 _mm256_extracti128_si256(__m256i(value), 1)));
+}
+
+// Eight plain loads of two texels each beat the gather instruction on most processors.
+inline Pairs GatherPairs(const uint32_t* texels, Words index) {
+  const auto pair = [&](int lane) { return Load<int64_t>(texels + index[lane]); };
+  const auto a = __m256(_mm256_setr_epi64x(pair(0), pair(1), pair(4), pair(5)));
+  const auto b = __m256(_mm256_setr_epi64x(pair(2), pair(3), pair(6), pair(7)));
+  return {Words(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+          Words(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
+}
+
+#include "braxd/span_kernel.h"
+
+}  // namespace
+}  // namespace braxd
+
+#pragma GCC pop_options
+
+braxd::SpanFiller braxd::Avx2SpanFiller(Sampling sampling, Combining combining) {
+  if (!__builtin_cpu_supports("avx2")) return nullptr;
+  return kFillers[static_cast<int>(sampling)][static_cast<int>(combining)];
+}
+
+#else
+
+braxd::SpanFiller braxd::Avx2SpanFiller(Sampling, Combining) { return nullptr; }
+
+#endif

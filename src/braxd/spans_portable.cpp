@@ -1,0 +1,38 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "braxd/spans.h"
+
+namespace braxd {
+namespace {
+
+#include "braxd/lanes.h"
+
+inline bool Any(Ints mask) {
+  int32_t any = 0;
+  for (int lane = 0; lane < kLanes; ++lane) any |= mask[lane];
+  return any;
+}
+
+inline Words Widen(Shorts value) { return __builtin_convertvector(value, Words); }
+inline Shorts Narrow(Words value) { return __builtin_convertvector(value, Shorts); }
+
+inline Pairs GatherPairs(const uint32_t* texels, Words index) {
+  uint32_t left[kLanes], right[kLanes];
+  for (int lane = 0; lane < kLanes; ++lane) {
+    left[lane] = texels[index[lane]];
+    right[lane] = texels[index[lane] + 1];
+  }
+  return {Load<Words>(left), Load<Words>(right)};
+}
+
+#include "braxd/span_kernel.h"
+
+}  // namespace
+
+SpanFiller PortableSpanFiller(Sampling sampling, Combining combining) {
+  return kFillers[static_cast<int>(sampling)][static_cast<int>(combining)];
+}
+
+}  // namespace braxd

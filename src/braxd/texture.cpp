@@ -1,0 +1,91 @@
+#include "braxd/texture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace braxd {
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000;
+constexpr int kTransparentIndex = 255;
+
+// Widening repeats the top bits below, so that full stays full and narrowing gives the field back.
+template <int kShift, int kBits>
+constexpr uint32_t Widen(uint32_t pixel) {
+  const uint32_t field = pixel >> kShift & ((1 << kBits) - 1);
+  return field << (8 - kBits) | field >> (2 * kBits - 8);
+}
+
+constexpr auto kFrom565 = [](uint32_t p) {
+  return kOpaque | Widen<11, 5>(p) << 16 | Widen<5, 6>(p) << 8 | Widen<0, 5>(p);
+};
+constexpr auto kFrom1555 = [](uint32_t p) {
+  return (p >> 15) * kOpaque | Widen<10, 5>(p) << 16 | Widen<5, 5>(p) << 8 | Widen<0, 5>(p);
+};
+constexpr auto kFrom4444 = [](uint32_t p) {
+  return Widen<12, 4>(p) << 24 | Widen<8, 4>(p) << 16 | Widen<4, 4>(p) << 8 | Widen<0, 4>(p);
+};
+
+bool HasAlpha(PaletteType type) {
+  return type == PALETTE_ARGB_8888 || type == PALETTE_ARGB_4444 || type == PALETTE_ARGB_1555;
+}
+
+}  // namespace
+
+bool Texture::IsValidSide(int side) {
+  return side > 0 && side <= kLargestTextureSide && std::has_single_bit(unsigned(side));
+}
+
+Texture::Texture(int width, int height, TextureFormat format, PaletteType palette_type,
+                 int mip_levels)
+    : format_(format), palette_type_(palette_type) {
+  for (int level = 0; level <= mip_levels; ++level) {
+    levels_.push_back({width, height, std::vector<uint32_t>((width + 1) * (height + 1))});
+    texel_count_ += width * height;
+    if (width == 1 && height == 1) break;
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+  }
+  if (indexed()) indexes_.resize(texel_count_);
+}
+
+void Texture::Update(const void* pixels, const void* palette) {
+  if (indexed()) {
+    if (pixels) std::memcpy(indexes_.data(), pixels, indexes_.size());
+    if (palette) SetPalette(palette);
+    Expand<uint8_t>(indexes_.data(), [this](uint8_t index) { return palette_[index]; });
+  } else if (pixels) {
+    switch (format_) {
+      case TEXTURE_ARGB_1555: return Expand<uint16_t>(pixels, kFrom1555);
+      case TEXTURE_ARGB_4444: return Expand<uint16_t>(pixels, kFrom4444);
+      default: return Expand<uint16_t>(pixels, kFrom565);
+    }
+  }
+}
+
+void Texture::SetPalette(const void* palette) {
+  std::memcpy(palette_.data(), palette, sizeof palette_);
+  if (!HasAlpha(palette_type_))
+    for (uint32_t& entry : palette_) entry |= kOpaque;
+  palette_[kTransparentIndex] &= ~kOpaque;
+}
+
+template <typename Stored>
+void Texture::Expand(const void* pixels, auto to_argb) {
+  auto* source = static_cast<const std::byte*>(pixels);
+  Stored stored[kLargestTextureSide];
+  for (MipLevel& level : levels_) {
+    const int width = level.width;
+    uint32_t* row = level.texels.data();
+    for (int y = 0; y < level.height; ++y, row += level.pitch()) {
+      std::memcpy(stored, source, width * sizeof(Stored));
+      source += width * sizeof(Stored);
+      std::transform(stored, stored + width, row, to_argb);
+      row[width] = row[0];
+    }
+    std::copy_n(level.texels.data(), level.pitch(), row);
+  }
+}
+
+}  // namespace braxd

@@ -1,0 +1,53 @@
+// A texture as the rasteriser keeps it: whatever format it came in, 0xAARRGGBB.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "braxd/driver.h"
+
+namespace braxd {
+
+constexpr int kLargestTextureSide = 512;
+
+// Each row ends with a copy of its first texel and the last row is followed by the first, so the
+// four texels of a filtered sample are always two adjacent pairs, wrapped or not.
+struct MipLevel {
+  int width, height;  // powers of two
+  std::vector<uint32_t> texels;
+
+  int pitch() const { return width + 1; }
+};
+
+class Texture {
+ public:
+  static bool IsValidSide(int side);
+
+  // `mip_levels` counts those below the top one; any beyond 1 x 1 are dropped.
+  Texture(int width, int height, TextureFormat format, PaletteType palette_type, int mip_levels);
+
+  // `pixels` holds every level, top first. Null leaves the pixels or the palette as they were.
+  void Update(const void* pixels, const void* palette);
+
+  const std::vector<MipLevel>& levels() const { return levels_; }
+  bool indexed() const { return format_ == TEXTURE_INDEX_8; }
+  // What it would take of a card's memory.
+  size_t card_bytes() const { return texel_count_ * (indexed() ? 1 : 2); }
+
+ private:
+  void SetPalette(const void* palette);
+  template <typename Stored>
+  void Expand(const void* pixels, auto to_argb);
+
+  TextureFormat format_;
+  PaletteType palette_type_;
+  size_t texel_count_ = 0;
+  std::vector<MipLevel> levels_;
+
+  // An indexed texture keeps both halves, since either may be replaced alone.
+  std::vector<uint8_t> indexes_;
+  std::array<uint32_t, 256> palette_{};
+};
+
+}  // namespace braxd

@@ -1,0 +1,243 @@
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+#include <random>
+
+#include "braxd/rasteriser.h"
+#include "platform/display.h"
+#include "support/loaded_driver.h"
+#include "support/scratch_drive.h"
+
+namespace {
+
+using namespace braxel;
+using Pixels = std::vector<uint16_t>;
+using testing::Each;
+using testing::ElementsAre;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+BRAXELVERTEX At(float x, float y, uint32_t colour = kWhite, float u = 0, float v = 0, float z = 0) {
+  return {x, y, z, 1, colour, 0, u, v};
+}
+
+class Driver : public testing::Test {
+ protected:
+  static const char* Staged() {
+    CopyFromStage("braxd");
+    return "braxd\\rastsz";
+  }
+
+  void Quad(float x, float y, float side, uint32_t colour = kWhite, float z = 0, float uv = 1) {
+    const BRAXELVERTEX corners[] = {At(x, y, colour, 0, 0, z), At(x + side, y, colour, uv, 0, z),
+                                    At(x + side, y + side, colour, uv, uv, z),
+                                    At(x, y + side, colour, 0, uv, z)};
+    driver.drawquadmesh(1, corners, nullptr);
+  }
+
+  void Bind(int side, int format, const void* texels, int mips = 0, const void* palette = nullptr) {
+    const BRAXELTEXTURE texture = driver.talloc(side, side, format, PALETTE_RGB_888, mips);
+    ASSERT_NE(texture, 0);
+    driver.tupdate(texture, texels, palette);
+    driver.settexture(texture);
+  }
+
+  Pixels Read(int x, int y, int width, int height = 1) {
+    Pixels pixels(width * height);
+    EXPECT_TRUE(driver.readrect(x, y, width, height, pixels.data()));
+    return pixels;
+  }
+
+  LoadedDriver driver{Staged()};
+};
+
+TEST_F(Driver, AFanOfThinTrianglesCoversEveryPixelOnce) {
+  constexpr int kSlices = 720;
+  driver.setstate(kAdditive, 1);
+  for (const float centre : {320.5f, 100.f, 211.37f}) {
+    std::vector fan = {At(centre, centre, 0xFF000008)};
+    for (int i = 0; i <= kSlices; ++i) {
+      const double angle = i % kSlices * 2 * std::numbers::pi / kSlices;
+      fan.push_back(At(centre + 900 * std::cos(angle), centre + 900 * std::sin(angle), 0xFF000008));
+    }
+    driver.clearwindow();
+    driver.drawtrifan(kSlices, fan.data(), nullptr);
+    EXPECT_EQ(std::ranges::count(Read(0, 0, 640, 480), 1), 640 * 480) << centre;
+  }
+}
+
+TEST_F(Driver, AOneToOneQuadCopiesTexelsExactlyAndWraps) {
+  Pixels texels(256 * 256);
+  std::iota(texels.begin(), texels.end(), 0);
+  Bind(256, TEXTURE_RGB_565, texels.data());
+  for (const int filter : {0, 1}) {
+    driver.setstate(kFilter, filter);
+    driver.clearwindow();
+    Quad(-129, -33, 512, kWhite, 0, 2);
+    EXPECT_TRUE(Read(127, 223, 256, 256) == texels) << filter;
+    EXPECT_EQ(Read(383, 300, 1)[0], 0);
+  }
+}
+
+TEST_F(Driver, BlendModesCombineTexelVertexAndPage) {
+  const uint16_t texels[] = {0xFF00, 0x0F00, 0x8F00, 0xFFFF};  // red: solid, clear, half; white
+  Bind(2, TEXTURE_ARGB_4444, texels);
+  driver.setstate(kClearColour, 0xFF0000FF);
+  const struct {
+    int blend, additive;
+    uint32_t colour;
+    Pixels expected;
+  } cases[] = {
+      {kBlendOpaque, 0, 0x00FFFFFF, {0xF800, 0xF800, 0xF800, 0xFFFF}},
+      {kBlendKeyed, 0, 0xFF80FF00, {0x8000, 0x001F, 0x8000, 0x87E0}},
+      {kBlendAlpha, 0, kWhite, {0xF800, 0x001F, 0x880E, 0xFFFF}},
+      {kBlendAlpha, 0, 0x80FFFFFF, {0x800F, 0x001F, 0x4017, 0x841F}},
+      {kBlendOpaque, 1, kWhite, {0xF81F, 0x001F, 0x881F, 0xFFFF}},
+  };
+  for (const auto& [blend, additive, colour, expected] : cases) {
+    driver.setstate(kBlend, blend);
+    driver.setstate(kAdditive, additive);
+    driver.clearwindow();
+    Quad(638, 478, 2, colour);
+    EXPECT_EQ(Read(638, 478, 2, 2), expected) << blend << ' ' << std::hex << colour;
+  }
+}
+
+TEST_F(Driver, DepthAndCullingDecideWhatIsDrawn) {
+  const struct {
+    int state, value;
+    float z;
+    bool drawn;
+  } cases[] = {{kDepthTest, kDepthLessOrEqual, 0.5f, true},
+               {kDepthTest, kDepthLessOrEqual, 0.6f, false},
+               {kDepthTest, kDepthLess, 0.5f, false},
+               {kDepthTest, kDepthAlways, 0.6f, true},
+               {kDepthBias, 1, 0.5f, false},
+               {kDepthBias2, -8, 0.5001f, true},
+               {kDepthBuffer, 0, 0.6f, true},
+               {kCull, kCullNormal, 0.4f, false},
+               {kCull, kCullReversed, 0.4f, true}};
+  driver.setstate(kDepthBuffer, 1);
+  for (const auto& [state, value, z, drawn] : cases) {
+    driver.clearwindow();
+    Quad(0, 0, 4, 0xFF0000FF, 0.5f);
+    const intptr_t before = driver.getstate(state);
+    driver.setstate(state, value);
+    Quad(0, 0, 4, kWhite, z);
+    driver.setstate(state, before);
+    EXPECT_THAT(Read(0, 0, 4, 4), Each(drawn ? 0xFFFF : 0x001F)) << state << '=' << value;
+  }
+}
+
+TEST_F(Driver, TexturesFollowPerspectiveAndShrinkThroughTheirLevels) {
+  // The right end is three times as far away, so the texture's middle shows at three quarters.
+  const uint16_t halves[] = {1, 2, 1, 2};
+  Bind(2, TEXTURE_RGB_565, halves);
+  BRAXELVERTEX wall[] = {At(0, 0), At(400, 0, kWhite, 1), At(400, 9, kWhite, 1), At(0, 9)};
+  wall[1].rhw = wall[2].rhw = 1.0f / 3;
+  driver.drawquadmesh(1, wall, nullptr);
+  EXPECT_THAT(Read(299, 4, 2), ElementsAre(1, 2));
+
+  Pixels levels;
+  for (int level = 0; level < 3; ++level) levels.insert(levels.end(), 1024 >> 2 * level, level + 1);
+  Bind(32, TEXTURE_RGB_565, levels.data(), 2);
+  const auto level_at = [&](float side) {
+    Quad(0, 0, side);
+    return Read(0, 0, 1)[0] - 1;
+  };
+  EXPECT_THAT((std::array{level_at(64), level_at(32), level_at(16), level_at(8), level_at(2)}),
+              ElementsAre(0, 0, 1, 2, 2));
+  driver.setstate(kMipBias, std::bit_cast<uint32_t>(-1.0f));
+  EXPECT_EQ(level_at(8), 1);
+}
+
+TEST_F(Driver, LinesLeaveOutTheirEndAndAreClipped) {
+  const BRAXELVERTEX ends[] = {At(1, 0), At(3, 0), At(3, 1), At(1, 1), At(0, -1e6), At(0, 1e6)};
+  driver.clip(0, 0, 640, 2);
+  driver.drawlinemesh(3, ends, nullptr);
+  constexpr int o = 0xFFFF;
+  EXPECT_THAT(Read(0, 0, 4, 3), ElementsAre(o, o, o, 0, o, 0, o, o, 0, 0, 0, 0));
+}
+
+TEST_F(Driver, TheSoftwareDriverDrawsIndexedTexelsIntoACallersTarget) {
+  const uint8_t indexes[] = {1, 255, 2, 1};
+  const uint32_t palette[256] = {0, 0xFF0000, 0x00FF00};
+  Bind(2, TEXTURE_INDEX_8, indexes, 0, palette);
+  Pixels pixels(2 * 4, 7);
+  const BRAXELLOCK target = {pixels.data(), 4, TEXTURE_RGB_555, 2, 4};
+  ASSERT_TRUE(driver.setstate(kTarget, reinterpret_cast<intptr_t>(&target)));
+  driver.setstate(kSoftResolution, kDoubledRows);
+  driver.setstate(kBlend, kBlendOpaque);
+  Quad(0, 0, 2);
+  EXPECT_THAT(pixels, ElementsAre(0x7C00, 7, 0x7C00, 7, 0x03E0, 0x7C00, 0x03E0, 0x7C00));
+
+  LoadedDriver card("braxd\\rastd6z");
+  EXPECT_EQ(card.talloc(2, 2, TEXTURE_INDEX_8, PALETTE_RGB_888, 0), 0);
+  EXPECT_FALSE(card.setstate(kTarget, reinterpret_cast<intptr_t>(&target)));
+}
+
+TEST_F(Driver, FlipsPagesAndRunsOutOfTextureMemory) {
+  EXPECT_FALSE(driver.setvideomode(4, 2, 1));
+  ASSERT_TRUE(driver.setvideomode(2, 3, 1));
+  driver.setstate(kClearColour, 0xFF000040);
+  driver.setstate(kGamma, std::bit_cast<uint32_t>(2.0f));
+  driver.clearwindow();
+  driver.pageflip();
+  EXPECT_EQ(platform::ShownFrame().at(799, 599), 16);
+  EXPECT_EQ(Read(799, 599, 1)[0], 0);
+  driver.window(kFrontPage);
+  EXPECT_EQ(Read(799, 599, 1)[0], 8);
+  uint16_t two[2];
+  EXPECT_FALSE(driver.readrect(799, 599, 2, 1, two));
+
+  int count = 0;
+  while (driver.talloc(512, 512, TEXTURE_RGB_565, PALETTE_NONE, 0)) ++count;
+  EXPECT_EQ(count, 64);
+  driver.treset();
+  EXPECT_NE(driver.talloc(512, 512, TEXTURE_RGB_565, PALETTE_NONE, 0), 0);
+}
+
+// Random states and vertices, a few of them wild, on a target whose memory ends with its pixels.
+Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
+  std::mt19937 random(7);
+  const auto number = [&](float range) {
+    constexpr float kWild[] = {NAN, INFINITY, -INFINITY, 3e38f, -1e12f, 1e-40f, 0};
+    return random() % 60 ? range * (random() % 1400 / 1000.f - 0.2f) : kWild[random() % 7];
+  };
+  const auto vertex = [&] {
+    return BRAXELVERTEX{number(67),         number(45), number(1), number(1),
+                        uint32_t(random()), 0,          number(3), number(3)};
+  };
+  Pixels texels(32 * 16 * 2), pixels(67 * 45), history;
+  std::ranges::generate(texels, std::ref(random));
+  braxd::Texture texture(32, 16, TEXTURE_ARGB_4444, PALETTE_NONE, 9);
+  texture.Update(texels.data(), nullptr);
+
+  braxd::Rasteriser rasteriser(instructions);
+  rasteriser.SetTarget({pixels.data(), 67 * 2, TEXTURE_RGB_565, 67, 45});
+  for (int i = 0; i < 3000; ++i) {
+    rasteriser.state = {.texture = random() % 4 ? &texture : nullptr,
+                        .blend = Blend(random() % 3),
+                        .additive = random() % 5 == 0,
+                        .filter = random() % 2 == 0,
+                        .depth_buffer = random() % 2 == 0};
+    const BRAXELVERTEX a = vertex(), b = vertex(), c = vertex();
+    rasteriser.Triangle(a, b, c);
+    rasteriser.Line(a, c);
+    rasteriser.Point(b);
+    if (i % 30 != 29) continue;
+    history.insert(history.end(), pixels.begin(), pixels.end());
+    rasteriser.Clear(random());
+  }
+  return history;
+}
+
+TEST(Rasteriser, EveryProcessorDrawsTheSamePixelsWhateverTheVertices) {
+  using Instructions = braxd::Rasteriser::Instructions;
+  EXPECT_TRUE(DrawNoise(Instructions::kBest) == DrawNoise(Instructions::kPortable));
+}
+
+}  // namespace
