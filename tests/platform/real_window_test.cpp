@@ -16,6 +16,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// The desktop bus library, which SDL loads, keeps a buffer for good.
+KOV_EXPORT const char* __lsan_default_suppressions() { return "leak:libdbus"; }
+
 namespace {
 
 // The server ends with this process, which is after the real window has closed.

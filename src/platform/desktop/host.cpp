@@ -107,7 +107,10 @@ void Run(std::promise<std::optional<DisplayMode>> opened) {
       if (refresh_due.exchange(false)) window.Update();
     }
   }
+  const std::scoped_lock lock(running_mutex);
+  running = false;
   SDL_QuitSubSystem(kSubsystems);
+  SDL_TLSCleanup();
 }
 
 void Stop() {
