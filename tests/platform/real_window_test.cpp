@@ -1,4 +1,5 @@
-// The real window, on an X server of the test's own, worked by a program that stands for the player.
+// The real window, on an X server of the test's own, worked by a program that stands for the
+// player.
 
 #include <gmock/gmock.h>
 #include <sys/prctl.h>
@@ -112,7 +113,8 @@ void AskToClose(Display* display, Window window) {
   AwaitColour(display, 157, 360, 0);
 
   Player("mousemove 310 300 click 3");
-  Require(UnpackPoint(Await(WM_RBUTTONDOWN).lParam) == POINT{100, 200}, "the picture's coordinates");
+  Require(UnpackPoint(Await(WM_RBUTTONDOWN).lParam) == POINT{100, 200},
+          "the picture's coordinates");
   Player("click 4");
   Require(HIWORD(Await(WM_MOUSEWHEEL).wParam) == WHEEL_DELTA, "one notch up");
 

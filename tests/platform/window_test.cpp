@@ -80,7 +80,8 @@ class Windows : public testing::Test {
   // Those of the messages heard since the last call that lie in a range.
   static std::vector<Heard> Take(UINT first, UINT last) {
     std::vector<Heard> taken = std::exchange(heard, {});
-    std::erase_if(taken, [=](const Heard& one) { return one.message < first || one.message > last; });
+    std::erase_if(taken,
+                  [=](const Heard& one) { return one.message < first || one.message > last; });
     return taken;
   }
 
@@ -108,10 +109,10 @@ class Windows : public testing::Test {
 
 TEST_F(Windows, AreToldOfTheirBirthAndDieWithTheirParent) {
   const HWND panel = Child(main, {10, 20, 110, 70});
-  EXPECT_THAT(Take(0, 0xFFFF),
-              ElementsAre(Heard{panel, WM_CREATE}, Heard{panel, WM_SIZE, 0, MAKELPARAM(100, 50)},
-                          Heard{panel, WM_MOVE, 0, MAKELPARAM(10, 20)},
-                          Heard{panel, WM_SHOWWINDOW, TRUE}));
+  EXPECT_THAT(
+      Take(0, 0xFFFF),
+      ElementsAre(Heard{panel, WM_CREATE}, Heard{panel, WM_SIZE, 0, MAKELPARAM(100, 50)},
+                  Heard{panel, WM_MOVE, 0, MAKELPARAM(10, 20)}, Heard{panel, WM_SHOWWINDOW, TRUE}));
 
   const HWND button = Child(panel, {0, 0, 9, 9});
   SetWindowLongA(panel, GWL_USERDATA, 0x123456789A);
@@ -150,9 +151,9 @@ TEST_F(Windows, HearSentThenPostedThenPaintThenOneTimer) {
   PostMessageA(main, WM_USER + 2, 0, 0);
   std::thread([&] { SendNotifyMessageA(main, WM_USER, 0, 0); }).join();
 
-  EXPECT_THAT(Pump(), ElementsAre(Heard{main, WM_USER}, Heard{main, WM_USER + 1},
-                                  Heard{main, WM_USER + 2}, Painted(main, {0, 0, 640, 30}),
-                                  Heard{main, WM_TIMER, 7}));
+  EXPECT_THAT(Pump(),
+              ElementsAre(Heard{main, WM_USER}, Heard{main, WM_USER + 1}, Heard{main, WM_USER + 2},
+                          Painted(main, {0, 0, 640, 30}), Heard{main, WM_TIMER, 7}));
   EXPECT_THAT(Pump(), IsEmpty());
   StepClock(3);
   EXPECT_THAT(Pump(), ElementsAre(Heard{main, WM_TIMER, 7}));
@@ -186,8 +187,9 @@ TEST_F(Windows, TheMouseFindsTheTopmostWindowThatTakesIt) {
   const HWND lower = Child(panel, {20, 20, 70, 70});
   const auto expect_click = [&](HWND window, int x, int y) {
     ClickMouse(130, 140);
-    EXPECT_THAT(PumpButtons(), ElementsAre(Heard{window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)},
-                                           Heard{window, WM_LBUTTONUP, 0, MAKELPARAM(x, y)}));
+    EXPECT_THAT(PumpButtons(),
+                ElementsAre(Heard{window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)},
+                            Heard{window, WM_LBUTTONUP, 0, MAKELPARAM(x, y)}));
   };
   expect_click(upper, 20, 30);
   BringWindowToTop(lower);
@@ -248,9 +250,9 @@ TEST_F(Windows, KeysCarryTheirScanCodeRepeatAndCharacter) {
   PressKey(KeyOf(VK_MENU));
   PressKey(KeyOf('X'));
   const Heard expected[] = {
-      {field, WM_KEYDOWN, 'A', 0x001E0001},    {field, WM_CHAR, 'a', 0x001E0001},
-      {field, WM_KEYDOWN, 'A', 0x401E0001},    {field, WM_CHAR, 'a', 0x401E0001},
-      {field, WM_KEYUP, 'A', 0xC01E0001},      {field, WM_KEYDOWN, VK_LEFT, 0x014B0001},
+      {field, WM_KEYDOWN, 'A', 0x001E0001},        {field, WM_CHAR, 'a', 0x001E0001},
+      {field, WM_KEYDOWN, 'A', 0x401E0001},        {field, WM_CHAR, 'a', 0x401E0001},
+      {field, WM_KEYUP, 'A', 0xC01E0001},          {field, WM_KEYDOWN, VK_LEFT, 0x014B0001},
       {field, WM_SYSKEYDOWN, VK_MENU, 0x20380001}, {field, WM_SYSKEYDOWN, 'X', 0x202D0001},
       {field, WM_SYSCHAR, 'x', 0x202D0001}};
   EXPECT_THAT(Pump(WM_KEYDOWN, WM_SYSCHAR), ElementsAreArray(expected));

@@ -154,7 +154,8 @@ TEST_F(Surfaces, BlitsTurnMirrorStretchAndKey) {
     EXPECT_TRUE(DDRAW_blt(source, 0, 0, 3, 2, display.primary, 10, 20, width, height, flags));
     const Frame frame = ShownFrame();
     std::vector<uint16_t> shown;
-    for (int i = 0; i < width * height; ++i) shown.push_back(frame.at(10 + i % width, 20 + i / width));
+    for (int i = 0; i < width * height; ++i)
+      shown.push_back(frame.at(10 + i % width, 20 + i / width));
     EXPECT_THAT(shown, ElementsAreArray(expected)) << flags;
   }
   EXPECT_FALSE(DDRAW_blt(source, 1, 0, 3, 2, display.back, 0, 0, 3, 2, 0));

@@ -51,7 +51,8 @@ TEST_F(Input, TheRingKeepsTheNewestKeysAndTranslatesBareScanCodes) {
   EXPECT_EQ(KEY_peek(), 9);
   KEY_flush();
 
-  for (int scan_code : {int{kScanAlt}, 127, int{kScanCapsLock}, 0x10}) KEYRING_put(0, scan_code, false);
+  for (int scan_code : {int{kScanAlt}, 127, int{kScanCapsLock}, 0x10})
+    KEYRING_put(0, scan_code, false);
   EXPECT_EQ(KEY_peek(), 'Q');
   EXPECT_EQ(KEYRING_get(), 0x100000 | 'Q');
 
@@ -113,7 +114,8 @@ TEST_F(Input, TheHookSwallowsWhatItsCallbackWants) {
   FocusMainWindow(true);
   for (int key : {KeyOf(VK_LWIN), int{kScanAlt}, int{kScanTab}, int{kScanEscape}}) PressKey(key);
   Settle();
-  EXPECT_THAT(asked, ElementsAre(Pair(0, VK_LWIN), Pair(kScanAlt, kScanTab), Pair(kScanAlt, kScanEscape)));
+  EXPECT_THAT(asked,
+              ElementsAre(Pair(0, VK_LWIN), Pair(kScanAlt, kScanTab), Pair(kScanAlt, kScanEscape)));
   EXPECT_FALSE(KEY_isdown(kScanTab));
   EXPECT_TRUE(KEY_isdown(kScanEscape));
   FocusMainWindow(false);
@@ -129,7 +131,8 @@ void Substitute() {
 TEST_F(Input, SubstitutionsTakeKeysUpToSixtyFourFunctions) {
   []<int... kNumbers>(std::integer_sequence<int, kNumbers...>) {
     (interpretsub(kNumbers + 1, Substitute<kNumbers + 1>), ...);
-  }(std::make_integer_sequence<int, 65>());
+  }
+  (std::make_integer_sequence<int, 65>());
   EXPECT_THAT(errors.Take(), ElementsAre("interpretsub -- MAXIMUM 64 KEYSUBS"));
   EXPECT_EQ(KEY_interpret(65), 65);
 
@@ -149,7 +152,8 @@ TEST_F(Input, PollingEndsWithAnAnswerOrWithTime) {
 
   EXPECT_FALSE(KEY_setstate(1, 0));
   EXPECT_EQ(KEY_getstate(3), nullptr);
-  EXPECT_THAT(errors.Take(), ElementsAre("[KEY] - Invalid setstate\n", "[KEY] - Invalid getstate (3)\n"));
+  EXPECT_THAT(errors.Take(),
+              ElementsAre("[KEY] - Invalid setstate\n", "[KEY] - Invalid getstate (3)\n"));
 }
 
 TEST_F(Input, TheMouseFollowsTheCursorWithinItsLimits) {
