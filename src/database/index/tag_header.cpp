@@ -18,7 +18,7 @@ namespace {
 constexpr uint8_t kSignature = 1;
 constexpr char kGeneralName[] = "GENERAL";
 constexpr int kAnsiCodePage = 3;
-constexpr int kNodeLimit = 8192;
+constexpr int kNodeLimit = 32768;  // 18 MB, which only a tag of some 700,000 keys reaches
 
 int ReadCollation(TAG4FILE& tag, const TagHeader& header, int codePageMark) {
   if (header.collation[0] != 0) {
@@ -94,6 +94,7 @@ TAG4FILE* NewTagFile(INDEX4FILE& indexFile, const char* name) {
 void FreeTagFile(TAG4FILE* tag) {
   if (!tag) return;
   ForgetNodes(*tag);
+  tag->tree->~TREE4();
   u4freeDefault(tag->tree);
   expr4free(tag->expr);
   expr4free(tag->filter);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "database/base/memory.h"
 
@@ -13,7 +14,22 @@ constexpr Location4 kParentMismatch =
     "index file is exclusive, locked, or dos read-only--parent leaf mismatch invalid";
 
 BLOCK4*& Bucket(const TAG4FILE& tag, int32_t position) {
-  return tag.tree->buckets[static_cast<uint32_t>(position) / kNodeSize % TREE4::kBuckets];
+  std::vector<BLOCK4*>& buckets = tag.tree->buckets;
+  return buckets[static_cast<uint32_t>(position) / kNodeSize & (buckets.size() - 1)];
+}
+
+void AddToBucket(const TAG4FILE& tag, BLOCK4* block) {
+  block->nextInBucket = std::exchange(Bucket(tag, block->position), block);
+}
+
+// Keeps the chains so short that a search seldom touches any node but its own.
+void GrowBuckets(const TAG4FILE& tag) {
+  TREE4& tree = *tag.tree;
+  if (tree.buckets.size() > 2u * tree.spare.count) return;
+  tree.buckets.assign(2 * tree.buckets.size(), nullptr);
+  for (const LIST4* list : {&tree.path, &tree.spare}) {
+    for (BLOCK4* block : Items4<BLOCK4>(*list)) AddToBucket(tag, block);
+  }
 }
 
 BLOCK4* Find(const TAG4FILE& tag, int32_t position) {
@@ -56,8 +72,9 @@ BLOCK4* AddSpare(TAG4FILE& tag, int32_t position) {
     error4report(EnvOf(tag), kDbErrMemory, "b4...()");
     return nullptr;
   }
-  auto* block = new (unit) BLOCK4{.nextInBucket = Bucket(tag, position), .position = position};
-  Bucket(tag, position) = block;
+  auto* block = new (unit) BLOCK4{.position = position};
+  GrowBuckets(tag);
+  AddToBucket(tag, block);
   l4add(spare, block);
   return block;
 }

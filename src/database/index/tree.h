@@ -2,6 +2,8 @@
 // on the cursor's path, or among the spare ones, of which the least recently used gives way.
 #pragma once
 
+#include <vector>
+
 #include "database/base/environment.h"
 #include "database/base/error.h"
 #include "database/index/index.h"
@@ -18,14 +20,12 @@ struct BLOCK4 {
 };
 
 struct TREE4 {
-  static constexpr int kBuckets = 2048;
-
   LIST4 path;   // from the root to a leaf, or empty
   LIST4 spare;  // oldest first
   int changedCount;
   bool pastBottom;  // the cursor was sent past the end of the tag's own order
   cdx::LeafWalk walk;
-  BLOCK4* buckets[kBuckets];  // by position
+  std::vector<BLOCK4*> buckets{nullptr};  // by position; always a power of two of them
 };
 
 namespace cdx {
