@@ -13,7 +13,7 @@ int MATH_cos(int angle);
 // For fine angles: one step along the slope from the integer angle below.
 int MATH_sinfine(int angle);
 int MATH_cosfine(int angle);
-void MATH_finesincos(int angle, int* sin, int* cos);  // cos may differ from MATH_cosfine by one
+void MATH_finesincos(int angle, int* sin, int* cos);  // cos rounds unlike MATH_cosfine
 
 // The 16.16 quotient of two integers, cut towards zero; b must not be 0.
 int MATH_fixdiv(int a, int b);

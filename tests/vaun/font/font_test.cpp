@@ -199,9 +199,9 @@ class FontOnCard : public DriverTest {
                   "Kov Zuno 2000: the quick brown fox jumps\nover 13 lazy dogs (98-97)!");
   }
 
-  static FontPtr CardFont() {
+  static FontPtr CardFont(const FONTDESC* description = FONTDESC_builtin()) {
     FONT_setops(&FONT_3dops);
-    FontPtr font(FONT_create(FONTDESC_builtin()), FONT_destroy);
+    FontPtr font(FONT_create(description), FONT_destroy);
     FONT_tupdate(font.get());
     FONT_setops(&FONT_softops);
     return font;
@@ -236,6 +236,18 @@ TEST_P(FontOnCard, TextIsTheSameAsInAMemoryWindow) {
       ASSERT_NEAR(channel(soft), channel(card), 16) << i;
   }
   EXPECT_GT(inked, 300);
+}
+
+TEST_P(FontOnCard, FaintLevelsBlend) {
+  const TinyFont tiny;
+  const FontPtr font = CardFont(tiny.Parse());
+  DTEX_upload();
+  g_braxel.clearwindow();
+  FONT_drawtext(font.get(), 0.1f, 0.1f, "V");
+  const platform::Frame frame = Show("levels");
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_NEAR(GreenOf(COLOUR_from565(frame.at(2 + column, 6))), 85 * column, 8);
+  }
 }
 
 TEST_P(FontOnCard, TextSurvivesAResetOfTheTextureHeap) {

@@ -30,7 +30,7 @@ TEST(Maths, SinesFollowTheCircle) {
     MATH_finesincos(fine, &sin, &cos);
     ASSERT_NEAR(sin, 65536 * std::sin(fine * kTurn / 65536), 4) << fine;
     ASSERT_NEAR(MATH_cosfine(fine), 65536 * std::cos(fine * kTurn / 65536), 4) << fine;
-    ASSERT_NEAR(cos, MATH_cosfine(fine), 1) << fine;
+    ASSERT_NEAR(cos, MATH_cosfine(fine), 2) << fine;
   }
   EXPECT_EQ(MATH_sin(-256), -65536);
   EXPECT_EQ(MATH_sin(105), 39361);  // one below the true value

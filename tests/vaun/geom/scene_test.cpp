@@ -106,6 +106,7 @@ TEST_P(Scene, LooksRight) {
   Wall({-8, 0, 22}, {0, 0, 30}, 6, 0xFFFF0000, 0xFFFF0000);  // two walls that cross
   Wall({-8, 0, 30}, {0, 0, 22}, 7, 0xFF0000FF, 0xFF0000FF);
   Wall({14, 0, 60}, {14, 0, -20}, 10, 0xFF000000, 0xFF00FF00);  // runs past the eye
+  Wall({15, 0, 24}, {17, 0, 24}, 4, kWhite, kWhite);            // just behind that long wall
   Wall({4, 0, 8}, {-4, 0, 8}, 9, kWhite, kWhite);               // turned away
   RENDER_BindTexture(Chessboard());
   Quad({{{-80, 0, -40}, {80, 0, -40}, {80, 0, 80}, {-80, 0, 80}}},
@@ -124,6 +125,7 @@ TEST_P(Scene, LooksRight) {
   EXPECT_THAT(At(frame, {-3.5f, 3, 25.5f}), Shows(0x0000FF));
   EXPECT_GT(GreenOf(COLOUR_from565(At(frame, {14, 9, 30}))), 0xA0u);
   EXPECT_LT(GreenOf(COLOUR_from565(At(frame, {14, 1, 30}))), 0x60u);
+  EXPECT_EQ(RedOf(COLOUR_from565(At(frame, {16, 2, 24}))), 0u);
   EXPECT_THAT(At(frame, {3, 8, 20}), Shows(0x888C9C));
   EXPECT_THAT(At(frame, {-12, 8, 20}), Shows(0x905838));
   EXPECT_THAT(frame.at(320, 5), Shows(kSky));
@@ -232,7 +234,7 @@ TEST_F(Loading, TheEnvironmentChoosesUnlessTheNameInsists) {
 }
 
 TEST_F(Loading, AFailureLeavesNoEntries) {
-  std::filesystem::copy_file(KOV_STAGE_DIR "/libkovplatform.so", ScratchFolder() / "other.dll");
+  std::filesystem::copy_file(BROKEN_DRIVER, ScratchFolder() / "other.dll");
   ASSERT_TRUE(BRAXEL_setdriver("braxd\\rastsz"));
   EXPECT_FALSE(BRAXEL_setdriver("braxd\\rastv2"));
   EXPECT_FALSE(BRAXEL_setdriver(""));
@@ -243,6 +245,16 @@ TEST_F(Loading, AFailureLeavesNoEntries) {
   BRAXEL_selectset(1);
   EXPECT_EQ(g_braxel.getstate, nullptr);
   EXPECT_FALSE(BRAXEL_openwindow(1));
+}
+
+TEST_F(Loading, TwoEntriesAreOptional) {
+  std::filesystem::copy_file(LEAST_DRIVER, ScratchFolder() / "least.dll");
+  ASSERT_TRUE(BRAXEL_setdriver("least"));
+  EXPECT_EQ(g_braxel.getstate(kVersion), 0);
+  EXPECT_NE(g_braxel.tfree, nullptr);
+  EXPECT_TRUE(DISPLAYINFO.is_3dfx);
+  EXPECT_FALSE(BRAXEL_openwindow(1));  // its init fails
+  EXPECT_EQ(GRAPH_gethwnd(), nullptr);
 }
 
 TEST_F(Loading, AFatalErrorClosesTheWindowFirst) {
