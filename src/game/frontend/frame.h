@@ -1,0 +1,57 @@
+// The front end's frame. The game thread draws it; the controls, which live on the window thread,
+// only hand their pictures to the draw list.
+#pragma once
+
+struct CRITSECT;
+struct WINDOW;
+
+// The front end is laid out for this size, and scaled to the display.
+constexpr int kFrontEndWidth = 640;
+constexpr int kFrontEndHeight = 480;
+
+// Guards the draw lists. Taken after FELOCK, and before the lock of the shape cache. Both exist
+// from FE_Start to FE_Stop.
+extern CRITSECT* FERENDERLOCK;
+extern CRITSECT* FETEXLOCK;
+
+// Around the whole top loop.
+void FE_Start();
+void FE_Stop();
+
+// Around each front-end loop. The front end begins frozen, until a transition brings a screen in.
+void FE_Init();
+void FE_Shutdown();
+bool FE_IsActive();
+
+// Makes one frame, or sleeps a little while the game is in the background. It waits for the window
+// thread, so call it on the game thread with no lock held.
+void FE_Idle();
+
+// The two halves of a frame. FE_StepScene works on the background and says whether a new picture of
+// it is complete. FE_Render draws and shows the list, and says whether the drawing path changed.
+bool FE_StepScene(bool reset);
+bool FE_Render(bool resubmitted);
+
+// Called at the end of each frame; may be null.
+void FE_SetFrameHook(void (*hook)());
+
+// Makes the next background be drawn afresh. Any thread, as is all that follows.
+void FE_RequestRedraw();
+
+// While the front end is not interactive it shows a frozen copy of the draw list, without the
+// pictures that have a flag of `mask`.
+void FE_SetInteractive(bool on, unsigned mask, bool keep_portraits);
+void FE_SetInteractiveLocked(bool on, unsigned mask);
+bool FE_IsInteractive();
+
+// Freeze the screen as it stands and hide the cursor, and the reverse.
+void FE_FreezeScreen();
+void FE_UnfreezeScreen();
+
+// With the software driver, the last complete picture of the background; else null. Under FELOCK.
+WINDOW* FE_BackgroundWindow();
+
+// With the software driver, where the frame is put together; else null. Under FELOCK.
+WINDOW* FE_CompositionWindow();
+
+constexpr int FE_FixMul(int a, int b) { return static_cast<long long>(a) * b >> 16; }

@@ -1,0 +1,31 @@
+// Starting and stopping the 3D renderer, and its frame. Game thread, under FELOCK.
+#pragma once
+
+struct WINDOW;
+
+// Starts it for the front end. Register the slot types and upload the textures afterwards.
+void RENDER_Init();
+void RENDER_Shutdown();
+bool RENDER_IsFrontEnd();
+
+void RENDER_SetupLights();
+
+// Hands the graphics details to the driver, and remakes the textures if their level changed.
+void RENDER_ApplyDisplayOptions();
+
+// With the software driver, the window that keeps the picture of a still scene; else null.
+WINDOW* RENDER_3DWindow();
+
+// Whether the player behind the screens may be drawn. Any thread.
+void RENDER_ShowFrontEndPlayer(bool show);
+bool RENDER_FrontEndPlayerIsShown();
+
+// Draws a frame from `stage` on, and returns 0, or with the software driver the stage to go on from
+// once its time is up. `still` says that the scene has not changed since the last frame.
+int RENDER_Frame(int stage, bool still);
+int RENDER_FrontEndFrame(int stage, bool still);
+void RENDER_FinishFrame();
+
+// Save the render target in the 3D window, and put one quarter of it back. Software driver only.
+void RENDER_PresentWhole();
+void RENDER_PresentBand(int band);

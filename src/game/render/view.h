@@ -1,0 +1,40 @@
+// The viewport, the projection and the view matrix. Rectangles are given by their edges, and fields
+// of view in degrees. Game thread, or under FELOCK.
+#pragma once
+
+#include "vaun/geom/vector.h"
+
+constexpr float kNormalFieldOfView = 45;
+
+// A field of view of 0 follows from the other one.
+void View_SetViewport(int left, int top, int right, int bottom, float fovx, float fovy);
+void View_SetViewportRect(int left, int top, int right, int bottom, float fov);
+void View_SetFullScreen(float fov);
+
+// Sets the last viewport again, for the resolution setting that now holds.
+void View_Reapply();
+
+// A rectangle that is kept for the frames to come.
+void View_SetRect(int left, int top, int right, int bottom);
+void View_ApplyRect(float fov);
+void View_ResetRect();
+
+// Clips the driver's drawing to the viewport.
+void View_ApplyClip();
+
+// How large things look against a full screen at the normal field of view; chooses their detail.
+float View_DetailScale();
+
+struct VIEW {
+  MATRIX3 matrix;
+  VECTOR3 translation;
+};
+
+// Looks through the current camera, and returns the way from the world to its eye.
+const VIEW& View_LookThroughCamera();
+
+// Gives that view to the geometry pipeline again.
+void RENDER_LoadViewMatrix();
+
+// The size on the screen of a length at a depth.
+void RENDER_ScreenDistance(float* x, float* y, float size, float depth);
