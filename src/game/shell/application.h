@@ -1,0 +1,37 @@
+// The life of the program: start-up, the top loop and shut-down, all on the game thread.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+inline constexpr char kApplicationTitle[] = "Kov Zuno 2000";
+
+// Runs the game from its install folder and ends the process. Fill the screen table first.
+[[noreturn]] void WinMain(std::string_view command_line);
+
+// Takes the language from install.dat, and refuses or warns when the disk is full.
+void APP_CheckSystem();
+
+// Starts the runtime, the display, input and sound, plays the intro and opens the archives.
+void APP_Init();
+
+// Alternates the front end and matches until the player quits.
+void APP_TopLoop();
+
+// Runs screens until one of them starts a match or quits.
+void FE_Loop();
+
+[[noreturn]] void APP_Shutdown();
+
+// Where every fatal error ends, on any thread: shows the message and exits with a failure code.
+[[noreturn]] int APP_AbortHandler(const char* message);
+
+// What start-up has found out about the machine.
+struct MACHINEINFO {
+  int desktopwidth;
+  int desktopheight;
+  int physicalmegabytes;
+  int arenasize;  // bytes of the main heap
+};
+
+extern MACHINEINFO g_machine;
