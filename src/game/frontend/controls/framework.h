@@ -46,7 +46,7 @@ bool VOCT_EndAttractMode();
 // call it, also under FELOCK. False when there is no panel.
 bool VOCT_ResubmitAll();
 
-// Waits for the window thread's answer to a posted voct::kResubmitAll.
+// Waits for the window thread's answer to a posted kMsgResubmitAll.
 enum class ResubmitAnswer { kResubmitted, kNothingToDraw, kTimedOut };
 ResubmitAnswer VOCT_WaitForResubmit(DWORD milliseconds);
 
