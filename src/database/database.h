@@ -27,5 +27,6 @@
 #include "database/expr/expression.h"
 #include "database/index/index.h"
 #include "database/index/sort.h"
+#include "database/relate/relation.h"
 #include "database/table/field.h"
 #include "database/table/table.h"
