@@ -58,6 +58,13 @@ function(kov_embed target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# kov_embed_version(TARGET): gives a program its version resource.
+function(kov_embed_version target)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.in version @ONLY)
+  kov_embed(${target} TYPE VERSION FOLDER ${CMAKE_CURRENT_BINARY_DIR} NAMES version)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
 # What mkdata makes for the build itself, such as resources to embed.
 set(KOV_WORK_DIR ${PROJECT_BINARY_DIR}/tools/mkdata/work)
 foreach(id RANGE 101 138)

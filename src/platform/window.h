@@ -195,6 +195,7 @@ void EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CMOUSEBUTTONS = 43;
 constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
 

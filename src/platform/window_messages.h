@@ -24,6 +24,7 @@ constexpr UINT WM_SETTINGCHANGE = 26;
 constexpr UINT WM_ACTIVATEAPP = 28;
 constexpr UINT WM_SETCURSOR = 32;
 constexpr UINT WM_WINDOWPOSCHANGED = 71;  // lparam: WINDOWPOS*
+constexpr UINT WM_COPYDATA = 74;  // wparam: the sender; lparam: COPYDATASTRUCT*
 constexpr UINT WM_NCHITTEST = 132;        // lparam: screen point; answers HT*
 constexpr UINT WM_NCPAINT = 133;
 constexpr UINT BM_GETSTATE = 242;
@@ -61,6 +62,12 @@ constexpr UINT WM_MOUSEWHEEL = 522;
 constexpr UINT WM_POWERBROADCAST = 536;
 constexpr UINT WM_CLEAR = 771;
 constexpr UINT WM_USER = 1024;
+
+struct COPYDATASTRUCT {
+  uintptr_t dwData;
+  DWORD cbData;
+  void* lpData;
+};
 
 constexpr WORD WA_INACTIVE = 0;
 constexpr WORD WA_ACTIVE = 1;

@@ -156,6 +156,7 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return Screen().width();
     case SM_CYSCREEN: return Screen().height();
+    case SM_CMOUSEBUTTONS: return 3;
     case SM_CXDRAG:
     case SM_CYDRAG: return kDragThreshold;
     default: return 0;

@@ -1,0 +1,27 @@
+// Hooks the main window's keys and polls the joysticks on a thread of its own.
+#pragma once
+
+#include "platform/types.h"
+
+// Needs the main window, the timer and the global texts. False when the thread did not start.
+bool USERINPUT_Init();
+void USERINPUT_Shutdown();
+
+// Whether a key or button was pressed since the last call; always, while attract mode is ending.
+bool USERINPUT_TakeKeyPress();
+void USERINPUT_SetKeyPress(bool pressed);
+
+// Lets go of Esc and Enter, which a joystick may be holding.
+void USERINPUT_ReleaseKeys();
+void USERINPUT_WaitKeyUp(int scan_code);
+
+// The scan code of a key to act on now, or 0: at once, after 30 ticks, then every 7. One thread.
+int USERINPUT_KeyRepeat();
+
+// Forgets the keys typed so far towards a key sequence.
+void USERINPUT_ClearSequences();
+
+// Windows that would get a copy of the key messages in a range of virtual keys, were reflection on.
+// Removing takes null for every window, and 0 and 0 for every range.
+void USERINPUT_AddKeyReflector(HWND window, int first_key, int last_key);
+void USERINPUT_RemoveKeyReflectors(HWND window, int first_key, int last_key);
