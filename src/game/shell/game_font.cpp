@@ -123,7 +123,8 @@ struct Extent {
 Extent Measure(int id, const char* text) {
   const GAMEFONTSLOT* slot = id == kFontCurrent ? current : SlotOf(id);
   Extent box = {};
-  if (slot && slot->font) FONT_extent(slot->font, text, &box.left, &box.top, &box.width, &box.height);
+  if (slot && slot->font)
+    FONT_extent(slot->font, text, &box.left, &box.top, &box.width, &box.height);
   return box;
 }
 
@@ -135,7 +136,8 @@ int PrintIn3D(float x, float y, const char* text) {
   // Keeps the glyphs' edges off the boundary between two pixels.
   constexpr float kNudge = 0.1f;
 
-  const intptr_t blend = g_braxel.getstate ? g_braxel.getstate(braxel::kBlend) : braxel::kBlendAlpha;
+  const intptr_t blend =
+      g_braxel.getstate ? g_braxel.getstate(braxel::kBlend) : braxel::kBlendAlpha;
   const intptr_t cull = g_braxel.getstate ? g_braxel.getstate(braxel::kCull) : braxel::kCullNormal;
   g_braxel.setstate(braxel::kCull, braxel::kCullReversed);
   g_braxel.setstate(braxel::kBlend, braxel::kBlendAlpha);

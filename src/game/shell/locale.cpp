@@ -153,7 +153,8 @@ char* LOCALE_FormatShortHeight(TextBuffer out, int feet) {
 }
 
 char* LOCALE_FormatWeight(TextBuffer out, int pounds) {
-  return IsEnglish() ? Write(out, "%d lbs", pounds) : Write(out, "%d kg", LOCALE_PoundsToKg(pounds));
+  return IsEnglish() ? Write(out, "%d lbs", pounds)
+                     : Write(out, "%d kg", LOCALE_PoundsToKg(pounds));
 }
 
 char* LOCALE_FormatClock(TextBuffer out, int hour, int minute) {

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr char kSeparator[] = "\n================================================================\n";
+constexpr char kSeparator[] =
+    "\n================================================================\n";
 constexpr uintptr_t kListingDataKind = 2;
 
 enum Verdict : char { kIntact = 'Y', kDamaged = 'N', kFreeSpace = '-' };
