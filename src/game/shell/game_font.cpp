@@ -132,13 +132,17 @@ void Store(int* out, float value) {
   if (out) *out = Round(value);
 }
 
+// A driver need not answer for its states.
+intptr_t DriverState(braxel::State state, intptr_t usual) {
+  return g_braxel.getstate ? g_braxel.getstate(state) : usual;
+}
+
 int PrintIn3D(float x, float y, const char* text) {
   // Keeps the glyphs' edges off the boundary between two pixels.
   constexpr float kNudge = 0.1f;
 
-  const intptr_t blend =
-      g_braxel.getstate ? g_braxel.getstate(braxel::kBlend) : braxel::kBlendAlpha;
-  const intptr_t cull = g_braxel.getstate ? g_braxel.getstate(braxel::kCull) : braxel::kCullNormal;
+  const intptr_t blend = DriverState(braxel::kBlend, braxel::kBlendAlpha);
+  const intptr_t cull = DriverState(braxel::kCull, braxel::kCullNormal);
   g_braxel.setstate(braxel::kCull, braxel::kCullReversed);
   g_braxel.setstate(braxel::kBlend, braxel::kBlendAlpha);
   FONT_setclip(current->font, 0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);

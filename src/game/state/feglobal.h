@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/state/shared_word.h"
+#include "game/state/statistics.h"
 
 enum Language : int16_t { kEnglish, kGerman, kFrench, kSpanish, kItalian, kLanguageCount };
 
@@ -50,7 +51,6 @@ enum SeasonLength : int16_t { kSeasonShort, kSeasonMedium, kSeasonLong };
 
 constexpr int kFirstSeasonYear = 1999;
 constexpr int kFolderSize = 256;
-constexpr int kDateSize = 9;  // CCYYMMDD and a terminator
 
 struct FrontEndGlobals {
   int16_t language;  // Language

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/state/game_setup.h"
 #include "game/state/player.h"
 #include "game/state/team.h"
 #include "game/state/user.h"
 
 constexpr int kMatchRosterSize = 12;
-constexpr int kControllerSlotCount = 8;
 constexpr int kMaxShootoutContestants = 8;
 constexpr int kUniformCodeSize = 3;  // without a terminator
 
