@@ -9,6 +9,7 @@
 #include "database/base/memory.h"
 #include "database/base/path.h"
 #include "database/base/utility.h"
+#include "database/expr/calculation.h"
 #include "database/table/table.h"
 
 namespace {
@@ -66,6 +67,7 @@ int env4tearDown(ENV4* env, bool closeAll) {
   if (!env->initialised) return 0;
   error4set(env, 0);
   if (closeAll) env4closeAll(env);
+  expr4calcReset(env);
   FreePoolsAndBuffers(env);
   if (FILE4* log = std::exchange(env->errorLog, nullptr)) {
     file4close(log);

@@ -6,6 +6,7 @@
 #include "database/base/environment.h"
 #include "database/base/error.h"
 #include "database/base/memory.h"
+#include "database/expr/calculation.h"
 #include "database/expr/operations.h"
 #include "database/index/key_form.h"
 #include "database/index/tag.h"
@@ -64,10 +65,25 @@ int ValueKey(const EXPR4& expr, const TAG4FILE* tag, std::string_view value, cha
 
 }  // namespace
 
+std::span<const E4OP> e4entries(const EXPR4& expr, int entry) {
+  return EntriesOf(&expr).first(entry + 1).last(expr.entries[entry].entryCount);
+}
+
+std::vector<int> e4operands(const EXPR4& expr, int entry) {
+  std::vector<int> operands(expr.entries[entry].parameterCount);
+  int end = entry - 1;
+  for (size_t i = operands.size(); i > 0; end -= expr.entries[end].entryCount) operands[--i] = end;
+  return operands;
+}
+
+char e4type(const E4OP& op) {
+  return op.calculation ? char{op.calculation->expr->type} : e4function(op.row).resultType;
+}
+
 const char* e4run(const EXPR4& expr, int entry, char* work) {
   std::string_view stack[kDbMaxPendingValues];
   std::string_view* top = stack;
-  for (const E4OP& op : EntriesOf(&expr).first(entry + 1).last(expr.entries[entry].entryCount)) {
+  for (const E4OP& op : e4entries(expr, entry)) {
     top -= op.parameterCount;
     const char* value = op.evaluator({expr, op, top, work + op.resultPosition});
     *top++ = std::string_view(value, op.length);
@@ -109,9 +125,7 @@ int expr4execute(EXPR4* expr, int entry, const char** result) {
   return expr->env->errorCode;
 }
 
-int expr4entryType(const EXPR4* expr, int entry) {
-  return e4function(expr->entries[entry].row).resultType;
-}
+int expr4entryType(const EXPR4* expr, int entry) { return e4type(expr->entries[entry]); }
 
 double expr4double(EXPR4* expr) {
   const char* value;

@@ -5,6 +5,7 @@
 
 #include "database/base/date.h"
 #include "database/base/environment.h"
+#include "database/expr/calculation.h"
 #include "database/expr/compiler.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int kNumberLength = sizeof(double);
 // The entries whose values wait for an operation, oldest first.
 using Operands = std::span<E4OP* const>;
 
-char TypeOf(const E4OP* op) { return e4function(op->row).resultType; }
+char TypeOf(const E4OP* op) { return e4type(*op); }
 
 // The row that reads the same field as a double, or the entry's own.
 int AsNumber(int row) {
@@ -87,6 +88,10 @@ class Layout {
     }
     if (op.row == kRowJoin && joinsTrimmed_) op.row = kRowJoinTrimmed;
     if (IsTrim(code)) head_.trims = joinsTrimmed_ = true;
+    if (op.calculation) {
+      joinsTrimmed_ = true;
+      head_.trims |= op.calculation->expr->trims;
+    }
     if (!WorksInPlace(code)) return true;
     for (E4OP* operand : operands) {
       if (operand->row == kRowTextField) operand->row = kRowTextFieldCopy;
@@ -96,6 +101,10 @@ class Layout {
   }
 
   bool SetLength(E4OP& op, Operands operands) {
+    if (op.calculation) {
+      op.length = op.calculation->expr->length;
+      return true;
+    }
     const E4FUNCTIONS& function = e4function(op.row);
     if (function.code == kOpDtoc || function.code == kOpCtod) {
       // The expression keeps the picture that it was compiled with.
@@ -154,7 +163,8 @@ class Layout {
     if (!pending_.empty()) {
       op.resultPosition = pending_.back()->resultPosition + RoomFor(*pending_.back());
     }
-    head_.workLength = std::max(head_.workLength, op.resultPosition + RoomFor(op));
+    const int work = op.calculation ? op.calculation->expr->workLength : RoomFor(op);
+    head_.workLength = std::max(head_.workLength, op.resultPosition + work);
     pending_.push_back(&op);
     return true;
   }

@@ -8,6 +8,7 @@
 #include "database/base/convert.h"
 #include "database/base/date.h"
 #include "database/base/environment.h"
+#include "database/expr/calculation.h"
 #include "database/index/key_form.h"
 #include "database/table/field.h"
 #include "database/table/table.h"
@@ -84,6 +85,14 @@ const char* Del(Call call) { return StoreText(call, call.expr.data->record); }
 const char* Deleted(Call call) { return StoreLogical(call, call.expr.data->record[0] == '*'); }
 const char* RecNo(Call call) { return StoreNumber(call, call.expr.data->recNo); }
 const char* RecCount(Call call) { return StoreNumber(call, dfile4recordTotal(call.expr.dataFile)); }
+
+// Its own results lie where the caller's belongs. A field is copied there too, for what follows may
+// work on it in place.
+const char* Calculation(Call call) {
+  const EXPR4& expr = *call.op.calculation->expr;
+  expr4calcPlace(call.op.calculation, 0);
+  return StoreText(call, e4run(expr, expr.entryCount - 1, call.result));
+}
 
 // ---- Logic and comparison.
 
@@ -408,7 +417,7 @@ constexpr E4FUNCTIONS kFunctions[] = {
     {RecCount, "RECCOUNT", kOpRecCount, 0, 'n'},
     {RecNo, "RECNO", kOpRecNo, 0, 'n'},
     {Val, "VAL", kOpVal, 0, 'n', 1, "C"},
-    {nullptr, "", kOpCalculation},
+    {Calculation, "", kOpCalculation},
     {nullptr, "", kOpReserved},
     {nullptr, "", kOpReservedToo},
     {Descend, "DESCEND", kOpDescend, 0, 'C', 1, "C"},

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "database/expr/expression.h"
 
+struct CALC4;
 struct FIELD4;
 
 constexpr int kDbMaxPendingValues = 19;
@@ -26,6 +28,7 @@ struct E4OP {
   int16_t fieldNumber;  // from 1; 0 for an entry that is no field
   FIELD4* field;
   bool ownTable;
+  CALC4* calculation;  // the one that it calls
   int length;
   int entryCount;  // of the sub-expression that ends here
   int parameterCount;
@@ -150,6 +153,12 @@ struct E4FUNCTIONS {
 // The variants of an operation stand together, in the order in which they are tried.
 std::span<const E4FUNCTIONS> e4functions();
 const E4FUNCTIONS& e4function(int row);
+
+// The entries of the sub-expression that ends at `entry`, and where each of its operands ends.
+std::span<const E4OP> e4entries(const EXPR4& expr, int entry);
+std::vector<int> e4operands(const EXPR4& expr, int entry);
+// What type of value an entry gives.
+char e4type(const E4OP& op);
 
 // Evaluates the sub-expression that ends at `entry`, with its result positions counted from `work`.
 const char* e4run(const EXPR4& expr, int entry, char* work);

@@ -5,6 +5,7 @@
 #include "database/base/convert.h"
 #include "database/base/path.h"
 #include "database/base/scoped.h"
+#include "database/expr/calculation.h"
 #include "database/expr/compiler.h"
 #include "database/index/key_form.h"
 #include "database/table/field.h"
@@ -228,7 +229,11 @@ class Parser {
 
   bool Call(std::string_view name) {
     E4OP op{.row = LookUp(name, kRowFirstFunction, kRowEnd, true)};
-    if (op.row == kNoRow) return draft_.Fail(kDbErrUnknownFunction, "expr4parseFunction", name);
+    if (op.row == kNoRow) {
+      op.row = kRowCalculation;
+      op.calculation = expr4calcFind(draft_.head.env, name.data(), name.size());
+      if (!op.calculation) return draft_.Fail(kDbErrUnknownFunction, "expr4parseFunction", name);
+    }
     size_t lastArgument = 0;
     if (!Arguments(op, lastArgument)) return false;
 

@@ -27,6 +27,12 @@ inline void d4copyRecord(const DATA4* table, char* to, const char* from) {
   std::memcpy(to, from, table->dataFile->recordLength);
 }
 
+inline void dfile4markChanged(DATA4FILE* dataFile) {
+  dataFile->headerChanged = true;
+  dataFile->modified = true;
+  ++dataFile->changeCount;
+}
+
 // Puts the handle on no record, with a blank buffer.
 inline void d4leaveRecord(DATA4* table) {
   table->recNo = -1;

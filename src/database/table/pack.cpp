@@ -48,8 +48,7 @@ int CopyDown(DATA4* table, int32_t source, int32_t target, Keep keep) {
                    buffers.size());
   file4seqWriteInit(&out, file, dfile4recordPosition(dataFile, target), buffers.writing(),
                     buffers.size());
-  dataFile->headerChanged = true;
-  dataFile->modified = true;
+  dfile4markChanged(dataFile);
 
   // The header may count a last record that the file lacks; it simply does not survive.
   char* record = table->record;

@@ -43,7 +43,8 @@ struct DATA4FILE {
   uint8_t tableFlags;
   uint8_t codePageMark;
   bool headerChanged;
-  bool modified;  // since it was opened: closing stamps the date
+  uint32_t changeCount;  // grows with every write of records
+  bool modified;         // since it was opened: closing stamps the date
 
   char* descriptors;  // as stored
   int fieldCount;     // with the _NullFlags field

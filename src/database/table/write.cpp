@@ -8,11 +8,6 @@
 
 namespace {
 
-void MarkChanged(DATA4FILE* dataFile) {
-  dataFile->headerChanged = true;
-  dataFile->modified = true;
-}
-
 // A full disk may have taken part of a record, and a stray part could pass for corruption.
 void CutFailedAppend(DATA4FILE* dataFile, int64_t position, unsigned endLength) {
   const ErrorAside4 failure(dataFile->env);
@@ -34,7 +29,7 @@ int AppendData(DATA4* table, int32_t recNo) {
     return result;
   }
   dataFile->recordCount = recNo;
-  MarkChanged(dataFile);
+  dfile4markChanged(dataFile);
   return 0;
 }
 
@@ -113,7 +108,7 @@ int d4writeData(DATA4* table, int32_t recNo) {
   const int result = file4write(&dataFile->file, dfile4recordPosition(dataFile, recNo),
                                 table->record, dataFile->recordLength);
   if (result != 0) return result;
-  MarkChanged(dataFile);
+  dfile4markChanged(dataFile);
   table->recordChanged = false;
   return 0;
 }
