@@ -51,6 +51,10 @@ DWORD GetFileSize(HANDLE file, DWORD* high);
 // Written bytes are with the system already; this does not wait for the disk.
 BOOL FlushFileBuffers(HANDLE file);
 
+// Always fails, since no handle is a device's.
+BOOL DeviceIoControl(HANDLE device, DWORD code, const void* input, DWORD input_size, void* output,
+                     DWORD output_size, DWORD* returned, void* overlapped);
+
 DWORD GetFileAttributesA(const char* name);
 BOOL DeleteFileA(const char* name);
 // A failed copy leaves no partial file, and an existing destination as it was.

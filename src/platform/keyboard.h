@@ -66,6 +66,9 @@ enum VirtualKey : int {
 // Negative while the key or mouse button is down; odd while a lock key is on.
 int16_t GetKeyState(int virtual_key);
 
+// Asked with 0, the type: always 4, the enhanced keyboard. With 1, the maker's subtype: always 0.
+inline int GetKeyboardType(int question) { return question == 0 ? 4 : 0; }
+
 constexpr DWORD KEYEVENTF_EXTENDEDKEY = 1;
 constexpr DWORD KEYEVENTF_KEYUP = 2;
 

@@ -1,7 +1,6 @@
 // A fixture for the game's modules: the runtime, the paths and the texts, on the staged data.
 #pragma once
 
-#include "game/shell/game_font.h"
 #include "game/shell/text_table.h"
 #include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
@@ -11,6 +10,7 @@
 #include "support/runtime.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/file_system.h"
+#include "vaun/font/game_font.h"
 
 // The test program says USES game NEEDS stage. There is no display and no main window.
 class GameTest : public TimedRuntimeTest {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/shell/game_font.h"
 #include "vaun/core/bounded_text.h"
+#include "vaun/font/game_font.h"
 #include "vaun/font/text_out.h"
 
 namespace {

@@ -145,3 +145,7 @@ DWORD GetFileSize(HANDLE handle, DWORD* high) {
 }
 
 BOOL FlushFileBuffers(HANDLE handle) { return Find<File>(handle) != nullptr; }
+
+BOOL DeviceIoControl(HANDLE, DWORD, const void*, DWORD, void*, DWORD, DWORD*, void*) {
+  return Fail(ERROR_INVALID_HANDLE);
+}

@@ -13,6 +13,7 @@
 #include "vaun/input/cursor.h"
 #include "vaun/input/key_events.h"
 #include "vaun/input/key_hook.h"
+#include "vaun/input/keyboard_type.h"
 
 namespace window_layer {
 namespace {
@@ -98,9 +99,11 @@ bool OnDestroyRequest(const Call&) {
   return true;
 }
 
+int ScanCodeOf(LPARAM lparam) { return KEY_standardscancode(KeyScanCode(lparam)); }
+
 void PutKey(int code, LPARAM lparam) {
   const int repeats = std::min(KeyRepeatCount(lparam), KEYRING_size());
-  for (int i = 0; i < repeats; ++i) KEYRING_put(code, KeyScanCode(lparam), lparam & kKeyExtended);
+  for (int i = 0; i < repeats; ++i) KEYRING_put(code, ScanCodeOf(lparam), lparam & kKeyExtended);
 }
 
 bool OnCharacter(const Call& call) {
@@ -109,14 +112,14 @@ bool OnCharacter(const Call& call) {
 }
 
 bool OnKeyDown(const Call& call) {
-  KEY_setdown(KeyScanCode(call.lparam), true);
+  KEY_setdown(ScanCodeOf(call.lparam), true);
   const int code = KEY_extendedcode(call.message, call.wparam);
   if (code) PutKey(code, call.lparam);
   return code != 0;
 }
 
 bool OnKeyUp(const Call& call) {
-  KEY_setdown(KeyScanCode(call.lparam), false);
+  KEY_setdown(ScanCodeOf(call.lparam), false);
   return false;
 }
 

@@ -262,6 +262,17 @@ void GRAPH_resetclip() { GRAPH_setclip(0, 0, g_current.width, g_current.height);
 
 FloatClip GRAPH_floatclip() { return g_current.is_driver_page() ? CurrentClip() : g_last_clip; }
 
+void WINDOW_setcliprect(WINDOW* window, int x0, int y0, int x1, int y1) {
+  window->clipx0 = std::clamp(x0, 0, window->width);
+  window->clipy0 = std::clamp(y0, 0, window->height);
+  window->clipx1 = std::clamp(x1, 0, window->width);
+  window->clipy1 = std::clamp(y1, 0, window->height);
+}
+
+void WINDOW_resetclip(WINDOW* window) {
+  WINDOW_setcliprect(window, 0, 0, window->width, window->height);
+}
+
 void GRAPH_savestate(DRAWSTATE* state) { *state = {g_current, g_front}; }
 
 void GRAPH_restorestate(const DRAWSTATE* state) {

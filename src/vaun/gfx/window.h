@@ -82,6 +82,10 @@ void WINDOW_flush();
 void GRAPH_setclip(int x0, int y0, int x1, int y1);
 void GRAPH_resetclip();
 
+// The same for any window. One that is current has been copied, and is reached as WINDOW_current().
+void WINDOW_setcliprect(WINDOW* window, int x0, int y0, int x1, int y1);
+void WINDOW_resetclip(WINDOW* window);
+
 void GRAPH_savestate(DRAWSTATE* state);
 
 // A page that was locked when the state was saved is locked again.

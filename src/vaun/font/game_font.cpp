@@ -1,4 +1,4 @@
-#include "game/shell/game_font.h"
+#include "vaun/font/game_font.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,0 +1,7 @@
+// A file may end in twelve bytes that vouch for the rest: "CRCF", four that are not read, and the
+// CRC_calc16 of what comes before as a little-endian word of 32 bits.
+#pragma once
+
+// A load filter for the heap block of a whole file. Returns the block, without its trailer if it
+// has one, or null when the trailer does not match; the block is then still the caller's.
+void* loadfile(void* block, const char* name);
