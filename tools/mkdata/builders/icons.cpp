@@ -64,13 +64,6 @@ Canvas Court(Colour surround, Colour floor, Colour paint, Colour frame) {
   return court;
 }
 
-// The ground of a dark dialog. The 3D drivers keep only its left and right colours.
-Canvas DarkPanel() {
-  Canvas panel(kScreenWidth, kScreenHeight);
-  panel.Cover(Themed("dusk").Mix(Themed("navy"), 0.45));
-  return panel;
-}
-
 }  // namespace
 
 void BuildIcons() {
@@ -89,7 +82,6 @@ void BuildIcons() {
                     Themed("red").Darker(0.25), frame));
   }
   WriteIcon("versus", Versus());
-  WriteIcon("panel", DarkPanel());
 }
 
 }  // namespace mkdata

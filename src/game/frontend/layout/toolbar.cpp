@@ -130,6 +130,7 @@ void TOOLBAR_Setup(ButtonCallback notify, ButtonCallback hover, ToolbarMenuCallb
   for (const int button : {kToolbarBack, kToolbarNext})
     LAYMAN_CreateButton(toolbar, button, nullptr, nullptr, notify, hover);
   CreateMenuButtons(toolbar);
+  LAYMAN_CreateAllLines(toolbar);
   g_on_menu = on_menu;
   TOOLBAR_BuildMenus();
 }
