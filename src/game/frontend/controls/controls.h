@@ -7,6 +7,9 @@
 #include "game/frontend/controls/messages.h"
 #include "platform/message_queue.h"
 
+struct KOVLOGOCONTROL;
+struct KOVPORTCONTROL;
+
 // A descriptor is a record with its place, parent, style, texts and callbacks filled in. It is
 // copied; the texts that it points to are not. Null when the window could not be made, and a
 // missing or damaged picture file ends the program.

@@ -118,11 +118,11 @@ void LAYMAN_SetGridFixedColumns(lminst* layout, int object, int count) {
 }
 
 bool LAYMAN_GridLoadColumns(lminst* layout, int object) {
-  return Send(Grid(layout, object), voct::kGridLoadColumns);
+  return Send(Grid(layout, object), kMsgGridLoadColumns);
 }
 
 bool LAYMAN_GridSaveColumns(lminst* layout, int object) {
-  return Send(Grid(layout, object), voct::kGridSaveColumns);
+  return Send(Grid(layout, object), kMsgGridSaveColumns);
 }
 
 void LAYMAN_SetGridRowCount(lminst* layout, int object, int count) {
@@ -157,13 +157,13 @@ void LAYMAN_SetGridLeftColumn(lminst* layout, int object, int column) {
 }
 
 void LAYMAN_MarkGridDirty(lminst* layout, int object) {
-  Send(Grid(layout, object), voct::kSetDirty, true);
+  Send(Grid(layout, object), kMsgSetDirty, true);
 }
 
 void LAYMAN_EnableGridRendering(lminst* layout, int object) {
-  Send(Grid(layout, object), voct::kGridEnableRendering, true);
+  Send(Grid(layout, object), kMsgGridEnableRendering, true);
 }
 
 void LAYMAN_DisableGridRendering(lminst* layout, int object) {
-  Send(Grid(layout, object), voct::kGridEnableRendering, false);
+  Send(Grid(layout, object), kMsgGridEnableRendering, false);
 }

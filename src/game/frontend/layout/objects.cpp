@@ -73,11 +73,11 @@ int LAYMAN_GetText(lminst* layout, int object, char* buffer, int size) {
 }
 
 void LAYMAN_SetHint(lminst* layout, int object, const char* hint) {
-  Send(Object(layout, object), voct::kSetHint, 0, hint);
+  Send(Object(layout, object), kMsgSetHint, 0, hint);
 }
 
 void LAYMAN_GetHint(lminst* layout, int object, char* buffer, int size) {
-  Send(Object(layout, object), voct::kGetHint, size, buffer);
+  Send(Object(layout, object), kMsgGetHint, size, buffer);
 }
 
 void LAYMAN_Show(lminst* layout, int object) {
@@ -103,15 +103,15 @@ void LAYMAN_Disable(lminst* layout, int object) {
 }
 
 void LAYMAN_SetGrey(lminst* layout, int object) {
-  Send(Object(layout, object), voct::kSetInactiveLook, true);
+  Send(Object(layout, object), kMsgSetInactiveLook, true);
 }
 
 void LAYMAN_ClearGrey(lminst* layout, int object) {
-  Send(Object(layout, object), voct::kSetInactiveLook, false);
+  Send(Object(layout, object), kMsgSetInactiveLook, false);
 }
 
 uint32_t LAYMAN_SetColour(lminst* layout, int object, int which, uint32_t colour) {
-  return Send(Object(layout, object), voct::kSetColour, which, colour);
+  return Send(Object(layout, object), kMsgSetColour, which, colour);
 }
 
 void LAYMAN_DestroyObject(lminst* layout, int index) {
@@ -144,7 +144,7 @@ void LAYMAN_ClearText(lminst* layout, int object) {
 }
 
 void LAYMAN_FocusText(lminst* layout, int object) {
-  Send(EditField(layout, object), voct::kTakeFocus);
+  Send(EditField(layout, object), kMsgBeginEditing);
 }
 
 void LAYMAN_SetTextTabNext(lminst* layout, int object, HWND next) {
@@ -159,8 +159,8 @@ void LAYMAN_SetTextShape(lminst* layout, int object, const char* vpath, const ch
   LayoutShape& shape = text->attributes_as<TextAttributes>().background;
   u4ncpy(shape.folder, vpath, sizeof shape.folder);
   u4ncpy(shape.file, filename, sizeof shape.file);
-  const voct::PictureName name{shape.folder, shape.file};
-  Send(text, voct::kSetTextPicture, &name, frame);
+  const PictureName name{shape.folder, shape.file};
+  Send(text, kMsgSetTextBackground, &name, frame);
 }
 
 // Buttons and check boxes
@@ -174,7 +174,7 @@ void LAYMAN_SetButtonState(lminst* layout, int object, int checked) {
 }
 
 int LAYMAN_SetClickInterval(lminst* layout, int object, int milliseconds) {
-  return Send(Object(layout, object, LAYMANOBJ_BUTTON), voct::kSetClickInterval, 0, milliseconds);
+  return Send(Object(layout, object, LAYMANOBJ_BUTTON), kMsgSetClickInterval, 0, milliseconds);
 }
 
 int LAYMAN_FindRadioSelection(lminst* layout, int group) {
@@ -185,11 +185,11 @@ int LAYMAN_FindRadioSelection(lminst* layout, int group) {
 }
 
 void LAYMAN_SetCheck(lminst* layout, int object, int checked) {
-  Send(Object(layout, object, LAYMANOBJ_CHECKBOX), voct::kSetChecked, checked);
+  Send(Object(layout, object, LAYMANOBJ_CHECKBOX), kMsgSetChecked, checked);
 }
 
 int LAYMAN_GetCheck(lminst* layout, int object) {
-  return Send(Object(layout, object, LAYMANOBJ_CHECKBOX), voct::kGetChecked);
+  return Send(Object(layout, object, LAYMANOBJ_CHECKBOX), kMsgGetChecked);
 }
 
 // Sliders
@@ -239,12 +239,12 @@ void LAYMAN_SetLogo(lminst* layout, int object, const SETEAM* team) {
   const laymanobj* logo = Object(layout, object, LAYMANOBJ_LOGO);
   if (!Window(logo)) return;
   VOCT_EraseControl(logo->hwnd, nullptr);
-  Send(logo, voct::kSetLogo, 0, team);
+  Send(logo, kMsgSetLogo, 0, team);
 }
 
 // Sent, never posted: the rows are the caller's and may be gone a moment later.
 void LAYMAN_SetPortrait(lminst* layout, int object, const SETEAM* team, const SEPLAYER* player) {
-  Send(Object(layout, object, LAYMANOBJ_PORTRAIT), voct::kSetPortrait, team, player);
+  Send(Object(layout, object, LAYMANOBJ_PORTRAIT), kMsgSetPortrait, team, player);
 }
 
 void LAYMAN_LinkPortraitText(lminst* layout, int object, int left_text, int right_text) {
@@ -255,7 +255,7 @@ void LAYMAN_LinkPortraitText(lminst* layout, int object, int left_text, int righ
   const HWND left = text_window(left_text, "lefttextid");
   const HWND right = text_window(right_text, "righttextid");
   if (CreatedWindow(portrait) && left && right)
-    Send(portrait, voct::kLinkPortraitTexts, left, right);
+    Send(portrait, kMsgLinkPortraitTexts, left, right);
 }
 
 void LAYMAN_SetGenericArt(lminst* layout, int object, const char* folder, const char* file,
@@ -266,7 +266,7 @@ void LAYMAN_SetGenericArt(lminst* layout, int object, const char* folder, const 
 
 void LAYMAN_PlayMovie(lminst* layout, int object, const char* file) {
   char path[kPathSize];
-  Send(Object(layout, object, LAYMANOBJ_MOVIE), voct::kPlayMovie,
+  Send(Object(layout, object, LAYMANOBJ_MOVIE), kMsgPlayMovie,
        VPATH_MakePath(path, "movies", file));
 }
 
