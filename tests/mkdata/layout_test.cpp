@@ -26,13 +26,14 @@ TEST(MkdataLayout, ObjectsAreNumberedGapsFilledAndADialogGetsItsGroundAndEdges) 
   const Layout layout = Encode(
       "frame -1 -1 200 100 dialog\n"
       "2 button 8 16 64 20 rectangular 0x4 text=TXT_PLAY up=miscfe/ball.fsh:3  # play\n");
-  EXPECT_THAT(layout.text,
-              AllOf(HasSubstr("number_items=7\r\n"), HasSubstr("SHAPE_file=menu_ground.fsh\r\n"),
-                    HasSubstr("[item2]\r\nIDENT=OBJECT0001\r\nkovtype=11\r\n"),
-                    HasSubstr("[item3]\r\nIDENT=OBJECT0002\r\nkovtype=2\r\nxpos=8\r\nypos=16\r\n"
-                              "width=64\r\nheight=20\r\nstyle=393220\r\ntext=TXT_PLAY\r\n"
-                              "font=FONT_LABEL\r\nSHAPE_vpath_up=miscfe\r\nSHAPE_file_up=ball.fsh\r\n"
-                              "SHAPE_startID_up=3\r\nuse_custom_shape=1\r\n")));
+  EXPECT_THAT(
+      layout.text,
+      AllOf(HasSubstr("number_items=7\r\n"), HasSubstr("SHAPE_file=menu_ground.fsh\r\n"),
+            HasSubstr("[item2]\r\nIDENT=OBJECT0001\r\nkovtype=11\r\n"),
+            HasSubstr("[item3]\r\nIDENT=OBJECT0002\r\nkovtype=2\r\nxpos=8\r\nypos=16\r\n"
+                      "width=64\r\nheight=20\r\nstyle=393220\r\ntext=TXT_PLAY\r\n"
+                      "font=FONT_LABEL\r\nSHAPE_vpath_up=miscfe\r\nSHAPE_file_up=ball.fsh\r\n"
+                      "SHAPE_startID_up=3\r\nuse_custom_shape=1\r\n")));
   EXPECT_EQ(layout.ground_file, "menu_ground.fsh");
 }
 

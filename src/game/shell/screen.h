@@ -2,7 +2,7 @@
 // and the front-end loop enters the new screen on its next pass.
 #pragma once
 
-#include "game/shell/screen_id.h"
+#include "game/state/screen_id.h"
 
 // Switches to a screen; for an overlay it first freezes the one that is shown. The screen being
 // left becomes the previous one.

@@ -55,7 +55,8 @@ template <typename Named>
 const Named& Find(const Row& row, const std::vector<Named>& list, const std::string& name,
                   const std::string& what) {
   const auto found = std::ranges::find(list, name, &Named::name);
-  if (found == list.end()) row.Fail("'" + name + "' is no " + what + "; there are:" + NamesOf(list));
+  if (found == list.end())
+    row.Fail("'" + name + "' is no " + what + "; there are:" + NamesOf(list));
   return *found;
 }
 
@@ -75,7 +76,8 @@ std::string ShapeLines(const Row& row, std::string_view suffix, std::string_view
   const std::string ending(suffix);
   return Line("SHAPE_vpath" + ending, value.substr(0, slash)) +
          Line("SHAPE_file" + ending, value.substr(slash + 1, colon - slash - 1)) +
-         Line("SHAPE_startID" + ending, colon < value.size() ? Number(row, value.substr(colon + 1)) : 0);
+         Line("SHAPE_startID" + ending,
+              colon < value.size() ? Number(row, value.substr(colon + 1)) : 0);
 }
 
 std::string SettingLines(const Row& row, const Setting& setting, const std::string& value,
@@ -90,13 +92,13 @@ std::string SettingLines(const Row& row, const Setting& setting, const std::stri
     case Value::kColour:
       if (!names.colours.contains("COLOUR_" + value)) row.Fail("the theme has no COLOUR_" + value);
       return Line(setting.key, "COLOUR_" + value);
-    case Value::kNumber:
-      return Line(setting.key, Number(row, value));
+    case Value::kNumber: return Line(setting.key, Number(row, value));
     case Value::kThumbText:
-      if (value != "number" && value != "percentage") row.Fail("a thumb shows a number or percentage");
-      return Line(setting.key, static_cast<int>(value == "number" ? ThumbText::kNumber : ThumbText::kPercentage));
-    case Value::kShape:
-      break;
+      if (value != "number" && value != "percentage")
+        row.Fail("a thumb shows a number or percentage");
+      return Line(setting.key, static_cast<int>(value == "number" ? ThumbText::kNumber
+                                                                  : ThumbText::kPercentage));
+    case Value::kShape: break;
   }
   return ShapeLines(row, setting.key, value);
 }
@@ -114,7 +116,8 @@ Item ReadItem(const Row& row, size_t first, const ObjectKind& kind, const Layout
   for (size_t field = first + 4; field < row.size(); ++field) {
     const std::string& word = row[field];
     if (const size_t equals = word.find('='); equals != std::string::npos) {
-      const Setting& setting = Find(row, kind.settings, word.substr(0, equals), "setting" + of_kind);
+      const Setting& setting =
+          Find(row, kind.settings, word.substr(0, equals), "setting" + of_kind);
       if (!given.emplace(setting.name, word.substr(equals + 1)).second)
         row.Fail(std::string(setting.name) + " is given twice");
       item.style |= setting.bits;
@@ -141,12 +144,14 @@ Item ReadItem(const Row& row, size_t first, const ObjectKind& kind, const Layout
 void CheckInside(const Row& row, const Item& object, const Box& frame) {
   const Box& box = object.box;
   if (object.type != LAYMANOBJ_PLACE &&
-      (box.x < 0 || box.y < 0 || box.x + box.width > frame.width || box.y + box.height > frame.height))
+      (box.x < 0 || box.y < 0 || box.x + box.width > frame.width ||
+       box.y + box.height > frame.height))
     row.Fail("this reaches out of the frame");
 }
 
 // In index order, with empty places for the indexes that the source leaves out.
-std::vector<Item> ReadObjects(std::span<const Row> rows, const Box& frame, const LayoutNames& names) {
+std::vector<Item> ReadObjects(std::span<const Row> rows, const Box& frame,
+                              const LayoutNames& names) {
   std::vector<Item> objects;
   std::set<size_t> taken;
   for (const Row& row : rows) {
@@ -171,8 +176,8 @@ void AddDialogEdges(std::vector<Item>& objects, int width, int height) {
 
 std::string Section(size_t number, const std::string& identity, const Item& item) {
   return "[item" + std::to_string(number) + "]\r\n" + identity + Line("xpos", item.box.x) +
-         Line("ypos", item.box.y) + Line("width", item.box.width) + Line("height", item.box.height) +
-         Line("style", item.style) + item.settings + "\r\n";
+         Line("ypos", item.box.y) + Line("width", item.box.width) +
+         Line("height", item.box.height) + Line("style", item.style) + item.settings + "\r\n";
 }
 
 }  // namespace

@@ -17,7 +17,12 @@ constexpr Setting Border(uint32_t bits) {
 
 const ObjectKind kBanner = {"banner",
                             LAYMANOBJ_BANNER,
-                            {{"amber", 0x01}, {"blue", 0x02}, {"green", 0x04}, {"purple", 0x08}, {"red", 0x10}, {"gold", 0x20}},
+                            {{"amber", 0x01},
+                             {"blue", 0x02},
+                             {"green", 0x04},
+                             {"purple", 0x08},
+                             {"red", 0x10},
+                             {"gold", 0x20}},
                             {kCaption, Font("banner")},
                             VOBANNERSTYLE_PICTURES};
 
@@ -78,7 +83,8 @@ const ObjectKind kButton = {"button",
                              {"down", Value::kShape, "_dn", "", VOBUTTONSTYLE_OWNART},
                              {"highlight", Value::kShape, "_hl", "", VOBUTTONSTYLE_OWNART}},
                             VOBUTTONSTYLE_COLOURS | VOBUTTONSTYLE_ICONS | VOBUTTONSTYLE_RADIO |
-                                VOBUTTONSTYLE_TAB | VOBUTTONSTYLE_RECTANGULAR | VOBUTTONSTYLE_OWNART};
+                                VOBUTTONSTYLE_TAB | VOBUTTONSTYLE_RECTANGULAR |
+                                VOBUTTONSTYLE_OWNART};
 
 const ObjectKind kMultiButton = {
     "multi",
@@ -194,8 +200,18 @@ const ObjectKind& FrameKind() {
 }
 
 const std::vector<ObjectKind>& ObjectKinds() {
-  static const std::vector<ObjectKind> kinds = {kBanner, kText, kButton, kMultiButton, kSlider, kLogo,
-                                                kPortrait, kGrid, kLine, kArt, kAnchor, kCheckBox,
+  static const std::vector<ObjectKind> kinds = {kBanner,
+                                                kText,
+                                                kButton,
+                                                kMultiButton,
+                                                kSlider,
+                                                kLogo,
+                                                kPortrait,
+                                                kGrid,
+                                                kLine,
+                                                kArt,
+                                                kAnchor,
+                                                kCheckBox,
                                                 {"progress", LAYMANOBJ_PROGRESSBAR, {}, {}},
                                                 {"movie", LAYMANOBJ_MOVIE, {}, {}}};
   return kinds;
@@ -203,8 +219,9 @@ const std::vector<ObjectKind>& ObjectKinds() {
 
 std::string_view LayoutFont(std::string_view word) {
   constexpr std::pair<std::string_view, std::string_view> kFonts[] = {
-      {"tiny", "FONT_BUTTON_SMALL"}, {"smaller", "FONT_STAT_TINY"},  {"small", "FONT_OBJECTS_SMALL"},
-      {"regular", "FONT_LABEL"},     {"heading", "FONT_BANNER_SUB"}, {"banner", "FONT_BANNER_MAIN"}};
+      {"tiny", "FONT_BUTTON_SMALL"},   {"smaller", "FONT_STAT_TINY"},
+      {"small", "FONT_OBJECTS_SMALL"}, {"regular", "FONT_LABEL"},
+      {"heading", "FONT_BANNER_SUB"},  {"banner", "FONT_BANNER_MAIN"}};
   for (const auto& [name, font] : kFonts)
     if (name == word) return font;
   return {};

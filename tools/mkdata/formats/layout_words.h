@@ -18,9 +18,9 @@ enum class Value { kTextKey, kFont, kColour, kNumber, kThumbText, kShape };
 struct Setting {
   std::string_view name;
   Value value;
-  std::string_view key;           // of a shape, the suffix of its three keys
-  std::string_view usual = "";    // stands in when the line is silent
-  uint32_t bits = 0;              // the style that naming it implies
+  std::string_view key;         // of a shape, the suffix of its three keys
+  std::string_view usual = "";  // stands in when the line is silent
+  uint32_t bits = 0;            // the style that naming it implies
 };
 
 struct ObjectKind {

@@ -6,9 +6,10 @@
 namespace layman {
 namespace {
 
-constexpr const char* kTypeNames[] = {
-    "BANNER", "TEXT",       "BUTTON",  "MULTIBUTTON", "SLIDER",      "LOGO",     "PORTRAIT", "DATAGRID",
-    "LINE",   "GENERICART", "GENERIC", "PLACE",       "PROGRESSBAR", "CHECKBOX", "MOVIE"};
+constexpr const char* kTypeNames[] = {"BANNER",      "TEXT",       "BUTTON",   "MULTIBUTTON",
+                                      "SLIDER",      "LOGO",       "PORTRAIT", "DATAGRID",
+                                      "LINE",        "GENERICART", "GENERIC",  "PLACE",
+                                      "PROGRESSBAR", "CHECKBOX",   "MOVIE"};
 static_assert(std::size(kTypeNames) == LAYMANOBJ_INVALID);
 
 void FailOn(const char* role, const char* claim, const char* ending = "") {

@@ -16,7 +16,9 @@ using layman::Send;
 
 namespace {
 
-const laymanobj* Grid(lminst* layout, int index) { return Object(layout, index, LAYMANOBJ_DATAGRID); }
+const laymanobj* Grid(lminst* layout, int index) {
+  return Object(layout, index, LAYMANOBJ_DATAGRID);
+}
 
 // Calls an operation of the grid control on the object's window; 0 when it has none.
 template <typename Result, typename... Parameters, typename... Arguments>

@@ -148,23 +148,14 @@ void ReadObject(const Section& section, laymanobj& object) {
 
   switch (object.type) {
     case LAYMANOBJ_BANNER:
-    case LAYMANOBJ_MULTIBUTTON:
-      return ReadAttributes<CaptionAttributes>(section, object);
-    case LAYMANOBJ_TEXT:
-      return ReadAttributes<TextAttributes>(section, object);
-    case LAYMANOBJ_BUTTON:
-      return ReadAttributes<ButtonAttributes>(section, object);
-    case LAYMANOBJ_SLIDER:
-      return ReadAttributes<SliderAttributes>(section, object);
-    case LAYMANOBJ_LINE:
-      return ReadAttributes<LineAttributes>(section, object);
-    case LAYMANOBJ_GENERICART:
-      return ReadAttributes<ArtAttributes>(section, object);
-    case LAYMANOBJ_GENERIC:
-      ERROR_report("generic object not implemented yet!\n");
-      return;
-    default:
-      return;
+    case LAYMANOBJ_MULTIBUTTON: return ReadAttributes<CaptionAttributes>(section, object);
+    case LAYMANOBJ_TEXT: return ReadAttributes<TextAttributes>(section, object);
+    case LAYMANOBJ_BUTTON: return ReadAttributes<ButtonAttributes>(section, object);
+    case LAYMANOBJ_SLIDER: return ReadAttributes<SliderAttributes>(section, object);
+    case LAYMANOBJ_LINE: return ReadAttributes<LineAttributes>(section, object);
+    case LAYMANOBJ_GENERICART: return ReadAttributes<ArtAttributes>(section, object);
+    case LAYMANOBJ_GENERIC: ERROR_report("generic object not implemented yet!\n"); return;
+    default: return;
   }
 }
 

@@ -32,8 +32,9 @@ CONTROLHEAD* RecordOf(HWND window) {
 
 const laymanobj* EditField(lminst* layout, int index) {
   const laymanobj* text = Object(layout, index, LAYMANOBJ_TEXT);
-  const bool editable = text && LAYMAN_CHECK_AS(text->style & VOTEXTSTYLE_EDIT,
-                                                "lminst->objects[objectid].style & VOTEXTSTYLE_EDIT");
+  const bool editable =
+      text && LAYMAN_CHECK_AS(text->style & VOTEXTSTYLE_EDIT,
+                              "lminst->objects[objectid].style & VOTEXTSTYLE_EDIT");
   return editable ? text : nullptr;
 }
 
@@ -45,7 +46,8 @@ const laymanobj* Slider(lminst* layout, int index) {
 
 void PaintSlider(const laymanobj& slider, uint32_t colour) {
   const ScopedLock lock(FELOCK);
-  if (CONTROLHEAD* record = RecordOf(slider.hwnd)) static_cast<KOVSLIDERDATA*>(record)->colour = colour;
+  if (CONTROLHEAD* record = RecordOf(slider.hwnd))
+    static_cast<KOVSLIDERDATA*>(record)->colour = colour;
 }
 
 void ForEveryObject(lminst* layout, void (*operation)(lminst*, int)) {
@@ -254,8 +256,7 @@ void LAYMAN_LinkPortraitText(lminst* layout, int object, int left_text, int righ
   const laymanobj* portrait = Object(layout, object, LAYMANOBJ_PORTRAIT);
   const HWND left = text_window(left_text, "lefttextid");
   const HWND right = text_window(right_text, "righttextid");
-  if (CreatedWindow(portrait) && left && right)
-    Send(portrait, kMsgLinkPortraitTexts, left, right);
+  if (CreatedWindow(portrait) && left && right) Send(portrait, kMsgLinkPortraitTexts, left, right);
 }
 
 void LAYMAN_SetGenericArt(lminst* layout, int object, const char* folder, const char* file,

@@ -51,8 +51,10 @@ constexpr struct {
     {kPopupOk, {"TXT_PLAYER_MUST_BE_GIVEN", "TXT_A_FIRST_AND_LAST_NAME."}},
     {kPopupOk, {"TXT_ALL_POSSIBLE_TEAMS_ARE_FULL.", "TXT_EXITING_TO_REORDER_ROSTERS."}},
     {kPopupYesNo,
-     {"TXT_ADDING_PLAYER_WILL_CREATE_A", "TXT_PLAYER_WITH_A_DUPLICATE_NAME.", "TXT_CONTINUE_ANYWAY?"}},
-    {kPopupYesNo, {"TXT_CHANGES_MADE_TO_CURRENT", "TXT_PLAYER_WILL_BE_LOST.", "TXT_CONTINUE_ANYWAY?"}},
+     {"TXT_ADDING_PLAYER_WILL_CREATE_A", "TXT_PLAYER_WITH_A_DUPLICATE_NAME.",
+      "TXT_CONTINUE_ANYWAY?"}},
+    {kPopupYesNo,
+     {"TXT_CHANGES_MADE_TO_CURRENT", "TXT_PLAYER_WILL_BE_LOST.", "TXT_CONTINUE_ANYWAY?"}},
     {kPopupYesNo, {"TXT_ADD_CREATED_PLAYER", "TXT_TO_DATABASE?"}},
     {kPopupYesNo, {"TXT_SAVE_CHANGES_MADE_TO", "TXT_CURRENT_PLAYER?"}},
     {kPopupYesNo, {"TXT_ARE_YOU_SURE_YOU_WANT", "TXT_TO_DELETE_THIS_PLAYER?"}},
@@ -104,7 +106,8 @@ void OnGlobalMessage(HWND, UINT message, WPARAM wparam, LPARAM) {
   const PopupKind* kind = g_kind;
   if (!kind) return;
   if (kind->type == kPopupNetworkYesNo) {
-    if (message == kMsgConnectionLost && !FE_InTransition() && FE_IsInteractive()) Answer(kPopupYes);
+    if (message == kMsgConnectionLost && !FE_InTransition() && FE_IsInteractive())
+      Answer(kPopupYes);
   } else if (message == WM_CHAR) {
     if (wparam == VK_RETURN) Answer(*kind->first);
     if (wparam == VK_ESCAPE) Answer(*kind->second);
@@ -157,7 +160,9 @@ void POPUP_Show(uint32_t type, bool fade, PopupCallback on_answer, int line_coun
   if (!g_popup.layout) return FE_UnfreezeScreen();
   LAYMAN_CreateAllLines(g_popup.layout);
   StoreLines(line_count, {line1, line2, line3, line4},
-             [](lminst* layout, int object, const char* text) { LAYMAN_CreateText(layout, object, text); });
+             [](lminst* layout, int object, const char* text) {
+               LAYMAN_CreateText(layout, object, text);
+             });
   CreateAnswers(*kind);
 
   g_popup.fade = fade;

@@ -39,19 +39,12 @@ constexpr int ButtonOf(int anchor) { return anchor - 1; }
 
 const TOOLBARMENU* MenuOf(int button) {
   switch (button) {
-    case kToolbarMain:
-      return &g_menus.main;
-    case kToolbarTeam:
-      return &g_menus.team;
-    case kToolbarStats:
-      return &g_menus.stats;
-    case kToolbarSave:
-      return &g_menus.save;
-    case kToolbarLeague:
-      return &g_menus.league;
-    default:
-      ERROR_report("Unknown Toolbar Control!\n");
-      return nullptr;
+    case kToolbarMain: return &g_menus.main;
+    case kToolbarTeam: return &g_menus.team;
+    case kToolbarStats: return &g_menus.stats;
+    case kToolbarSave: return &g_menus.save;
+    case kToolbarLeague: return &g_menus.league;
+    default: ERROR_report("Unknown Toolbar Control!\n"); return nullptr;
   }
 }
 
@@ -93,7 +86,8 @@ void OnMenuButton(KOVBUTTONDATA* button, int code) {
 
 void CreateMenuButtons(lminst* toolbar) {
   if (!g_bInMatch) {
-    for (const int button : {kToolbarMain, kToolbarTeam, kToolbarStats, kToolbarSave, kToolbarLeague})
+    for (const int button :
+         {kToolbarMain, kToolbarTeam, kToolbarStats, kToolbarSave, kToolbarLeague})
       LAYMAN_CreateButton(toolbar, button, nullptr, nullptr, OnMenuButton);
     return;
   }
@@ -145,8 +139,8 @@ lminst* TOOLBAR_GetLayout() { return g_toolbar; }
 HWND TOOLBAR_GetWindow() { return g_window; }
 
 void TOOLBAR_Command(ToolbarCommand command, uint32_t mask) {
-  constexpr void (*kOperations[])(lminst*, int) = {LAYMAN_Show,    LAYMAN_Hide,    LAYMAN_Enable,
-                                                   LAYMAN_Disable, LAYMAN_SetGrey, LAYMAN_ClearGrey};
+  constexpr void (*kOperations[])(lminst*, int) = {
+      LAYMAN_Show, LAYMAN_Hide, LAYMAN_Enable, LAYMAN_Disable, LAYMAN_SetGrey, LAYMAN_ClearGrey};
   lminst* toolbar = g_toolbar;
   if (!LAYMAN_CHECK(toolbar) || command < kToolbarShow || command > kToolbarClearGrey) return;
   if ((mask & kToolbarWindowBit) && command <= kToolbarDisable) return CommandWindow(command);

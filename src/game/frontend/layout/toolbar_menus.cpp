@@ -32,9 +32,11 @@ constexpr MenuEntry kPlayoffTree{"GLOBALTXT_PLAYOFF_TREE", kScreenPlayoffTree};
 constexpr MenuEntry kMusic{"GLOBALTXT_ZUNO_MUSIC", kScreenMusicSelect};
 constexpr MenuEntry kQuitGame{"GLOBALTXT_QUIT_GAME", kScreenGameSetup};
 
-constexpr MenuEntry kExhibitionTeam[] = {
-    kReorderRosters, kCreatePlayer, kEditPlayer, {"GLOBALTXT_CUSTOM_TEAM", kScreenCustomTeam},
-    kTradePlayers};
+constexpr MenuEntry kExhibitionTeam[] = {kReorderRosters,
+                                         kCreatePlayer,
+                                         kEditPlayer,
+                                         {"GLOBALTXT_CUSTOM_TEAM", kScreenCustomTeam},
+                                         kTradePlayers};
 constexpr MenuEntry kSeasonTeam[] = {kReorderRosters, kCreatePlayer, kEditPlayer, kTradePlayers};
 constexpr MenuEntry kFranchiseTeam[] = {kReorderRosters,
                                         kTradePlayers,
@@ -48,9 +50,10 @@ constexpr MenuEntry kSeasonStats[] = {kPlayerStats, kTeamStats,     kTeamAnalysi
 constexpr MenuEntry kFranchiseStats[] = {kPlayerStats, kTeamStats, kUserStats, kLeagueLeaders,
                                          kTeamLeaders};
 
-constexpr MenuEntry kSeason[] = {kSchedule,      {"GLOBALTXT_SEASON_SETTINGS", kScreenSeasonSettings},
-                                 kTeamRankings,  kAtAGlance,
-                                 kMatchupReview, kStandings};
+constexpr MenuEntry kSeason[] = {
+    kSchedule,      {"GLOBALTXT_SEASON_SETTINGS", kScreenSeasonSettings},
+    kTeamRankings,  kAtAGlance,
+    kMatchupReview, kStandings};
 constexpr MenuEntry kFranchise[] = {kSchedule,     kFranchiseSettings, kTeamRecords,
                                     kTeamRankings, kTeamProgress,      kPlayerProgress,
                                     kAtAGlance,    kMatchupReview,     kStandings};
@@ -152,7 +155,8 @@ ToolbarMenus OffSeasonMenus(int phase) {
   enum Phase { kReSigning = 1, kLottery, kScouting, kDraft, kFreeAgency };
 
   ToolbarMenus menus = MenusOf(kFranchiseTeam, kFranchiseStats, kOffSeason);
-  menus.Enable(false, {kScreenReorderRosters, kScreenTrades, kScreenLeagueLeaders, kScreenTeamLeaders});
+  menus.Enable(false,
+               {kScreenReorderRosters, kScreenTrades, kScreenLeagueLeaders, kScreenTeamLeaders});
   menus.disabled_buttons = kToolbarSaveBit;
   if (phase >= kLottery && phase <= kDraft) menus.disabled_buttons |= kToolbarMainBit;
 
@@ -182,7 +186,8 @@ ToolbarMenus MenusOfMode(int screen) {
   if (g_bInMatch) return MatchMenus(screen);
   if (feglobal.networkgame) {
     const bool at_start = screen == kScreenGameSetup || screen == kScreenTitle;
-    return MenusOf(kExhibitionTeam, kExhibitionStats, at_start ? Entries(kMusicAndCredits) : kMusicOnly);
+    return MenusOf(kExhibitionTeam, kExhibitionStats,
+                   at_start ? Entries(kMusicAndCredits) : kMusicOnly);
   }
   if (GAMESETUP.mode == kModeSeason) return SeasonMenus();
   if (GAMESETUP.mode == kModePlayoffs) return PlayoffMenus();
