@@ -1,12 +1,26 @@
 #include "controls/common.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "controls/library.h"
 #include "vaun/font/game_font.h"
+#include "vaun/gfx/blend.h"
 #include "vaun/gfx/draw.h"
 #include "vaun/gfx/draw_shape.h"
 #include "vaun/gfx/window.h"
 
 namespace controls {
+namespace {
+
+uint32_t Straightened(uint32_t colour) {
+  const uint32_t alpha = AlphaOf(colour);
+  if (alpha == 0 || alpha == 255) return colour;
+  const auto raise = [alpha](uint32_t channel) { return std::min(channel * 255 / alpha, 255u); };
+  return MakeArgb(alpha, raise(RedOf(colour)), raise(GreenOf(colour)), raise(BlueOf(colour)));
+}
+
+}  // namespace
 
 void Target(const CONTROLHEAD& control) {
   WINDOW_set(control.surface);
@@ -24,6 +38,20 @@ bool BeginRender(const CONTROLHEAD& control, uint32_t visible_bit) {
 
 void Draw(const SHAPE* shape, int x, int y) {
   if (shape) SHAPE_draw(shape, x, y);
+}
+
+PremultipliedScope::PremultipliedScope() : straight_(std::exchange(UnattenuatedFlag, false)) {}
+
+PremultipliedScope::~PremultipliedScope() {
+  UnattenuatedFlag = straight_;
+  const WINDOW& surface = *WINDOW_current();
+  if (!straight_ || surface.type != kShape32Bit) return;
+  for (int y = 0; y < surface.height; ++y) {
+    for (int x = 0; x < surface.width; ++x) {
+      uint8_t* pixel = surface.address(x, y);
+      StorePixel<4>(pixel, Straightened(LoadPixel<4>(pixel)));
+    }
+  }
 }
 
 void TakeSize(const SHAPE* shape, int* width, int* height) {

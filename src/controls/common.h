@@ -22,6 +22,20 @@ bool BeginRender(const CONTROLHEAD& control, uint32_t visible_bit);
 // SHAPE_draw, of a shape that may be missing.
 void Draw(const SHAPE* shape, int x, int y);
 
+// Shapes hold premultiplied colours, and filtering yields them. While this lives they are blended
+// as such; then the surface is brought to the alpha mode asked for, so that edges get no dark rim.
+// What was drawn before must be opaque.
+class PremultipliedScope {
+ public:
+  PremultipliedScope();
+  ~PremultipliedScope();
+  PremultipliedScope(const PremultipliedScope&) = delete;
+  PremultipliedScope& operator=(const PremultipliedScope&) = delete;
+
+ private:
+  const bool straight_;
+};
+
 // Gives a shape's size, and leaves the outputs alone when there is no shape.
 void TakeSize(const SHAPE* shape, int* width, int* height);
 

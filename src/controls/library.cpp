@@ -4,11 +4,13 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "controls/default_palette.h"
 #include "platform/text.h"
 #include "vaun/core/cpu.h"
 #include "vaun/core/error.h"
+#include "vaun/core/exit.h"
 #include "vaun/core/heap_list.h"
 #include "vaun/core/memory_pool.h"
 #include "vaun/core/performance_counters.h"
@@ -41,6 +43,7 @@ struct MappedArchive {
 CONTROLSSETTINGS g_settings;
 HMODULE g_module;
 std::array<MappedArchive, kArchiveCount> g_archives;
+bool g_started;
 bool g_mouse_started;
 
 void StartRuntime() {
@@ -98,10 +101,14 @@ int InitControls(const CONTROLSSETTINGS* settings) {
   MapArchive(kLogoArchive, g_settings.logo_folder, "logos.viv");
   MapArchive(kPlayerArchive, g_settings.player_folder, "plrdata.viv");
   MapArchive(kBackgroundArchive, g_settings.player_folder, "portbg.viv");
+  g_started = true;
+  // If the program exits first, the fonts must still go before the heap that holds them.
+  SYS_atexit(ReleaseControls);
   return 1;
 }
 
 void ReleaseControls() {
+  if (!std::exchange(g_started, false)) return;
   for (MappedArchive& archive : g_archives) {
     CREDITS_UnmapFile(archive.image.data(), archive.file, archive.mapping);
     archive = {};

@@ -18,14 +18,14 @@ struct Part {
 
 // Each part is known by its colour.
 enum : uint32_t {
-  kUpper = 0xFF800000,
-  kReacting = 0xFF900000,
-  kLit = 0xFFA00000,
-  kCrest = 0xFF008000,
-  kLower = 0xFF000080,
-  kOwn = 0xFF808000,
-  kFrench = 0xFF008080,
-  kSmall = 0xFF800080,
+  kUpper = 0xFF801010,
+  kReacting = 0xFF901010,
+  kLit = 0xFFA01010,
+  kCrest = 0xFF108010,
+  kLower = 0xFF101080,
+  kOwn = 0xFF808010,
+  kFrench = 0xFF108080,
+  kSmall = 0xFF801080,
   kFallback = 0xFF404040,
   kLoose = 0xFF408040,
   kTeamGround = 0xFF204060,
@@ -219,7 +219,9 @@ TEST_F(League, OnlyAClickablePortraitLightsUp) {
   EXPECT_EQ(controls.SetPortraitControlHitFlags(&portrait, 0, At(83, 84)), 0);
   EXPECT_EQ(controls.SetPortraitControlHitFlags(&portrait, 0, At(83, 83)), 1);
   EXPECT_EQ(ShowPortrait()(0, 0), kUpper);
-  EXPECT_EQ(ShowPortrait().Of(kFallback), (Box{1, 1, 83, 83}));
+  const auto is_picture = [](uint32_t pixel) { return pixel != 0 && pixel != kUpper; };
+  portrait.style &= ~VOPORTSTYLE_NAME;
+  EXPECT_EQ(ShowPortrait().Where(is_picture), (Box{1, 1, 83, 83}));
   portrait.notify = [](KOVPORTCONTROL*, int) {};
   EXPECT_EQ(ShowPortrait()(0, 0), kLit);
   controls.SetPortraitControlHitFlags(&portrait, kLeftButton, At(0, 0));

@@ -9,15 +9,48 @@
 namespace {
 
 constexpr int kSheetWidth = 1240;
-constexpr int kSheetHeight = 900;
+constexpr int kSheetHeight = 1070;
 constexpr int kGap = 8;
 constexpr uint32_t kNavy = 0xFF101A36;
 constexpr uint32_t kDusk = 0xFF1E2F5C;
 constexpr uint32_t kPaper = 0xFFF4F6FC;
 constexpr uint32_t kAmber = 0xFFFFB02E;
 
-class Sheet : public StartedControlsTest {
+// Round, so that a box or a fringe around it would show.
+mkdata::Canvas Disc(int side, uint32_t rgb) {
+  mkdata::Canvas disc(side, side);
+  disc.Circle(side / 2.0, side / 2.0, side * 0.4)
+      .FillOutlined(mkdata::Rgb(rgb), mkdata::Rgb(0xF4F6FC), side * 0.05);
+  return disc;
+}
+
+mkdata::Canvas Plate(int width, int height, uint32_t rgb) {
+  mkdata::Canvas plate(width, height);
+  plate.RoundRect(0, 0, width, height, 5).Fill(mkdata::Rgb(rgb));
+  return plate;
+}
+
+void WriteArchives() {
+  using namespace mkdata;
+  ShapeFile logo, button;
+  logo.Add("logo", Disc(64, 0xE5484D)).Add("dup", Plate(90, 18, 0xD5DCEC));
+  logo.Add("uup2", Plate(90, 18, 0xD5DCEC)).Add("uhl2", Plate(90, 18, 0xFFD873));
+  button.Add("up", Plate(84, 84, 0x2F56A6)).Add("hl", Plate(84, 84, 0xFFB02E));
+  const Bytes ground = PictureFile(Plate(144, 144, 0x2F56A6), Format::kIndexed);
+  const Bytes face = PictureFile(Disc(140, 0xC98B48), Format::kTrueColour);
+  WriteScratchFile("logos/logos.viv", Archive({{"kovtmlogo.fsh", logo.Finish()}}));
+  WriteScratchFile("plrdata/plrdata.viv", Archive({{"1NP1.fsh", face}}));
+  WriteScratchFile("plrdata/portbg.viv",
+                   Archive({{"volgbg.fsh", ground}, {"vosmbg.fsh", button.Finish()}}));
+}
+
+class Sheet : public ControlsTest {
  protected:
+  void SetUp() override {
+    WriteArchives();
+    Start();
+  }
+
   // `depth` is that of the display; labels and grids have 32 bits on any.
   Picture Draw(int depth, bool straight) {
     sheet_ = {kSheetWidth, kSheetHeight, std::vector(kSheetWidth * kSheetHeight, kNavy)};
@@ -26,7 +59,7 @@ class Sheet : public StartedControlsTest {
     straight_ = straight;
     controls.SetUnattenuatedMode(straight);
     for (auto row : {&Sheet::Banners, &Sheet::Buttons, &Sheet::Symbols, &Sheet::MultiButtons,
-                     &Sheet::Sliders, &Sheet::Texts, &Sheet::Boxes}) {
+                     &Sheet::Sliders, &Sheet::Texts, &Sheet::Boxes, &Sheet::Pictures}) {
       (this->*row)();
       NewRow();
     }
@@ -158,7 +191,7 @@ class Sheet : public StartedControlsTest {
 
   void Texts() {
     auto text = Make<KOVTEXTCONTROL>(146, 24, VOTEXTSTATE_VISIBLE | VOTEXTSTATE_ENABLED);
-    text.text = "\xC9quipe Zuno 108-97";
+    text.text = "\xC9quipe 108-97";
     text.colour = kPaper;
     text.hilite_colour = text.border_colour = kAmber;
     text.fill_colour = kDusk;
@@ -199,6 +232,34 @@ class Sheet : public StartedControlsTest {
       box.thickness = 2;
       Add(controls.RenderRectangleControl, box);
     }
+  }
+
+  void Pictures() {
+    for (auto [style, state] : {std::pair{0x1C, 0x08}, {0x1A, 0x08}, {0x19, 0x08}, {0x09, 0x0A}}) {
+      auto portrait = Make<KOVPORTCONTROL>(0, 0, state, style);
+      std::strcpy(portrait.player.FNAME, "\xC9mile");
+      std::strcpy(portrait.player.NAME, "Vanterpool");
+      portrait.player.NUMBER = 23;
+      portrait.notify = [](KOVPORTCONTROL*, int) {};
+      controls.GetPortraitControlDimensions(&portrait, &portrait.width, &portrait.height);
+      Add(controls.RenderPortraitControl, portrait);
+    }
+    for (auto [style, state] : {std::pair{0x3E, 0x40}, {0x3E, 0x48}, {0x100, 0x40}}) {
+      auto logo = Make<KOVLOGOCONTROL>(90, 100, state, style);
+      std::strcpy(logo.team.CITYNAME, "Port Amber");
+      std::strcpy(logo.team.TEAMNAME, "Pilots");
+      logo.team.TEAMCODE = 4;
+      Add(controls.RenderLogoControl, logo);
+    }
+    const mkdata::Bytes disc = PictureFile(Disc(48, 0x35BE72), mkdata::Format::kIndexed);
+    for (uint32_t style : {0x08, 0x0C, 0x02}) {
+      auto art = Make<KOVGENARTDATA>(110, 80, VOPLAINSTATE_VISIBLE, style);
+      art.art.shape = SHAPE_entry(SHAPE_parsefile(disc), 0);
+      art.border_colour = kAmber;
+      Add(controls.RenderGenericArtControl, art);
+    }
+    auto movie = Make<KOVMOVIEDATA>(80, 60, VOPLAINSTATE_VISIBLE);
+    Add(controls.RenderMovieControl, movie);
   }
 
   Picture sheet_;

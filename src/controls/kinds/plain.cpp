@@ -79,6 +79,7 @@ int RenderGenericArtControl(KOVGENARTDATA* picture) {
     GRAPH_framerect(0, 0, width - 1, height - 1, COLOUR_pack(picture->border_colour));
   if (!picture->art.shape) return 0;
 
+  const PremultipliedScope blending;
   const SHAPE* shape = ShownFrame(*picture);
   if (picture->style & VOARTSTYLE_STRETCH) {
     SHAPE_drawtoquad(shape, {{{0, 0}, {width, 0}, {width, height}, {0, height}}});

@@ -74,6 +74,7 @@ const char* BackgroundPart(const KOVPORTCONTROL& portrait) {
 
 void DrawPicture(const SHAPE* picture, const Size& size) {
   if (!picture) return;
+  const PremultipliedScope blending;
   if (&size == &kLarge) {
     SHAPE_drawblend(picture, 2, 2);
   } else {

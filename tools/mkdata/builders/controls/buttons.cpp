@@ -26,12 +26,14 @@ constexpr int kCapHeight = 20;
 // A button with rounded corners, in the top left corner of the canvas.
 void DrawPlate(Canvas& canvas, int width, int height, Colour face, Look look) {
   const double relief = look == kGrey ? 0.3 : 1;
-  Colour top = face.Lighter(0.4 * relief);
-  Colour bottom = face.Mix(Themed("dusk"), 0.2 * relief);
-  if (look == kDown) std::swap(top, bottom);
+  const bool down = look == kDown;
+  const Colour top = down ? face.Mix(Themed("ember"), 0.6) : face.Lighter(0.4 * relief);
+  const Colour bottom = down ? face.Lighter(0.2) : face.Mix(Themed("dusk"), 0.14 * relief);
   canvas.RoundRect(0, 0, width, height, 3.5).Fill(Themed("night"));
   canvas.RoundRect(1, 1, width - 2, height - 2, 2.5)
-      .Fill(Vertical(1, height - 1, {top.Lighter(0.6 * relief), bottom.Darker(0.25 * relief)}));
+      .Fill(Vertical(
+          1, height - 1,
+          {down ? top.Darker(0.3) : top.Lighter(0.6 * relief), bottom.Darker(0.25 * relief)}));
   canvas.RoundRect(2, 2, width - 4, height - 4, 1.5)
       .Fill(Vertical(2, height - 2, {top, face, bottom}));
 }
@@ -42,12 +44,18 @@ Canvas WideButton(Colour face, Look look) {
   return button;
 }
 
+// Both caps have one face: a slow ramp between them would break into tinted stripes in 16 bits.
 Canvas Cap(int width, int height, Heading side, Colour face, Look look) {
   Canvas cap(width, height);
-  if (side == kWest)
-    DrawBevel(cap, 0, 0, width + 1, height, Shade(face, look), look);
-  else
-    DrawBevel(cap, -1, 0, width + 1, height, Shade(SheenEnd(face), look), look);
+  DrawBevel(cap, side == kWest ? 0 : -1, 0, width + 1, height, Shade(face, look), look);
+  return cap;
+}
+
+// The renderer carries only the outline of these across, so they have no bevel inside it.
+Canvas PlainCap(Heading side, Look look) {
+  Canvas cap(20, 21);
+  cap.Cover(Themed("night"));
+  cap.Rect(side == kWest ? 1 : 0, 1, 19, 19).Fill(Shade(Themed("silver"), look));
   return cap;
 }
 
@@ -67,7 +75,7 @@ void DrawColourSet(ControlArt& art, int set) {
         .Add("r" + name, Cap(28, kCapHeight, kEast, face, look));
     art[kFirstMultiButton + set]
         .Add("l" + name, ArrowKey(32, kCapHeight, kWest, look))
-        .Add("a" + name, MiddleCap(23, SheenEnd(face), look))
+        .Add("a" + name, MiddleCap(23, face, look))
         .Add("b" + name, MiddleCap(22, face, look))
         .Add("r" + name, ArrowKey(32, kCapHeight, kEast, look));
   }
@@ -76,8 +84,8 @@ void DrawColourSet(ControlArt& art, int set) {
 
 void DrawPlainCaps(ShapeFile& file) {
   for (Look look : {kUp, kDown, kGrey, kHot})
-    file.Add(LookName(look) + "r", Cap(20, 21, kEast, Themed("silver"), look))
-        .Add(LookName(look) + "l", Cap(20, 21, kWest, Themed("silver"), look));
+    file.Add(LookName(look) + "r", PlainCap(kEast, look))
+        .Add(LookName(look) + "l", PlainCap(kWest, look));
 }
 
 // Marks add themselves to the path, centred, reaching `size` to either side.

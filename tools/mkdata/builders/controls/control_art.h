@@ -24,9 +24,6 @@ std::string LookName(Look look);
 // The colour of a surface in a look.
 Colour Shade(Colour resting, Look look);
 
-// The colour at the far end of a face, where its sheen has faded.
-Colour SheenEnd(Colour face);
-
 // Fills a rectangle with an outline, a lit top row, a shaded bottom row and a flat face, which is
 // all that the renderer can carry on when it stretches a control. A pressed one is lit from below.
 // Sides that reach beyond the canvas are open.

@@ -46,7 +46,7 @@ Canvas Thumb(int width, int height, Look look) {
   Canvas thumb(width, height);
   thumb.Cover(face.Mix(Themed("night"), 0.38 * relief));
   thumb.Rect(0, 0, width - 1, height - 1).Fill(face.Lighter(0.75 * relief));
-  const std::vector<Colour> sheen = {face.Lighter(0.25 * relief), SheenEnd(face)};
+  const std::vector<Colour> sheen = {face.Lighter(0.25 * relief), face.Mix(Themed("slate"), 0.2)};
   thumb.Rect(1, 1, width - 2, height - 2)
       .Fill(width < height ? Horizontal(0, width, sheen) : Vertical(0, height, sheen));
   return thumb;

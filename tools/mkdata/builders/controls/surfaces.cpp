@@ -9,14 +9,12 @@ std::string LookName(Look look) { return std::array{"up", "hl", "dn", "gr"}[look
 
 Colour Shade(Colour resting, Look look) {
   switch (look) {
-    case kHot: return resting.Mix(Themed("gold"), 0.8).Lighter(0.15);
-    case kDown: return resting.Mix(Themed("amber"), 0.85).Darker(0.08);
+    case kHot: return Themed("gold").Lighter(0.12);
+    case kDown: return Themed("amber").Mix(Themed("ember"), 0.35);
     case kGrey: return Themed("disabled");
     default: return resting;
   }
 }
-
-Colour SheenEnd(Colour face) { return face.Mix(Themed("slate"), 0.2); }
 
 void DrawBevel(Canvas& canvas, int x, int y, int width, int height, Colour face, Look look) {
   const Colour outline = Themed("night");
