@@ -30,6 +30,8 @@ if(KOV_SANITIZE)
     # Instrumented code sets this warning off inside the standard library.
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
+else()
+  add_compile_options(-fno-omit-frame-pointer)  # the crash report walks the frames
 endif()
 
 find_program(CCACHE ccache)
