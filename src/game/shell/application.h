@@ -11,6 +11,7 @@ inline constexpr char kApplicationTitle[] = "Kov Zuno 2000";
 
 // Takes the language from install.dat, and refuses or warns when the disk is full.
 void APP_CheckSystem();
+void APP_CheckFreeSpace(uint64_t cluster_bytes, uint32_t free_clusters);
 
 // Starts the runtime, the display, input and sound, plays the intro and opens the archives.
 void APP_Init();
@@ -22,9 +23,6 @@ void APP_TopLoop();
 void FE_Loop();
 
 [[noreturn]] void APP_Shutdown();
-
-// Where every fatal error ends, on any thread: shows the message and exits with a failure code.
-[[noreturn]] int APP_AbortHandler(const char* message);
 
 // What start-up has found out about the machine.
 struct MACHINEINFO {

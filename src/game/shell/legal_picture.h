@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
-// Shows it over the whole screen. The picture stays loaded until APP_FreeLegal.
-void APP_ShowLegal();
+struct SHAPE;
+
+// Loaded on first use, and kept until APP_FreeLegal. Null when the file has no such picture.
+const SHAPE* APP_LegalPicture();
 void APP_FreeLegal();
 
-// The timer's tick at the latest APP_ShowLegal.
+// Shows it over the whole screen, and notes the timer's tick.
+void APP_ShowLegal();
 uint32_t APP_LegalShownAt();

@@ -1,0 +1,259 @@
+#include "game/shell/application.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "game/frontend/controls/framework.h"
+#include "game/frontend/cursor.h"
+#include "game/frontend/frame.h"
+#include "game/frontend/layout/loading_screen.h"
+#include "game/frontend/scene_info.h"
+#include "game/render/target.h"
+#include "game/shell/crash.h"
+#include "game/shell/display_setup.h"
+#include "game/shell/game_font.h"
+#include "game/shell/input/input_service.h"
+#include "game/shell/legal_picture.h"
+#include "game/shell/movie_player.h"
+#include "game/shell/switches.h"
+#include "game/shell/tempdir.h"
+#include "game/shell/text_table.h"
+#include "game/shell/version.h"
+#include "game/shell/vpath.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
+#include "game/state/match_setup.h"
+#include "platform/clock.h"
+#include "platform/folder.h"
+#include "platform/library.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "vaun/core/cpu.h"
+#include "vaun/core/display_info.h"
+#include "vaun/core/error.h"
+#include "vaun/core/exit.h"
+#include "vaun/core/memory.h"
+#include "vaun/core/timer.h"
+#include "vaun/display/application.h"
+#include "vaun/display/main_window.h"
+#include "vaun/file/async_loader.h"
+#include "vaun/file/blocking_file.h"
+#include "vaun/geom/braxel.h"
+#include "vaun/geom/clip.h"
+#include "vaun/gfx/draw.h"
+#include "vaun/input/joystick.h"
+#include "vaun/input/key_hook.h"
+#include "vaun/input/keyboard.h"
+#include "vaun/input/mouse.h"
+#include "vaun/texture/dtex.h"
+#include "vaun/texture/render_state.h"
+
+using namespace braxel;
+
+MACHINEINFO g_machine;
+
+namespace {
+
+constexpr int kMegabyte = 1 << 20;
+constexpr int kArenaSize = 32 * kMegabyte;
+constexpr int kSmallestArena = 20 * kMegabyte;
+constexpr int kTextureHeapSize = 32 * kMegabyte;
+constexpr int kBaseMemory = 640 * 1024;  // which the system does not count
+constexpr int kTicksPerSecond = 120;
+constexpr int kFileOperations = 128;
+constexpr int kLoadRequests = 16;
+constexpr int kLoadPieceSize = 8192;
+constexpr POINT kFirstCursorPlace = {320, 400};
+
+struct Archive {
+  const char* folder;
+  const char* file;
+  int id;
+};
+
+// They stay open for the whole run, so that later loads only look entries up.
+Archive g_archives[] = {{"plrdata", "plrdata.viv"}, {"teamdata", "teamdata.viv"},
+                        {"miscgame", "common.viv"}, {"miscgame", "potato.viv"},
+                        {"logos", "logos.viv"},     {"miscgame", "crdanim.viv"}};
+
+void EnterProgramFolder() {
+  char* const folder = feglobal.programfolder;
+  GetModuleFileNameA(nullptr, folder, sizeof feglobal.programfolder);
+  if (char* const slash = std::strrchr(folder, '\\')) slash[1] = '\0';
+  SetCurrentDirectoryA(folder);
+}
+
+void PrepareProcess(std::string_view command_line) {
+  VERSION_Read();
+  SetUnhandledExceptionFilter(CRASH_Filter);
+  g_machine.desktopwidth = GetSystemMetrics(SM_CXSCREEN);
+  g_machine.desktopheight = GetSystemMetrics(SM_CYSCREEN);
+  SetEnvironmentVariableA("BRAXEL_DRIVERNAME", nullptr);  // only our own choice counts
+  KEY_sethook(true, nullptr);
+  std::srand(platform::CalendarSeconds());
+  FELOCK = CRITSECT_create();
+  DISPLAYINFO.flags = kDisplayFullScreen;
+
+  EnterProgramFolder();
+  APP_CheckSystem();
+  FILESYS_init(0, 0, kFileOperations);
+  APP_ParseCommandLine(command_line);
+  LOCKKEY_numlockoff();
+  g_bFirstLoad = true;
+}
+
+void StartMemory() {
+  MEMORYSTATUS memory;
+  GlobalMemoryStatus(&memory);
+  g_machine.physicalmegabytes = (memory.dwTotalPhys + kBaseMemory) / kMegabyte;
+
+  MEM_defaultflags = 0;
+  g_machine.arenasize = MEM_startupsize(kArenaSize);
+  if (g_machine.arenasize == 0)
+    ERROR_report("Memory manager failed to initialize!\nPossibly low on hard drive space?\n");
+  if (g_machine.arenasize < kSmallestArena)
+    ERROR_report("Not enough memory to run the game!\nPossibly low on hard drive space?\n");
+
+  // The devices read into the heap, so at exit they must stop before it goes.
+  SYS_atexit(FILESYS_shutdown);
+}
+
+void StartRuntime() {
+  ERRORHOOK.abort_callback = APP_AbortHandler;
+  RENDER_ResetStateCache();
+  CPU_identify();
+  JOY_init();
+  StartMemory();
+  ERRORHOOK.report_switch = true;
+  TIMER_init(kTicksPerSecond);
+  CPU_identify();  // a processor without a cycle counter is timed by the ticks
+  initasync(kLoadRequests, kLoadPieceSize, MEM_defaultflags);
+  GRAPH_addwindowstyle(WS_SYSMENU);
+}
+
+void StartInput() {
+  KEY_init();
+  MOUSE_init();
+  DISPLAYINFO.joystick_present = false;
+  USERINPUT_Init();
+  SYS_atexit(USERINPUT_Shutdown);
+}
+
+void OpenArchives() {
+  for (Archive& archive : g_archives) {
+    char path[kPathSize];
+    VPATH_MakePath(path, archive.folder, archive.file);
+    if (!FILE_openarchive(path, 0, kFileDefaultPriority, &archive.id))
+      ERROR_report("APP_Init - unable to open archive %s\n", path);
+  }
+}
+
+void CloseArchives() {
+  for (Archive& archive : g_archives)
+    FILE_closearchive(std::exchange(archive.id, 0), kFileDefaultPriority);
+}
+
+void SetSoftwareStates() {
+  for (const State state : {kBlend, kFilter, kDither}) RENDER_SetState(state, 0);
+  RENDER_SetState(kPerspective, 1);
+  RENDER_SetState(kSoftClip, 1);
+  RENDER_SetState(kSoftSpanLength, 16);
+}
+
+void SetHardwareStates() {
+  CLIP_setflags(clip::kDepthFromRhw);
+  g_braxel.setstate(kBlend, kBlendAlpha);
+  RENDER_SetState(kPerspective, 0);
+  RENDER_SetState(kMipFilter, kBilinear);
+  RENDER_SetState(kShade, 1);
+  RENDER_SetState(kFog, 0);
+
+  g_textureUnits.multitexture = !g_bD3DDriver && g_switches.cardkind == kCardVoodoo &&
+                                g_braxel.about()->textureunits > 1;
+  if (!g_textureUnits.multitexture) return;
+  g_braxel.setstate(kSecondUnit + kMipFilter, kBilinear);
+  g_braxel.setstate(kSecondUnit + kPerspective, 2);
+  g_braxel.setstate(kTextureCombine, 0);
+  g_braxel.setstate(kSecondUnit + kTextureCombine, 0);
+  g_braxel.setstate(kSecondUnit + kFilter, 1);
+}
+
+void StartRenderer() {
+  const ScopedLock lock(FELOCK);
+  RENDER_SetState(kClearColour, 0);
+  RENDER_SetZ(1);
+  g_bSoftDriver ? SetSoftwareStates() : SetHardwareStates();
+
+  g_braxel.clip(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  g_braxel.window(kBackPage);
+  g_braxel.clearwindow();
+  g_braxel.flushwindow();
+  g_braxel.window(kNoPage);
+  if (!g_bSoftDriver) DTEX_init(kTextureHeapSize);
+}
+
+void SetDefaultArena() {
+  platform::CopyText(MATCHSETUP.court_code, "rd");
+  platform::CopyText(MATCHSETUP.court_model, "staa.bin");
+  platform::CopyText(MATCHSETUP.court_shapes, "staa.fsh");
+}
+
+void StartFrontEnd() {
+  VOCT_InitControls();
+  FONT_LoadFontDll();
+  {
+    const ScopedLock lock(FELOCK);
+    FONT_Select(kFontSmall);
+  }
+  MOUSE_SetPos(kFirstCursorPlace.x, kFirstCursorPlace.y);
+  SYS_atexit(tempdir_exithandler);
+  CreateDirectoryA("saves", nullptr);
+  FE_Start();
+}
+
+void StopFrontEnd() {
+  FE_Stop();
+  VOCT_ReleaseControls();
+  INSTALL_Free();
+  FONT_FreeFontDll();
+}
+
+}  // namespace
+
+void WinMain(std::string_view command_line) {
+  SYS_singleinstance(kApplicationTitle);
+  PrepareProcess(command_line);
+  APP_Init();
+  SetDefaultArena();
+  StartFrontEnd();
+  APP_TopLoop();
+  StopFrontEnd();
+  APP_Shutdown();
+}
+
+void APP_Init() {
+  StartRuntime();
+  INSTALL_Check();
+  INSTALL_Load();
+  TEXT_LoadGlobal("global.csv");
+
+  APP_InitDisplay();
+  StartInput();
+  GRAPH_clearpages(0);
+  Movie_Play(kIntroMovie);
+  APP_ShowLegal();
+
+  FEBG_LoadInfo();
+  OpenArchives();
+  StartRenderer();
+}
+
+void APP_Shutdown() {
+  APP_FreeLegal();
+  CloseArchives();
+  VERSION_Free();
+  SYS_exit();
+}

@@ -1,0 +1,113 @@
+#include "game/shell/dispatcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/frontend/background.h"
+#include "game/frontend/frame.h"
+#include "game/shell/first_start.h"
+#include "game/shell/screen.h"
+#include "game/shell/text_table.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "vaun/gfx/draw.h"
+
+namespace {
+
+struct IdRange {
+  int first;
+  int last;
+};
+
+constexpr IdRange kBlackScreens[] = {{0, 0}, {7, 7}, {41, 41}, {116, 116}};
+constexpr IdRange kBlueScreens[] = {{5, 6},   {10, 10}, {12, 27},  {32, 32},   {34, 37},
+                                    {47, 53}, {56, 57}, {61, 61},  {69, 70},   {79, 81},
+                                    {84, 93}, {95, 104}, {106, 114}, {119, 119}};
+
+// Screens that lead on by themselves, so that there is no going back to them.
+constexpr IdRange kPassages[] = {{kScreenFirstStart, kScreenTitle},
+                                 {kScreenQuit, kScreenQuit},
+                                 {kScreenStartMatch, kScreenStartMatch},
+                                 {kScreenResumeMatch, kScreenResumeMatch},
+                                 {kScreenShowcase, kScreenShowcase}};
+
+ScreenEntry g_entries[kScreenCount];
+
+bool IsAmong(const auto& ranges, int id) {
+  return std::ranges::any_of(ranges, [id](IdRange ids) { return id >= ids.first && id <= ids.last; });
+}
+
+ScreenEntry EntryOf(int id) { return id >= 0 && id < kScreenCount ? g_entries[id] : nullptr; }
+
+bool RunEntry(int id) {
+  const ScreenEntry entry = EntryOf(id);
+  if (entry) entry();
+  return entry != nullptr;
+}
+
+void ShowLegal() {
+  const ScopedLock lock(FELOCK);
+  RunEntry(kScreenLegal);
+}
+
+void ClearPages() {
+  const ScopedLock lock(FELOCK);
+  GRAPH_clearpages(0);
+}
+
+// An entry may have named the next screen itself.
+void GoOn(int from, int to) {
+  if (SCREEN_GetCurrent() == from) SCREEN_Set(to);
+}
+
+void Quit() {
+  RunEntry(kScreenQuit);
+  TEXT_PurgeGlobal();
+  feglobal.quit = true;
+  SCREEN_SetRunning(false);
+}
+
+void TurnBack(int id) {
+  if (id == kScreenGameSetup) return;
+  const int previous = SCREEN_GetPrevious();
+  if (SCREEN_IsOverlay(id)) {
+    FE_UnfreezeScreen();
+    return SCREEN_Set(previous);
+  }
+  // By way of game set-up, so that "back" from that screen does not lead here again.
+  SCREEN_Set(kScreenGameSetup);
+  const bool can_return = EntryOf(previous) && previous != kScreenGameSetup &&
+                          !IsAmong(kPassages, previous) && !SCREEN_IsOverlay(previous);
+  if (can_return) SCREEN_Set(previous);
+}
+
+}  // namespace
+
+ScreenEntry SCREEN_SetEntry(int id, ScreenEntry entry) {
+  return id >= 0 && id < kScreenCount ? std::exchange(g_entries[id], entry) : nullptr;
+}
+
+void SCREEN_SetBackgroundTint(int id) {
+  if (IsAmong(kBlackScreens, id)) FEBG_SetScheme(kSchemeBlack);
+  if (IsAmong(kBlueScreens, id)) FEBG_SetScheme(kSchemeBlue);
+}
+
+void SCREEN_Dispatch(int id) {
+  SCREEN_SetBackgroundTint(id);
+  switch (id) {
+    case kScreenFirstStart: return APP_FirstStart();
+    case kScreenLegal: ShowLegal(); return GoOn(id, kScreenLogo);
+    case kScreenLogo: RunEntry(id); return GoOn(id, kScreenBeforeTitle);
+    case kScreenBeforeTitle:
+      ClearPages();
+      return SCREEN_Set(GAMESETUP.attractstate == kAttractOff ? kScreenTitle
+                                                              : kScreenControllerSetup);
+    case kScreenTitle: RunEntry(id); return GoOn(id, kScreenGameSetup);
+    case kScreenQuit: return Quit();
+    case kScreenStartMatch:
+    case kScreenResumeMatch: return SCREEN_SetRunning(false);
+    default:
+      if (!RunEntry(id)) TurnBack(id);
+  }
+}

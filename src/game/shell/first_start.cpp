@@ -1,0 +1,33 @@
+#include "game/shell/first_start.h"
+
+#include <algorithm>
+
+#include "game/frontend/frame.h"
+#include "game/render/camera.h"
+#include "game/shell/screen.h"
+#include "game/shell/switches.h"
+#include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
+
+namespace {
+
+void SetLeagueDefaults() {
+  feglobal.seasonyear = kFirstSeasonYear;
+  feglobal.seasonindex = 0;
+}
+
+void ChooseFirstScreen() {
+  if (!g_switches.connect && !g_switches.host && !g_switches.matchmaker)
+    return SCREEN_Set(kScreenLegal);
+  FE_Init();
+  SCREEN_Set(g_switches.matchmaker ? kScreenMatchmaker : kScreenInternetConnect);
+}
+
+}  // namespace
+
+void APP_FirstStart() {
+  std::ranges::fill(GAMESETUP.ctrlpos, -1);
+  CAM_LoadSettings();
+  SetLeagueDefaults();
+  ChooseFirstScreen();
+}

@@ -1,0 +1,41 @@
+#include "game/shell/legal_picture.h"
+
+#include <utility>
+
+#include "game/shell/pcutil.h"
+#include "game/shell/vpath.h"
+#include "game/state/felock.h"
+#include "vaun/core/display_info.h"
+#include "vaun/core/error.h"
+#include "vaun/core/memory.h"
+#include "vaun/core/timer.h"
+#include "vaun/gfx/draw_shape.h"
+#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/window.h"
+
+namespace {
+
+SHAPEFILE* g_file = nullptr;
+uint32_t g_shownAt = 0;
+
+}  // namespace
+
+const SHAPE* APP_LegalPicture() {
+  if (!g_file) g_file = VPATH_LoadShape(SHAPE_load, "textart", "1legal", MEM_defaultflags);
+  return g_file ? SHAPE_findentry(g_file, "0000") : nullptr;
+}
+
+void APP_ShowLegal() {
+  if (const SHAPE* picture = APP_LegalPicture()) {
+    const ScopedLock lock(FELOCK);
+    PCUTIL_SelectBackBuffer();
+    SHAPE_drawscaled(picture, 0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+    WINDOW_release();
+    PCUTIL_Flip();
+  }
+  g_shownAt = TIMER_ticks();
+}
+
+void APP_FreeLegal() { MEM_free(std::exchange(g_file, nullptr)); }
+
+uint32_t APP_LegalShownAt() { return g_shownAt; }

@@ -1,0 +1,118 @@
+#include "game/shell/screen.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#include "game/frontend/frame.h"
+#include "game/render/renderer.h"
+#include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
+
+namespace {
+
+constexpr int kHistoryDepth = 15;
+
+constexpr int kOverlays[] = {8,  9,  11, 14, 16, 22, 23, 31,  38, 39,
+                             40, 51, 52, 53, 67, 94, 95, 113, 118};
+
+constexpr int kScreensWithoutPlayer[] = {kScreenVictory, kScreenGameIntro, kScreenStartMatch,
+                                         kScreenShowcase};
+
+// By the phase of the season, from 0.
+constexpr int kSeasonScreens[] = {kScreenSchedule,    kScreenReSignPlayer, kScreenDraft,
+                                  kScreenRookieDraft, kScreenRookieDraft,  kScreenFreeAgents};
+
+// The lock is a leaf.
+struct SCREENSTATE {
+  std::mutex mutex;
+  int current = kScreenFirstStart;
+  std::array<int, kHistoryDepth> history = {};
+  int depth = 0;
+  bool changed = true;  // so that the first screen is entered
+};
+
+SCREENSTATE g_state;
+std::atomic<int> g_pendingNext = kScreenGameSetup;
+std::atomic<bool> g_running = false;
+
+bool IsAmong(const auto& ids, int id) { return std::ranges::count(ids, id) != 0; }
+
+// Returns the screen that it has really switched to.
+int Record(int id) {
+  const std::scoped_lock lock(g_state.mutex);
+  const bool leaves_match =
+      g_state.current == kScreenStartMatch || g_state.current == kScreenResumeMatch;
+  if (GAMESETUP.attractstate == kAttractEnding && !leaves_match) id = kScreenGameSetup;
+  g_state.history[g_state.depth] = std::exchange(g_state.current, id);
+  g_state.changed = true;
+  return id;
+}
+
+int SeasonScreen() {
+  const size_t phase = feglobal.seasonphase;
+  return phase < std::size(kSeasonScreens) ? kSeasonScreens[phase] : kScreenSchedule;
+}
+
+}  // namespace
+
+void SCREEN_Set(int id) {
+  if (SCREEN_IsOverlay(id)) FE_FreezeScreen();
+  RENDER_ShowFrontEndPlayer(!IsAmong(kScreensWithoutPlayer, Record(id)));
+}
+
+int SCREEN_GetCurrent() {
+  const std::scoped_lock lock(g_state.mutex);
+  return g_state.current;
+}
+
+int SCREEN_GetPrevious() {
+  const std::scoped_lock lock(g_state.mutex);
+  return g_state.history[g_state.depth];
+}
+
+bool SCREEN_IsOverlay(int id) { return IsAmong(kOverlays, id); }
+
+void SCREEN_PushHistory() {
+  const std::scoped_lock lock(g_state.mutex);
+  g_state.depth = std::min(g_state.depth + 1, kHistoryDepth - 1);
+  g_state.history[g_state.depth] = g_state.current;
+}
+
+void SCREEN_PopHistory() {
+  const std::scoped_lock lock(g_state.mutex);
+  g_state.depth = std::max(g_state.depth - 1, 0);
+}
+
+int SCREEN_SetPendingNext(int id) { return g_pendingNext = id; }
+int SCREEN_TakePendingNext() { return g_pendingNext.exchange(kScreenGameSetup); }
+
+void SCREEN_SetRunning(bool running) { g_running = running; }
+bool SCREEN_IsRunning() { return g_running; }
+
+int SCREEN_AfterGame() {
+  if (g_bInMatch) return kScreenPause;
+  switch (GAMESETUP.mode) {
+    case kModeSeason:
+    case kModeFranchise: return SeasonScreen();
+    case kModePlayoffs: return kScreenPlayoffTree;
+    case kModePractice: return kScreenPracticeSetup;
+    case kModeOneOnOne: return kScreenOneOnOneSetup;
+    case kModeMultiplayer: return kScreenMultiplayerSetup;
+    case kModeScenario: return kScreenScenario;
+    default: return kScreenGameSetup;
+  }
+}
+
+bool SCREEN_IsChanging() {
+  const std::scoped_lock lock(g_state.mutex);
+  return g_state.changed;
+}
+
+bool SCREEN_TakeChange(int* id) {
+  const std::scoped_lock lock(g_state.mutex);
+  *id = g_state.current;
+  return std::exchange(g_state.changed, false);
+}

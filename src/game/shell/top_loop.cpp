@@ -1,0 +1,90 @@
+#include "game/frontend/cursor.h"
+#include "game/frontend/frame.h"
+#include "game/frontend/layout/loading_screen.h"
+#include "game/shell/application.h"
+#include "game/shell/dispatcher.h"
+#include "game/shell/input/controller_slots.h"
+#include "game/shell/input/input_service.h"
+#include "game/shell/screen.h"
+#include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
+#include "vaun/core/sync_task.h"
+#include "vaun/core/thread.h"
+
+namespace {
+
+constexpr int kNewOneOnOneGame = -2;
+
+void PrepareMatch() {
+  const int mode = GAMESETUP.mode;
+  if (mode == kModePractice || mode == kModeOneOnOne ||
+      (mode == kModeMultiplayer && GAMESETUP.mpgamemodekey))
+    SCREEN_SetPendingNext(kScreenGameSetup);
+  if (GAMESETUP.oneonone) GAMESETUP.oneononeball = kNewOneOnOneGame;
+}
+
+void TidyAfterMatch() {
+  if (GAMESETUP.attractstate == kAttractMatchOver) GAMESETUP.attractstate = kAttractOff;
+  feglobal.scenario = false;
+  GAMESETUP.practice = false;
+}
+
+int ScreenAfterMatch() {
+  if (GAMESETUP.attractstate == kAttractRunning) return kScreenGameSetup;
+  switch (GAMESETUP.mode) {
+    case kModeSeason:
+    case kModeFranchise: return kScreenSchedule;
+    case kModePlayoffs: return kScreenPlayoffTree;
+    case kModePractice:
+    case kModeOneOnOne: return SCREEN_TakePendingNext();
+    case kModeMultiplayer:
+      return GAMESETUP.oneonone ? kScreenMultiplayerOneOnOne : kScreenMultiplayerSetup;
+    default: return kScreenGameSetup;
+  }
+}
+
+// The game has no match engine yet, so this goes straight on to the screen that follows one.
+void PlayMatch() {
+  if (GAMESETUP.mode == kModeThreePoint) {
+    SCREEN_SetPendingNext(kScreenGameSetup);
+    return SCREEN_Set(kScreenThreePointResults);
+  }
+  PrepareMatch();
+  TidyAfterMatch();
+  SCREEN_Set(ScreenAfterMatch());
+}
+
+}  // namespace
+
+void FE_Loop() {
+  MOUSE_Init();
+  MOUSE_Hide();
+  // On the first start the title screen does this, behind its picture.
+  if (SCREEN_GetCurrent() != kScreenFirstStart) FE_Init();
+
+  SCREEN_SetRunning(true);
+  while (SCREEN_IsRunning()) {
+    if (int id; SCREEN_TakeChange(&id)) SCREEN_Dispatch(id);
+    if (FE_IsActive())
+      FE_Idle();
+    else
+      THREAD_sleepticks(1);
+    SYNCTASK_poll(0);
+  }
+
+  FE_Shutdown();
+  MOUSE_Free();
+  USERINPUT_ReleaseKeys();
+}
+
+void APP_TopLoop() {
+  feglobal.quit = false;
+  CONTROLLER_ResetSlots();
+  while (true) {
+    FE_Loop();
+    if (feglobal.quit) return;
+    PlayMatch();
+    if (feglobal.quit) return;
+    if (!GAMESETUP.threepoint) LOADSCRN_ShowLoading();
+  }
+}

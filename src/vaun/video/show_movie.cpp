@@ -1,0 +1,207 @@
+#include "vaun/video/show_movie.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+
+#include "platform/clock.h"
+#include "vaun/core/error.h"
+#include "vaun/core/sync_task.h"
+#include "vaun/core/thread.h"
+#include "vaun/video/movie_clock.h"
+#include "vaun/video/movie_stream.h"
+#include "vaun/video/pvl_decoder.h"
+#include "vaun/video/pvl_output.h"
+
+namespace {
+
+constexpr int kStreamSize = 1 << 20;
+constexpr int kPictureCount = 6;
+
+// A frame that is due in fewer milliseconds than these is not worth decoding.
+constexpr int kExtraFrameLead = 133;
+constexpr int kFrameLead = 67;
+
+void Pause() {
+  SYNCTASK_poll(0);
+  THREAD_sleep(1);
+}
+
+// The movie's frames, one at a time.
+class FrameReader {
+ public:
+  explicit FrameReader(MovieStream& stream) : stream_(stream) { Advance(); }
+
+  // Nothing at the end.
+  const std::optional<PVLFRAME>& frame() const { return frame_; }
+
+  void Advance() {
+    do {
+      if (chunk_) STREAM_release(stream_.frames(), chunk_);
+      chunk_ = WaitForChunk();
+      frame_ = chunk_ ? PVL_ReadFrame(chunk_->bytes()) : std::nullopt;
+    } while (chunk_ && !frame_);
+  }
+
+ private:
+  STREAMCHUNK* WaitForChunk() {
+    while (true) {
+      const StreamState state = STREAM_state(stream_.frames());
+      if (STREAMCHUNK* chunk = STREAM_get(stream_.frames())) return chunk;
+      if (state == kStreamIdle) return nullptr;
+      // The buffer is full of sound, and nobody is taking it.
+      if (state == kStreamWaiting && (!stream_.has_sound() || stream_.SoundProgress().finished))
+        stream_.DropSound();
+      Pause();
+    }
+  }
+
+  MovieStream& stream_;
+  STREAMCHUNK* chunk_ = nullptr;
+  std::optional<PVLFRAME> frame_;
+};
+
+// Decodes a few frames ahead of the one that is shown.
+class Player {
+ public:
+  Player(MovieStream& stream, FrameReader& reader, const MovieOutput& output, bool (*aborted)())
+      : stream_(stream),
+        reader_(reader),
+        format_(reader.frame()->header),
+        picture_bytes_(reader.frame()->picture_bytes()),
+        screen_(format_.width, format_.height, output),
+        ask_aborted_(aborted) {
+    for (MemPtr<uint8_t>& picture : pictures_)
+      picture.reset(static_cast<uint8_t*>(MEM_alloc("YUVBUF", picture_bytes_, MEM_defaultflags)));
+  }
+
+  MovieStatistics Play(bool noextra) {
+    if (std::ranges::count(pictures_, nullptr)) {
+      ERROR_report("showpvl - out of memory\n");
+      return {};
+    }
+    while (reader_.frame() && FreePicture()) DecodeNext();
+    stream_.StartSound();
+    clock_.emplace(GetTickCount());
+
+    noextra |= screen_.OutputKind() == kPvlSoftwareOutput;
+    while (reader_.frame() && !Aborted()) Step(noextra);
+    Finish();
+    return statistics_;
+  }
+
+ private:
+  struct QueuedFrame {
+    int due;
+    uint8_t* picture;
+  };
+
+  int NextDue() const { return static_cast<int>(due_ >> 16); }
+
+  bool Aborted() { return aborted_ = aborted_ || (ask_aborted_ && ask_aborted_()); }
+
+  int Now() {
+    const uint32_t clock = GetTickCount();
+    if (stream_.has_sound()) clock_->FollowSound(clock, stream_.SoundProgress().milliseconds);
+    return clock_->Time(clock);
+  }
+
+  uint8_t* FreePicture() const {
+    for (const MemPtr<uint8_t>& picture : pictures_) {
+      const bool queued = std::ranges::count(queue_, picture.get(), &QueuedFrame::picture);
+      if (!queued && picture.get() != reference_.data()) return picture.get();
+    }
+    return nullptr;
+  }
+
+  void PassFrame() {
+    due_ += format_.duration;
+    reader_.Advance();
+  }
+
+  void DropNext() {
+    ++(reader_.frame()->is_reference() ? statistics_.dropped : statistics_.dropped_extra);
+    PassFrame();
+  }
+
+  void DecodeNext() {
+    const PVLFRAME& frame = *reader_.frame();
+    if (frame.header.width != format_.width || frame.header.height != format_.height)
+      return DropNext();
+    const std::span picture(FreePicture(), picture_bytes_);
+    PVL_DecodeFrame(frame, reference_, picture);
+    queue_.push_back({NextDue(), picture.data()});
+    if (frame.is_reference()) reference_ = picture;
+    PassFrame();
+  }
+
+  // Of the frames whose time has come, only the newest.
+  void ShowDueFrames() {
+    const int now = Now();
+    if (queue_.empty() || queue_.front().due > now) return;
+    statistics_.lateness += now - queue_.front().due;
+    for (; queue_.size() > 1 && queue_[1].due <= now; ++statistics_.skipped) queue_.pop_front();
+    screen_.Show({queue_.front().picture, picture_bytes_});
+    queue_.pop_front();
+    ++statistics_.shown;
+  }
+
+  void Step(bool noextra) {
+    SYNCTASK_poll(0);
+    ShowDueFrames();
+    if (!stream_.has_sound()) stream_.DropSound();
+
+    const PVLFRAME& frame = *reader_.frame();
+    const int lead = NextDue() - Now();
+    if (!frame.is_reference() && (noextra || lead < kExtraFrameLead)) {
+      DropNext();
+    } else if (frame.is_delta() && lead < kFrameLead) {
+      // Each of these builds on the one before, so none is any use up to the next key frame.
+      while (reader_.frame() && reader_.frame()->is_delta()) DropNext();
+    } else if (FreePicture()) {
+      DecodeNext();
+    } else {
+      THREAD_sleep(1);
+    }
+  }
+
+  bool SoundGoesOn() const { return stream_.has_sound() && !stream_.SoundProgress().finished; }
+
+  void Finish() {
+    while ((!queue_.empty() || Now() < NextDue() || SoundGoesOn()) && !Aborted()) {
+      ShowDueFrames();
+      Pause();
+    }
+  }
+
+  MovieStream& stream_;
+  FrameReader& reader_;
+  const PVLHEADER format_;  // the first frame's size and duration hold for all
+  const size_t picture_bytes_;
+  MovieScreen screen_;
+  bool (*const ask_aborted_)();
+  bool aborted_ = false;
+
+  std::array<MemPtr<uint8_t>, kPictureCount> pictures_;
+  std::span<const uint8_t> reference_;
+  std::deque<QueuedFrame> queue_;
+  int64_t due_ = 0;  // of the reader's frame: milliseconds, with 16 bits of fraction
+  std::optional<MovieClock> clock_;
+  MovieStatistics statistics_;
+};
+
+}  // namespace
+
+MovieStatistics showpvl(const char* path, bool noextra, const MovieOutput& output,
+                        bool (*aborted)()) {
+  MovieStream stream(kStreamSize, MEM_defaultflags);
+  if (!stream.frames()) return {};
+  stream.Queue(path);
+  FrameReader reader(stream);
+  if (!reader.frame()) {
+    ERROR_report("showpvl - no PVL chunks found\n");
+    return {};
+  }
+  return Player(stream, reader, output, aborted).Play(noextra);
+}
