@@ -107,6 +107,7 @@ void NoteWhatTheCardCanDo() {
 void APP_InitDisplay() {
   if (g_switches.cardkind == kCardVoodoo) SetGlideEnvironment();
 
+  DISPLAYINFO.mode_flag = kAsDeepAsThePixels;
   g_requestedMode = {};
   const auto [width, height, depth] = g_requestedMode;
   if (!BRAXEL_setdriver(g_switches.driverpath) || !APP_SetDisplayMode(width, height, depth)) {

@@ -11,9 +11,15 @@
 
 namespace {
 
+constexpr int kFinalsRound = 3;
+
 void SetLeagueDefaults() {
   feglobal.seasonyear = kFirstSeasonYear;
   feglobal.seasonindex = 0;
+  feglobal.seasonlength = kSeasonLong;
+  feglobal.freeagentoption = feglobal.cpuacceptance = feglobal.cputrades = true;
+  feglobal.keephistory = feglobal.offseason = feglobal.editcputeams = true;
+  feglobal.lastplayoffround = kFinalsRound;
 }
 
 void ChooseFirstScreen() {
