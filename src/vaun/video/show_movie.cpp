@@ -77,7 +77,7 @@ class Player {
   }
 
   MovieStatistics Play(bool noextra) {
-    if (std::ranges::count(pictures_, nullptr)) {
+    if (std::count(pictures_.begin(), pictures_.end(), nullptr) != 0) {
       ERROR_report("showpvl - out of memory\n");
       return {};
     }
