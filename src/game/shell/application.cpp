@@ -171,8 +171,8 @@ void SetHardwareStates() {
   RENDER_SetState(kShade, 1);
   RENDER_SetState(kFog, 0);
 
-  g_textureUnits.multitexture = !g_bD3DDriver && g_switches.cardkind == kCardVoodoo &&
-                                g_braxel.about()->textureunits > 1;
+  g_textureUnits.multitexture =
+      !g_bD3DDriver && g_switches.cardkind == kCardVoodoo && g_braxel.about()->textureunits > 1;
   if (!g_textureUnits.multitexture) return;
   g_braxel.setstate(kSecondUnit + kMipFilter, kBilinear);
   g_braxel.setstate(kSecondUnit + kPerspective, 2);

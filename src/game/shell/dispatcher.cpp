@@ -21,8 +21,8 @@ struct IdRange {
 };
 
 constexpr IdRange kBlackScreens[] = {{0, 0}, {7, 7}, {41, 41}, {116, 116}};
-constexpr IdRange kBlueScreens[] = {{5, 6},   {10, 10}, {12, 27},  {32, 32},   {34, 37},
-                                    {47, 53}, {56, 57}, {61, 61},  {69, 70},   {79, 81},
+constexpr IdRange kBlueScreens[] = {{5, 6},   {10, 10},  {12, 27},   {32, 32},  {34, 37},
+                                    {47, 53}, {56, 57},  {61, 61},   {69, 70},  {79, 81},
                                     {84, 93}, {95, 104}, {106, 114}, {119, 119}};
 
 // Screens that lead on by themselves, so that there is no going back to them.
@@ -35,7 +35,8 @@ constexpr IdRange kPassages[] = {{kScreenFirstStart, kScreenTitle},
 ScreenEntry g_entries[kScreenCount];
 
 bool IsAmong(const auto& ranges, int id) {
-  return std::ranges::any_of(ranges, [id](IdRange ids) { return id >= ids.first && id <= ids.last; });
+  return std::ranges::any_of(ranges,
+                             [id](IdRange ids) { return id >= ids.first && id <= ids.last; });
 }
 
 ScreenEntry EntryOf(int id) { return id >= 0 && id < kScreenCount ? g_entries[id] : nullptr; }

@@ -132,4 +132,4 @@ static_assert(offsetof(GameSetup, secretflag) == 184 && offsetof(GameSetup, cour
 inline GameSetup GAMESETUP;
 
 // From entering a match to leaving it, its pauses included.
-inline std::atomic<bool> g_bInMatch;
+extern std::atomic<bool> g_bInMatch;

@@ -15,7 +15,7 @@ using namespace braxel;
 bool g_bSoftDriver;
 bool g_bD3DDriver;
 bool g_bRawBlending;
-bool g_bInMatch;
+std::atomic<bool> g_bInMatch;
 int g_TextureLevel;
 TEXTUREUNITS g_textureUnits;
 

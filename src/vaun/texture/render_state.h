@@ -2,6 +2,7 @@
 // thread, or under the front-end lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "braxd/driver.h"
@@ -13,7 +14,7 @@ struct DTEX_Texture;
 extern bool g_bSoftDriver;
 extern bool g_bD3DDriver;
 extern bool g_bRawBlending;  // the card adds only through its raw blend states
-extern bool g_bInMatch;
+extern std::atomic<bool> g_bInMatch;
 extern int g_TextureLevel;  // 0 to 4
 
 struct TEXTUREUNITS {

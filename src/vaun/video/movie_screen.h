@@ -10,7 +10,7 @@
 struct WINDOW;
 
 struct MovieOutput {
-  bool braxel;  // as textured tiles that fill the screen, not pixel for pixel
+  bool braxel;    // as textured tiles that fill the screen, not pixel for pixel
   int size_mode;  // a PvlSizeMode
   bool software_only;
 };

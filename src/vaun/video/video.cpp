@@ -30,7 +30,8 @@ struct VIDEO {
   }
 
   uint8_t* NewPicture(const char* name, int memflags) const {
-    return static_cast<uint8_t*>(MEM_alloc(name, PVL_PictureBytes(max_width, max_height), memflags));
+    return static_cast<uint8_t*>(
+        MEM_alloc(name, PVL_PictureBytes(max_width, max_height), memflags));
   }
 
   uint32_t tag = kTag;
