@@ -3,6 +3,7 @@
 
 enum ScanCode : int {
   kScanEscape = 0x01,
+  kScanBackspace = 0x0E,
   kScanTab = 0x0F,
   kScanControl = 0x1D,
   kScanLeftShift = 0x2A,
@@ -14,6 +15,7 @@ enum ScanCode : int {
   kScanNumLock = 0x45,
   kScanScrollLock = 0x46,
   kScanF11 = 0x57,
+  kScanF12 = 0x58,
 
   // Only the keyboard device tells these from their left-hand twins.
   kScanRightControl = 0x9D,

@@ -25,3 +25,6 @@ void USERINPUT_ClearSequences();
 // Removing takes null for every window, and 0 and 0 for every range.
 void USERINPUT_AddKeyReflector(HWND window, int first_key, int last_key);
 void USERINPUT_RemoveKeyReflectors(HWND window, int first_key, int last_key);
+
+// Makes one of the match's seven cameras current, as the function keys do, and saves the choice.
+void CAMERA_SelectByKey(int camera);

@@ -1,0 +1,41 @@
+#include "game/shell/input/controller_slots.h"
+
+#include "game/shell/input/user_input.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
+
+namespace {
+
+constexpr int8_t kAsGameSetting = -1;
+
+void LogOut(ControllerSlot& slot) {
+  slot.USERID = kNoUser;
+  slot.USERNAME[0] = '\0';
+}
+
+int8_t OptionOf(int user, USERINPUTOPTION option) {
+  return static_cast<int8_t>(USERINPUT_GetOption(user, option));
+}
+
+}  // namespace
+
+void CONTROLLER_ResetSlots() {
+  for (ControllerSlot& slot : MATCHSETUP.slots) {
+    LogOut(slot);
+    slot.SKILLLEVEL = kAsGameSetting;
+    slot.SHOTCTRL = kAsGameSetting;
+    slot.MOVEMODE = 0;
+    slot.ANALOGMODE = 0;
+  }
+}
+
+void CONTROLLER_RefreshSlots() {
+  for (int user = 0; user < USERINPUT_MAXLOCALUSERS; ++user) {
+    ControllerSlot& slot = MATCHSETUP.slots[user];
+    if (GAMESETUP.ctrlside[user] == kSideNone) LogOut(slot);
+    slot.SKILLLEVEL = OptionOf(user, kInputSkillLevel);
+    slot.SHOTCTRL = OptionOf(user, kInputShotControl);
+    slot.MOVEMODE = OptionOf(user, kInputMovement);
+    slot.ANALOGMODE = OptionOf(user, kInputAnalogMode);
+  }
+}
