@@ -61,9 +61,10 @@ TEST_F(Paths, ResolveLocalAndDiscFolders) {
 }
 
 TEST_F(Paths, RefuseWhatIsBrokenOrTooLong) {
-  const std::pair<std::string, const char*> cases[] = {{"hd csv csv\n", "corrupted"},
-                                                       {"HD csv csv\nHD cut", "corrupted"},
-                                                       {Repeated("HD csv csv\n", 200), "Max vpaths"}};
+  const std::pair<std::string, const char*> cases[] = {
+      {"hd csv csv\n", "corrupted"},
+      {"HD csv csv\nHD cut", "corrupted"},
+      {Repeated("HD csv csv\n", 200), "Max vpaths"}};
   for (const auto& [text, message] : cases) {
     Install(text);
     EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr(message)));
@@ -109,7 +110,8 @@ TEST_F(Texts, OfAScreenComeBackAfterTheOneOnTop) {
 
   TEXT_PopLocal();
   LoadLocal("K,again");
-  EXPECT_THAT(errors.Take(), ElementsAre("tried to pop empty stack\n", HasSubstr("already loaded")));
+  EXPECT_THAT(errors.Take(),
+              ElementsAre("tried to pop empty stack\n", HasSubstr("already loaded")));
   EXPECT_STREQ(TEXT_Get("K"), "below");
 }
 
@@ -160,7 +162,8 @@ TEST_F(Locale, WritesEachLanguagesWay) {
   const auto metric = [](const char* english, const char* other) {
     return Row{english, other, other, other, other};
   };
-  expect({"-123,456", "-123.456", "-123 456", "-123.456", "-123.456"}, LOCALE_FormatNumber, -123456);
+  expect({"-123,456", "-123.456", "-123 456", "-123.456", "-123.456"}, LOCALE_FormatNumber,
+         -123456);
   expect(metric("999", "999"), LOCALE_FormatNumber, 999);
   expect(metric("0.00", "0"), LOCALE_FormatFixed, 0.0f, 2);
   expect(metric(".333", "33,3"), LOCALE_FormatAverage, 1, 3);

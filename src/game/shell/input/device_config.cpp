@@ -30,11 +30,11 @@ constexpr const char* kActionKeys[kActionCount] = {
 
 // The button of each action on a joystick that no file describes.
 constexpr std::pair<InputAction, int> kBuiltInButtons[] = {
-    {kActionShoot, 1},  {kActionJump, 1},        {kActionPass, 2},
-    {kActionSwitch, 2}, {kActionPivot, 3},       {kActionSteal, 3},
-    {kActionDunk, 4},   {kActionHandCheck, 4},   {kActionDrive, 5},
-    {kActionLastManBack, 5}, {kActionCrossover, 6}, {kActionFaceUp, 6},
-    {kActionTurbo, 7},  {kActionPlayCalling, 8}, {kActionDirectPassSwitch, 9},
+    {kActionShoot, 1},       {kActionJump, 1},        {kActionPass, 2},
+    {kActionSwitch, 2},      {kActionPivot, 3},       {kActionSteal, 3},
+    {kActionDunk, 4},        {kActionHandCheck, 4},   {kActionDrive, 5},
+    {kActionLastManBack, 5}, {kActionCrossover, 6},   {kActionFaceUp, 6},
+    {kActionTurbo, 7},       {kActionPlayCalling, 8}, {kActionDirectPassSwitch, 9},
     {kActionPause, 10}};
 
 struct OptionKey {
@@ -125,7 +125,8 @@ uint32_t ButtonBinding(int kind, long number) {
 }
 
 uint32_t ParseBinding(const std::string& value, int kind) {
-  if (!value.starts_with("SC_")) return ButtonBinding(kind, std::strtol(value.c_str(), nullptr, 10));
+  if (!value.starts_with("SC_"))
+    return ButtonBinding(kind, std::strtol(value.c_str(), nullptr, 10));
   return MakeBinding(kDeviceKeyboard, BindingCode(USERINPUT_KeyCode(value.c_str())));
 }
 
@@ -141,7 +142,8 @@ void NameButtons(INPUTDEVICE& joystick, const std::optional<Section>& section) {
 void ReadSection(int usernum, const Section& section) {
   INPUTUSER& user = users[usernum];
   for (int action = 0; action < kActionCount; ++action)
-    USERINPUT_SetBinding(usernum, action, ParseBinding(section.Text(kActionKeys[action]), user.kind));
+    USERINPUT_SetBinding(usernum, action,
+                         ParseBinding(section.Text(kActionKeys[action]), user.kind));
   for (const OptionKey& option : kOptionKeys)
     user.*option.field = static_cast<int16_t>(section.Number(option.key, option.fallback));
   if (user.kind == kDeviceKeyboard) user.analogmode = 0;

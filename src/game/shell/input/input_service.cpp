@@ -109,7 +109,8 @@ bool OnKeyMessage(DISPLAY* display, HWND window, UINT message, WPARAM wparam, LP
   if (up || (down && !(lparam & kKeyWasDown))) RecordKey(KeyScanCode(lparam), down);
 
   // This is what keeps the table of keys that are down.
-  const WINMSGHANDLER previous = std::ranges::find(hooked, message, &HookedMessage::message)->previous;
+  const WINMSGHANDLER previous =
+      std::ranges::find(hooked, message, &HookedMessage::message)->previous;
   const bool handled = previous ? previous(display, window, message, wparam, lparam, result) : !up;
   if (down || up) AnnounceKeyboardActions();
   return handled;

@@ -32,7 +32,7 @@ static_assert(sizeof INPUTDEVICE::name == kJoyNameCapacity);
 
 HANDLE poll_due;
 THREADREC thread;
-unsigned ticks;                                      // the timer's
+unsigned ticks;                                       // the timer's
 uint32_t menu_actions[USERINPUT_MAXLOCALUSERS] = {};  // the polling thread's
 
 void OnTick() {
