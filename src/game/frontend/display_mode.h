@@ -18,6 +18,7 @@ bool FE_DrawsIn3D();
 // The size of the screen over that of the front end.
 float FE_ScaleX();
 float FE_ScaleY();
+bool FE_IsScaled();
 
 // Takes both factors from the size of the screen, after a change of mode.
 void FE_UpdateScale();

@@ -10,7 +10,7 @@ constexpr int kFrontEndWidth = 640;
 constexpr int kFrontEndHeight = 480;
 
 // Guards the draw lists. Taken after FELOCK, and before the lock of the shape cache. Both exist
-// from FE_Start to FE_Stop.
+// from FE_Start on.
 extern CRITSECT* FERENDERLOCK;
 extern CRITSECT* FETEXLOCK;
 

@@ -4,6 +4,7 @@
 
 // Loads the table, for the life of the program. A bad file is reported.
 void FEBG_LoadInfo();
+void FEBG_FreeInfo();
 
 // How far the player behind the screens has got. Whoever animates him keeps this up to date.
 struct FEBGPLAYER {

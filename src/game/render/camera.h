@@ -22,6 +22,8 @@ struct CAMPOSE {
   int32_t x, y, height;    // court units
   int32_t heading, pitch;  // 65536.0 is a turn
   int32_t zoom;            // 1.0 is the normal field of view
+
+  bool operator==(const CAMPOSE&) const = default;
 };
 
 struct CAMREC {

@@ -12,7 +12,7 @@ struct WINDOW;
 // Selects one of the driver's pages, a braxel::Page.
 void RENDER_SelectWindow(int page);
 
-// Has the software driver draw into a window of ours instead, which must outlast that.
+// Has the software driver draw into a window of ours instead, until null is given.
 void RENDER_SetTarget(WINDOW* window);
 WINDOW* RENDER_Target();
 

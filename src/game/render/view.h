@@ -11,8 +11,11 @@ void View_SetViewport(int left, int top, int right, int bottom, float fovx, floa
 void View_SetViewportRect(int left, int top, int right, int bottom, float fov);
 void View_SetFullScreen(float fov);
 
-// Sets the last viewport again, for the resolution setting that now holds.
-void View_Reapply();
+// The resolution setting of the software driver. The lower two draw half of the rows.
+enum ResolutionSetting : int { kResolutionInterlaced, kResolutionDoubled, kResolutionFull };
+
+// Sets the last viewport again, for a resolution setting.
+void View_Reapply(int resolution);
 
 // A rectangle that is kept for the frames to come.
 void View_SetRect(int left, int top, int right, int bottom);

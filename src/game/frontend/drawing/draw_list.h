@@ -29,6 +29,11 @@ enum FEDRAWTYPE : int {
   kDrawRemoved = 16,
 };
 
+constexpr int FEDRAW_Unclipped(int type) {
+  const bool clipped = type >= kDrawClippedBackground && type <= kDrawClippedBlended;
+  return clipped ? type - kDrawClippedBackground : type;
+}
+
 // Layers are drawn from 0 upwards.
 constexpr int kDrawLayers = 9;
 

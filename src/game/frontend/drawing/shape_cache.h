@@ -41,6 +41,9 @@ void FETEX_Refresh(const SHAPE* shape);
 // Forgets the whole shape of a piece. Null is ignored.
 void FETEX_Release(FETEXSLOT* slot);
 
+// The same by the shape's address, which need not be valid any more.
+void FETEX_Forget(const SHAPE* shape);
+
 // A copy of a shape and its attached records, for MEM_free; null without memory.
 SHAPE* FETEX_CopyShape(const SHAPE* shape);
 

@@ -1,0 +1,304 @@
+#include "game/frontend/frame.h"
+
+#include <atomic>
+#include <utility>
+
+#include "game/frontend/background.h"
+#include "game/frontend/colours.h"
+#include "game/frontend/controls/framework.h"
+#include "game/frontend/cursor.h"
+#include "game/frontend/display_mode.h"
+#include "game/frontend/drawing/dirty_rects.h"
+#include "game/frontend/drawing/draw_list.h"
+#include "game/frontend/drawing/shape_cache.h"
+#include "game/frontend/layout/loading_screen.h"
+#include "game/frontend/portraits.h"
+#include "game/frontend/scene_info.h"
+#include "game/frontend/transition.h"
+#include "game/render/camera.h"
+#include "game/render/renderer.h"
+#include "game/render/target.h"
+#include "game/render/texture_budget.h"
+#include "game/shell/screenshot.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "game/state/messages.h"
+#include "platform/display.h"
+#include "platform/message_queue.h"
+#include "platform/window.h"
+#include "vaun/core/memory.h"
+#include "vaun/core/thread.h"
+#include "vaun/display/main_window.h"
+#include "vaun/geom/braxel.h"
+#include "vaun/gfx/draw.h"
+#include "vaun/gfx/window.h"
+#include "vaun/texture/dtex.h"
+#include "vaun/texture/render_state.h"
+
+using namespace braxel;
+
+CRITSECT* FERENDERLOCK;
+CRITSECT* FETEXLOCK;
+
+namespace {
+
+// No wait is for good: the game thread also runs the timed tasks, and one of those ends the game.
+constexpr int kBackgroundNapMilliseconds = 50;
+constexpr int kResubmitTimeOutMilliseconds = 500;
+
+std::atomic<bool> g_active;
+std::atomic<bool> g_interactive;
+std::atomic<bool> g_redrawAll;
+std::atomic<void (*)()> g_frameHook;
+
+// With the software driver a background is built in steps while the one before it is shown.
+WINDOW* g_composition;
+WINDOW* g_buildPage;
+WINDOW* g_shownPage;
+int g_sceneStage;
+bool g_sceneIsStill;
+
+void CreateSoftwareWindows() {
+  for (WINDOW** window : {&g_composition, &g_buildPage, &g_shownPage}) {
+    if (*window) continue;
+    *window = WINDOW_newdefault(kFrontEndWidth, kFrontEndHeight, MEM_defaultflags);
+    WINDOW_set(*window);
+    WINDOW_clear(0);
+  }
+  WINDOW_release();
+}
+
+void DestroySoftwareWindows() {
+  if (g_composition) RENDER_SetTarget(nullptr);
+  for (WINDOW** window : {&g_composition, &g_buildPage, &g_shownPage})
+    WINDOW_destroy(std::exchange(*window, nullptr));
+}
+
+void StartRenderer() {
+  RENDER_Init();
+  TexMem_RegisterSlotTypes();
+  DTEX_releaseall();  // a new texture detail has had them uploaded once already
+  DTEX_upload();
+}
+
+bool StepSoftwareScene() {
+  RENDER_SetTarget(g_buildPage);
+  g_sceneStage = RENDER_Frame(g_sceneStage, g_sceneIsStill);
+  if (g_sceneStage != 0) return false;
+  std::swap(g_buildPage, g_shownPage);
+  return true;
+}
+
+bool DrawHardwareScene() {
+  RENDER_SelectWindow(kBackPage);
+  if (FEBG_IsLoadingScreen() && !feglobal.quit && !g_bInMatch) {
+    LOADSCRN_ShowBackground();
+    return true;
+  }
+  RENDER_ClearScreen();
+  do {
+    g_sceneStage = RENDER_Frame(g_sceneStage, g_sceneIsStill);
+  } while (g_sceneStage != 0);
+  return true;
+}
+
+void DrawListAndCursor() {
+  FEDRAW_DrawFrame();
+  MOUSE_Draw();
+}
+
+// The dirty rectangles go to the page that is seen, since only that one holds the last frame.
+void RenderInSoftware() {
+  WINDOW_set(g_composition);
+  DrawListAndCursor();
+  FE_PresentDirty();
+  WINDOW_set(g_composition);
+  MOUSE_Erase();
+  WINDOW_release();
+  platform::WaitForVerticalBlank();
+}
+
+void RenderAsQuads() {
+  RENDER_SelectWindow(kBackPage);
+  RENDER_SetZ(false);
+  RENDER_SetState(kCull, kCullNone);
+  RENDER_SetState(kAdditive, false);
+  RENDER_SetState(kBlend, kBlendAlpha);
+  RENDER_SetState(kFilter, FE_IsScaled());
+  DrawListAndCursor();
+  RENDER_SetState(kFilter, true);
+  RENDER_SetState(kBlend, kBlendOpaque);
+  RENDER_SetZ(true);
+  WINDOW_flush();
+  WINDOW_flip();
+}
+
+void RenderOntoBackPage() {
+  WINDOW_flush();
+  {
+    ScopedLock window_lock(SYSLOCK());
+    WINDOW_setback();
+    DrawListAndCursor();
+    WINDOW_release();
+  }
+  FE_ClearDirty();
+  WINDOW_flip();
+}
+
+// Has the window thread put every control's picture into the list. False when it gives no answer.
+bool CollectControls(HWND window) {
+  // An answer that came too late for an earlier frame must not count for this one.
+  while (VOCT_WaitForResubmit(0) != ResubmitAnswer::kTimedOut) {
+  }
+  if (!PostMessageA(window, kMsgResubmitAll, 0, 0)) {
+    THREAD_sleep(kBackgroundNapMilliseconds);
+    return false;
+  }
+  return VOCT_WaitForResubmit(kResubmitTimeOutMilliseconds) != ResubmitAnswer::kTimedOut;
+}
+
+bool RenderWithCursor(bool resubmitted) {
+  ScopedLock lock(FELOCK);
+  ScopedLock list_lock(FERENDERLOCK);
+  MOUSE_UpdatePos();
+  return FE_Render(resubmitted);
+}
+
+// Leaves the list that is shown as the frozen one, or goes back to the controls' own.
+void SwitchLists(bool interactive, unsigned mask) {
+  g_interactive = interactive;
+  interactive ? FEDRAW_FreeFrozen() : FEDRAW_Freeze(mask);
+  FEDRAW_ClearList();
+}
+
+void SetInteractiveWithControls(bool on) {
+  ScopedLock lock(FELOCK);
+  VOCT_ResubmitAll();
+  FE_SetInteractive(on, 0, /*keep_portraits=*/true);
+}
+
+}  // namespace
+
+void FE_Start() {
+  THREAD_setpriority(kCallingThread, kPriorityBelowNormal);
+  ScopedLock lock(FELOCK);
+  if (!FERENDERLOCK) FERENDERLOCK = CRITSECT_create();
+  if (!FETEXLOCK) FETEXLOCK = CRITSECT_create();
+}
+
+// The locks stay: the window thread may paint a control for as long as there is a window.
+void FE_Stop() { THREAD_setpriority(kCallingThread, kPriorityNormal); }
+
+void FE_Init() {
+  ScopedLock lock(FELOCK);
+  if (!g_bInMatch) StartRenderer();
+  FETEX_Reset();
+  FE_ResetTransition();
+  if (g_bSoftDriver) CreateSoftwareWindows();
+  FE_ClearDirty();
+  FEDRAW_Start();
+  VOColour_Init();
+  g_sceneStage = 0;
+  while (!FE_StepScene(/*reset=*/true)) {
+  }
+  g_interactive = false;
+  g_redrawAll = false;
+  g_frameHook = nullptr;
+  g_active = true;
+}
+
+void FE_Shutdown() {
+  if (!g_active) return;
+  ScopedLock lock(FELOCK);
+  ScopedLock list_lock(FERENDERLOCK);
+  FEDRAW_Stop();
+  DestroySoftwareWindows();
+  CAM_LoadSettings();
+  if (!g_bInMatch) RENDER_Shutdown();
+  VOColour_Shutdown();
+  g_active = false;
+}
+
+bool FE_IsActive() { return g_active; }
+
+void FE_Idle() {
+  if (!g_active) return;
+  const HWND window = GRAPH_gethwnd();
+  if (IsIconic(window) || !VOCT_IsAppActive()) return THREAD_sleep(kBackgroundNapMilliseconds);
+
+  const bool complete = FE_StepScene(FE_InTransition() || g_redrawAll);
+  if (complete) {
+    if (!CollectControls(window)) return;
+    g_redrawAll = false;
+  }
+  if (RenderWithCursor(complete)) SendMessageA(window, kMsgMarkAllDirty, 0, 0);
+  FE_ApplyPendingDisplay();
+  if (FE_CompletionIsPending()) {
+    SendMessageA(window, kMsgTransitionDone, 0, 0);
+    FE_StartQueuedTransition();
+  }
+  if (const auto hook = g_frameHook.load()) hook();
+  SCREENSHOT_TakeIfRequested();
+}
+
+bool FE_StepScene(bool reset) {
+  ScopedLock lock(FELOCK);
+  if (reset) g_sceneIsStill = false;
+  WINDOW_release();
+  const bool complete = g_bSoftDriver ? StepSoftwareScene() : DrawHardwareScene();
+  g_sceneIsStill = FEBG_SceneIsStill();
+  return complete;
+}
+
+bool FE_Render(bool resubmitted) {
+  ScopedLock lock(FELOCK);
+  bool changed = false;
+  if (VOCT_IsAppActive()) {
+    WINDOW_release();
+    if (g_bSoftDriver) {
+      RenderInSoftware();
+    } else if (FE_DrawsIn3D()) {
+      RenderAsQuads();
+    } else {
+      RenderOntoBackPage();
+    }
+    changed = FE_ApplyPendingFrontEnd3D();
+  }
+  FE_StepTransition(resubmitted);
+  FEDRAW_ClearList();
+  return changed;
+}
+
+void FE_SetFrameHook(void (*hook)()) { g_frameHook = hook; }
+
+void FE_RequestRedraw() { g_redrawAll = true; }
+
+void FE_SetInteractive(bool on, unsigned mask, bool keep_portraits) {
+  ScopedLock lock(FELOCK);
+  SwitchLists(on, mask);
+  if (!on && !keep_portraits) FE_ClearPortraits(kFrozenPortraits);
+}
+
+void FE_SetInteractiveLocked(bool on, unsigned mask) {
+  ScopedLock lock(FELOCK);
+  ScopedLock list_lock(FERENDERLOCK);
+  SwitchLists(on, mask);
+  if (!on) FE_ClearPortraits(kCurrentPortraits);
+}
+
+bool FE_IsInteractive() { return g_interactive; }
+
+void FE_FreezeScreen() {
+  SetInteractiveWithControls(false);
+  MOUSE_Hide();
+}
+
+void FE_UnfreezeScreen() {
+  SetInteractiveWithControls(true);
+  MOUSE_Show();
+  FE_RequestRedraw();
+}
+
+WINDOW* FE_BackgroundWindow() { return g_shownPage; }
+WINDOW* FE_CompositionWindow() { return g_composition; }

@@ -1,0 +1,144 @@
+#include "game/render/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/render/camera.h"
+#include "game/state/details.h"
+#include "platform/rect.h"
+#include "vaun/core/display_info.h"
+#include "vaun/geom/braxel.h"
+#include "vaun/geom/camera.h"
+#include "vaun/geom/clip.h"
+#include "vaun/geom/geom.h"
+#include "vaun/geom/maths.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+constexpr float kNearPlane = 1;
+constexpr float kFarPlane = 40000;
+constexpr float kNarrowestFieldOfView = 2.678f;
+
+// Whatever the mode, the screen is taken to have this shape.
+constexpr float kScreenAspect = 4.0f / 3;
+
+struct Viewport {
+  RECT edges;
+  float fovx, fovy;
+};
+
+Viewport g_viewport = {{0, 0, 640, 480}, kNormalFieldOfView, 0};
+RECT g_keptRect;
+RECT g_clip;
+float g_detailScale = 1;
+VIEW g_view = {kIdentityMatrix};
+
+// Cuts one axis of a view to the screen, and returns how far its centre is to be moved for that.
+float CutToScreen(LONG* start, LONG* end, int size) {
+  const int excess = *end > size ? *end - size : std::min(*start, 0);
+  *start = std::max(*start, 0);
+  *end = std::min(*end, size);
+  return excess / 2.0f;
+}
+
+// In turns.
+float HalfAngle(float fov) { return std::max(fov, kNarrowestFieldOfView) / 720; }
+
+float OtherHalfAngle(float known, float ratio) { return MATH_atan2f(MATH_tanf(known) * ratio, 1); }
+
+RECT FullScreen() { return {0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height}; }
+
+void TellCamera(int left, int top, int width, int height) {
+  CAMREC& camera = *g_currentCamera;
+  camera.left = left;
+  camera.top = top;
+  camera.width = width;
+  camera.height = height;
+  camera.centrex = left + width / 2;
+  camera.centrey = top + height / 2;
+}
+
+}  // namespace
+
+void View_Reapply(int resolution) {
+  const RECT screen = FullScreen();
+  const int row_height = g_bSoftDriver && resolution != kResolutionFull ? 2 : 1;
+  auto [edges, fovx, fovy] = g_viewport;
+  edges.top /= row_height;
+  edges.bottom /= row_height;
+  const float shift_x = CutToScreen(&edges.left, &edges.right, screen.right);
+  const float shift_y = CutToScreen(&edges.top, &edges.bottom, screen.bottom / row_height);
+  const int width = std::max(edges.width(), 1);
+  const int height = std::max(edges.height(), 1);
+
+  const float aspect = kScreenAspect * width / screen.right * screen.bottom / (height * row_height);
+  const float across =
+      fovx == 0 && fovy != 0 ? OtherHalfAngle(fovy / 720, aspect) : HalfAngle(fovx);
+  const float down = fovy == 0 ? OtherHalfAngle(across, 1 / aspect) : HalfAngle(fovy);
+  CAMERA_set(edges.left, edges.top, width, height, kNearPlane, kFarPlane, across, down);
+  g_projection.centrex += shift_x;
+  g_projection.centrey += shift_y;
+  g_detailScale = width / 640.0f * MATH_tanf(HalfAngle(kNormalFieldOfView)) / g_projection.tanx;
+
+  CLIP_setflags(clip::kDepthFromRhw | (g_bSoftDriver ? clip::kAffine : 0u));
+  g_clip = edges;
+  View_ApplyClip();
+  TellCamera(edges.left, edges.top, width, height * row_height);
+}
+
+void View_SetViewport(int left, int top, int right, int bottom, float fovx, float fovy) {
+  g_viewport = {{left, top, right, bottom}, fovx, fovy};
+  View_Reapply(DETAILSVARS.resolution);
+}
+
+void View_SetViewportRect(int left, int top, int right, int bottom, float fov) {
+  View_SetViewport(left, top, right, bottom, fov, 0);
+}
+
+void View_SetFullScreen(float fov) {
+  View_SetViewportRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height, fov);
+}
+
+void View_SetRect(int left, int top, int right, int bottom) {
+  g_keptRect = {left, top, right, bottom};
+}
+
+void View_ApplyRect(float fov) {
+  View_SetViewportRect(g_keptRect.left, g_keptRect.top, g_keptRect.right, g_keptRect.bottom, fov);
+}
+
+void View_ResetRect() {
+  g_keptRect = FullScreen();
+  View_ApplyRect(CAM_FieldOfView(g_currentCamera->pose));
+}
+
+void View_ApplyClip() { g_braxel.clip(g_clip.left, g_clip.top, g_clip.right, g_clip.bottom); }
+
+float View_DetailScale() { return g_detailScale; }
+
+// The renderer's unit is an eighth of the court's, and its axes are the court's y, height and x.
+const VIEW& View_LookThroughCamera() {
+  const CAMPOSE& pose = g_currentCamera->pose;
+  const auto length = [](int32_t fixed) { return static_cast<float>(fixed >> 13); };
+  const auto turns = [](int32_t fixed) { return (fixed >> 16) / 65536.0f; };
+  MATRIX3 rotation;
+  MATRIX_setrotatex(&rotation, turns(pose.pitch));
+  MATRIX_rotatey(rotation, turns(pose.heading) - 0.25f, &rotation);
+  MATRIX_scale(rotation, {-1, 1, 1}, &g_view.matrix);
+  g_view.translation =
+      VECTOR3{length(pose.y), -length(pose.height), -length(pose.x)} * g_view.matrix;
+  RENDER_LoadViewMatrix();
+  return g_view;
+}
+
+void RENDER_LoadViewMatrix() {
+  GEOM_setrotation(&g_view.matrix);
+  GEOM_settranslation(&g_view.translation);
+}
+
+void RENDER_ScreenDistance(float* x, float* y, float size, float depth) {
+  GEOM_projectpoint({size, size, depth}, x, y, nullptr, nullptr, nullptr);
+  *x = std::abs(*x - g_projection.centrex);
+  *y = std::abs(*y - g_projection.centrey);
+}
