@@ -53,7 +53,9 @@ function(kov_embed target)
   endforeach()
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/resources.cpp.in ${source} @ONLY)
-  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS "${files}")
+  # Every module's table has the same name, which AddressSanitizer would take for a mistake.
+  set_source_files_properties(${source} PROPERTIES
+    OBJECT_DEPENDS "${files}" COMPILE_OPTIONS -fno-sanitize=address)
   target_sources(${target} PRIVATE ${source})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
@@ -62,7 +64,7 @@ endfunction()
 function(kov_embed_version target)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.in version @ONLY)
   kov_embed(${target} TYPE VERSION FOLDER ${CMAKE_CURRENT_BINARY_DIR} NAMES version)
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE LINKER:--export-dynamic-symbol=kov_resources)
 endfunction()
 
 # What mkdata makes for the build itself, such as resources to embed.

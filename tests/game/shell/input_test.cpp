@@ -187,7 +187,8 @@ TEST_F(Input, SettingsAreCheckedSavedAndRestored) {
   const std::string saved = ReadScratchText("devcfgs.ini");
   static int writes_left = 5;
   SetFileFaultHook([](FileOperation operation, std::string_view) {
-    return operation == FileOperation::kWrite && --writes_left < 0 ? ERROR_DISK_FULL : ERROR_SUCCESS;
+    return operation == FileOperation::kWrite && --writes_left < 0 ? ERROR_DISK_FULL
+                                                                   : ERROR_SUCCESS;
   });
   EXPECT_FALSE(USERINPUT_SaveDeviceConfig(kAllUsers));
   SetFileFaultHook(nullptr);
