@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "controls/records.h"
 #include "game/driver/run_state.h"
-#include "game/frontend/controls/framework.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/layout.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
 #include "game/shell/screen.h"
+#include "game/state/felock.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/process.h"
@@ -43,13 +45,38 @@ std::atomic<int> g_last_busy_frame = 0;
 std::atomic<const Function*> g_errand = nullptr;
 DWORD g_last_click = 0;
 
+std::vector<HWND> AllControls() {
+  std::vector<HWND> windows;
+  const auto collect = [](HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+  };
+  EnumChildWindows(GRAPH_gethwnd(), collect, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+bool IsPanel(HWND window) {
+  char name[32] = "";
+  GetClassNameA(window, name, sizeof name);
+  return platform::EqualNoCase(name, "KOVBACKGROUND");
+}
+
+bool AnyPanelMoves() {
+  const ScopedLock lock(FELOCK);
+  return std::ranges::any_of(AllControls(), [](HWND window) {
+    if (!IsPanel(window)) return false;
+    const auto* panel = reinterpret_cast<KOVBACKGROUND*>(GetWindowLongA(window, GWL_USERDATA));
+    return panel && panel->animation != PanelAnimation::kStill;
+  });
+}
+
 void OnFrame() {
   if (const Function* errand = g_errand) {
     (*errand)();
     g_errand = nullptr;
   }
   const bool busy = SCREEN_IsChanging() || FE_InTransition() || FE_CompletionIsPending() ||
-                    !FE_IsInteractive() || VOCT_IsPanelMoving();
+                    !FE_IsInteractive() || AnyPanelMoves();
   if (busy) g_last_busy_frame = g_frames + 1;
   ++g_frames;
 }
@@ -81,12 +108,6 @@ bool TakesClicks(HWND window) {
   return GetWindowRect(window, &rect) && WindowFromPoint(CentreOf(rect)) == window;
 }
 
-bool IsPanel(HWND window) {
-  char name[32] = "";
-  GetClassNameA(window, name, sizeof name);
-  return platform::EqualNoCase(name, "KOVBACKGROUND");
-}
-
 Object::Place PlaceOf(HWND control) {
   const HWND panel = GetParent(control);
   if (panel == TOOLBAR_GetWindow()) return Object::kOnToolbar;
@@ -108,14 +129,8 @@ int Likeness(HWND control, Object object) {
 HWND Find(Object object) {
   HWND best = nullptr;
   OnWindowThread([&] {
-    std::vector<HWND> windows;
-    const auto collect = [](HWND window, LPARAM list) {
-      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-      return TRUE;
-    };
-    EnumChildWindows(GRAPH_gethwnd(), collect, reinterpret_cast<LPARAM>(&windows));
     int best_likeness = 0;
-    for (const HWND window : windows) {
+    for (const HWND window : AllControls()) {
       if (const int likeness = Likeness(window, object); likeness > best_likeness) {
         best = window;
         best_likeness = likeness;

@@ -1,0 +1,263 @@
+// The program's life, from start-up to each of its ends, around a screen of the test's own.
+
+#include <csignal>
+#include <cstdlib>
+
+#include "game/driver/game_run.h"
+#include "game/frontend/frame.h"
+#include "game/frontend/layout/create.h"
+#include "game/frontend/transition.h"
+#include "game/shell/dispatcher.h"
+#include "game/shell/movie_player.h"
+#include "game/shell/screen.h"
+#include "game/shell/text_table.h"
+#include "game/state/felock.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
+#include "support/grey_movie.h"
+#include "vaun/core/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+constexpr int kButton = 0;
+constexpr char kLayout[] =
+    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=480\nstyle=1\n"
+    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=0\nIDENT=A\n"
+    "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
+
+lminst* g_layout;
+std::atomic<int> g_target = kScreenQuit;  // where the button leads
+std::atomic<int> g_entries;
+
+void Leave(intptr_t target) {
+  LAYMAN_Free(g_layout);
+  SCREEN_Set(target);
+}
+
+void Enter() {
+  ++g_entries;
+  g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
+  LAYMAN_CreateButton(g_layout, kButton, nullptr, nullptr, [](KOVBUTTONDATA*, int code) {
+    if (code != BM_CLICK) return;
+    LAYMAN_DisableLayout(g_layout);
+    FE_StartTransitionOut(Leave, g_target, kWipeOutToLeft, kLayoutScreen);
+  });
+  LAYMAN_DisableLayout(g_layout);
+  FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_layout); }, 0, kWipeInFromRight,
+                       kLayoutScreen);
+}
+
+// The plain screen stands in for game set-up and for the standings.
+Start Plain(Start start = {}) {
+  InstallGame();
+  if (!fs::exists(ScratchFolder() / "saves")) WriteScratchFile("demo/layouts/plain.lay", kLayout);
+  start.prepare = [prepare = start.prepare] {
+    SCREEN_SetEntry(kScreenGameSetup, Enter);
+    SCREEN_SetEntry(kScreenStandings, Enter);
+    if (prepare) prepare();
+  };
+  return start;
+}
+
+void GoTo(int screen) {
+  g_target = screen;
+  player::Click(kButton);
+}
+
+bool Exists(const char* name) { return fs::exists(ScratchFolder() / name); }
+
+using Program = WithEachDriver;
+
+TEST_P(Program, GoesThroughTheOpeningAndQuits) {
+  InstallGame();
+  WriteScratchFile("demo/movies/roveduva.pvl", GreyMovie(320, 240, 500).Key(127).Repeat().bytes);
+  const auto skip_pictures = [] {
+    SCREEN_SetEntry(kScreenLegal, nullptr);
+    SCREEN_SetEntry(kScreenLogo, nullptr);
+    SCREEN_SetEntry(kScreenTitle, FE_Init);
+  };
+  Play(Plain({.driver = GetParam(), .screen = kScreenFirstStart, .prepare = skip_pictures}), [] {
+    player::WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(SCREEN_GetPrevious(), kScreenTitle);
+    player::Shot("plain");
+    GoTo(kScreenQuit);
+    player::PressKeysUntilExit();
+  });
+  EXPECT_TRUE(Exists("saves"));
+}
+
+TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
+  Play(Plain({.driver = GetParam(), .screen = kScreenStandings}), [] {
+    for (const int dead : {+kScreenTeamRecords, 200}) {
+      GoTo(dead);
+      player::WaitForScreen(kScreenStandings);
+      EXPECT_EQ(SCREEN_GetPrevious(), kScreenGameSetup);
+    }
+    // These two leave the front end and come back to it.
+    for (const int to_match : {kScreenStartMatch, kScreenShowcase}) {
+      GoTo(to_match);
+      player::WaitForScreen(kScreenGameSetup);
+    }
+    EXPECT_EQ(g_entries, 5);
+    EXPECT_TRUE(player::CanClick(kButton));
+  });
+}
+
+TEST_P(Program, SurvivesTheBackgroundAndClosesInATransition) {
+  Play(Plain({.driver = GetParam(), .switches = ""}), [] {
+    for (const auto leave : {+[](bool away) { platform::FocusMainWindow(!away); },
+                             platform::MinimiseMainWindow}) {
+      leave(true);
+      player::LetTimePass(500);
+      leave(false);
+      player::WaitUntilIdle();
+    }
+    platform::SetClockSpeed(1);
+    player::OnWindowThread([] { FE_StartTransitionOut(Leave, 5, kWipeOutToTop, kLayoutScreen); });
+    player::WaitForFrames(1);
+  });
+}
+
+PLAY_WITH_EACH_DRIVER(Program);
+
+TEST(Closing, EndsTheGameWhileItIsMinimised) {
+  Play(Plain(), [] {
+    platform::MinimiseMainWindow(true);
+    platform::WaitUntilMessagesHandled();
+  });
+}
+
+TEST(Closing, EndsTheIntroWhichNoKeyDoes) {
+  InstallGame();
+  GreyMovie movie(320, 240, 60'000);
+  for (int minute = 0; minute < 60; ++minute) movie.Key(127);
+  WriteScratchFile("demo/movies/roveduva.pvl", movie.bytes);
+  Play({.screen = kScreenFirstStart}, [] {
+    player::WaitUntil("the picture", [] {
+      const platform::Frame frame = platform::ShownFrame();
+      return Movie_IsPlaying() && !frame.pixels.empty() && frame.at(630, 470) >> 11 == 31;
+    });
+    platform::TapKey(platform::KeyOf(VK_SPACE));
+    platform::WaitUntilMessagesHandled();
+    player::LetTimePass(500);
+    EXPECT_TRUE(Movie_IsPlaying());
+  });
+}
+
+TEST(StartUp, TakesTheLanguageFromTheInstallAndKeepsIt) {
+  const auto expect_french = [] { EXPECT_EQ(feglobal.language, kFrench); };
+  Play(Plain({.language = kFrench}), expect_french);
+  Play(Plain(), expect_french);
+}
+
+TEST(StartUp, ASecondCopyEndsAtOnce) {
+  const Ending first = Play(Plain(), [] {
+    EXPECT_EQ(std::system((ScratchFolder() / "kovwin").c_str()), 0);
+    player::WaitUntilIdle();
+  });
+  EXPECT_THAT(first.messages, HasSubstr("Kov Zuno 2000 is already running."));
+}
+
+struct Damage {
+  const char* name;
+  const char* file;
+  const char* content;  // null removes the file
+  const char* message;
+};
+
+constexpr Damage kDamages[] = {
+    {"NoInstallTable", "install.dat", nullptr, "Please run SETUP from your CD."},
+    {"BadInstallTable", "install.dat", "hd csv csv\n", "INSTALL.DAT corrupted."},
+    {"NoTexts", "demo/csv/global.csv", nullptr, "global.csv"},
+    {"BadTexts", "demo/csv/global.csv", "\"\x01", "global.csv"},
+    {"BadDriver", "braxd/rastd6z.dll", "junk", "unable to start the display with braxd"},
+    {"BadPicture", "demo/textart/1legal.fsh", "junk", "1legal.fsh"},
+    {"BadArchive", "demo/logos/logos.viv", "junk", "logos.viv"},
+    {"NoControls", "Controls.dll", nullptr, "Could not load CTRLS.DLL"},
+    {"NoFonts", "quillet.dll", nullptr, "quillet"},
+    {"BadFonts", "quillet.dll", "junk", "quillet"},
+    {"NoLayout", "demo/layouts/plain.lay", nullptr, "plain.lay"},
+    {"BadLayout", "demo/layouts/plain.lay", "junk", "numobj"},
+};
+
+using DamagedInstall = testing::TestWithParam<Damage>;
+
+TEST_P(DamagedInstall, GivesItsMessageAndAFailureCode) {
+  const Start start = Plain({.exit_code = 1});
+  const Damage& damage = GetParam();
+  fs::remove(ScratchFolder() / damage.file);
+  if (damage.content) WriteScratchFile(damage.file, damage.content);
+  EXPECT_THAT(Play(start).messages, HasSubstr(damage.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedInstall, testing::ValuesIn(kDamages),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(Screenshot, IsSavedByF12) {
+  Play(Plain(), [] {
+    player::LetTimePass(2000);  // a key on its own, not the end of a typed word
+    player::Press(VK_F12);
+  });
+  EXPECT_GT(ReadScratchBytes("screenshots/scrn000.tga").size(), 640u * 480);
+}
+
+TEST(FatalError, IsShownWithItsSourceFromEitherThreadAndUnderTheLock) {
+  for (const auto run_on : {player::OnGameThread, player::OnWindowThread}) {
+    const Ending ending = Play(Plain({.exit_code = 1}), [run_on] {
+      player::EndWith([run_on] {
+        run_on([] {
+          const ScopedLock lock(FELOCK);
+          ERROR_report("Out of %s", "luck");
+        });
+      });
+    });
+    EXPECT_THAT(ending.messages,
+                ContainsRegex("Abort Message: Out of luck\n\nFile:\t.*program_test.cpp\nLine:\t"));
+  }
+}
+
+Ending Crash(void (*run_on)(const std::function<void()>&), std::function<void()> prepare = {}) {
+  return Play(Plain({.prepare = prepare, .exit_code = 1}), [run_on] {
+    player::EndWith([run_on] {
+      run_on([] {
+        GAMESETUP.ptstowin = 21;
+        std::raise(SIGSEGV);
+      });
+    });
+  });
+}
+
+TEST(Crash, WritesNumberedDumpsThatCanBeLoaded) {
+  EXPECT_THAT(Crash(player::OnGameThread).messages,
+              HasSubstr("Dump file saved to C:\\GAME\\KOVDUMP.000"));
+  Crash(player::OnWindowThread);
+
+  const std::string dump = ReadScratchText("KOVDUMP.001");
+  ASSERT_EQ(dump.size(), 63'412u);
+  EXPECT_THAT(dump, StartsWith("Unhandled Exception 0xC0000005 occurred at address 0x"));
+  EXPECT_THAT(dump.c_str(), ContainsRegex("\r\nStack Trace:\r\n.*\tgame_test\r\n.*\\?\r\n\n\x1A\n$"));
+  EXPECT_EQ(dump[63'308 + offsetof(GameSetup, ptstowin)], 21);
+
+  EXPECT_THAT(Play(Plain({.switches = "WINDOW LOADDUMP"}), [] {}).messages,
+              HasSubstr("KOVDUMP.001:\nUnhandled Exception"));
+}
+
+TEST(Crash, WritesNothingWhenDeclinedAndSaysSoWhenItCannot) {
+  Crash(player::OnGameThread,
+        [] { platform::SetMessageBoxHook([](const char*, const char*, UINT) { return IDNO; }); });
+  const Ending full_disk = Crash(player::OnGameThread, [] {
+    platform::SetFileFaultHook([](platform::FileOperation, std::string_view path) {
+      return path.find("KOVDUMP") != path.npos ? ERROR_DISK_FULL : ERROR_SUCCESS;
+    });
+  });
+  EXPECT_THAT(full_disk.messages, HasSubstr("could not be saved"));
+  EXPECT_FALSE(Exists("KOVDUMP.000"));
+}
+
+}  // namespace
