@@ -111,8 +111,8 @@ TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
 
 TEST_P(Program, SurvivesTheBackgroundAndClosesInATransition) {
   Play(Plain({.driver = GetParam(), .switches = ""}), [] {
-    for (const auto leave : {+[](bool away) { platform::FocusMainWindow(!away); },
-                             platform::MinimiseMainWindow}) {
+    for (const auto leave :
+         {+[](bool away) { platform::FocusMainWindow(!away); }, platform::MinimiseMainWindow}) {
       leave(true);
       player::LetTimePass(500);
       leave(false);
@@ -241,7 +241,8 @@ TEST(Crash, WritesNumberedDumpsThatCanBeLoaded) {
   const std::string dump = ReadScratchText("KOVDUMP.001");
   ASSERT_EQ(dump.size(), 63'412u);
   EXPECT_THAT(dump, StartsWith("Unhandled Exception 0xC0000005 occurred at address 0x"));
-  EXPECT_THAT(dump.c_str(), ContainsRegex("\r\nStack Trace:\r\n.*\tgame_test\r\n.*\\?\r\n\n\x1A\n$"));
+  EXPECT_THAT(dump.c_str(),
+              ContainsRegex("\r\nStack Trace:\r\n.*\tgame_test\r\n.*\\?\r\n\n\x1A\n$"));
   EXPECT_EQ(dump[63'308 + offsetof(GameSetup, ptstowin)], 21);
 
   EXPECT_THAT(Play(Plain({.switches = "WINDOW LOADDUMP"}), [] {}).messages,

@@ -43,7 +43,8 @@ class GreyMovie {
     header_.chunk_size = chunk.size();
     std::memcpy(chunk.data(), &header_, sizeof header_);
     for (size_t i = 0; i < count; ++i)
-      chunk[sizeof header_ + (i / 8 ^ 1)] |= (macroblock[i % macroblock.size()] == '1') << (7 - i % 8);
+      chunk[sizeof header_ + (i / 8 ^ 1)] |= (macroblock[i % macroblock.size()] == '1')
+                                             << (7 - i % 8);
     bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     return *this;
   }

@@ -101,7 +101,9 @@ std::string ReadAndClose(std::FILE* file) {
 }
 
 void Judge(const Ending& ending, const Start& start, bool had_script) {
-  const auto says = [&](const char* text) { return ending.messages.find(text) != std::string::npos; };
+  const auto says = [&](const char* text) {
+    return ending.messages.find(text) != std::string::npos;
+  };
   std::string faults;
   if (g_run->failed) faults += "The script failed, as shown above.\n";
   if (had_script && !g_run->may_end) faults += "The game ended before the script did.\n";
