@@ -24,6 +24,7 @@
 #include "database/base/path.h"
 #include "database/base/sequential.h"
 #include "database/base/utility.h"
+#include "database/cache/cache.h"
 #include "database/expr/calculation.h"
 #include "database/expr/expression.h"
 #include "database/index/index.h"

@@ -145,7 +145,17 @@ class TagOrderTest : public EngineTest {
   std::map<std::string, std::vector<Order>> indexes_;
 };
 
-TEST_F(TagOrderTest, FollowsAppendsEditsDeletesAndAPack) {
+enum class Cache { kOff, kReads, kReadsAndWrites };
+class CachedTagOrderTest : public TagOrderTest, public testing::WithParamInterface<Cache> {};
+INSTANTIATE_TEST_SUITE_P(, CachedTagOrderTest,
+                         testing::Values(Cache::kOff, Cache::kReads, Cache::kReadsAndWrites));
+
+TEST_P(CachedTagOrderTest, FollowsAppendsEditsDeletesAndAPack) {
+  env.optMemory = 200'000;  // a fraction of the files
+  env.optimizeWriteDefault = GetParam() == Cache::kReadsAndWrites;
+  if (GetParam() != Cache::kOff) {
+    ASSERT_EQ(env4optStart(&env), 0);
+  }
   Create(20'000);
   AddIndex("PLAIN", {{{"NAME", "NAME"}, ByName, ' '},
                      {{"UNIQUE", "NAME + STR(RECNO(), 6)", nullptr, kDbUnique}, ByName, ' '},

@@ -66,6 +66,8 @@ int env4tearDown(ENV4* env, bool closeAll) {
   if (!env) return kDbErrNull;
   if (!env->initialised) return 0;
   error4set(env, 0);
+  env4optSuspend(env);
+  const int suspended = error4set(env, 0);
   if (closeAll) env4closeAll(env);
   expr4calcReset(env);
   FreePoolsAndBuffers(env);
@@ -74,7 +76,7 @@ int env4tearDown(ENV4* env, bool closeAll) {
     u4freeDefault(log);
   }
 
-  const int result = env->errorCode;
+  const int result = suspended < 0 ? suspended : env->errorCode;
   env->initialised = false;
   if (env->selfAllocated) u4freeDefault(env);
   mem4environmentEnded();

@@ -5,6 +5,7 @@
 
 #include "database/base/codes.h"
 #include "database/base/list.h"
+#include "database/cache/cache.h"
 
 struct DATA4;
 struct DATA4FILE;
@@ -54,6 +55,7 @@ struct ENV4 {
   // The cache and the sort; sizes are in bytes.
   int optimizeDefault = -1;
   int optimizeWriteDefault = -1;
+  bool optAutoStart = false;  // opening or creating a file starts the cache
   int optAutoPercent = 25;
   int optMemory = 983040;
   int optBlockSize = 1024;
@@ -87,6 +89,7 @@ struct ENV4 {
   LIST4 dataFiles{};     // of DATA4FILE
   LIST4 calculations{};  // named calculations
   int32_t tableCounter = 0;
+  CACHE4 cache{};
 
   // Each pool is created by its first user.
   MEM4* indexPool = nullptr;

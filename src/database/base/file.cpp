@@ -1,5 +1,6 @@
 #include "database/base/file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -68,11 +69,43 @@ const char* TemporaryFolder() {
   return folder ? folder : u4environ("TMP", false);
 }
 
+bool HoldsWrites(const FILE4* file) { return file->cached.reads && file->cached.writes; }
+
+// Gives a temporary file that has outgrown the cache a place on the disk.
+int MoveToDisk(FILE4* file) {
+  if (file->onDisk) return 0;
+  const ErrorAside4 earlier(file->env);
+  const Override4 diskMode(file->env->cache.diskMode, true);
+  FILE4 real;
+  if (const int result = file4tempLow(&real, file->env, true, true, nullptr)) return result;
+  file->handle = real.handle;
+  file->name = file->ownedName = real.ownedName;
+  file->onDisk = true;
+  return 0;
+}
+
+// Unless writes are held, the disk comes first, so that the cache never has what the disk refused.
+int WriteCached(FILE4* file, int64_t position, const void* data, unsigned length) {
+  const bool hold = HoldsWrites(file) && !file->readOnly;
+  if (!hold) {
+    const int result = file4writeDisk(file, position, data, length);
+    file->cached.length = file->cached.diskLength;
+    if (result != 0) {
+      opt4fileWriteOut(file, true);
+      return result;
+    }
+  }
+  if (opt4cachedWrite(file, position, length, data, hold) == length) return 0;
+  if (env4failed(file->env)) return file->env->errorCode;
+  return error4reportText(file->env, kDbErrWrite, "file4write", file->name);
+}
+
 }  // namespace
 
 int file4open(FILE4* file, ENV4* env, const char* name, int copyName) {
   if (!file || !env || !name) return error4report(env, kDbErrParameter, "file4open");
   *file = {.env = env};
+  env4optAuto(env, env->optAutoPercent);
   if (env4failed(env)) return kDbErrUnacknowledged;
   error4set(env, 0);
 
@@ -89,6 +122,7 @@ int file4open(FILE4* file, ENV4* env, const char* name, int copyName) {
 int file4create(FILE4* file, ENV4* env, const char* name, int copyName) {
   if (!file || !env) return error4report(env, kDbErrNull, "file4create");
   *file = {.env = env};
+  env4optAuto(env, env->optAutoPercent);
   if (env4failed(env)) return kDbErrUnacknowledged;
   const bool temporary = env->createTemporary == 1;
   if (!name) return file4tempLow(file, env, temporary, temporary, nullptr);
@@ -109,6 +143,12 @@ int file4tempLow(FILE4* file, ENV4* env, int removeOnClose, int inTempFolder,
   constexpr int kNumbers = 10000;
   constexpr int kAttempts = 100;
   if (!file || !env) return error4report(env, kDbErrNull, "file4tempLow");
+  env4optAuto(env, env->optAutoPercent);
+  if (removeOnClose && env->cache.bufferCount > 0 && !env->cache.diskMode) {
+    *file = {.env = env, .removeOnClose = true};
+    file4optimize(file, 1, kDbCacheOther, 0, nullptr);
+    return file4optimizeWrite(file, 1);
+  }
   Override4 quiet(env->errOnCreate, 0);
   Override4 neverReplace(env->keepExisting, 1);
 
@@ -133,8 +173,16 @@ int file4close(FILE4* file) {
   if (!file) return error4report(nullptr, kDbErrNull, "file4close");
   if (!file4isValid(file)) return 0;
   ENV4* env = file->env;
-  if (!CloseHandle(file->handle)) error4reportText(env, kDbErrClose, "file4close", file->name);
-  if (file->removeOnClose) u4remove(file->name);
+  // What is about to be removed need not be written first.
+  if (file->removeOnClose && file->cached.reads) {
+    opt4truncate(file, 0, file->cached.length);
+    file->cached.reads = false;
+  }
+  file4optimize(file, 0, kDbCacheNone, 0, nullptr);
+  if (file->onDisk) {
+    if (!CloseHandle(file->handle)) error4reportText(env, kDbErrClose, "file4close", file->name);
+    if (file->removeOnClose) u4remove(file->name);
+  }
   u4freeDefault(file->ownedName);
   *file = {};
   return env4failed(env) ? -1 : 0;
@@ -144,6 +192,7 @@ int file4replace(FILE4* keep, FILE4* source) {
   if (!keep || !source) return error4report(nullptr, kDbErrNull, "file4replace");
   if (file4flush(keep) < 0 || file4flush(source) < 0) return -1;
   ENV4* env = keep->env;
+  const auto cached = keep->cached;
   const std::string name = keep->name;
   const std::string sourceName = source->name;
   const bool temporary = std::exchange(keep->removeOnClose, false);
@@ -155,11 +204,14 @@ int file4replace(FILE4* keep, FILE4* source) {
   const bool moved = MoveFileExA(sourceName.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING);
   if (file4open(keep, env, name.c_str(), true) != 0) return -1;
   keep->removeOnClose = temporary;
+  file4optimize(keep, env->optimizeDefault, cached.kind, cached.recordLength, cached.owner);
   return moved ? 0 : -1;
 }
 
 int64_t file4len(FILE4* file) {
   if (!file) return error4report(nullptr, kDbErrNull, "file4len");
+  if (file->cached.reads) return file->cached.length;
+  if (file->env && !file->onDisk) return 0;
   const DWORD size = GetFileSize(file->handle, nullptr);
   if (size != INVALID_FILE_SIZE) return size;
   error4reportText(file->env, kDbErrLength, "file4len", file->name);
@@ -174,8 +226,20 @@ int file4lenSet(FILE4* file, int64_t length) {
   if (file->readOnly) {
     return error4report(env, kDbErrParameter, "attempt to change file length of a read-only file");
   }
-  if (Seek(file, length) && SetEndOfFile(file->handle)) return 0;
-  return error4reportText(env, kDbErrLengthSet, "file4lenSet", file->name);
+  if (!HoldsWrites(file) || length > INT32_MAX) {
+    if (const int result = file4lenSetDisk(file, length)) return result;
+    if (file->cached.length < length) file->cached.length = length;
+  }
+  return file->cached.reads ? opt4truncate(file, length, file->cached.length) : 0;
+}
+
+int file4lenSetDisk(FILE4* file, int64_t length) {
+  if (const int result = MoveToDisk(file)) return result;
+  if (!Seek(file, length) || !SetEndOfFile(file->handle)) {
+    return error4reportText(file->env, kDbErrLengthSet, "file4lenSet", file->name);
+  }
+  file->cached.diskLength = length;
+  return 0;
 }
 
 unsigned file4readLow(FILE4* file, int64_t position, void* buffer, unsigned length) {
@@ -188,15 +252,16 @@ unsigned file4readLow(FILE4* file, int64_t position, void* buffer, unsigned leng
 
 unsigned file4read(FILE4* file, int64_t position, void* buffer, unsigned length) {
   if (!CanRead(file, position, buffer, "file4read")) return 0;
-  return file4readLow(file, position, buffer, length);
+  return (file->cached.reads ? opt4cachedRead : file4readLow)(file, position, buffer, length);
 }
 
 int file4readAll(FILE4* file, int64_t position, void* buffer, unsigned length) {
   if (!CanRead(file, position, buffer, "file4readAll")) return -1;
-  if (!file->onDisk) return error4report(file->env, kDbErrCache, "file4read");
-  if (file4readLow(file, position, buffer, length) == length) return 0;
+  const bool isCached = file->cached.reads;
+  if (!isCached && !file->onDisk) return error4report(file->env, kDbErrCache, "file4read");
+  if (file4read(file, position, buffer, length) == length) return 0;
   if (env4failed(file->env)) return file->env->errorCode;
-  return file4readError(file, position, length, "file4readAllLow");
+  return file4readError(file, position, length, isCached ? "file4readAll" : "file4readAllLow");
 }
 
 int file4readError(FILE4* file, int64_t position, unsigned length, const char* functionName) {
@@ -213,10 +278,12 @@ int file4writeDisk(FILE4* file, int64_t position, const void* data, unsigned len
     return error4reportText(file->env, kDbErrWrite, "attempt to write to a read-only file",
                             file->name);
   }
+  if (const int result = MoveToDisk(file)) return result;
   DWORD done = 0;
   if (length > 0 && position + length <= INT32_MAX && Seek(file, position)) {
     WriteFile(file->handle, data, length, &done, nullptr);
   }
+  if (done > 0) file->cached.diskLength = std::max(file->cached.diskLength, position + done);
   return done == length ? 0 : error4reportText(file->env, kDbErrWrite, "file4open", file->name);
 }
 
@@ -226,7 +293,7 @@ int file4write(FILE4* file, int64_t position, const void* data, unsigned length)
     return error4report(file->env, kDbErrParameter, "file4write");
   }
   if (env4failed(file->env)) return kDbErrUnacknowledged;
-  return file4writeDisk(file, position, data, length);
+  return (file->cached.reads ? WriteCached : file4writeDisk)(file, position, data, length);
 }
 
 int file4lowFlush(FILE4* file) {
@@ -238,5 +305,6 @@ int file4flush(FILE4* file) {
   if (!file) return error4report(nullptr, kDbErrNull, "file4flush");
   if (file->readOnly || !file->env) return 0;
   const ErrorAside4 earlier(file->env);
-  return file4lowFlush(file);
+  const int result = opt4fileWriteOut(file, false);
+  return result != 0 ? result : file4lowFlush(file);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "database/base/list.h"
+#include "database/cache/cache.h"
 #include "platform/types.h"
 
 struct ENV4;
@@ -17,7 +18,18 @@ struct FILE4 {
   char* ownedName;  // the copy behind `name`, if one was made
   bool readOnly;
   bool removeOnClose;
-  bool onDisk;
+  bool onDisk;  // a temporary file may exist in the cache alone, without handle or name
+
+  struct {
+    CacheKind4 kind;
+    bool reads;   // go through the cache: the file has a kind, and the cache runs
+    bool writes;  // are then held there
+    int hashStart;
+    int64_t length;
+    int64_t diskLength;
+    long recordLength;
+    void* owner;
+  } cached;
 };
 
 // 0, an error, or kDbNoOpen / kDbNoCreate when such failures are not reported. Without `copyName`
@@ -29,7 +41,7 @@ int file4tempLow(FILE4* file, ENV4* env, int removeOnClose, int inTempFolder,
                  const char* extension);
 // Works in the error state too, and then answers -1.
 int file4close(FILE4* file);
-inline bool file4isValid(const FILE4* file) { return file->handle != nullptr; }
+inline bool file4isValid(const FILE4* file) { return file->handle || file->cached.reads; }
 // Puts the file behind `source` in the place of the one behind `keep`. `source` ends up closed.
 int file4replace(FILE4* keep, FILE4* source);
 
@@ -48,4 +60,5 @@ int file4flush(FILE4* file);
 // The same, past the cache.
 unsigned file4readLow(FILE4* file, int64_t position, void* buffer, unsigned length);
 int file4writeDisk(FILE4* file, int64_t position, const void* data, unsigned length);
+int file4lenSetDisk(FILE4* file, int64_t length);
 int file4lowFlush(FILE4* file);

@@ -141,7 +141,13 @@ void* u4allocLow(size_t size) {
   return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
 }
 
-void* u4allocRetry(ENV4*, size_t size) { return u4allocLow(size); }
+void* u4allocRetry(ENV4* env, size_t size) {
+  void* block = u4allocLow(size);
+  if (block || !env4optYield(env)) return block;
+  block = u4allocLow(size);
+  env4optRestart(env);
+  return block;
+}
 
 void* u4allocErDefault(ENV4* env, size_t size) {
   void* block = u4allocRetry(env, size);

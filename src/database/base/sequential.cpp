@@ -32,13 +32,14 @@ int file4seqReadInit(SEQREAD4* seq, FILE4* file, int64_t position, void* buffer,
   if (!seq || !file || position < 0 || (!buffer && bufferSize != 0)) {
     return error4report(nullptr, kDbErrParameter, "file4seqReadInit");
   }
+  const int writtenOut = opt4fileWriteOut(file, true);
   const unsigned usable = UsableSize(buffer, bufferSize);
   *seq = {.file = file,
           .position = position,
           .buffer = usable > 0 ? static_cast<char*>(buffer) : nullptr,
           .nextRead = FirstTransfer(usable, position),
           .bufferSize = usable};
-  return 0;
+  return writtenOut;
 }
 
 unsigned file4seqRead(SEQREAD4* seq, void* out, unsigned length) {
@@ -73,6 +74,8 @@ int file4seqWriteInit(SEQWRITE4* seq, FILE4* file, int64_t position, void* buffe
   if (!seq || !file || position < 0 || (!buffer && bufferSize != 0)) {
     return error4report(nullptr, kDbErrParameter, "file4seqWriteInit");
   }
+  // A file that is only in the cache can stay there.
+  const int writtenOut = file->onDisk ? opt4fileWriteOut(file, true) : 0;
   const unsigned usable = UsableSize(buffer, bufferSize);
   const unsigned first = FirstTransfer(usable, position);
   *seq = {.file = file,
@@ -81,7 +84,7 @@ int file4seqWriteInit(SEQWRITE4* seq, FILE4* file, int64_t position, void* buffe
           .bufferSize = usable,
           .target = first,
           .space = first};
-  return 0;
+  return writtenOut;
 }
 
 int file4seqWrite(SEQWRITE4* seq, const void* data, unsigned length) {
@@ -124,7 +127,7 @@ int file4seqWriteFlush(SEQWRITE4* seq) {
 
   const unsigned collected = seq->target - seq->space;
   if (collected == 0) return 0;
-  const int result = file4writeDisk(seq->file, seq->position, seq->buffer, collected);
+  const int result = file4write(seq->file, seq->position, seq->buffer, collected);
   if (result < 0) return result;
   seq->position += collected;
   seq->target = seq->space = seq->bufferSize;

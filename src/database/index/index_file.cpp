@@ -224,6 +224,11 @@ int ReadTags(INDEX4FILE& indexFile, DATA4* table) {
   return env4failed(indexFile.env) ? -1 : 0;
 }
 
+int OfferToCache(INDEX4FILE* indexFile) {
+  return file4optimize(&indexFile->file, indexFile->env->optimizeDefault, kDbCacheIndex, 0,
+                       indexFile);
+}
+
 INDEX4FILE* OpenFile(DATA4* table, const char* fullName) {
   if (INDEX4FILE* shared = FindOpenFile(table->dataFile, fullName)) {
     if (!Uses(table, shared)) return shared;
@@ -232,7 +237,7 @@ INDEX4FILE* OpenFile(DATA4* table, const char* fullName) {
   }
   INDEX4FILE* indexFile = NewIndexFile(table, fullName, "index4open");
   if (file4open(&indexFile->file, table->env, fullName, true) == 0 &&
-      ReadTags(*indexFile, table) == 0) {
+      ReadTags(*indexFile, table) == 0 && OfferToCache(indexFile) == 0) {
     return indexFile;
   }
   CloseFile(indexFile);
@@ -272,6 +277,7 @@ INDEX4* i4create(DATA4* table, const char* fileName, const TAG4INFO* tags) {
     result = file4create(&indexFile->file, env, fullName.text, true);
     if (result == 0) result = FillNewFile(index, tags);
     if (result == 0 && !fileName) result = MarkProductionIndex(table->dataFile);
+    if (result == 0) result = OfferToCache(indexFile);
     if (result == 0) return index;
     indexFile->file.removeOnClose = true;
     DropHandle(index);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "database/base/scoped.h"
 #include "database/index/tree.h"
 #include "database/table/table.h"
 
@@ -47,6 +48,7 @@ int Place(const Search& search, int outcome) {
     if (cdx::SkipStored(*search.tag, 1) == 1) continue;
     return env4failed(table->env) ? table->env->errorCode : d4goEof(table);
   }
+  const Override4 searching(table->dataFile->accessHint, kDbSearching);
   const int result = d4go(table, tfile4recNo(search.tag));
   return result != 0 ? result : outcome;
 }

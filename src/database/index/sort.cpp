@@ -6,6 +6,7 @@
 #include "database/base/environment.h"
 #include "database/base/error.h"
 #include "database/base/memory.h"
+#include "database/relate/relation.h"
 
 // One sorted run of the spool file, read through its share of a memory block.
 struct RUN4 {
@@ -178,7 +179,21 @@ int EndInput(SORT4& sort) {
   return StartMerge(sort);
 }
 
-int ReportIfMemoryIsOut(ENV4* env, int result, Location4 location) {
+// Takes back the cache's memory, or else a relation's bitmaps. The cache may start again by itself.
+bool FindMemory(ENV4* env, RELATE4* relation) {
+  if (!env4optYield(env)) return relation && relate4freeBitmaps(relation);
+  env->optAutoStart = true;
+  return true;
+}
+
+template <typename Attempt>
+int Insist(ENV4* env, RELATE4* relation, Location4 location, Attempt attempt) {
+  constexpr int kSourcesOfMemory = 2;
+  int result = attempt();
+  for (int i = 0; i < kSourcesOfMemory && result == kDbErrMemory && FindMemory(env, relation);
+       ++i) {
+    result = attempt();
+  }
   return result == kDbErrMemory ? error4report(env, result, location) : result;
 }
 
@@ -251,11 +266,16 @@ void sort4free(SORT4* sort) {
   *sort = {};
 }
 
-int sort4initFree(SORT4* sort, ENV4* env, int sortLength, int infoLength, RELATE4*) {
-  return ReportIfMemoryIsOut(env, sort4init(sort, env, sortLength, infoLength), "sort4initFree");
+int sort4initFree(SORT4* sort, ENV4* env, int sortLength, int infoLength, RELATE4* relation) {
+  return Insist(env, relation, "sort4initFree",
+                [&] { return sort4init(sort, env, sortLength, infoLength); });
 }
 
-int sort4getInitFree(SORT4* sort, RELATE4*) {
-  ENV4* env = sort ? sort->env : nullptr;
-  return ReportIfMemoryIsOut(env, sort4getInit(sort), "sort4getInitFree");
+int sort4getInitFree(SORT4* sort, RELATE4* relation) {
+  if (!sort || !sort->env) return error4report(nullptr, kDbErrNull, "sort4getInitFree");
+  if (env4failed(sort->env)) return kDbErrUnacknowledged;
+  const int result =
+      Insist(sort->env, relation, "sort4getInitFree", [&] { return EndInput(*sort); });
+  if (result < 0) sort4free(sort);
+  return result;
 }

@@ -56,6 +56,6 @@ int sort4get(SORT4* sort, int32_t* recNo, void** key, void** info);
 // Harmless on a sort that is freed already.
 void sort4free(SORT4* sort);
 
-// For relations: these report it when memory is out.
+// When memory is out, these try again with the cache's and the relation's, and then report it.
 int sort4initFree(SORT4* sort, ENV4* env, int sortLength, int infoLength, RELATE4* relation);
 int sort4getInitFree(SORT4* sort, RELATE4* relation);

@@ -186,3 +186,13 @@ RELATE4* relate4locate(RELATE4* relate, const DATA4* table) {
 bool relate4bitmapHas(const RELATE4* relate, int32_t recNo) {
   return recmap4has(&relate->candidates, recNo);
 }
+
+bool relate4freeBitmaps(RELATE4* relate) {
+  if (!relate) error4report(nullptr, kDbErrNull, "relate4freeBitmaps");
+  bool freed = false;
+  relate4forEach(relate->set->top, [&](RELATE4& node) {
+    freed |= node.candidates.bits != nullptr;
+    recmap4free(&node.candidates);
+  });
+  return freed;
+}

@@ -66,6 +66,8 @@ int relate4next(RELATE4** relate);
 // The node of that table, at or below `relate`.
 RELATE4* relate4locate(RELATE4* relate, const DATA4* table);
 bool relate4bitmapHas(const RELATE4* relate, int32_t recNo);
+// Makes every record of the tree a candidate again; answers whether that freed any memory.
+bool relate4freeBitmaps(RELATE4* relate);
 
 // ---- Look-ups. Each selects the node's tag in its table, and answers 0, kDbTerminate or an error.
 

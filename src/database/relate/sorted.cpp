@@ -82,7 +82,9 @@ int sorted4build(RELATESET4& set) {
   const std::unique_ptr<EXPR4, decltype(&expr4free)> sortExpr(
       relate4compile(&set.top, set.sortText.c_str()), expr4free);
   if (!sortExpr) return kDbErrRelate;
+  const bool cacheRan = env->cache.bufferCount > 0;
   int result = FillSort(set, sortExpr.get());
+  if (cacheRan) env4optRestart(env);  // the sort may have taken its memory
   if (result == 0 && set.backwards) {
     result = file4tempLow(&set.sorted.history, env, true, true, nullptr);
   }

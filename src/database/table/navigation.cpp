@@ -43,7 +43,7 @@ int SkipRecords(DATA4* table, int32_t count) {
   }
   if (target > total) return d4goEof(table);
   if (target >= 1) {
-    Override4 inSequence(table->dataFile->accessHint, -1);
+    Override4 inSequence(table->dataFile->accessHint, kDbInSequence);
     return d4go(table, static_cast<int32_t>(target));
   }
   const bool wasAtEof = table->eof;

@@ -58,6 +58,8 @@ DATA4FILE* OpenDataFile(ENV4* env, const char* path) {
   dataFile->userCount = 1;
   l4add(&env->dataFiles, dataFile);
   if (file4open(&dataFile->file, env, path, true) == 0 && dfile4readHeader(dataFile) == 0) {
+    file4optimize(&dataFile->file, env->optimizeDefault, kDbCacheData, dataFile->recordLength,
+                  dataFile);
     return dataFile;
   }
   ErrorAside4 failure(env);

@@ -19,6 +19,9 @@ constexpr uint8_t kDbVersionExtended = 0x30;
 constexpr uint8_t kDbHasProductionIndex = 0x01;  // DATA4FILE::tableFlags
 constexpr int kDbTableFlagsPosition = 28;        // where the file holds them
 
+// How records are being read, for the cache.
+enum AccessHint4 { kDbInSequence = -1, kDbAtRandom = 0, kDbSearching = 1 };
+
 // One field of a table to create. An array of them ends with a null name.
 struct FIELD4INFO {
   const char* name;
@@ -51,7 +54,7 @@ struct DATA4FILE {
   int memoFieldCount;
 
   LIST4 indexFiles;  // of INDEX4FILE
-  int accessHint;    // for the cache: -1 while records are read in their order, 1 in a search
+  AccessHint4 accessHint;
 };
 
 // A table handle.
