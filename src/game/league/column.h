@@ -24,6 +24,7 @@ struct Column {
   // Several columns may share a member; the table's bound level (a stat level, or a language)
   // picks.
   int8_t level = kEveryLevel;
+  std::string_view stem;  // its name without the level's prefix, and uncut
   uint16_t offset = 0;
   uint8_t size = 0;  // 0: the row has no member for it
   bool is_signed = false;
@@ -62,7 +63,7 @@ constexpr Column Unbound(std::string_view name, char type, int width) {
 // The column for a member: text as long as the member holds, or a number with room for any value.
 template <typename Member>
 constexpr Column ColumnFor(std::string_view name, size_t offset) {
-  Column column{.offset = static_cast<uint16_t>(offset), .size = sizeof(Member)};
+  Column column{.stem = name, .offset = static_cast<uint16_t>(offset), .size = sizeof(Member)};
   if constexpr (std::is_array_v<Member>) {
     return column.Named(name).As('C', sizeof(Member) - 1);
   } else {
