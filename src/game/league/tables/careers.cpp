@@ -16,7 +16,18 @@ constexpr TAG4INFO kPlayerTags[] = {
     {"NOSORT", "RECNO()"}, {"PLAYERID", "PLAYERID"}, {"YEAR", "YEAR"}, {"TEAM", "TEAM"}};
 
 constexpr const char* kCareerStatKeys[] = {
-"GAMES", "START", "MINUTES", "MINUTES/GAMES", "FGMADE", "FGMADE/FGATTEMPT", "FTMADE", "FTMADE/FTATTEMPT", "THREEPTMA", "THREEPTMA/THREEPTAT", "(FGMADE*2)+THREEPTMA+FTMADE", "((FGMADE*2)+THREEPTMA+FTMADE)/GAMES", 
+    "GAMES",
+    "START",
+    "MINUTES",
+    "MINUTES/GAMES",
+    "FGMADE",
+    "FGMADE/FGATTEMPT",
+    "FTMADE",
+    "FTMADE/FTATTEMPT",
+    "THREEPTMA",
+    "THREEPTMA/THREEPTAT",
+    "(FGMADE*2)+THREEPTMA+FTMADE",
+    "((FGMADE*2)+THREEPTMA+FTMADE)/GAMES",
 };
 constexpr SortKeys kPlayerSortKeys[] = {{5, kCareerStatKeys, true}, {17, kPlayerFloorKeys, true}};
 
@@ -33,11 +44,15 @@ constexpr TableDefinition kPlayerDefinition = {
 };
 
 constexpr TAG4INFO kTeamTags[] = {
-    {"NOSORT", "RECNO()"}, {"YEAR", "YEAR"}, {"TEAMNUM", "TEAMNUM"}, {"LONGESTW", "LONGESTW"}, {"LONGESTL", "-1*LONGESTL"},
+    {"NOSORT", "RECNO()"},       {"YEAR", "YEAR"}, {"TEAMNUM", "TEAMNUM"}, {"LONGESTW", "LONGESTW"},
+    {"LONGESTL", "-1*LONGESTL"},
 };
 
 constexpr SortKeys kTeamSortKeys[] = {
-    {6, kTotalsKeys, true}, {37, kRecordKeys, true}, {41, kHomeRecordKeys, true}, {45, kAwayRecordKeys, true},
+    {6, kTotalsKeys, true},
+    {37, kRecordKeys, true},
+    {41, kHomeRecordKeys, true},
+    {45, kAwayRecordKeys, true},
 };
 
 constexpr TableDefinition kTeamDefinition = {
@@ -97,7 +112,9 @@ int16_t se_career_append(const SECAREER* season, const SECAREER* playoff, int16_
   return AppendSeason(career, season, &row);
 }
 
-int se_career_filter_player(int16_t player_id) { return FilterBy(career, "PLAYERID", player_id, -1); }
+int se_career_filter_player(int16_t player_id) {
+  return FilterBy(career, "PLAYERID", player_id, -1);
+}
 int se_career_filter_year(int16_t year) { return FilterBy(career, "YEAR", year, 0); }
 
 int se_career_sort(int level, int column, int descending) {

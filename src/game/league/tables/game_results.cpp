@@ -15,10 +15,17 @@ constexpr const char* kKeys[] = {
     "IIF(ISHOME = .T., HTEAMNAME, ATEAMNAME)",
     "IIF(ISHOME = .T., ACITYNAME, HCITYNAME)",
     "IIF(ISHOME = .T., ATEAMNAME, HTEAMNAME)",
-    "DOW(DATE)", "DAY(DATE)", "MONTH(DATE)", "DTOS(DATE)", "SEASON", "ISHOME",
+    "DOW(DATE)",
+    "DAY(DATE)",
+    "MONTH(DATE)",
+    "DTOS(DATE)",
+    "SEASON",
+    "ISHOME",
     "IIF(ISHOME = .T., HOMESCORE, AWAYSCORE)",
     "IIF(ISHOME = .T., AWAYSCORE, HOMESCORE)",
-    kMargin, kMargin, "OVERTIME",
+    kMargin,
+    kMargin,
+    "OVERTIME",
 };
 constexpr SortKeys kSortKeys[] = {{0, kKeys}};
 
@@ -29,17 +36,50 @@ constexpr TableDefinition kDefinition = {
 };
 
 constexpr const char* kHeaders[] = {
-"GLOBALTXT_HDR_TEAM", "GLOBALTXT_HDR_TEAM", "GLOBALTXT_HDR_OPPONENT", "GLOBALTXT_HDR_OPPONENT", "GLOBALTXT_HDR_DAY", "GLOBALTXT_HDR_DATE", "GLOBALTXT_HDR_MONTH", "GLOBALTXT_HDR_YEAR", "GLOBALTXT_HDR_GAMETYPE", "GLOBALTXT_HDR_PLAYED", "GLOBALTXT_HDR_POINTS_FOR", "GLOBALTXT_HDR_POINTS_AGAINST", "GLOBALTXT_HDR_POINT_DIFFERENTIAL", "GLOBALTXT_HDR_WIN/LOSS", "GLOBALTXT_HDR_OVERTIME", 
+    "GLOBALTXT_HDR_TEAM",
+    "GLOBALTXT_HDR_TEAM",
+    "GLOBALTXT_HDR_OPPONENT",
+    "GLOBALTXT_HDR_OPPONENT",
+    "GLOBALTXT_HDR_DAY",
+    "GLOBALTXT_HDR_DATE",
+    "GLOBALTXT_HDR_MONTH",
+    "GLOBALTXT_HDR_YEAR",
+    "GLOBALTXT_HDR_GAMETYPE",
+    "GLOBALTXT_HDR_PLAYED",
+    "GLOBALTXT_HDR_POINTS_FOR",
+    "GLOBALTXT_HDR_POINTS_AGAINST",
+    "GLOBALTXT_HDR_POINT_DIFFERENTIAL",
+    "GLOBALTXT_HDR_WIN/LOSS",
+    "GLOBALTXT_HDR_OVERTIME",
 };
 
 constexpr const char* kWeekdays[] = {
-"GLOBALTXT_SUNDAY", "GLOBALTXT_MONDAY", "GLOBALTXT_TUESDAY", "GLOBALTXT_WEDNESDAY", "GLOBALTXT_THURSDAY", "GLOBALTXT_FRIDAY", "GLOBALTXT_SATURDAY", 
+    "GLOBALTXT_SUNDAY",   "GLOBALTXT_MONDAY", "GLOBALTXT_TUESDAY",  "GLOBALTXT_WEDNESDAY",
+    "GLOBALTXT_THURSDAY", "GLOBALTXT_FRIDAY", "GLOBALTXT_SATURDAY",
 };
 constexpr const char* kMonths[] = {
-"GLOBALTXT_JANUARY", "GLOBALTXT_FEBRUARY", "GLOBALTXT_MARCH", "GLOBALTXT_APRIL", "GLOBALTXT_MAY", "GLOBALTXT_JUNE", "GLOBALTXT_JULY", "GLOBALTXT_AUGUST", "GLOBALTXT_SEPTEMBER", "GLOBALTXT_OCTOBER", "GLOBALTXT_NOVEMBER", "GLOBALTXT_DECEMBER", 
+    "GLOBALTXT_JANUARY",   "GLOBALTXT_FEBRUARY", "GLOBALTXT_MARCH",    "GLOBALTXT_APRIL",
+    "GLOBALTXT_MAY",       "GLOBALTXT_JUNE",     "GLOBALTXT_JULY",     "GLOBALTXT_AUGUST",
+    "GLOBALTXT_SEPTEMBER", "GLOBALTXT_OCTOBER",  "GLOBALTXT_NOVEMBER", "GLOBALTXT_DECEMBER",
 };
 
-enum Stat { kCity, kTeam, kOpponentCity, kOpponentTeam, kWeekday, kDay, kMonth, kYear, kGameType, kVenue, kPointsFor, kPointsAgainst, kDifference, kOutcome, kOvertime };
+enum Stat {
+  kCity,
+  kTeam,
+  kOpponentCity,
+  kOpponentTeam,
+  kWeekday,
+  kDay,
+  kMonth,
+  kYear,
+  kGameType,
+  kVenue,
+  kPointsFor,
+  kPointsAgainst,
+  kDifference,
+  kOutcome,
+  kOvertime
+};
 
 }  // namespace
 
@@ -61,7 +101,9 @@ void se_gmresult_open() {
 void se_gmresult_close() { engine.gmresult.Close(); }
 int se_gmresult_goto(int n) { return GameResults().GoTo(n); }
 int se_gmresult_position() { return GameResults().Position(); }
-int se_gmresult_count(int walk) { return walk ? GameResults().Count() : GameResults().RecordCount(); }
+int se_gmresult_count(int walk) {
+  return walk ? GameResults().Count() : GameResults().RecordCount();
+}
 
 void se_gmresult_read(SEGMRESULT* out, int count) {
   GameResults().Read(out, count, se_gmresult_read_record);

@@ -29,4 +29,4 @@ league::StatValue se_gmresult_text(int id, const SEGMRESULT* row, char* out, int
 namespace league {
 // `engine.gmresult`, open.
 Table& GameResults();
-}
+}  // namespace league

@@ -19,6 +19,6 @@ void se_injury_read_record(SEINJURY* out);
 
 int16_t se_injury_roll_class();
 // Draws an injury of the class, and of the type unless that is 0, for the record only, and puts it
-// in the news. Answers its id. When none can be drawn the answer is 0 and the player is fit; class 0
-// changes nothing.
+// in the news. Answers its id. When none can be drawn the answer is 0 and the player is fit; class
+// 0 changes nothing.
 int16_t se_injury_assign(SEPLAYER* player, int16_t injury_class, int16_t type, const char* date);

@@ -50,13 +50,16 @@ int se_dailynews_sort(const char* format, ...) {
 }
 
 int se_dailynews_count() { return News().Count(); }
-void se_dailynews_read(SENEWS* out, int count) { News().Read(out, count, se_dailynews_read_record); }
+void se_dailynews_read(SENEWS* out, int count) {
+  News().Read(out, count, se_dailynews_read_record);
+}
 
 void se_dailynews_read_record(SENEWS* out) {
   Table& news = News();
   news.ReadRow(out);
   for (const Kind& kind : kKinds) {
-    if (kind.type == out->TYPE) news.ReadPart(kind.columns, reinterpret_cast<char*>(out) + kind.offset);
+    if (kind.type == out->TYPE)
+      news.ReadPart(kind.columns, reinterpret_cast<char*>(out) + kind.offset);
   }
 }
 

@@ -22,4 +22,4 @@ int se_dailynews_clear();
 namespace league {
 // `engine.dailynews`, open.
 Table& News();
-}
+}  // namespace league

@@ -14,11 +14,26 @@ using namespace league;
 namespace {
 
 constexpr const char* kPlayerKeys[] = {
-    "RECNO()", "UPPER(NAME + FNAME)", "FNAME + NAME",
-"TEAMABBREV", "NUMBER", "STR(POSITION)+NAME", "HEIGHT", "WEIGHT", "YEARSEXP", "FGPBASE", "THREEPTBAS", "FTPBASE", "DNKABILITY", "STLABILITY", "BLKABILITY", "OREABILITY", "DREABILITY", "BALABILITY", "OFFABILITY", "DEFABILITY", "SPEED", "QUICK", "JUMP", "DRIBBLE", "DSTRENGTH", "DHARDY", "DSHOOTRANG", "RANGE2", "FATIGUE", "INSIDESC", "CLUTCH", "OVERALLRTG", 
+    "RECNO()",      "UPPER(NAME + FNAME)",
+    "FNAME + NAME", "TEAMABBREV",
+    "NUMBER",       "STR(POSITION)+NAME",
+    "HEIGHT",       "WEIGHT",
+    "YEARSEXP",     "FGPBASE",
+    "THREEPTBAS",   "FTPBASE",
+    "DNKABILITY",   "STLABILITY",
+    "BLKABILITY",   "OREABILITY",
+    "DREABILITY",   "BALABILITY",
+    "OFFABILITY",   "DEFABILITY",
+    "SPEED",        "QUICK",
+    "JUMP",         "DRIBBLE",
+    "DSTRENGTH",    "DHARDY",
+    "DSHOOTRANG",   "RANGE2",
+    "FATIGUE",      "INSIDESC",
+    "CLUTCH",       "OVERALLRTG",
 };
 constexpr const char* kLastKeys[] = {"IGSTRENGTH", "CUSTOM", "GAMESSTART", "SCHOOL"};
-constexpr SortKeys kSortKeys[] = {{0, kPlayerKeys}, {32, kPlayerStatKeys}, {46, kPlayerFloorKeys}, {63, kLastKeys}};
+constexpr SortKeys kSortKeys[] = {
+    {0, kPlayerKeys}, {32, kPlayerStatKeys}, {46, kPlayerFloorKeys}, {63, kLastKeys}};
 
 constexpr TableDefinition kDefinition = {
     .schema = schema::kPlayStat,
@@ -32,38 +47,38 @@ struct CustomStat {
 };
 
 constexpr CustomStat kCustomStats[] = {
-{"GAMES", "GAMES"},
-{"GAMESSTARTED", "GAMESSTART"},
-{"MINUTES", "MINUTES"},
-{"MINUTESPERGAME", "MINUTES/GAMES"},
-{"POINTS", "((FGMADE*2)+THREEPTMAD+FTMADE)"},
-{"PPG", "((FGMADE*2)+THREEPTMAD+FTMADE)/GAMES"},
-{"FGATTEMPTS", "FGATTEMPTS"},
-{"FGMADE", "FGMADE"},
-{"FGPERCENT", "FGMADE/FGATTEMPTS"},
-{"3PATTEMPTS", "THREEPTATT"},
-{"3PMADE", "THREEPTMAD"},
-{"3PPERCENT", "THREEPTMAD/THREEPTATT"},
-{"FTATTEMPTS", "FTATTEMPTS"},
-{"FTMADE", "FTMADE"},
-{"FTPERCENT", "FTMADE/FTATTEMPTS"},
-{"OFFREB", "OFFREB"},
-{"OREBPERGAME", "OFFREB/GAMES"},
-{"DEFREB", "DEFREB"},
-{"DREBPERGAME", "DEFREB/GAMES"},
-{"REBOUNDS", "(OFFREB+DEFREB)"},
-{"REBSPERGAME", "(OFFREB+DEFREB)/GAMES"},
-{"ASSISTS", "ASSISTS"},
-{"ASSPERGAME", "ASSISTS/GAMES"},
-{"STEALS", "STEALS"},
-{"STLPERGAME", "STEALS/GAMES"},
-{"TURNOVERS", "TURNOVERS"},
-{"TOPERGAME", "TURNOVERS/GAMES"},
-{"BLOCKS", "BLOCKS"},
-{"BLKPERGAME", "BLOCKS/GAMES"},
-{"PERFOULS", "PERFOUL"},
-{"FOULSPERGAME", "PERFOUL/GAMES"},
-{"EJECTIONS", "EJECT"},
+    {"GAMES", "GAMES"},
+    {"GAMESSTARTED", "GAMESSTART"},
+    {"MINUTES", "MINUTES"},
+    {"MINUTESPERGAME", "MINUTES/GAMES"},
+    {"POINTS", "((FGMADE*2)+THREEPTMAD+FTMADE)"},
+    {"PPG", "((FGMADE*2)+THREEPTMAD+FTMADE)/GAMES"},
+    {"FGATTEMPTS", "FGATTEMPTS"},
+    {"FGMADE", "FGMADE"},
+    {"FGPERCENT", "FGMADE/FGATTEMPTS"},
+    {"3PATTEMPTS", "THREEPTATT"},
+    {"3PMADE", "THREEPTMAD"},
+    {"3PPERCENT", "THREEPTMAD/THREEPTATT"},
+    {"FTATTEMPTS", "FTATTEMPTS"},
+    {"FTMADE", "FTMADE"},
+    {"FTPERCENT", "FTMADE/FTATTEMPTS"},
+    {"OFFREB", "OFFREB"},
+    {"OREBPERGAME", "OFFREB/GAMES"},
+    {"DEFREB", "DEFREB"},
+    {"DREBPERGAME", "DEFREB/GAMES"},
+    {"REBOUNDS", "(OFFREB+DEFREB)"},
+    {"REBSPERGAME", "(OFFREB+DEFREB)/GAMES"},
+    {"ASSISTS", "ASSISTS"},
+    {"ASSPERGAME", "ASSISTS/GAMES"},
+    {"STEALS", "STEALS"},
+    {"STLPERGAME", "STEALS/GAMES"},
+    {"TURNOVERS", "TURNOVERS"},
+    {"TOPERGAME", "TURNOVERS/GAMES"},
+    {"BLOCKS", "BLOCKS"},
+    {"BLKPERGAME", "BLOCKS/GAMES"},
+    {"PERFOULS", "PERFOUL"},
+    {"FOULSPERGAME", "PERFOUL/GAMES"},
+    {"EJECTIONS", "EJECT"},
 };
 
 Table& playerstats = engine.playerstats;
@@ -109,7 +124,10 @@ SEPLAYSTAT Describe(const SEPLAYER& player) {
 
 void TakeSeason(SEPLAYSTAT& row, const SECAREER& season) {
   if (season.TEAMNUM != -1) TEXT_Format(row.TEAMABBREV, "%s", season.TEAM);
-  row.stats = {season.FGATTEMPT, season.FGMADE, season.THREEPTAT, season.THREEPTMA, season.FTATTEMPT, season.FTMADE, season.BLOCKS, season.OFFREB, season.ASSISTS, season.PERFOUL, season.STEALS, season.DEFREB, season.TURNOVERS, season.MINUTES};
+  row.stats = {season.FGATTEMPT, season.FGMADE,  season.THREEPTAT, season.THREEPTMA,
+               season.FTATTEMPT, season.FTMADE,  season.BLOCKS,    season.OFFREB,
+               season.ASSISTS,   season.PERFOUL, season.STEALS,    season.DEFREB,
+               season.TURNOVERS, season.MINUTES};
   row.GAMES = season.GAMES;
   row.EJECT = season.EJECT;
   row.GAMESSTART = season.START;
@@ -157,7 +175,8 @@ int se_playerstats_clear() {
   return playerstats.Clear();
 }
 
-int se_playerstats_append(const SEPLAYER* player, const SECAREER* career, const SETEAM* team, int16_t in_game_strength, int home) {
+int se_playerstats_append(const SEPLAYER* player, const SECAREER* career, const SETEAM* team,
+                          int16_t in_game_strength, int home) {
   ASSERT(engine.playerstats.d4);
   ASSERT(player);
   if (!player) return kDbErrNull;
@@ -177,7 +196,8 @@ int se_playerstats_append(const SEPLAYER* player, const SECAREER* career, const 
   if (const int result = d4appendBlank(playerstats.Handle())) return result;
   playerstats.WriteRow(&row);
   playerstats.SetFlag("HOME", home);
-  if (engine.custom_stat) f4assignDouble(playerstats.Field("CUSTOM"), expr4double(engine.custom_stat));
+  if (engine.custom_stat)
+    f4assignDouble(playerstats.Field("CUSTOM"), expr4double(engine.custom_stat));
   return std::min(Environment()->errorCode, 0);
 }
 

@@ -24,7 +24,8 @@ void se_playerstats_get_sort(int* column, int* descending);
 int se_playerstats_clear();
 // The counters are those of `career` if it is not null, else the player's own. The new row becomes
 // the current one.
-int se_playerstats_append(const SEPLAYER* player, const SECAREER* career, const SETEAM* team, int16_t in_game_strength, int home);
+int se_playerstats_append(const SEPLAYER* player, const SECAREER* career, const SETEAM* team,
+                          int16_t in_game_strength, int home);
 
 // The dBase expression for CUSTOM in the rows appended from now on. 0 if it does not compile; there
 // is then none.

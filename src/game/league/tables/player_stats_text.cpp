@@ -7,24 +7,55 @@ using namespace league;
 namespace {
 
 constexpr const char* kHeaders[] = {
-"GLOBALTXT_HDR_NAME", "GLOBALTXT_HDR_FIRSTNAME", "GLOBALTXT_HDR_TEAM", "GLOBALTXT_HDR_NUMBER_ABBREV", "GLOBALTXT_HDR_POSABBREV", "GLOBALTXT_HDR_HEIGHT", "GLOBALTXT_HDR_WEIGHT", "GLOBALTXT_HDR_YEARSPRO", "GLOBALTXT_HDR_FIELDGOAL", "GLOBALTXT_HDR_THREEPOINT", "GLOBALTXT_HDR_FREETHROW", "GLOBALTXT_HDR_DUNK", "GLOBALTXT_HDR_STEAL", "GLOBALTXT_HDR_BLOCK", "GLOBALTXT_HDR_OFFREBOUNDS", "GLOBALTXT_HDR_DEFREBOUNDS", "GLOBALTXT_HDR_BALLHANDLING", "GLOBALTXT_HDR_OFFAWARENESS", "GLOBALTXT_HDR_DEFAWARENESS", "GLOBALTXT_HDR_SPEED", "GLOBALTXT_HDR_QUICKNESS", "GLOBALTXT_HDR_JUMP", "GLOBALTXT_HDR_DRIBBLE", "GLOBALTXT_HDR_STRENGTH", "GLOBALTXT_HDR_HARDINESS", "GLOBALTXT_HDR_SHOOTRANGE1", "GLOBALTXT_HDR_SHOOTRANGE2", "GLOBALTXT_HDR_FATIGUE", "GLOBALTXT_HDR_INSIDESCORING", "GLOBALTXT_HDR_CLUTCH", "GLOBALTXT_HDR_OVERALL", "GLOBALTXT_HDR_FIELDGOALS", "GLOBALTXT_HDR_3POINT", "GLOBALTXT_HDR_FREETHROWS", "GLOBALTXT_HDR_POINTS", "GLOBALTXT_HDR_OFFREB", "GLOBALTXT_HDR_DEFREB", "GLOBALTXT_HDR_REBOUNDS", "GLOBALTXT_HDR_BLOCKS", "GLOBALTXT_HDR_ASSISTS", "GLOBALTXT_HDR_PERFOULS", "GLOBALTXT_HDR_STEALS", "GLOBALTXT_HDR_TURNOVERS", "GLOBALTXT_HDR_MINSPLAYED", "GLOBALTXT_HDR_FGPERCENT", "GLOBALTXT_HDR_3PPERCENT", "GLOBALTXT_HDR_FTPERCENT", "GLOBALTXT_HDR_PPG", "GLOBALTXT_HDR_OREBPERGAME", "GLOBALTXT_HDR_DREBPERGAME", "GLOBALTXT_HDR_REBSPERGAME", "GLOBALTXT_HDR_BLKPERGAME", "GLOBALTXT_HDR_ASSPERGAME", "GLOBALTXT_HDR_FOULSPERGAME", "GLOBALTXT_HDR_STLPERGAME", "GLOBALTXT_HDR_TOPERGAME", "GLOBALTXT_HDR_MINSPERGAME", "GLOBALTXT_HDR_GAMESPLAYED", "GLOBALTXT_HDR_EJECTIONS", 
-    "",
-"GLOBALTXT_HDR_CUSTOM", "GLOBALTXT_HDR_GAMESSTARTED", "GLOBALTXT_HDR_SCHOOL", 
+    "GLOBALTXT_HDR_NAME",          "GLOBALTXT_HDR_FIRSTNAME",     "GLOBALTXT_HDR_TEAM",
+    "GLOBALTXT_HDR_NUMBER_ABBREV", "GLOBALTXT_HDR_POSABBREV",     "GLOBALTXT_HDR_HEIGHT",
+    "GLOBALTXT_HDR_WEIGHT",        "GLOBALTXT_HDR_YEARSPRO",      "GLOBALTXT_HDR_FIELDGOAL",
+    "GLOBALTXT_HDR_THREEPOINT",    "GLOBALTXT_HDR_FREETHROW",     "GLOBALTXT_HDR_DUNK",
+    "GLOBALTXT_HDR_STEAL",         "GLOBALTXT_HDR_BLOCK",         "GLOBALTXT_HDR_OFFREBOUNDS",
+    "GLOBALTXT_HDR_DEFREBOUNDS",   "GLOBALTXT_HDR_BALLHANDLING",  "GLOBALTXT_HDR_OFFAWARENESS",
+    "GLOBALTXT_HDR_DEFAWARENESS",  "GLOBALTXT_HDR_SPEED",         "GLOBALTXT_HDR_QUICKNESS",
+    "GLOBALTXT_HDR_JUMP",          "GLOBALTXT_HDR_DRIBBLE",       "GLOBALTXT_HDR_STRENGTH",
+    "GLOBALTXT_HDR_HARDINESS",     "GLOBALTXT_HDR_SHOOTRANGE1",   "GLOBALTXT_HDR_SHOOTRANGE2",
+    "GLOBALTXT_HDR_FATIGUE",       "GLOBALTXT_HDR_INSIDESCORING", "GLOBALTXT_HDR_CLUTCH",
+    "GLOBALTXT_HDR_OVERALL",       "GLOBALTXT_HDR_FIELDGOALS",    "GLOBALTXT_HDR_3POINT",
+    "GLOBALTXT_HDR_FREETHROWS",    "GLOBALTXT_HDR_POINTS",        "GLOBALTXT_HDR_OFFREB",
+    "GLOBALTXT_HDR_DEFREB",        "GLOBALTXT_HDR_REBOUNDS",      "GLOBALTXT_HDR_BLOCKS",
+    "GLOBALTXT_HDR_ASSISTS",       "GLOBALTXT_HDR_PERFOULS",      "GLOBALTXT_HDR_STEALS",
+    "GLOBALTXT_HDR_TURNOVERS",     "GLOBALTXT_HDR_MINSPLAYED",    "GLOBALTXT_HDR_FGPERCENT",
+    "GLOBALTXT_HDR_3PPERCENT",     "GLOBALTXT_HDR_FTPERCENT",     "GLOBALTXT_HDR_PPG",
+    "GLOBALTXT_HDR_OREBPERGAME",   "GLOBALTXT_HDR_DREBPERGAME",   "GLOBALTXT_HDR_REBSPERGAME",
+    "GLOBALTXT_HDR_BLKPERGAME",    "GLOBALTXT_HDR_ASSPERGAME",    "GLOBALTXT_HDR_FOULSPERGAME",
+    "GLOBALTXT_HDR_STLPERGAME",    "GLOBALTXT_HDR_TOPERGAME",     "GLOBALTXT_HDR_MINSPERGAME",
+    "GLOBALTXT_HDR_GAMESPLAYED",   "GLOBALTXT_HDR_EJECTIONS",     "",
+    "GLOBALTXT_HDR_CUSTOM",        "GLOBALTXT_HDR_GAMESSTARTED",  "GLOBALTXT_HDR_SCHOOL",
 };
 
-constexpr const char* kPositions[] = {"GLOBALTXT_C", "GLOBALTXT_PF", "GLOBALTXT_SF", "GLOBALTXT_SG", "GLOBALTXT_PG"};
+constexpr const char* kPositions[] = {"GLOBALTXT_C", "GLOBALTXT_PF", "GLOBALTXT_SF", "GLOBALTXT_SG",
+                                      "GLOBALTXT_PG"};
 
 enum Stat {
-  kName, kFirstName, kTeam, kJersey, kPosition, kHeight, kWeight, kYears,
+  kName,
+  kFirstName,
+  kTeam,
+  kJersey,
+  kPosition,
+  kHeight,
+  kWeight,
+  kYears,
   kFirstRating,
-  kRange1 = 25, kRange2,
+  kRange1 = 25,
+  kRange2,
   kOverall = 30,
   kFirstFraction,                     // field goals, three-pointers, free throws
   kFirstCount = kFirstFraction + 3,   // the ten of CountersText
   kFirstAverage = kFirstCount + 10,   // the three again
   kFirstPerGame = kFirstAverage + 3,  // the ten again
   kGames = kFirstPerGame + 10,
-  kEjections, kStrength, kCustom, kStarted, kSchool,
+  kEjections,
+  kStrength,
+  kCustom,
+  kStarted,
+  kSchool,
 };
 
 StatValue RatingText(StatText& text, int id, const SEPLAYSTAT& row) {
@@ -38,11 +69,15 @@ StatValue CountersText(StatText& text, int id, const PlayerCounters& stats, int 
   const int made[] = {stats.FGMADE, stats.THREEPTMAD, stats.FTMADE};
   const int attempts[] = {stats.FGATTEMPTS, stats.THREEPTATT, stats.FTATTEMPTS};
   const int rebounds = stats.DEFREB + (stats.OFFREB == -1 ? 0 : stats.OFFREB);
-  const int counts[] = {stats.Points(), stats.OFFREB, stats.DEFREB, rebounds, stats.BLOCKS, stats.ASSISTS, stats.PERFOUL, stats.STEALS, stats.TURNOVERS, stats.MINUTES};
+  const int counts[] = {stats.Points(),  stats.OFFREB,  stats.DEFREB,  rebounds,
+                        stats.BLOCKS,    stats.ASSISTS, stats.PERFOUL, stats.STEALS,
+                        stats.TURNOVERS, stats.MINUTES};
 
-  if (id < kFirstCount) return text.Fraction(made[id - kFirstFraction], attempts[id - kFirstFraction]);
+  if (id < kFirstCount)
+    return text.Fraction(made[id - kFirstFraction], attempts[id - kFirstFraction]);
   if (id < kFirstAverage) return text.Count(counts[id - kFirstCount]);
-  if (id < kFirstPerGame) return text.Average(made[id - kFirstAverage], attempts[id - kFirstAverage]);
+  if (id < kFirstPerGame)
+    return text.Average(made[id - kFirstAverage], attempts[id - kFirstAverage]);
   const StatValue total = text.PerGame(counts[id - kFirstPerGame], games);
   return id == kFirstPerGame ? Pair(total, games) : total;
 }
@@ -77,9 +112,7 @@ StatValue se_playerstats_text(int id, const SEPLAYSTAT* row, char* out, int leng
     case kGames: return text.Count(row->GAMES);
     case kEjections: return text.Count(row->EJECT);
     case kStrength: return StrengthText(text, row->IGSTRENGTH);
-    case kCustom:
-      TEXT_Format(engine.text, "%.2f", row->CUSTOM);
-      return 0;
+    case kCustom: TEXT_Format(engine.text, "%.2f", row->CUSTOM); return 0;
     case kStarted: return text.Count(row->GAMESSTART);
     case kSchool: return text.String(row->SCHOOL);
   }

@@ -12,7 +12,8 @@ using namespace league;
 
 namespace {
 
-constexpr TAG4INFO kLocationTags[] = {{"NOSORT", "RECNO()"}, {"LOCATIONID", "LOCATIONID"}, {"CITY", "CITY"}};
+constexpr TAG4INFO kLocationTags[] = {
+    {"NOSORT", "RECNO()"}, {"LOCATIONID", "LOCATIONID"}, {"CITY", "CITY"}};
 constexpr TableDefinition kLocationDefinition = {
     .schema = schema::kLocation,
     .index_file = "LOCATIO1.CDX",
@@ -20,7 +21,8 @@ constexpr TableDefinition kLocationDefinition = {
 };
 
 enum SchoolSort { kSchoolsById, kSchoolsByName };
-constexpr TAG4INFO kSchoolTags[] = {{"SCHOOLID", "SCHOOLID"}, {"SCHOOLNAME", "SCHOOLNAME"}, {"SCHOOLFREQ", "SCHOOLFREQ"}};
+constexpr TAG4INFO kSchoolTags[] = {
+    {"SCHOOLID", "SCHOOLID"}, {"SCHOOLNAME", "SCHOOLNAME"}, {"SCHOOLFREQ", "SCHOOLFREQ"}};
 constexpr const char* kSchoolNameKey[] = {"SCHOOLNAME"};
 constexpr SortKeys kSchoolSortKeys[] = {{kSchoolsByName, kSchoolNameKey}};
 constexpr TableDefinition kSchoolDefinition = {

@@ -5,9 +5,7 @@
 #include "game/league/schema.h"
 #include "game/shell/format.h"
 #include "game/shell/vpath.h"
-#include "platform/error.h"
 #include "platform/file.h"
-#include "platform/folder.h"
 #include "vaun/core/bounded_text.h"
 
 using namespace league;

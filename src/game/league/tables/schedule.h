@@ -6,7 +6,14 @@
 #include "game/state/league_rows.h"
 #include "vaun/core/error.h"
 
-enum ScheduleSort { kGamesUnsorted, kGamesByHomeTeam, kGamesByAwayTeam, kGamesByDate, kGamesByHomeTeamAndDate, kGamesByAwayTeamAndDate };
+enum ScheduleSort {
+  kGamesUnsorted,
+  kGamesByHomeTeam,
+  kGamesByAwayTeam,
+  kGamesByDate,
+  kGamesByHomeTeamAndDate,
+  kGamesByAwayTeamAndDate
+};
 
 // The filter outlives a close.
 void se_sched_open();
@@ -31,4 +38,4 @@ int se_sched_seek_team_date(int team, const char* date, int home);
 namespace league {
 // `engine.schedule`, open.
 Table& Schedule();
-}
+}  // namespace league

@@ -34,7 +34,8 @@ std::optional<SortKey> FindSortKey(const TableDefinition& definition, int column
 int Table::SetOrder(Order order) {
   if (!Handle()) return kDbErrNull;
   if (order.filter.size() >= kFilterSize) return kDbErrOverflow;
-  const bool selects_tag = definition_->sort_tag.name && order.column == definition_->sort_tag.column;
+  const bool selects_tag =
+      definition_->sort_tag.name && order.column == definition_->sort_tag.column;
   const std::optional<SortKey> key = FindSortKey(*definition_, order.column);
   if (!selects_tag && !key) return kDbErrParameter;
 
@@ -82,7 +83,8 @@ std::string Table::KeyAtBoundLevel(std::string_view expression) const {
   std::string key;
   while (!expression.empty()) {
     const auto end = std::ranges::find_if_not(expression, [](char c) { return std::isalnum(c); });
-    const std::string_view word = expression.substr(0, std::max<size_t>(end - expression.begin(), 1));
+    const std::string_view word =
+        expression.substr(0, std::max<size_t>(end - expression.begin(), 1));
     const FIELD4* stat = StatField(word);
     key += stat ? f4name(stat) : word;
     expression.remove_prefix(word.size());

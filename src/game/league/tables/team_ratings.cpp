@@ -33,7 +33,8 @@ int Defence(const PlayerRatings& r) {
 }
 
 int Overall(const PlayerRatings& r) {
-  return Scoring(r) + Rebounding(r) + BallControl(r) + Defence(r) + r.DHARDY / 2 + r.FATIGUE / 2 + 80;
+  return Scoring(r) + Rebounding(r) + BallControl(r) + Defence(r) + r.DHARDY / 2 + r.FATIGUE / 2 +
+         80;
 }
 
 struct Aspect {
@@ -46,10 +47,8 @@ struct Aspect {
 
 // In the order of their sort columns.
 constexpr Aspect kAspects[] = {
-    {"RAWSCORING", "SCORING", Scoring, 4, 16},
-    {"RAWREBPOS", "REBPOS", Rebounding, 4, 9},
-    {"RAWBALLCTL", "BALLCTRL", BallControl, 4, 16},
-    {"RAWDEFENSE", "DEFENSE", Defence, 4, 16},
+    {"RAWSCORING", "SCORING", Scoring, 4, 16},      {"RAWREBPOS", "REBPOS", Rebounding, 4, 9},
+    {"RAWBALLCTL", "BALLCTRL", BallControl, 4, 16}, {"RAWDEFENSE", "DEFENSE", Defence, 4, 16},
     {"RAWOVERALL", "OVERALL", Overall, 1, 17},
 };
 
@@ -90,7 +89,8 @@ int se_teams_depth_penalty(Roster roster, int value) {
   for (int position = 0; position < kPositionCount; ++position) {
     if (cover[position] > 0) continue;
     const auto stand_in = std::ranges::find_if(bench, [&](const SEPLAYER& player) {
-      return player.POSITION2 == position && player.POSITION < kPositionCount && cover[player.POSITION] > 2;
+      return player.POSITION2 == position && player.POSITION < kPositionCount &&
+             cover[player.POSITION] > 2;
     });
     if (stand_in != bench.end()) cover[stand_in->POSITION] -= 2;
     penalty += stand_in != bench.end() ? 5 : 11;
@@ -102,7 +102,8 @@ int se_teams_group_rating(Roster roster, int adjustment, const Shares& shares) {
   const int beyond_rotation = std::ssize(roster) - kRotation;
   const int rest = beyond_rotation == 0 ? (shares.reserves - 20) * 1000 / 3
                                         : shares.rest * 1000 / beyond_rotation;
-  const int value = adjustment + ((rest >> 3) + shares.starters * 250 / 5 + shares.reserves * 250 / 3) / 14;
+  const int value =
+      adjustment + ((rest >> 3) + shares.starters * 250 / 5 + shares.reserves * 250 / 3) / 14;
   return se_teams_depth_penalty(roster, std::clamp<int>(value, 0, UINT16_MAX));
 }
 
@@ -124,7 +125,8 @@ void RateCurrentTeam() {
   SETEAM team;
   teams.ReadRow(&team);
   const bool all_stars = team.TEAMCODE == kFirstAllStarTeam || team.TEAMCODE == kSecondAllStarTeam;
-  const bool unrated = team.TEAMCODE == kFreeAgentTeam || (SitsOut(team) && (all_stars || !feglobal.networkgame));
+  const bool unrated =
+      team.TEAMCODE == kFreeAgentTeam || (SitsOut(team) && (all_stars || !feglobal.networkgame));
 
   SEPLAYER players[kFullRoster];
   const int count = unrated ? 0 : se_playr_read_team(team.TEAMNUM, players, kFullRoster);

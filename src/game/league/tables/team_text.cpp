@@ -8,14 +8,26 @@ using namespace league;
 namespace {
 
 constexpr const char* kHeaders[] = {
-"GLOBALTXT_HDR_ID", "GLOBALTXT_HDR_NAME", "GLOBALTXT_HDR_CITY", "GLOBALTXT_HDR_TEAM", "GLOBALTXT_HDR_LOCATION", "GLOBALTXT_HDR_CITY", "GLOBALTXT_HDR_STATE", "GLOBALTXT_HDR_SCORING", "GLOBALTXT_HDR_REBOUNDS", "GLOBALTXT_HDR_BALLCTRL", 
-    "GLOBALTXT_DEFENSE_ABBREV", "GLOBALTXT_OVERALL",
+    "GLOBALTXT_HDR_ID",       "GLOBALTXT_HDR_NAME",       "GLOBALTXT_HDR_CITY",
+    "GLOBALTXT_HDR_TEAM",     "GLOBALTXT_HDR_LOCATION",   "GLOBALTXT_HDR_CITY",
+    "GLOBALTXT_HDR_STATE",    "GLOBALTXT_HDR_SCORING",    "GLOBALTXT_HDR_REBOUNDS",
+    "GLOBALTXT_HDR_BALLCTRL", "GLOBALTXT_DEFENSE_ABBREV", "GLOBALTXT_OVERALL",
 };
 constexpr int kStreakHeader = 50;
 
 enum TeamStat {
-  kNumber, kName, kCity, kAbbreviation, kLocation, kLocationCity, kLocationState,
-  kScoringRank, kReboundingRank, kBallControlRank, kDefenceRank, kOverallRank,
+  kNumber,
+  kName,
+  kCity,
+  kAbbreviation,
+  kLocation,
+  kLocationCity,
+  kLocationState,
+  kScoringRank,
+  kReboundingRank,
+  kBallControlRank,
+  kDefenceRank,
+  kOverallRank,
   kFirstTotal,
   kFoulsPerGame = 43,
   kHomeRecord = kFirstTotal + kTotalsStatCount,  // four each

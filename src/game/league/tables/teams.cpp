@@ -11,6 +11,7 @@
 #include "game/shell/text_table.h"
 #include "game/state/feglobal.h"
 #include "game/state/random.h"
+#include "platform/text.h"
 #include "vaun/core/bounded_text.h"
 
 using namespace league;
@@ -20,13 +21,30 @@ namespace {
 constexpr TAG4INFO kTags[] = {{"TEAMID", "TEAMNUM"}, {"WINSTREAK", "WINSTREAK"}};
 
 constexpr const char* kTeamKeys[] = {
-    "RECNO()", "UPPER(TEAMNAME)", "UPPER(CITYNAME)", "STR(TEAMCODE, 2, 0) + UPPER(TEAMNAME)", "STR(TEAMCODE, 2, 0) + UPPER(CITYNAME)",
-"TEAMCODE", "SEED", "CONFERENCE", "DIVISION", "RAWSCORING", "RAWREBPOS", "RAWBALLCTL", "RAWDEFENSE", "RAWOVERALL", "SCORING", "REBPOS", "BALLCTRL", "DEFENSE", "OVERALL", 
+    "RECNO()",
+    "UPPER(TEAMNAME)",
+    "UPPER(CITYNAME)",
+    "STR(TEAMCODE, 2, 0) + UPPER(TEAMNAME)",
+    "STR(TEAMCODE, 2, 0) + UPPER(CITYNAME)",
+    "TEAMCODE",
+    "SEED",
+    "CONFERENCE",
+    "DIVISION",
+    "RAWSCORING",
+    "RAWREBPOS",
+    "RAWBALLCTL",
+    "RAWDEFENSE",
+    "RAWOVERALL",
+    "SCORING",
+    "REBPOS",
+    "BALLCTRL",
+    "DEFENSE",
+    "OVERALL",
 };
 
 constexpr SortKeys kSortKeys[] = {
-    {kTeamsUnsorted, kTeamKeys},  {kTeamsByFirstStat, kTotalsKeys, true},
-    {51, kHomeRecordKeys, true},  {55, kAwayRecordKeys, true},
+    {kTeamsUnsorted, kTeamKeys}, {kTeamsByFirstStat, kTotalsKeys, true},
+    {51, kHomeRecordKeys, true}, {55, kAwayRecordKeys, true},
     {59, kRecordKeys, true},
 };
 
@@ -42,10 +60,11 @@ constexpr TableDefinition kDefinition = {
 };
 
 constexpr const char* kOffensivePlays[] = {
-"PBOX", "PMOTION", "PONEFOURHI", "PZIPPER", "PHIGHPOST", "PWINGS", "PDOUBLEHI", "PSIDETRI", "PINSIDETRI", "PQHITTER", "PPICKROLL", "PFLEX", "PTURNOUT", "PTHREEPNT", 
+    "PBOX",     "PMOTION",    "PONEFOURHI", "PZIPPER",   "PHIGHPOST", "PWINGS",   "PDOUBLEHI",
+    "PSIDETRI", "PINSIDETRI", "PQHITTER",   "PPICKROLL", "PFLEX",     "PTURNOUT", "PTHREEPNT",
 };
 constexpr const char* kDefensivePlays[] = {
-"FULLCOURT", "THREEQMAN", "HALFTRAP", "HALFCOURT", "QUARTERCOURT", "AUTOSWITCHD", 
+    "FULLCOURT", "THREEQMAN", "HALFTRAP", "HALFCOURT", "QUARTERCOURT", "AUTOSWITCHD",
 };
 
 // The columns that hold a play's name, each with a new team's play.
@@ -87,7 +106,8 @@ void TranslateHistoricalTeam(SETEAM* team) {
   // With a code of two letters a language's own logo has too long a name, and the English serves.
   constexpr const char* kLetters[kLanguageCount] = {"", "g", "f", "s", "i"};
   const bool fits = std::strlen(team->TEAMABR2) < 2 && feglobal.language < kLanguageCount;
-  TEXT_Format(team->SHPNAME, "%stmlogo%s.fsh", team->TEAMABR2, fits ? kLetters[feglobal.language] : "");
+  TEXT_Format(team->SHPNAME, "%stmlogo%s.fsh", team->TEAMABR2,
+              fits ? kLetters[feglobal.language] : "");
 }
 
 void TranslateSpecialTeam(SETEAM* team) {
@@ -115,8 +135,10 @@ void AppendTeam(SETEAM team) {
   std::ranges::copy(kFirstSubPlays, team.SUBPLAY);
   teams.Append([&] {
     teams.WriteRow(&team);
-    for (const PlayColumn& column : kOffensiveColumns) teams.SetText(column.name, column.first_play);
-    for (const PlayColumn& column : kDefensiveColumns) teams.SetText(column.name, column.first_play);
+    for (const PlayColumn& column : kOffensiveColumns)
+      teams.SetText(column.name, column.first_play);
+    for (const PlayColumn& column : kDefensiveColumns)
+      teams.SetText(column.name, column.first_play);
   });
 }
 
@@ -247,12 +269,11 @@ int16_t se_teams_last_ten(const SETEAM* team, int wins) {
 }
 
 int16_t se_teams_play_index(char* name, int defensive) {
-  for (size_t length = std::strlen(name); length > 0 && name[length - 1] == ' ';) name[--length] = '\0';
-  std::string upper = name;
-  c4upper(upper.data());
+  for (size_t length = std::strlen(name); length > 0 && name[length - 1] == ' ';)
+    name[--length] = '\0';
   using Plays = std::span<const char* const>;
   const Plays plays = defensive ? Plays(kDefensivePlays) : Plays(kOffensivePlays);
-  const auto play = std::find(plays.begin(), plays.end(), upper);
+  const auto play = std::find(plays.begin(), plays.end(), platform::ToUpper(name));
   return play == plays.end() ? 0 : static_cast<int16_t>(play - plays.begin());
 }
 

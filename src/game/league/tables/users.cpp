@@ -31,7 +31,15 @@ constexpr TableDefinition kDefinition = {
 
 constexpr const char* kHeaders[] = {"GLOBALTXT_HDR_ID", "GLOBALTXT_HDR_NAME"};
 
-enum UserStat { kId, kName, kFirstTotal, kWins = kFirstTotal + kTotalsStatCount, kLosses, kRecord, kPercentage };
+enum UserStat {
+  kId,
+  kName,
+  kFirstTotal,
+  kWins = kFirstTotal + kTotalsStatCount,
+  kLosses,
+  kRecord,
+  kPercentage
+};
 
 Table& users = engine.users;
 
@@ -86,9 +94,7 @@ StatValue se_users_text(int id, const SEUSER* user, char* out, int length) {
     case kWins: return text.Number(totals.Wins());
     case kLosses: return text.Number(totals.Losses());
     case kRecord: return text.Record(totals.Wins(), totals.Losses());
-    case kPercentage:
-      text.Average(totals.Wins(), totals.GAMES);
-      return totals.Wins();
+    case kPercentage: text.Average(totals.Wins(), totals.GAMES); return totals.Wins();
   }
   if (id >= kFirstTotal && id < kWins) return text.Totals(id - kFirstTotal, totals);
   ERROR_abort("Unknown USERSTAT\n");
