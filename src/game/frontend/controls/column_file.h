@@ -11,7 +11,7 @@
 
 constexpr uint16_t kColumnFileSignature = 2000;
 
-// A grid reads back only the id, the width and the line height.
+// A grid reads back only the id, the width and, unless it is 0, the line height.
 struct GCDCOLUMN {
   uint32_t unused_links[2];
   int32_t id;
@@ -57,7 +57,7 @@ inline std::optional<std::vector<GCDCOLUMN>> GCD_Decode(std::span<const uint8_t>
     std::memcpy(&column, next, sizeof column);
     next += sizeof column;
     if (column.width < 0 || column.width > kLargestColumnSize) return {};
-    if (column.line_height < 1 || column.line_height > kLargestColumnSize) return {};
+    if (column.line_height < 0 || column.line_height > kLargestColumnSize) return {};
   }
   return columns;
 }

@@ -12,7 +12,7 @@ struct VOCTLAYOUTHOOKS {
   bool (*is_dialog_open)();
   HWND (*list_window)();  // the panel of the open pop-up list or drop-down, or null
 
-  // The player clicked outside that list: play its sound, forget its selection callback, close it.
+  // The player clicked outside that list: forget its selection callback, close it.
   void (*dismiss_list)();
   // A list's panel is being destroyed: run its selection callback, then its closing callback.
   void (*list_closed)();

@@ -1,0 +1,88 @@
+// A player's portrait, which also fills two texts with his position and measures.
+
+#include <iterator>
+
+#include "controls/league_records.h"
+#include "game/frontend/controls/control.h"
+#include "game/frontend/controls/kinds/kinds.h"
+#include "game/shell/locale.h"
+#include "game/shell/text_table.h"
+
+namespace voct {
+namespace {
+
+constexpr const char* kPositionKeys[] = {"GLOBALTXT_C", "GLOBALTXT_PF", "GLOBALTXT_SF",
+                                         "GLOBALTXT_SG", "GLOBALTXT_PG"};
+constexpr uint32_t kEmptyFill = 0xFF808080;
+
+class Portrait : public ControlOf<KOVPORTCONTROL> {
+ public:
+  explicit Portrait(const KOVPORTCONTROL& descriptor)
+      : ControlOf(descriptor, {VOPORTSTATE_DIRTY, VOPORTSTATE_VISIBLE, VOPORTSTATE_ENABLED}) {
+    Clear(VOPORTSTATE_MOUSEDOWN | VOPORTSTATE_INSIDE);
+    TakeNaturalSize(VOCT_Controls().GetPortraitControlDimensions);
+  }
+
+  LRESULT Handle(const Message& message) override {
+    auto* const test = VOCT_Controls().SetPortraitControlHitFlags;
+    switch (message.id) {
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN: HitTest(test, message); return 0;
+      case WM_LBUTTONUP:
+        if (EndsPress(test, message, VOPORTSTATE_MOUSEDOWN) && Has(VOPORTSTATE_INSIDE))
+          Send(BM_CLICK);
+        return 0;
+      case BM_CLICK: Tell(notify, BM_CLICK); return 0;
+      case kMsgPointerLeft: HitTest(test, message); [[fallthrough]];
+      case kMsgPointerEntered: AnnounceHover(message); return 0;
+      case kMsgSetPortrait:
+        Show(reinterpret_cast<const SEPLAYER*>(message.lparam),
+             reinterpret_cast<const SETEAM*>(message.wparam));
+        return 0;
+      case kMsgLinkPortraitTexts:
+        first_linked_text = reinterpret_cast<HWND>(message.wparam);
+        second_linked_text = reinterpret_cast<HWND>(message.lparam);
+        UpdateLinkedTexts();
+        return 0;
+      default: return ControlOf::Handle(message);
+    }
+  }
+
+ private:
+  void Render() override { VOCT_Controls().RenderPortraitControl(this); }
+
+  // The linked texts point into this record.
+  void OnDestroy() override {
+    for (HWND linked : {first_linked_text, second_linked_text}) SetWindowTextA(linked, "");
+  }
+
+  void Show(const SEPLAYER* new_player, const SETEAM* new_team) {
+    player = new_player ? *new_player : SEPLAYER{};
+    if (new_team) team = *new_team;
+    UpdateLinkedTexts();
+    Redraw();
+  }
+
+  void UpdateLinkedTexts() {
+    const bool empty = player.FIRSTNAME[0] == '\0';
+    first_text[0] = '\0';
+    second_text[0] = '\0';
+    if (!empty) {
+      const size_t role = player.POSITION;
+      TEXT_Format(first_text, "%s %s",
+                  role < std::size(kPositionKeys) ? TEXT_Get(kPositionKeys[role]) : "",
+                  LOCALE_FormatHeight(nullptr, player.HEIGHT));
+      LOCALE_FormatWeight(second_text, player.WEIGHT);
+    }
+    SetWindowTextA(first_linked_text, first_text);
+    SetWindowTextA(second_linked_text, second_text);
+    for (HWND linked : {first_linked_text, second_linked_text})
+      SendMessageA(linked, kMsgSetColour, kTextFill, empty ? kEmptyFill : team.COLOUR);
+  }
+};
+
+}  // namespace
+
+Control* MakePortrait(const char* tag, const void* descriptor) { return Make<Portrait>(tag, descriptor); }
+
+}  // namespace voct

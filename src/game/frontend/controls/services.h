@@ -1,0 +1,46 @@
+// What the controls use of the rest of the program: sounds, hints, picture files, the layouts.
+#pragma once
+
+#include <cstddef>
+
+#include "controls/records.h"
+#include "game/frontend/controls/hooks.h"
+
+namespace voct {
+
+// Samples of the front end's bank.
+enum class Sound {
+  kIconHover = 0,
+  kClick = 1,
+  kSliderStep = 3,
+  kCancel = 5,
+  kAccept = 6,
+  kKey = 11,
+  kEnter = 12,
+  kPrevious = 15,
+  kNext = 16,
+  kSelect = 17,
+  kTextClick = 18,
+  kPopupList = 19,
+  kButton = 20,
+};
+void Play(Sound sound);
+
+const VOCTSOUNDHOOKS& Sounds();
+const VOCTLAYOUTHOOKS& Layouts();
+
+// Null clears the hint.
+void ShowHint(const char* text);
+
+// Copies what fits, terminated. Answers the size that the whole text needs, 0 for null.
+LRESULT CopyTextOut(const char* text, char* buffer, size_t capacity);
+
+// Maps the file that `art` names and takes its shape `frame`, or the first when there is no such.
+// A missing or damaged file is reported, and gives false.
+bool OpenArt(CONTROLART& art, const char* default_folder, int frame);
+void CloseArt(CONTROLART& art);
+
+// Takes a shape out of the texture cache before its memory is used for another.
+void ForgetShape(const SHAPE* shape);
+
+}  // namespace voct
