@@ -37,7 +37,7 @@ struct CONTROLART {
   const char* file;    // null when the control has no such art
   SHAPEFILE* contents;
   SHAPE* shape;  // the frame that the control started with
-  HANDLE handle;
+  int handle;  // of the file system
 };
 
 // Panels
@@ -297,7 +297,6 @@ struct KOVGENARTDATA : CONTROLHEAD {
 
 struct KOVMOVIEDATA : CONTROLHEAD {
   char file[256];
-  struct MoviePlayback* playback;  // the front end's stream and frames
 };
 
 // Texts and edit fields

@@ -57,7 +57,7 @@ void VOCT_ResetIdleTimer() {
 
 bool VOCT_EndAttractMode() {
   if (GAMESETUP.attractstate != kAttractRunning) return false;
-  if (SCREEN_Get() == kScreenGameSetup) {
+  if (SCREEN_GetCurrent() == kScreenGameSetup) {
     KillTimer(GRAPH_gethwnd(), kAttractTimer);
     GAMESETUP.attractstate = kAttractOff;
     VOCT_ResetIdleTimer();

@@ -195,7 +195,7 @@ void Control::Resize(int width, int height) const {
 void Control::DropSurface() {
   FE_RemoveOwner(head_.self);
   if (!head_.surface) return;
-  ForgetShape(head_.surface->shape);
+  FETEX_Forget(head_.surface->shape);
   WINDOW_destroy(std::exchange(head_.surface, nullptr));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/start_up.h"
@@ -19,6 +20,7 @@
 #include "vaun/core/sync_task.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"
+#include "vaun/texture/render_state.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ CONTROLSSETTINGS Settings() {
   VPATH_Resolve(settings.updated_bitmap_folder, "updateplrdata");
   platform::CopyText(settings.default_logo, "kovtmlogo.fsh");
   settings.depth = DISPLAYINFO.depth;
-  settings.software = SOFTWARE_FLAG;
+  settings.software = g_bSoftDriver;
   settings.language = feglobal.language;
   return settings;
 }

@@ -9,6 +9,7 @@
 #include "game/frontend/controls/kinds/panel.h"
 #include "game/frontend/controls/start_up.h"
 #include "game/frontend/cursor.h"
+#include "game/frontend/layout/lists.h"
 #include "game/state/felock.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"
@@ -44,12 +45,12 @@ void PostDragMessage(UINT message, HWND window, LPARAM point) {
 void DismissListUnless(POINT clicked) {
   {
     const ScopedLock lock(FELOCK);
-    const voct::Panel* list = voct::Find<voct::Panel>(voct::Layouts().list_window());
+    const voct::Panel* list = voct::Find<voct::Panel>(LAYMAN_GetPopupWindow());
     RECT area;
     if (!list || !GetWindowRect(list->self, &area) || PtInRect(&area, clicked)) return;
     voct::Play(list->ListSound());
   }
-  voct::Layouts().dismiss_list();
+  LAYMAN_ClosePopup();
 }
 
 // These three answer whether the message is swallowed.

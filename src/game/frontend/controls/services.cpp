@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "game/frontend/controls/framework.h"
-#include "game/frontend/drawing/draw_list.h"
-#include "game/frontend/drawing/shape_cache.h"
 #include "game/shell/vpath.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
@@ -20,18 +18,12 @@ constexpr int kFilePriority = 100;
 
 constexpr VOCTSOUNDHOOKS kSilence = {[](int) {}, [] {}, [] {}};
 
-HWND NoWindow() { return nullptr; }
-constexpr VOCTLAYOUTHOOKS kNoLayouts = {
-    NoWindow, NoWindow, [](bool) {}, [] { return false; }, NoWindow, [] {}, [] {}};
-
 std::atomic<const VOCTSOUNDHOOKS*> sound_hooks = &kSilence;
-std::atomic<const VOCTLAYOUTHOOKS*> layout_hooks = &kNoLayouts;
 std::atomic<HWND> hint_window = nullptr;
 
 }  // namespace
 
 void VOCT_SetSoundHooks(const VOCTSOUNDHOOKS* hooks) { sound_hooks = hooks; }
-void VOCT_SetLayoutHooks(const VOCTLAYOUTHOOKS* hooks) { layout_hooks = hooks; }
 
 void VOCT_SetHintWindow(HWND window) { hint_window = window; }
 HWND VOCT_GetHintWindow() { return hint_window; }
@@ -39,7 +31,6 @@ HWND VOCT_GetHintWindow() { return hint_window; }
 namespace voct {
 
 const VOCTSOUNDHOOKS& Sounds() { return *sound_hooks; }
-const VOCTLAYOUTHOOKS& Layouts() { return *layout_hooks; }
 
 void Play(Sound sound) { Sounds().play_effect(static_cast<int>(sound)); }
 
@@ -72,10 +63,6 @@ void CloseArt(CONTROLART& art) {
   art.contents = nullptr;
   art.shape = nullptr;
   if (art.handle) FILE_close(std::exchange(art.handle, 0), kFilePriority);
-}
-
-void ForgetShape(const SHAPE* shape) {
-  if (shape) FETEX_Release(FETEX_Find(shape, kDrawBackground, 0, false));
 }
 
 }  // namespace voct

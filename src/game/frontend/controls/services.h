@@ -1,4 +1,4 @@
-// What the controls use of the rest of the program: sounds, hints, picture files, the layouts.
+// What the controls use of the rest of the program: sounds, hints and picture files.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,6 @@ enum class Sound {
 void Play(Sound sound);
 
 const VOCTSOUNDHOOKS& Sounds();
-const VOCTLAYOUTHOOKS& Layouts();
 
 // Null clears the hint.
 void ShowHint(const char* text);
@@ -39,8 +38,5 @@ LRESULT CopyTextOut(const char* text, char* buffer, size_t capacity);
 // A missing or damaged file is reported, and gives false.
 bool OpenArt(CONTROLART& art, const char* default_folder, int frame);
 void CloseArt(CONTROLART& art);
-
-// Takes a shape out of the texture cache before its memory is used for another.
-void ForgetShape(const SHAPE* shape);
 
 }  // namespace voct

@@ -111,7 +111,7 @@ void Grid::Render() {
   // A hold that no callback gives up, whatever the cells' callbacks go on to call.
   const ScopedLock lock(FELOCK);
   VOCT_Controls().RenderDGridControl(this);
-  if (surface) FETEX_Refresh(surface->shape);
+  FETEX_Refresh(Picture());
 }
 
 void Grid::Refresh() {

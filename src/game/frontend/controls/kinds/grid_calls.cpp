@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/frontend/controls/kinds/grid.h"
-#include "game/shell/game_font.h"
+#include "vaun/font/game_font.h"
 #include "game/state/felock.h"
 
 using voct::Find;

@@ -5,7 +5,7 @@
 
 #include "game/frontend/controls/column_file.h"
 #include "game/frontend/controls/kinds/grid.h"
-#include "game/shell/game_font.h"
+#include "vaun/font/game_font.h"
 #include "game/shell/vpath.h"
 #include "platform/file.h"
 #include "platform/text.h"

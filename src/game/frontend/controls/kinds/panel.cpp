@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "game/frontend/controls/kinds/kinds.h"
+#include "game/frontend/drawing/shape_cache.h"
+#include "game/frontend/layout/layout.h"
+#include "game/frontend/layout/lists.h"
+#include "game/frontend/layout/popup.h"
+#include "game/frontend/layout/toolbar.h"
 #include "game/shell/screen.h"
 #include "vaun/core/timer.h"
 #include "vaun/display/main_window.h"
@@ -76,6 +81,10 @@ void MoveQuietly(HWND window, Extent across, Extent down) {
 
 void RedrawFamily(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CommandToolbar(ToolbarCommand command) {
+  if (TOOLBAR_GetWindow()) TOOLBAR_Command(command, kToolbarWindowBit);
 }
 
 void RestoreBackground(const RECT& area) {
@@ -157,9 +166,9 @@ void Panel::OnDestroy() {
   if (IsModal()) EnableOthers();
   if (Styled(kLists)) {
     const CallingOut unlocked;
-    Layouts().list_closed();
+    LAYMAN_OnPopupDestroyed();
   }
-  ForgetShape(texture.shape);
+  if (texture.shape) FETEX_Forget(texture.shape);
 }
 
 LRESULT Panel::Handle(const Message& message) {
@@ -184,19 +193,18 @@ LRESULT Panel::Handle(const Message& message) {
 
 // Modal panels
 
-bool Panel::HasOwnerBesideFrame() const { return owner && owner != Layouts().screen_frame(); }
+bool Panel::HasOwnerBesideFrame() const { return owner && owner != LAYMAN_GetParentFrame(); }
 
 void Panel::DisableOthers() {
-  const HWND frame = Layouts().screen_frame();
-  const HWND toolbar = Layouts().toolbar_window();
+  const HWND frame = LAYMAN_GetParentFrame();
   Set(VOPANELSTATE_FRAMEWASENABLED, IsWindowEnabled(frame));
-  Set(VOPANELSTATE_TOOLBARWASENABLED, IsWindowEnabled(toolbar));
+  Set(VOPANELSTATE_TOOLBARWASENABLED, IsWindowEnabled(TOOLBAR_GetWindow()));
   if (HasOwnerBesideFrame() && !Styled(VOPANELSTYLE_POPUPLIST)) {
     EnableWindow(owner, FALSE);
     return;
   }
   EnableWindow(frame, FALSE);
-  if (toolbar) Layouts().enable_toolbar(false);
+  CommandToolbar(kToolbarDisable);
 }
 
 void Panel::EnableOthers() const {
@@ -204,9 +212,8 @@ void Panel::EnableOthers() const {
     EnableWindow(owner, TRUE);
     if (!Styled(VOPANELSTYLE_POPUPLIST)) return;
   }
-  if (Has(VOPANELSTATE_FRAMEWASENABLED)) EnableWindow(Layouts().screen_frame(), TRUE);
-  if (Has(VOPANELSTATE_TOOLBARWASENABLED) && Layouts().toolbar_window())
-    Layouts().enable_toolbar(true);
+  if (Has(VOPANELSTATE_FRAMEWASENABLED)) EnableWindow(LAYMAN_GetParentFrame(), TRUE);
+  if (Has(VOPANELSTATE_TOOLBARWASENABLED)) CommandToolbar(kToolbarEnable);
 }
 
 // Opening and closing
@@ -273,10 +280,10 @@ void Panel::Animate(int step) {
 
 void Panel::FinishClosing() const {
   DestroyWindow(self);
-  if (!Styled(VOPANELSTYLE_POPUPLIST) || Layouts().is_dialog_open() || Layouts().list_window())
+  if (!Styled(VOPANELSTYLE_POPUPLIST) || POPUP_IsOpen() || LAYMAN_IsPopupOpen())
     return;
-  EnableWindow(Layouts().screen_frame(), TRUE);
-  if (Layouts().toolbar_window()) Layouts().enable_toolbar(true);
+  EnableWindow(LAYMAN_GetParentFrame(), TRUE);
+  CommandToolbar(kToolbarEnable);
 }
 
 // Pictures
@@ -286,7 +293,7 @@ bool Panel::HasSurface() const { return Styled(kRendered); }
 FEDRAWTYPE Panel::DrawType() const {
   const FEDRAWTYPE type = GradientType(style, kRendered);
   if (type != kDrawGradient || !Styled(VOPANELSTYLE_TRANSPARENT)) return type;
-  const int screen = SCREEN_Get();
+  const int screen = SCREEN_GetCurrent();
   return screen == kScreenGameIntro || screen == kScreenSecondIntro ? kDrawKeyed : type;
 }
 

@@ -64,7 +64,7 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
   }
 
   void UpdateLinkedTexts() {
-    const bool empty = player.FIRSTNAME[0] == '\0';
+    const bool empty = player.FNAME[0] == '\0';
     first_text[0] = '\0';
     second_text[0] = '\0';
     if (!empty) {
@@ -77,7 +77,7 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
     SetWindowTextA(first_linked_text, first_text);
     SetWindowTextA(second_linked_text, second_text);
     for (HWND linked : {first_linked_text, second_linked_text})
-      SendMessageA(linked, kMsgSetColour, kTextFill, empty ? kEmptyFill : team.COLOUR);
+      SendMessageA(linked, kMsgSetColour, kTextFill, empty ? kEmptyFill : team.BORDER);
   }
 };
 

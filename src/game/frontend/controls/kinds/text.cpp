@@ -7,7 +7,7 @@
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
 #include "game/frontend/cursor.h"
-#include "game/shell/game_font.h"
+#include "vaun/font/game_font.h"
 #include "game/shell/input/input_service.h"
 #include "game/state/felock.h"
 #include "platform/keyboard.h"
