@@ -37,7 +37,7 @@ struct CONTROLART {
   const char* file;    // null when the control has no such art
   SHAPEFILE* contents;
   SHAPE* shape;  // the frame that the control started with
-  int handle;  // of the file system
+  int handle;    // of the file system
 };
 
 // Panels

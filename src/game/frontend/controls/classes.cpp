@@ -122,7 +122,9 @@ HWND VOCT_CreateSlider(const KOVSLIDERDATA* slider) { return Create(kMsgCreateSl
 HWND VOCT_CreateMultiButton(const KOVMLTIBUTDATA* button) {
   return Create(kMsgCreateMultiButton, button);
 }
-HWND VOCT_CreateProgressBar(const KOVPROGRESSBAR* bar) { return Create(kMsgCreateProgressBar, bar); }
+HWND VOCT_CreateProgressBar(const KOVPROGRESSBAR* bar) {
+  return Create(kMsgCreateProgressBar, bar);
+}
 HWND VOCT_CreateDataGrid(const KOVDGRIDDATA* grid) { return Create(kMsgCreateDataGrid, grid); }
 
 bool VOCT_DestroyControl(HWND window) {

@@ -104,7 +104,8 @@ Takeover takeovers[] = {
 bool ForMainWindowOnly(DISPLAY* display, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                        LRESULT* result) {
   if (message == WM_SYSCOMMAND && wparam == SC_KEYMENU) return true;
-  const WINMSGHANDLER previous = std::ranges::find(takeovers, message, &Takeover::message)->previous;
+  const WINMSGHANDLER previous =
+      std::ranges::find(takeovers, message, &Takeover::message)->previous;
   return previous && window == GRAPH_gethwnd() &&
          previous(display, window, message, wparam, lparam, result);
 }

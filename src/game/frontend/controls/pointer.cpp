@@ -136,7 +136,8 @@ KOV_EXPORT LRESULT GlobalMsgHandler(int code, WPARAM removal, LPARAM details) {
 void VOCT_InstallHooks() {
   const HMODULE program = GetModuleHandleA(nullptr);
   mouse_hook = SetWindowsHookExA(WH_MOUSE, VOCT_MouseHookProc, program, GRAPH_windowthreadid());
-  message_hook = SetWindowsHookExA(WH_GETMESSAGE, GlobalMsgHandler, program, GRAPH_windowthreadid());
+  message_hook =
+      SetWindowsHookExA(WH_GETMESSAGE, GlobalMsgHandler, program, GRAPH_windowthreadid());
 }
 
 void voct::RemoveHooks() {

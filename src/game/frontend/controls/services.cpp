@@ -55,7 +55,8 @@ bool OpenArt(CONTROLART& art, const char* default_folder, int frame) {
     ERROR_report(found ? "File %s is damaged!\n" : "File %s not found!\n", path);
     return false;
   }
-  art.shape = SHAPE_entry(art.contents, frame >= 0 && frame < SHAPE_count(art.contents) ? frame : 0);
+  art.shape =
+      SHAPE_entry(art.contents, frame >= 0 && frame < SHAPE_count(art.contents) ? frame : 0);
   return true;
 }
 

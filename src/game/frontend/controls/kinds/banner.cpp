@@ -49,6 +49,8 @@ class Banner : public ControlOf<KOVBANNERCONTROL> {
 
 }  // namespace
 
-Control* MakeBanner(const char* tag, const void* descriptor) { return Make<Banner>(tag, descriptor); }
+Control* MakeBanner(const char* tag, const void* descriptor) {
+  return Make<Banner>(tag, descriptor);
+}
 
 }  // namespace voct

@@ -119,7 +119,9 @@ class Button : public ControlOf<KOVBUTTONDATA> {
     return IsHot() && IsUsable() && FE_IsInteractive() && (!captor || captor == self);
   }
 
-  bool TakesKeys() const { return IsUsable() && IsVisible() && FE_IsInteractive() && !GetCapture(); }
+  bool TakesKeys() const {
+    return IsUsable() && IsVisible() && FE_IsInteractive() && !GetCapture();
+  }
 
   Sound PressSound() const {
     if (Styled(kAnswersEnter)) return Sound::kAccept;

@@ -45,6 +45,8 @@ class CheckBox : public ControlOf<KOVCHECKBOXDATA> {
 
 }  // namespace
 
-Control* MakeCheckBox(const char* tag, const void* descriptor) { return Make<CheckBox>(tag, descriptor); }
+Control* MakeCheckBox(const char* tag, const void* descriptor) {
+  return Make<CheckBox>(tag, descriptor);
+}
 
 }  // namespace voct

@@ -43,8 +43,9 @@ Grid::~Grid() { std::ranges::for_each(Columns(), MEM_free); }
 
 void Grid::OnCreate() {
   const bool opaque = Styled(VOGRIDSTYLE_OPAQUE);
-  refresh_timer = SetTimer(self, kRefreshTimer,
-                           opaque ? kOpaqueRefreshMilliseconds : kBlendedRefreshMilliseconds, nullptr);
+  refresh_timer =
+      SetTimer(self, kRefreshTimer,
+               opaque ? kOpaqueRefreshMilliseconds : kBlendedRefreshMilliseconds, nullptr);
 }
 
 void Grid::OnDestroy() {
@@ -96,8 +97,14 @@ LRESULT Grid::Handle(const Message& message) {
     case WM_LBUTTONDBLCLK: return TellClick(message.id);
     case WM_RBUTTONDOWN: OnRightPress(message); return 0;
     case WM_RBUTTONUP: return OnRightRelease();
-    case kMsgPointerEntered: LocateCursor(); Redraw(); return 0;
-    case kMsgPointerLeft: Locate(0, -1); Redraw(); return 0;
+    case kMsgPointerEntered:
+      LocateCursor();
+      Redraw();
+      return 0;
+    case kMsgPointerLeft:
+      Locate(0, -1);
+      Redraw();
+      return 0;
   }
   if (message.id == WheelMessage()) TurnWheel(value);
   return ControlOf::Handle(message);
@@ -192,7 +199,8 @@ void Grid::ShowCurrentRow() {
 void Grid::TurnWheel(int distance) {
   if (!vertical_bar) return;
   const int lines = WheelScrollLines();
-  const int rows = distance / WHEEL_DELTA * (lines == kWheelScrollsPages ? visible_rows - 1 : lines);
+  const int rows =
+      distance / WHEEL_DELTA * (lines == kWheelScrollsPages ? visible_rows - 1 : lines);
   ScrollRows(SB_THUMBTRACK, ScrolledRow() - rows);
   MoveVerticalBar(ScrolledRow(), true);
 }
@@ -302,7 +310,8 @@ LRESULT Grid::OnRightRelease() {
 // While the button is held above or below the grid, it scrolls that way.
 void Grid::OnTimer(uintptr_t timer) {
   if (timer == kRefreshTimer) return Refresh();
-  if (timer == kScrollDelayTimer || !HasCurrentRow() || GetCapture() != self) KillTimer(self, timer);
+  if (timer == kScrollDelayTimer || !HasCurrentRow() || GetCapture() != self)
+    KillTimer(self, timer);
   if (!HasCurrentRow() || GetCapture() != self) return;
   if (timer == kScrollDelayTimer) {
     SetTimer(self, kScrollTimer, kScrollMilliseconds, nullptr);

@@ -13,7 +13,9 @@ class Grid : public ControlOf<KOVDGRIDDATA> {
 
   LRESULT Handle(const Message& message) override;
 
-  bool HasCurrentRow() const { return Styled(VOGRIDSTYLE_SELECTROWS | VOGRIDSTYLE_SELECTIONINVIEW); }
+  bool HasCurrentRow() const {
+    return Styled(VOGRIDSTYLE_SELECTROWS | VOGRIDSTYLE_SELECTIONINVIEW);
+  }
   void Select(int row);
   void SetFixedColumns(int count);
 

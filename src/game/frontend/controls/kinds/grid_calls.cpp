@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/frontend/controls/kinds/grid.h"
-#include "vaun/font/game_font.h"
 #include "game/state/felock.h"
+#include "vaun/font/game_font.h"
 
 using voct::Find;
 using voct::Grid;

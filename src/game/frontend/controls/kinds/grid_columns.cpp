@@ -5,10 +5,10 @@
 
 #include "game/frontend/controls/column_file.h"
 #include "game/frontend/controls/kinds/grid.h"
-#include "vaun/font/game_font.h"
 #include "game/shell/vpath.h"
 #include "platform/file.h"
 #include "platform/text.h"
+#include "vaun/font/game_font.h"
 
 namespace voct {
 namespace {

@@ -67,6 +67,8 @@ class MultiButton : public ControlOf<KOVMLTIBUTDATA> {
 
 }  // namespace
 
-Control* MakeMultiButton(const char* tag, const void* descriptor) { return Make<MultiButton>(tag, descriptor); }
+Control* MakeMultiButton(const char* tag, const void* descriptor) {
+  return Make<MultiButton>(tag, descriptor);
+}
 
 }  // namespace voct

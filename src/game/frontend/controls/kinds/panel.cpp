@@ -280,8 +280,7 @@ void Panel::Animate(int step) {
 
 void Panel::FinishClosing() const {
   DestroyWindow(self);
-  if (!Styled(VOPANELSTYLE_POPUPLIST) || POPUP_IsOpen() || LAYMAN_IsPopupOpen())
-    return;
+  if (!Styled(VOPANELSTYLE_POPUPLIST) || POPUP_IsOpen() || LAYMAN_IsPopupOpen()) return;
   EnableWindow(LAYMAN_GetParentFrame(), TRUE);
   CommandToolbar(kToolbarEnable);
 }

@@ -50,7 +50,6 @@ class Panel : public ControlOf<KOVBACKGROUND> {
   static void AnimateAll();
   void Animate(int step);
   void FinishClosing() const;
-
 };
 
 }  // namespace voct

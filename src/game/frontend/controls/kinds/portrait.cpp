@@ -83,6 +83,8 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
 
 }  // namespace
 
-Control* MakePortrait(const char* tag, const void* descriptor) { return Make<Portrait>(tag, descriptor); }
+Control* MakePortrait(const char* tag, const void* descriptor) {
+  return Make<Portrait>(tag, descriptor);
+}
 
 }  // namespace voct

@@ -49,6 +49,8 @@ class ProgressBar : public ControlOf<KOVPROGRESSBAR> {
 
 }  // namespace
 
-Control* MakeProgressBar(const char* tag, const void* descriptor) { return Make<ProgressBar>(tag, descriptor); }
+Control* MakeProgressBar(const char* tag, const void* descriptor) {
+  return Make<ProgressBar>(tag, descriptor);
+}
 
 }  // namespace voct

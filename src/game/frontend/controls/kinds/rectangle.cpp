@@ -30,6 +30,8 @@ class Rectangle : public ControlOf<KOVRECTDATA> {
 
 }  // namespace
 
-Control* MakeRectangle(const char* tag, const void* descriptor) { return Make<Rectangle>(tag, descriptor); }
+Control* MakeRectangle(const char* tag, const void* descriptor) {
+  return Make<Rectangle>(tag, descriptor);
+}
 
 }  // namespace voct

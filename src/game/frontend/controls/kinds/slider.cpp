@@ -115,7 +115,8 @@ class Slider : public ControlOf<KOVSLIDERDATA> {
       thumb_length = static_cast<int>(track * std::clamp(share, kLeastThumb, kMostThumb));
     }
     const double beyond = static_cast<double>(position) - minimum;
-    thumb_offset = ThumbStart() + (Range() > 0 ? static_cast<int>(ThumbTravel() * beyond / Range()) : 0);
+    thumb_offset =
+        ThumbStart() + (Range() > 0 ? static_cast<int>(ThumbTravel() * beyond / Range()) : 0);
   }
 
   void DragThumb(int pointer) {
@@ -271,7 +272,9 @@ class Slider : public ControlOf<KOVSLIDERDATA> {
 
 }  // namespace
 
-Control* MakeSlider(const char* tag, const void* descriptor) { return Make<Slider>(tag, descriptor); }
+Control* MakeSlider(const char* tag, const void* descriptor) {
+  return Make<Slider>(tag, descriptor);
+}
 
 }  // namespace voct
 

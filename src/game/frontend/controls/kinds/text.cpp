@@ -7,13 +7,13 @@
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
 #include "game/frontend/cursor.h"
-#include "vaun/font/game_font.h"
 #include "game/shell/input/input_service.h"
 #include "game/state/felock.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
 #include "vaun/core/error.h"
 #include "vaun/display/main_window.h"
+#include "vaun/font/game_font.h"
 #include "vaun/gfx/shape.h"
 
 namespace voct {
@@ -204,7 +204,8 @@ class Text : public ControlOf<KOVTEXTCONTROL> {
     if (!character || !FE_IsInteractive() || !Fits(character) || (filter && !filter(character)))
       return;
     std::memmove(Characters() + caret + 1, text + caret, Length() - caret + 1);
-    Characters()[caret++] = Styled(VOTEXTSTYLE_UPPERCASE) ? platform::ToUpper(character) : character;
+    Characters()[caret++] =
+        Styled(VOTEXTSTYLE_UPPERCASE) ? platform::ToUpper(character) : character;
     TextChanged();
     Play(Sound::kKey);
   }
