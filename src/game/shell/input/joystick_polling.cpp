@@ -83,8 +83,8 @@ void NotePresence(int slot) {
     USERINPUT_LoadDeviceConfig(slot, false);
   else
     WorkMenus(slot, 0);
-  Announce(slot, joystick.present ? kInputConnected : kInputDisconnected);
   devices_changed = true;
+  Announce(slot, joystick.present ? kInputConnected : kInputDisconnected);
 }
 
 void Poll(int slot, bool probe) {
