@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "game/frontend/layout/loading_screen.h"
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/text.h"
@@ -174,4 +175,4 @@ const char* vpath::BeginLoad(std::span<char> path, const char* name, const char*
   return VPATH_MakePath(path, name, file_name.c_str());
 }
 
-void vpath::EndLoad() {}
+void vpath::EndLoad() { LOADSCRN_Step(); }
