@@ -140,7 +140,7 @@ enum State : int {
   kCull = 2,           // Cull; none at start
   kClearColour = 3,    // 0xAARRGGBB
   kDepthBuffer = 4,    // 0 or 1; while it is on, clearwindow clears it too
-  kDither = 5,         // a hint
+  kDither = 5,         // 1 dithers triangles of one colour too, as shaded ones always are
   kShade = 6,          // a hint: colours are always interpolated
   kFilter = 7,         // 0 point sampling, 1 filtering
   kMipBias = 8,        // the bits of a float

@@ -198,7 +198,7 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
     shading.z = in_perspective([&](auto v) { return double{v->z} + state.depth_bias; });
 
   shading.colour = a->colour;
-  shading.gouraud = a->colour != b->colour || a->colour != c->colour;
+  shading.gouraud = state.dither || a->colour != b->colour || a->colour != c->colour;
   if (shading.gouraud) {
     const auto channel = [&](int shift) {
       const auto rounded = [=](const BRAXELVERTEX* v) { return (v->colour >> shift & 0xFF) + 0.5; };

@@ -14,6 +14,7 @@ struct RenderState {
   braxel::Blend blend = braxel::kBlendAlpha;
   bool additive = false;
   bool filter = false;
+  bool dither = false;
   float mip_bias = 0;
 
   bool depth_buffer = false;

@@ -99,6 +99,7 @@ void ApplyState(int code, intptr_t value) {
     case kTexture: state.texture = FindTexture(value); break;
     case kCull: state.cull = static_cast<Cull>(value); break;
     case kDepthBuffer: state.depth_buffer = value; break;
+    case kDither: state.dither = value; break;
     case kFilter: state.filter = value; break;
     case kMipBias: state.mip_bias = FloatFromBits(value); break;
     case kBlend: state.blend = static_cast<Blend>(value); break;

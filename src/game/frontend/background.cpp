@@ -97,10 +97,13 @@ void DrawGrid(const WaveFrame& brightness, const Tint& tint) {
     }
   }
   RENDER_BindTexture(nullptr);
+  // Or a triangle whose corners happen to be alike would stand out from its dithered neighbours.
+  RENDER_SetState(braxel::kDither, true);
   for (int x = 0; x + 1 < kColumns; ++x) {
     for (int y = 0; y + 1 < kRows; ++y)
       GEOM_drawquad(&grid[x][y + 1], &grid[x + 1][y + 1], &grid[x + 1][y], &grid[x][y]);
   }
+  RENDER_SetState(braxel::kDither, false);
 }
 
 void DrawWave() {
