@@ -112,7 +112,9 @@ TEST_P(Drawing, AFrozenPictureOutlivesItsShapeAndLeavesOutTheMask) {
 TEST_P(Drawing, TheCursorAndWhatItDragsLeaveNoTrail) {
   const auto dragged = Plain(10, 10, kRed);
   const auto black = Plain(100, 100, 0);
-  const auto submit = [&] { FE_DrawShapeUnclipped(50, 50, black.get(), kDrawOpaque, 1, 0, nullptr); };
+  const auto submit = [&] {
+    FE_DrawShapeUnclipped(50, 50, black.get(), kDrawOpaque, 1, 0, nullptr);
+  };
   MOUSE_Init();
   MOUSE_AttachShape(dragged.get(), -20, 0);
   CURSOR_storepos(100, 100);
