@@ -18,7 +18,7 @@ namespace {
 constexpr uint8_t kSignature = 1;
 constexpr char kGeneralName[] = "GENERAL";
 constexpr int kAnsiCodePage = 3;
-constexpr int kNodeLimit = 32768;  // 18 MB, which only a tag of some 700,000 keys reaches
+constexpr int kNodeLimit = 49152;  // 27 MB, which only a tag of a million keys reaches
 
 int ReadCollation(TAG4FILE& tag, const TagHeader& header, int codePageMark) {
   if (header.collation[0] != 0) {

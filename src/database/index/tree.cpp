@@ -32,8 +32,17 @@ void GrowBuckets(const TAG4FILE& tag) {
   }
 }
 
+// A search reads a node from both ends, and in a large tag it is seldom in the processor's cache.
+void Prefetch(const BLOCK4* block) {
+  constexpr size_t kCacheLine = 64;
+  for (size_t offset = 0; offset < sizeof(BLOCK4); offset += kCacheLine) {
+    __builtin_prefetch(reinterpret_cast<const char*>(block) + offset);
+  }
+}
+
 BLOCK4* Find(const TAG4FILE& tag, int32_t position) {
   BLOCK4* block = Bucket(tag, position);
+  if (block) Prefetch(block);
   while (block && block->position != position) block = block->nextInBucket;
   return block;
 }
@@ -146,8 +155,9 @@ bool IsNodePosition(const INDEX4FILE& indexFile, int32_t position) {
 BLOCK4* StepDown(TAG4FILE& tag) {
   const BLOCK4* parent = CursorLeaf(tag);
   const int32_t position = parent ? BranchChild(tag, parent->node, parent->index) : tag.root;
-  const bool justRead = !Find(tag, position);
-  BLOCK4* block = Fetch(tag, position);
+  BLOCK4* block = Find(tag, position);
+  const bool justRead = !block;
+  if (justRead || block->onPath) block = Fetch(tag, position);
   if (!block) return nullptr;
   if (parent && EnvOf(tag)->verifyIndexBlocks &&
       !EndsAsParentSays(tag, *parent, block->node, justRead)) {

@@ -61,6 +61,14 @@ void SkipToLastMatch(RELATE4& relate) {
   }
 }
 
+// In a scan, a blank record counts as a candidate only if the entry where the seek stopped is one.
+int MissKey(RELATE4& relate, int direction) {
+  const int32_t nearest = tfile4recNo(relate.tag->tagFile);
+  const int result = ApplyErrorAction(relate);
+  if (result != 0 || direction == 0 || !relate.candidates.bits) return result;
+  return nearest > 0 && relate4bitmapHas(&relate, nearest) ? 0 : kDbRelateRejected;
+}
+
 int LookUpByKey(RELATE4& relate, int direction) {
   TAG4FILE* tag = relate.tag->tagFile;
   // Written first, because writing moves the cursor and makes keys of its own.
@@ -73,7 +81,7 @@ int LookUpByKey(RELATE4& relate, int direction) {
 
   const int found = tfile4seek(tag, relate.key, relate.keyLength);
   if (found < 0) return found;
-  if (found != 0 && relate.type != kDbRelateApproximate) return ApplyErrorAction(relate);
+  if (found != 0 && relate.type != kDbRelateApproximate) return MissKey(relate, direction);
   if (tfile4eof(tag)) return GoToEnd(relate);
   if (direction < 0 && relate.type == kDbRelateScan) SkipToLastMatch(relate);
   return GoToMatch(relate, tfile4recNo(tag), direction);
