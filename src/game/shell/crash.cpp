@@ -2,10 +2,11 @@
 
 #include <cinttypes>
 #include <cstdlib>
-#include <cstring>
 
+#include "game/frontend/frame.h"
 #include "game/shell/display_setup.h"
 #include "game/shell/tempdir.h"
+#include "game/state/felock.h"
 #include "platform/folder.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr char kCrashCaption[] = "Kov Zuno Exception Handler";
 constexpr UINT kAlarm = MB_ICONHAND | MB_SYSTEMMODAL | MB_SETFOREGROUND;
+constexpr int kDeepestLocking = 32;
 constexpr int kDeepestTrace = 40;  // a runaway recursion would not fit the box
 
 // What a function's entry leaves where the frame register points.
@@ -51,7 +53,14 @@ void GiveUpDisplay() {
   if (g_bDisplayInitialised && g_braxel.setstate) g_braxel.setstate(braxel::kReleaseDisplay, 1);
 }
 
+// The window thread needs these to take the controls down. Leaving a lock too often is harmless.
+void AbandonLocks() {
+  for (CRITSECT* lock : {FETEXLOCK, FERENDERLOCK, SYSLOCK(), FELOCK})
+    for (int depth = 0; depth < kDeepestLocking; ++depth) CRITSECT_leave(lock);
+}
+
 void ClearTheWayForABox() {
+  if (THREAD_iscurrent(nullptr)) AbandonLocks();
   GRAPH_closewindow();
   const auto clear_display = ERRORHOOK.display_abort_callback.load();
   CRITSECT* const display_lock = clear_display ? clear_display() : nullptr;
