@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "game/frontend/controls/framework.h"
+#include "game/frontend/controls/hooks.h"
 #include "game/frontend/cursor.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/loading_screen.h"
 #include "game/frontend/scene_info.h"
-#include "game/render/target.h"
+#include "game/league/engine.h"
 #include "game/shell/crash.h"
 #include "game/shell/display_setup.h"
 #include "game/shell/game_font.h"
@@ -24,6 +25,7 @@
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "game/state/random.h"
 #include "platform/clock.h"
 #include "platform/folder.h"
 #include "platform/library.h"
@@ -203,6 +205,7 @@ void SetDefaultArena() {
 
 void StartFrontEnd() {
   VOCT_InitControls();
+  VOCT_SetQuitHook(se_exit);
   FONT_LoadFontDll();
   {
     const ScopedLock lock(FELOCK);
@@ -230,6 +233,7 @@ void WinMain(std::string_view command_line) {
   SetDefaultArena();
   StartFrontEnd();
   APP_TopLoop();
+  se_exit();
   StopFrontEnd();
   APP_Shutdown();
 }
@@ -248,6 +252,8 @@ void APP_Init() {
 
   FEBG_LoadInfo();
   OpenArchives();
+  RAND_Seed();
+  SYS_atexit(se_exit);
   StartRenderer();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/frontend/frame.h"
+#include "game/league/engine.h"
 #include "game/shell/display_setup.h"
 #include "game/shell/tempdir.h"
 #include "game/state/felock.h"
@@ -113,6 +114,7 @@ std::string Describe(const EXCEPTION_POINTERS* exception) {
 
 int APP_AbortHandler(const char* message) {
   const std::string text = WithSourceOfError(message);
+  se_exit();
   GiveUpDisplay();
   ClearTheWayForABox();
   ShowOnFreshThread<ShowAbortBox>(text);
@@ -124,6 +126,7 @@ void CRASH_Filter(const EXCEPTION_POINTERS* exception) {
   GiveUpDisplay();
   ClearTheWayForABox();
   ShowOnFreshThread<CRASH_AskThread>(report);
+  se_exit();
   tempdir_exithandler();
   Fail();
 }
