@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/window_messages.h"
 #include "support/grey_movie.h"
 #include "vaun/core/error.h"
 

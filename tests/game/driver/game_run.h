@@ -23,6 +23,7 @@
 
 #include "game/driver/player.h"
 #include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
 #include "game/state/screen_id.h"
 #include "support/scratch_drive.h"
 
