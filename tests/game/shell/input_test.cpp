@@ -210,6 +210,17 @@ TEST_F(Input, SettingsAreCheckedSavedAndRestored) {
   EXPECT_EQ(USERINPUT_GetBinding(0, kActionShoot), Button(1));
 }
 
+TEST_F(Input, FunctionKeysChooseTheCameraOfAMatch) {
+  GAMESETUP.camzoom[6] = 90;
+  GAMESETUP.practice = 1;
+  Type({kScanF1 + 1});
+  EXPECT_EQ(GAMESETUP.currentcamera, 0);
+  g_bInMatch = true;
+  Type({kScanF1 + 1, kScanF1 + 4});  // a practice has no use for F5
+  EXPECT_EQ(GAMESETUP.currentzoom, 90);
+  EXPECT_THAT(ReadScratchText("kov2000.ini"), HasSubstr("currentcamera=6"));
+}
+
 TEST_F(SteppedInput, SequencesCountOnlyAfterAPause) {
   Type({kScanJ, kScanF12});
   EXPECT_FALSE(SCREENSHOT_IsRequested(0));

@@ -1,6 +1,8 @@
 #include "game/shell/input/controller_slots.h"
 
+#include "game/league/tables/users.h"
 #include "game/shell/input/user_input.h"
+#include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 
@@ -30,6 +32,7 @@ void CONTROLLER_ResetSlots() {
 }
 
 void CONTROLLER_RefreshSlots() {
+  ScopedLock lock(FELOCK);
   for (int user = 0; user < USERINPUT_MAXLOCALUSERS; ++user) {
     ControllerSlot& slot = MATCHSETUP.slots[user];
     if (GAMESETUP.ctrlside[user] == kSideNone) LogOut(slot);
@@ -37,5 +40,6 @@ void CONTROLLER_RefreshSlots() {
     slot.SHOTCTRL = OptionOf(user, kInputShotControl);
     slot.MOVEMODE = OptionOf(user, kInputMovement);
     slot.ANALOGMODE = OptionOf(user, kInputAnalogMode);
+    if (slot.USERID != kNoUser) se_users_write_record(&slot);
   }
 }
