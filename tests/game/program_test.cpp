@@ -29,7 +29,7 @@ using testing::StartsWith;
 constexpr int kButton = 0;
 constexpr char kLayout[] =
     "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=480\nstyle=1\n"
-    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=0\nIDENT=A\n"
+    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
     "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
 
 lminst* g_layout;
