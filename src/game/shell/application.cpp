@@ -258,6 +258,7 @@ void APP_Init() {
 }
 
 void APP_Shutdown() {
+  FEBG_FreeInfo();
   APP_FreeLegal();
   CloseArchives();
   VERSION_Free();
