@@ -17,7 +17,8 @@ void StartEngine() {
   for (const league::TableSchema& table : league::schema::kAllTables) {
     const std::string file = std::string(table.name) + ".DBF";
     char shipped[kPathSize];
-    CopyFileA(VPATH_MakePath(shipped, "origdb", file.c_str()), VPATH_MakePath(nullptr, "dbdata", file.c_str()), true);
+    CopyFileA(VPATH_MakePath(shipped, "origdb", file.c_str()),
+              VPATH_MakePath(nullptr, "dbdata", file.c_str()), true);
   }
   se_init();
 }
@@ -42,6 +43,7 @@ void OrderPlayers(benchmark::State& state, int column, const char* filter) {
 constexpr int kByPointsPerGame = kPlayersByFirstStat + 13;
 BENCHMARK_CAPTURE(OrderPlayers, name, kPlayersByName, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OrderPlayers, points, kByPointsPerGame, "")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OrderPlayers, filter, kPlayersByOverall, "TEAM < 29 .AND. ROSTERPOS < 12")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OrderPlayers, filter, kPlayersByOverall, "TEAM < 29 .AND. ROSTERPOS < 12")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
