@@ -47,6 +47,8 @@ namespace {
 constexpr int kBackgroundNapMilliseconds = 50;
 constexpr int kResubmitTimeOutMilliseconds = 500;
 
+constexpr int kControlsTurnMilliseconds = 4;
+
 std::atomic<bool> g_active;
 std::atomic<bool> g_interactive;
 std::atomic<bool> g_redrawAll;
@@ -116,7 +118,6 @@ void RenderInSoftware() {
   WINDOW_set(g_composition);
   MOUSE_Erase();
   WINDOW_release();
-  platform::WaitForVerticalBlank();
 }
 
 void RenderAsQuads() {
@@ -170,6 +171,15 @@ void SwitchLists(bool interactive, unsigned mask) {
   g_interactive = interactive;
   interactive ? FEDRAW_FreeFrozen() : FEDRAW_Freeze(mask);
   FEDRAW_ClearList();
+}
+
+// The controls need FELOCK for every message, so a frame must spend some of its time without it. A
+// hardware driver waits for the display inside its flip, under the lock.
+void LetControlsWork() {
+  if (g_bSoftDriver)
+    platform::WaitForVerticalBlank();
+  else
+    THREAD_sleep(kControlsTurnMilliseconds);
 }
 
 void SetInteractiveWithControls(bool on) {
@@ -240,6 +250,7 @@ void FE_Idle() {
   }
   if (const auto hook = g_frameHook.load()) hook();
   SCREENSHOT_TakeIfRequested();
+  LetControlsWork();
 }
 
 bool FE_StepScene(bool reset) {

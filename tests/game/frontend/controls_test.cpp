@@ -114,9 +114,9 @@ TEST_F(ButtonTest, HoveringShowsHintsAndDraggingIsAnnouncedOnce) {
     VOCT_CreateButton(&record);
   }
   for (const int y : {105, 110, 130}) {
- MoveMouse(150, y);
- Settle();
-}
+    MoveMouse(150, y);
+    Settle();
+  }
   EXPECT_THAT(notices.Take(), ElementsAre(kMsgPointerEntered, kMsgPointerLeft, kMsgPointerEntered));
   EXPECT_EQ(TextOf(VOCT_GetHintWindow()), "Lower");
 
@@ -176,8 +176,10 @@ TEST_F(ControlsTest, AMultiButtonNamesTheSegment) {
 
 TEST_F(ControlsTest, APanelOpensWhollyThenShowsItsBarsAndCloses) {
   const auto run_until = [](auto done) {
-    EXPECT_TRUE(Eventually([&] { Pass(20);
- return done(); }));
+    EXPECT_TRUE(Eventually([&] {
+      Pass(20);
+      return done();
+    }));
   };
   const HWND frame = panel;
   for (const uint32_t opening :
@@ -235,7 +237,7 @@ TEST_F(FieldTest, TypingEditsAtTheCaretWithinTheLimits) {
   EXPECT_THAT(notices.Take(), ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONUP));
   TypeText("cxd");
   Tap(VK_NUMLOCK);
-  Tap(VK_NUMPAD7);
+  TapKey(KeyOf(VK_HOME) - kExtendedKey);  // the 7 of the number pad
   EXPECT_EQ(TextOf(field), "ABCD7");
   TypeText("efg");
   EXPECT_EQ(TextOf(field), "ABCD7E");
@@ -315,8 +317,12 @@ TEST_F(SliderTest, ArrowsTrackAndThumbMoveThePosition) {
   EXPECT_EQ(Ask(bar, SBM_GETPOS), 50);
 
   SetFocus(bar);
-  for (const auto& [key, position] : {std::pair{VK_UP, 49}, {VK_NEXT, 59}, {VK_RIGHT, 59},
-                                      {VK_END, 100}, {VK_DOWN, 100}, {VK_HOME, 0}}) {
+  for (const auto& [key, position] : {std::pair{VK_UP, 49},
+                                      {VK_NEXT, 59},
+                                      {VK_RIGHT, 59},
+                                      {VK_END, 100},
+                                      {VK_DOWN, 100},
+                                      {VK_HOME, 0}}) {
     Tap(key);
     EXPECT_EQ(Ask(bar, SBM_GETPOS), position) << key;
   }
@@ -359,9 +365,9 @@ class GridTest : public SliderTest {
     record.row_mask = 1 << 2;
     record.click_callback = [](KOVDGRIDDATA*, VODGRIDCOLUMN* column, int row, UINT message) {
       if (message == WM_LBUTTONUP) {
-notices.Add(column->id);
-notices.Add(row);
-}
+        notices.Add(column->id);
+        notices.Add(row);
+      }
       return LRESULT{0};
     };
     CopyText(record.column_file, file);
@@ -524,7 +530,7 @@ TEST_F(ControlsTest, OnlyTheUpperPieceOfALogoClicks) {
   auto* entry = reinterpret_cast<SHAPEENTRY*>(&icons[sizeof(SHAPEFILE)]);
   for (const char* name : {"uup2", "uhl2", "uup ", "logo", "dup "})
     std::memcpy(entry++->name, name, sizeof entry->name);
-  BigFile* archive = BIG_add(nullptr, "kovtmlogo.fsh", icons);
+  BigFile* archive = BIG_add(BIG_add(nullptr, "sntmlogo.fsh", icons), "kovtmlogo.fsh", icons);
   VOCT_ReleaseControls();
   WriteScratchFile("demo/logos/logos.viv", BIG_image(archive));
   BIG_free(archive);
@@ -586,7 +592,9 @@ TEST_F(ControlsTest, AMovieLoopsThroughFramesOfAnySize) {
       Pass(66);
       const ScopedLock lock(FELOCK);
       const WINDOW* surface = VOCT_GetControlWindow(movie);
-      const auto pixel = [&](int at) { return *reinterpret_cast<uint16_t*>(surface->address(at, at)); };
+      const auto pixel = [&](int at) {
+        return *reinterpret_cast<uint16_t*>(surface->address(at, at));
+      };
       return pixel(8) != pixel(60) && (pixel(24) != pixel(60)) == large;
     }));
   }
@@ -613,7 +621,7 @@ TEST_F(GridTest, AControlReachesTheFrameUntilItIsHidden) {
                            VOCT_CreateRectangle(&box),
                            VOCT_CreateCheckBox(&tick),
                            VOCT_CreateProgressBar(&progress),
-                           
+
                            MakeGrid(VOGRIDSTYLE_SELECTROWS | VOGRIDSTYLE_HIGHLIGHT),
                            MakeBar()};
   Pass(250);
