@@ -1,4 +1,4 @@
-// What the layout manager decides without a window; tests/game/gallery_test.cpp shows the rest.
+// What the layout manager decides without a window; tests/game/gallery shows the rest.
 
 #include <gtest/gtest.h>
 
