@@ -320,7 +320,10 @@ TEST(Layouts, AreSortedByIdentAndOutliveMistakes) {
     const HWND box = LAYMAN_CreateCheckbox(bare, 1, nullptr, 1);
     EXPECT_EQ(GetParent(box), LAYMAN_GetParentFrame());
 
-    for (int mistake = 0; mistake < 2; ++mistake) platform::AnswerNextMessageBox(IDIGNORE);
+    platform::SetMessageBoxHook([](const char* text, const char*, UINT) {
+      std::fputs(text, stderr);
+      return IDIGNORE;
+    });
     EXPECT_EQ(LAYMAN_CreateBanner(bare, 1), nullptr);
     LAYMAN_Show(bare, 4);
     LAYMAN_Free(bare);

@@ -15,6 +15,7 @@ enum class Sound {
   kSliderStep = 3,
   kCancel = 5,
   kAccept = 6,
+  kDialog = 9,
   kKey = 11,
   kEnter = 12,
   kPrevious = 15,

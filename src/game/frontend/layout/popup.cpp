@@ -8,6 +8,7 @@
 
 #include "database/base/utility.h"
 #include "game/frontend/controls/controls.h"
+#include "game/frontend/controls/services.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/frontend/layout/create.h"
@@ -155,6 +156,7 @@ void POPUP_Show(uint32_t type, bool fade, PopupCallback on_answer, int line_coun
   }
   if (POPUP_IsOpen()) return;
 
+  voct::Play(voct::Sound::kDialog);
   FE_FreezeScreen();
   g_popup.layout = LAYMAN_Load(type & kPopupSmall ? "popupsm.lay" : "popup.lay", kLayoutPopup);
   if (!g_popup.layout) return FE_UnfreezeScreen();
