@@ -186,7 +186,8 @@ TEST_P(Gallery, ListsOpenAtTheirAnchorAndReportOnceClosed) {
     Click(kListButton);
     EXPECT_EQ(PlaceOf(LAYMAN_GetPopupWindow()), (std::array{448, 62, 160, 210}));
     player::TurnWheel(ListRow(1), -1);
-    WaitForLight("the row under the pointer", {570, ListRow(1).y});
+    player::MoveTo(ListRow(3));
+    WaitForLight("the row under the pointer", {570, ListRow(3).y});
     Shot("gallery_list");
     ClickAt(ListRow(3));
     EXPECT_EQ(TakeNotes(), "chose:16 closed:24");
