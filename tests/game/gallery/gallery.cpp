@@ -16,7 +16,9 @@
 #include "game/shell/dispatcher.h"
 #include "game/shell/screen.h"
 #include "game/state/match_setup.h"
+#include "mkdata/formats/archive.h"
 #include "mkdata/formats/layout.h"
+#include "mkdata/formats/shape_file.h"
 #include "support/grey_movie.h"
 
 namespace gallery {
@@ -53,13 +55,13 @@ frame 0 0 640 440 screen
 26 line      32 400 272   1  horizontal
 )";
 
-constexpr const char* kChoices[] = {"GLOBALTXT_SCHEDULE", "GLOBALTXT_STANDINGS", "GLOBALTXT_CREDITS"};
+constexpr const char* kChoices[] = {"GLOBALTXT_SCHEDULE", "GLOBALTXT_STANDINGS",
+                                    "GLOBALTXT_CREDITS"};
 
 std::atomic<lminst*> g_layout;
 std::mutex g_notes_lock;
 std::string g_notes;
 
-// Notes what a control reports, except how its look changes on the way to a click.
 template <typename Record>
 void NoteControl(Record* control, int code) {
   Note(std::to_string(control->id), code);
@@ -153,7 +155,8 @@ void CreateGrid(lminst* layout) {
 
 void CreatePictures(lminst* layout) {
   const SETEAM team = {.SHPNAME = "sntmlogo.fsh", .TEAMABR2 = "sn"};
-  const SEPLAYER player = {.NAME = "Okoro", .FNAME = "Ben", .NUMBER = 7, .HEIGHT = 80, .WEIGHT = 220};
+  const SEPLAYER player = {
+      .NAME = "Okoro", .FNAME = "Ben", .NUMBER = 7, .HEIGHT = 80, .WEIGHT = 220};
   LAYMAN_CreateLogo(layout, kLogo, nullptr, &team, NoteControl);
   LAYMAN_CreatePortrait(layout, kPortrait, nullptr, &team, nullptr, NoteControl);
   LAYMAN_CreateText(layout, kPosition);
@@ -186,10 +189,23 @@ void Enter() {
   g_layout = layout;
 
   TOOLBAR_Load();
-  TOOLBAR_Setup([](KOVBUTTONDATA* button, int code) { if (code == BM_CLICK) Note("toolbar", button->id); }, nullptr, Leave);
+  TOOLBAR_Setup(
+      [](KOVBUTTONDATA* button, int code) {
+        if (code == BM_CLICK) Note("toolbar", button->id);
+      },
+      nullptr, Leave);
   LAYMAN_DisableLayout(layout);
   FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_layout); }, 0, kWipeInFromRight,
                        kLayoutScreen);
+}
+
+// Three bands, under the name by which every stacked logo is measured.
+mkdata::Bytes LogoArchive() {
+  mkdata::ShapeFile logo;
+  uint32_t colour = 0x3060C0;
+  for (const char* piece : {"uup", "uup2", "uhl2", "LOGO", "dup"})
+    logo.Add(piece, mkdata::Canvas(120, 32).Cover(mkdata::Rgb(colour += 0x181000)));
+  return mkdata::Archive({{"sntmlogo.fsh", mkdata::Pack(logo.Finish())}});
 }
 
 }  // namespace
@@ -198,6 +214,7 @@ Start Install(const std::string& driver, Language language) {
   InstallGame();
   mkdata::SetSourceFolder(KOV_DATA_DIR);
   const mkdata::LayoutNames names = mkdata::ReadLayoutNames();
+  WriteScratchFile("demo/logos/logos.viv", LogoArchive());
   mkdata::SetSourceFolder(ScratchFolder());
   WriteScratchFile("gallery.txt", kSource);
   WriteScratchFile("demo/layouts/gallery.lay",

@@ -52,7 +52,9 @@ POINT ListRow(int row) {
 }
 
 // From 0 to 63.
-int Brightness(const platform::Frame& frame, POINT point) { return frame.at(point.x, point.y) >> 5 & 63; }
+int Brightness(const platform::Frame& frame, POINT point) {
+  return frame.at(point.x, point.y) >> 5 & 63;
+}
 
 // Grids and movies draw on a timer of their own.
 void WaitForBrightness(const std::string& what, POINT point, int lowest, int highest) {
@@ -68,7 +70,8 @@ void WaitForDark(const std::string& what, POINT point) { WaitForBrightness(what,
 void NoteAnswer(int answer) { Note("answer", answer); }
 
 void Ask(uint32_t type, bool fade = true) {
-  player::OnWindowThread([=] { POPUP_Show(type, fade, NoteAnswer, 6, "One", "Two", "Three", "Four"); });
+  player::OnWindowThread(
+      [=] { POPUP_Show(type, fade, NoteAnswer, 6, "One", "Two", "Three", "Four"); });
   player::WaitUntilIdle();
 }
 
@@ -83,7 +86,8 @@ TEST_P(Gallery, ButtonsAndPicturesAreClicked) {
       EXPECT_GT(Brightness(first, Within(light, light == kMulti ? -40 : 4, 10)), 40) << light;
     EXPECT_LT(Brightness(first, kNowhere), 22);
 
-    for (const Object object : {kButton, kFirstRadio, kSecondRadio, kCheckBox, kCourtButton, kArt, kPortrait})
+    for (const Object object :
+         {kButton, kFirstRadio, kSecondRadio, kCheckBox, kCourtButton, kArt, kPortrait})
       Click(object);
     EXPECT_EQ(TakeNotes(), "2:245 3:245 4:245 5:513 25:245 21:513 21:514 18:245");
     EXPECT_EQ(LAYMAN_FindRadioSelection(Layout(), 2), kSecondRadio);
@@ -219,7 +223,8 @@ TEST_P(Gallery, TheToolbarLeadsToOtherScreens) {
     ClickAt(kNowhere);
 
     TOOLBAR_Command(kToolbarDisable, kToolbarNextBit | kToolbarSaveBit);
-    EXPECT_FALSE(player::CanClick(Toolbar(kToolbarNext)) || player::CanClick(Toolbar(kToolbarSave)));
+    EXPECT_FALSE(player::CanClick(Toolbar(kToolbarNext)) ||
+                 player::CanClick(Toolbar(kToolbarSave)));
     Click(Toolbar(kToolbarMain));
     player::WaitForScreen(kScreenGameSetup);
     EXPECT_EQ(VOCT_GetPanelCount(), 2);
@@ -268,10 +273,13 @@ TEST_P(Gallery, DialogsFreezeTheScreenAndAnswer) {
 TEST_P(Gallery, TheLoadingBarFillsAsFilesLoad) {
   Play(Install(GetParam()), [] {
     player::OnGameThread([] {
-      const MatchLoad match = {.players = 24, .speech_volume = 1, .active_speech_volume = 1, .speech_banks = 2};
+      const MatchLoad match = {
+          .players = 24, .speech_volume = 1, .active_speech_volume = 1, .speech_banks = 2};
       EXPECT_EQ(LOADSCRN_EstimateSteps(match), 182 + 9 + 4 + 25 + 2);
-      EXPECT_EQ(LOADSCRN_EstimateSteps({.shoot_out = true, .players = 8, .speech_volume = 1, .arena_speech_volume = 1}),
-                52 + 3 + 25);
+      EXPECT_EQ(
+          LOADSCRN_EstimateSteps(
+              {.shoot_out = true, .players = 8, .speech_volume = 1, .arena_speech_volume = 1}),
+          52 + 3 + 25);
 
       const auto load = [](int files) {
         while (files--) VPATH_LoadShape([](const char*, int) { return 0; }, "miscfe", "any", 0);
