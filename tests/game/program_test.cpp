@@ -176,7 +176,7 @@ constexpr Damage kDamages[] = {
     {"NoInstallTable", "install.dat", nullptr, "Please run SETUP from your CD."},
     {"BadInstallTable", "install.dat", "hd csv csv\n", "INSTALL.DAT corrupted."},
     {"NoTexts", "demo/csv/global.csv", nullptr, "global.csv"},
-    {"BadTexts", "demo/csv/global.csv", "\"\x01", "global.csv"},
+    {"BadTexts", "demo/csv/global.csv", "KEY,\"a\"b", "invalid quotes"},
     {"BadDriver", "braxd/rastd6z.dll", "junk", "unable to start the display with braxd"},
     {"BadPicture", "demo/textart/1legal.fsh", "junk", "1legal.fsh"},
     {"BadArchive", "demo/logos/logos.viv", "junk", "logos.viv"},

@@ -50,6 +50,7 @@ VAUN_PRINTF(1) std::string Text(const char* format, ...) {
   return true;
 }
 
+// Only the game thread may: it goes on drawing while another thread fails.
 void GiveUpDisplay() {
   if (g_bDisplayInitialised && g_braxel.setstate) g_braxel.setstate(braxel::kReleaseDisplay, 1);
 }
@@ -61,7 +62,10 @@ void AbandonLocks() {
 }
 
 void ClearTheWayForABox() {
-  if (THREAD_iscurrent(nullptr)) AbandonLocks();
+  if (THREAD_iscurrent(nullptr)) {
+    GiveUpDisplay();
+    AbandonLocks();
+  }
   GRAPH_closewindow();
   const auto clear_display = ERRORHOOK.display_abort_callback.load();
   CRITSECT* const display_lock = clear_display ? clear_display() : nullptr;
@@ -115,7 +119,6 @@ std::string Describe(const EXCEPTION_POINTERS* exception) {
 int APP_AbortHandler(const char* message) {
   const std::string text = WithSourceOfError(message);
   se_exit();
-  GiveUpDisplay();
   ClearTheWayForABox();
   ShowOnFreshThread<ShowAbortBox>(text);
   Fail();
@@ -123,7 +126,6 @@ int APP_AbortHandler(const char* message) {
 
 void CRASH_Filter(const EXCEPTION_POINTERS* exception) {
   const std::string report = Describe(exception);
-  GiveUpDisplay();
   ClearTheWayForABox();
   ShowOnFreshThread<CRASH_AskThread>(report);
   se_exit();

@@ -163,6 +163,16 @@ TEST_P(FullScreenPlayer, CentresDoublesOrStretches) {
   }
 }
 
+TEST_P(FullScreenPlayer, PutsEveryTileInItsPlace) {
+  for (const int size_mode : {kPvlSameSize, kPvlDoubleSmooth}) {
+    Play(GreyMovie(160, 96, 10).Dots(), {true, size_mode, true});
+    const platform::Frame frame = platform::ShownFrame();
+    for (int row = 0; row < 6; ++row)
+      for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(Brightness(frame.at(column * 64 + 32, row * 80 + 40)), row & column & 1 ? 31 : 0);
+  }
+}
+
 TEST_P(FullScreenPlayer, DropsUpToAKeyFrameWhenLateAndStopsWhenAsked) {
   GreyMovie movie(16, 16, 1);
   for (int i = 0; i < 20; ++i) i ? movie.Repeat() : movie.Key(0);
