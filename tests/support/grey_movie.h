@@ -46,14 +46,14 @@ class GreyMovie {
 
   // `pattern` is the bits of so many macroblocks, which repeat.
   GreyMovie& Frame(uint32_t tag, const std::string& pattern, int macroblocks = 1) {
-    const size_t count = pattern.size() / macroblocks * (header_.width / 16) * (header_.height / 16);
+    const size_t count =
+        pattern.size() / macroblocks * (header_.width / 16) * (header_.height / 16);
     std::vector<uint8_t> chunk(sizeof header_ + (count / 32 + 1) * 4);
     header_.tag = tag;
     header_.chunk_size = chunk.size();
     std::memcpy(chunk.data(), &header_, sizeof header_);
     for (size_t i = 0; i < count; ++i)
-      chunk[sizeof header_ + (i / 8 ^ 1)] |= (pattern[i % pattern.size()] == '1')
-                                             << (7 - i % 8);
+      chunk[sizeof header_ + (i / 8 ^ 1)] |= (pattern[i % pattern.size()] == '1') << (7 - i % 8);
     bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     return *this;
   }
