@@ -4,27 +4,11 @@
 #include <cstddef>
 
 #include "controls/records.h"
+#include "game/audio/samples.h"
 #include "game/frontend/controls/hooks.h"
 
 namespace voct {
 
-// Samples of the front end's bank.
-enum class Sound {
-  kIconHover = 0,
-  kClick = 1,
-  kSliderStep = 3,
-  kCancel = 5,
-  kAccept = 6,
-  kDialog = 9,
-  kKey = 11,
-  kEnter = 12,
-  kPrevious = 15,
-  kNext = 16,
-  kSelect = 17,
-  kTextClick = 18,
-  kPopupList = 19,
-  kButton = 20,
-};
 void Play(Sound sound);
 
 const VOCTSOUNDHOOKS& Sounds();

@@ -156,7 +156,7 @@ void POPUP_Show(uint32_t type, bool fade, PopupCallback on_answer, int line_coun
   }
   if (POPUP_IsOpen()) return;
 
-  voct::Play(voct::Sound::kDialog);
+  voct::Play(Sound::kDialog);
   FE_FreezeScreen();
   g_popup.layout = LAYMAN_Load(type & kPopupSmall ? "popupsm.lay" : "popup.lay", kLayoutPopup);
   if (!g_popup.layout) return FE_UnfreezeScreen();
