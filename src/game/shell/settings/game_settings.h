@@ -1,0 +1,26 @@
+// The sections "gamesetup" and "options" of the settings file.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kSixMinuteQuarters = 4;  // of GAMESETUP.quarter
+
+// The choices of the game set-up that neither GAMESETUP nor MATCHSETUP holds.
+struct SetupChoices {
+  int32_t ptstowin;   // 0 to 2, for 11, 15 and 21 points
+  int32_t mpmodekey;  // 0 modem, 1 network, 2 Internet, 3 matchmaker
+};
+inline SetupChoices g_setupChoices;
+
+// Loading also resets the teams, the length of a quarter and the points to win.
+void GSETUP_LoadIni();
+void GSETUP_SaveIni();
+
+// Without the keys of the cameras and the songs.
+void OPTIONS_LoadIni();
+void OPTIONS_SaveIni();
+
+// Keep the player's style, mode, skill, quarters and teams across a demonstration match.
+void GSETUP_SaveSelections();
+void GSETUP_ResetSelections();
+void GSETUP_RestoreSelections();
