@@ -1,6 +1,5 @@
 // The program's life, from start-up to each of its ends, around a screen of the test's own.
 
-#include <csignal>
 #include <cstdlib>
 
 #include "game/driver/game_run.h"
@@ -180,6 +179,7 @@ constexpr Damage kDamages[] = {
     {"BadDriver", "braxd/rastd6z.dll", "junk", "unable to start the display with braxd"},
     {"BadPicture", "demo/textart/1legal.fsh", "junk", "1legal.fsh"},
     {"BadArchive", "demo/logos/logos.viv", "junk", "logos.viv"},
+    {"NoSchedule", "demo/origdb/SEASONL.DBF", nullptr, "seasonl.dbf"},
     {"NoControls", "Controls.dll", nullptr, "Could not load CTRLS.DLL"},
     {"NoFonts", "quillet.dll", nullptr, "quillet"},
     {"BadFonts", "quillet.dll", "junk", "quillet"},
@@ -228,7 +228,7 @@ Ending Crash(void (*run_on)(const std::function<void()>&), std::function<void()>
     player::EndWith([run_on] {
       run_on([] {
         GAMESETUP.ptstowin = 21;
-        std::raise(SIGSEGV);
+        *const_cast<volatile char*>(kLayout) = 0;  // read-only memory
       });
     });
   });
@@ -242,8 +242,9 @@ TEST(Crash, WritesNumberedDumpsThatCanBeLoaded) {
   const std::string dump = ReadScratchText("KOVDUMP.001");
   ASSERT_EQ(dump.size(), 63'412u);
   EXPECT_THAT(dump, StartsWith("Unhandled Exception 0xC0000005 occurred at address 0x"));
-  EXPECT_THAT(dump.c_str(),
-              ContainsRegex("\r\nStack Trace:\r\n.*\tgame_test\r\n.*\\?\r\n\n\x1A\n$"));
+  EXPECT_THAT(
+      dump.c_str(),
+      ContainsRegex("\r\nStack Trace:\r\n.*\tgame_test\r\n.*\tgame_test\r\n.*\\?\r\n\n\x1A\n$"));
   EXPECT_EQ(dump[63'308 + offsetof(GameSetup, ptstowin)], 21);
 
   EXPECT_THAT(Play(Plain({.switches = "WINDOW LOADDUMP"}), [] {}).messages,

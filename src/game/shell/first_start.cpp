@@ -4,14 +4,26 @@
 
 #include "game/frontend/frame.h"
 #include "game/render/camera.h"
+#include "game/shell/pcutil.h"
 #include "game/shell/screen.h"
 #include "game/shell/switches.h"
+#include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
+#include "vaun/core/error.h"
 
 namespace {
 
 constexpr int kFinalsRound = 3;
+
+void RestoreTable(const char* stored, const char* working) {
+  char from[kPathSize];
+  char to[kPathSize];
+  VPATH_MakePath(from, "origdb", stored);
+  VPATH_MakePath(to, "dbdata", working);
+  if (!PCUTIL_CopyFile(from, to, /*overwrite=*/true))
+    ERROR_report("Unable to copy %s to %s\n", from, to);
+}
 
 void SetLeagueDefaults() {
   feglobal.seasonyear = kFirstSeasonYear;
@@ -32,6 +44,8 @@ void ChooseFirstScreen() {
 }  // namespace
 
 void APP_FirstStart() {
+  RestoreTable("playstat.dbf", "playstat.dbf");
+  RestoreTable("seasonl.dbf", "schedule.dbf");
   std::ranges::fill(GAMESETUP.ctrlpos, -1);
   CAM_LoadSettings();
   SetLeagueDefaults();
