@@ -36,7 +36,14 @@ KOVPROGRESSBAR* g_pGIntroProgressBar;
 int g_steps_done;
 int g_step_total;
 
-using WindowPtr = std::unique_ptr<WINDOW, decltype([](WINDOW* window) { WINDOW_destroy(window); })>;
+// Destroying a window looks at the current one, which FELOCK guards.
+struct WindowDeleter {
+  void operator()(WINDOW* window) const {
+    const ScopedLock lock(FELOCK);
+    WINDOW_destroy(window);
+  }
+};
+using WindowPtr = std::unique_ptr<WINDOW, WindowDeleter>;
 
 void StretchOverCurrentWindow(const SHAPE* shape) {
   SHAPE_drawscaledclut(shape, 0, 0, WINDOW_current()->width, WINDOW_current()->height);
