@@ -37,8 +37,8 @@ void CloseMainWindow();
 void MinimiseMainWindow(bool minimised);
 void FocusMainWindow(bool focused);
 
-// Waits until the main window's thread has dealt with all its messages and sleeps. False when that
-// takes more than a minute of real time, or there is no window.
+// Waits until the main window's thread has dealt with all its messages, and with the timers that
+// are due by now. False when that takes more than a minute of real time, or there is no window.
 bool WaitUntilMessagesHandled();
 
 struct Joystick {

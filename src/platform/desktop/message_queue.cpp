@@ -85,9 +85,16 @@ std::optional<MSG> TakeInput(Locked& desktop, Queue& queue) {
   return routed ? std::optional(message) : std::nullopt;
 }
 
+// Nothing is left to do but timers.
+void NoteLull(Desktop& desktop, Queue& queue) {
+  const Timer* timer = EarliestTimer(queue);
+  queue.lull_end = timer ? timer->due : platform::kNever;
+  ++queue.lulls;
+  desktop.queue_sleeps.notify_all();
+}
+
 void SleepUntilWoken(Locked& desktop, Queue& queue) {
   queue.sleeping = true;
-  desktop->queue_sleeps.notify_all();
   if (const Timer* timer = EarliestTimer(queue))
     queue.wake.wait_for(desktop.lock(), platform::RealTimeUntil(timer->due));
   else
@@ -113,6 +120,7 @@ MSG NextMessage() {
     }
     if (const Window* window = WindowToPaint(*desktop, queue))
       return {window->handle, WM_PAINT, 0, 0};
+    NoteLull(*desktop, queue);
     if (const std::optional<MSG> message = TakeTimer(queue)) return *message;
     SleepUntilWoken(desktop, queue);
   }
@@ -167,9 +175,13 @@ void platform::desktop::QueueInput(Desktop& desktop, InputEvent event) {
 bool platform::WaitUntilMessagesHandled() {
   const Nanoseconds now = Now();
   Locked desktop;
+  if (!desktop->main_window()) return false;
+  Queue& queue = *desktop->main_window()->queue;
+  const uint64_t earlier_lulls = queue.lulls;
   const bool settled = desktop->queue_sleeps.wait_for(desktop.lock(), std::chrono::minutes(1), [&] {
-    const Window* window = desktop->main_window();
-    return !window || (window->queue->sleeping && !HasWork(*desktop, *window->queue, now));
+    // A thread that cannot keep up with its timers never sleeps, but it has lulls.
+    return !desktop->main_window() || (queue.lulls != earlier_lulls && queue.lull_end > now) ||
+           (queue.sleeping && !HasWork(*desktop, queue, now));
   });
   return settled && desktop->main_window();
 }

@@ -59,6 +59,8 @@ struct Queue {
   std::optional<InputEvent> last_input;
   std::vector<Timer> timers;
   bool sleeping = false;
+  uint64_t lulls = 0;        // times that the thread had only timers left
+  Nanoseconds lull_end = 0;  // when the first of them was due, the last time
 };
 
 struct WindowClass {
