@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/guid.h"
 #include "platform/rect.h"
 #include "platform/types.h"
 
@@ -120,10 +121,6 @@ class DirectDraw : public std::enable_shared_from_this<DirectDraw> {
   bool exclusive_ = false;
   int depth_ = 16;
   unsigned mode_serial_ = 0;
-};
-
-struct GUID {
-  std::array<BYTE, 16> bytes;
 };
 
 // There is one device, the default one, whose GUID is null.
