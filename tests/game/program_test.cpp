@@ -5,11 +5,15 @@
 #include "game/driver/game_run.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/create.h"
+#include "game/frontend/layout/popup.h"
+#include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
+#include "game/shell/arena_video.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/movie_player.h"
 #include "game/shell/screen.h"
 #include "game/shell/text_table.h"
+#include "game/state/details.h"
 #include "game/state/felock.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -17,6 +21,8 @@
 #include "platform/window_messages.h"
 #include "support/grey_movie.h"
 #include "vaun/core/error.h"
+#include "vaun/texture/dtex.h"
+#include "vaun/video/video.h"
 
 namespace {
 
@@ -124,7 +130,55 @@ TEST_P(Program, SurvivesTheBackgroundAndClosesInATransition) {
   });
 }
 
+// The button, the toolbar's "back" and the dialog's "no" are all object 0.
+TEST_P(Program, TheDriverTellsScreenToolbarAndDialogApart) {
+  Play(Plain({.driver = GetParam()}), [] {
+    static std::atomic<int> answer = -1;
+    player::OnWindowThread([] {
+      TOOLBAR_Load();
+      const ButtonCallback ask = [](KOVBUTTONDATA*, int code) {
+        if (code == BM_CLICK) POPUP_Show(kPopupYesNo, true, [](int a) { answer = a; }, 1, "Sure?");
+      };
+      TOOLBAR_Setup(ask, nullptr, nullptr);
+      LAYMAN_EnableLayout(g_layout);
+    });
+    player::Click(player::Toolbar(kToolbarBack));
+    player::Shot("plain_dialog");
+    player::Click(kPopupNo);
+    EXPECT_EQ(answer, kPopupNo);
+    EXPECT_EQ(player::TextOf(kButton), TEXT_Get("GLOBALTXT_LOADING"));
+  });
+}
+
 PLAY_WITH_EACH_DRIVER(Program);
+
+TEST(ArenaVideo, LoopsInTheVideoTexture) {
+  InstallGame();
+  WriteScratchFile("demo/movies/loop.pvl", GreyMovie(32, 32, 500).Key(0).Key(127).Key(0).bytes);
+  Play(Plain({.clock_speed = 4}), [] {
+    DTEX_Texture* texture;
+    player::OnGameThread([&] {
+      texture = DTEX_create(256, 256, TEXTURE_RGB_565, PALETTE_NONE, 0, "video");
+      VIDEO_settexture(texture);
+      DETAILSVARS.jumbotron = true;
+      ARENAVIDEO_Play("loop.pvl");
+    });
+    const auto is_lit = [&] {
+      DTEX_LockInfo lock;
+      bool lit;
+      player::OnGameThread([&] {
+        ARENAVIDEO_Update();
+        DTEX_lock(texture, &lock);
+        lit = *static_cast<uint16_t*>(lock.pixels) > 0x4000;
+        DTEX_unlock(texture);
+      });
+      return lit;
+    };
+    for (const bool lit : {true, false, true})
+      player::WaitUntil("the next picture", [&] { return is_lit() == lit; });
+    player::OnGameThread(ARENAVIDEO_Stop);
+  });
+}
 
 TEST(Closing, EndsTheGameWhileItIsMinimised) {
   Play(Plain(), [] {
