@@ -33,7 +33,7 @@ using testing::StartsWith;
 
 constexpr int kButton = 0;
 constexpr char kLayout[] =
-    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=480\nstyle=1\n"
+    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=440\nstyle=1\n"
     "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
     "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
 
@@ -137,7 +137,9 @@ TEST_P(Program, TheDriverTellsScreenToolbarAndDialogApart) {
     player::OnWindowThread([] {
       TOOLBAR_Load();
       const ButtonCallback ask = [](KOVBUTTONDATA*, int code) {
-        if (code == BM_CLICK) POPUP_Show(kPopupYesNo, true, [](int a) { answer = a; }, 1, "Sure?");
+        if (code == BM_CLICK)
+          POPUP_Show(
+              kPopupYesNo, true, [](int a) { answer = a; }, 1, "Sure?");
       };
       TOOLBAR_Setup(ask, nullptr, nullptr);
       LAYMAN_EnableLayout(g_layout);
