@@ -7,6 +7,7 @@
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/layout/toolbar_menus.h"
+#include "game/net/session.h"
 #include "game/shell/screen.h"
 #include "game/shell/text_table.h"
 #include "game/state/game_setup.h"
@@ -125,6 +126,7 @@ void TOOLBAR_Setup(ButtonCallback notify, ButtonCallback hover, ToolbarMenuCallb
     LAYMAN_CreateButton(toolbar, button, nullptr, nullptr, notify, hover);
   CreateMenuButtons(toolbar);
   LAYMAN_CreateAllLines(toolbar);
+  if (MP_IsActive()) TOOLBAR_Command(kToolbarDisable, kToolbarMenuBits);
   g_on_menu = on_menu;
   TOOLBAR_BuildMenus();
 }
