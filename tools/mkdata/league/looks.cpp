@@ -7,10 +7,10 @@ namespace {
 constexpr int kOnFairSkin[] = {0, 2, 9, 10, 12, 13, 13, 14, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24};
 constexpr int kOnOliveSkin[] = {0, 1, 2, 2, 3, 9, 9, 10, 11, 13, 14, 25};
 constexpr int kOnDarkSkin[] = {0, 0, 1, 1, 2, 2, 3, 3, 3, 4, 5, 6, 6, 7};
-constexpr int kOnVeterans[] = {0, 8, 8, 26, 27};
+constexpr int kOnVeterans[] = {0, 0, 8, 8, 8, 26};
 
 int ChooseHair(const Player& player, Dice& dice) {
-  if (player.age >= 33 && dice.Chance(40)) return dice.Pick(kOnVeterans);
+  if (player.age >= 34 && dice.Chance(40)) return dice.Pick(kOnVeterans);
   if (player.row.COLOR < 2) return dice.Pick(kOnFairSkin);
   return player.row.COLOR == 2 ? dice.Pick(kOnOliveSkin) : dice.Pick(kOnDarkSkin);
 }

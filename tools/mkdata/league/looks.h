@@ -13,11 +13,7 @@ enum class Cut {
   kFlatTop,
   kAfro,
   kBraids,
-  kLocks,
-  kParted,
-  kSpiky,
-  kLong,
-  kReceding
+  kLocks, kReceding, kParted, kSpiky, kLong
 };
 enum class Dye { kBlack, kBrown, kBlond, kRed, kGrey };
 

@@ -1,0 +1,22 @@
+// The players' pictures.
+
+#include "mkdata/formats/archive.h"
+#include "mkdata/formats/shape_file.h"
+#include "mkdata/league/portrait.h"
+#include "mkdata/output.h"
+
+namespace mkdata {
+
+void BuildPortraits() {
+  const std::vector<Team> teams = ReadTeams();
+  std::vector<ArchiveEntry> entries;
+  const auto add = [&entries](const std::string& name, const Canvas& picture) {
+    entries.push_back({name, Pack(PictureFile(picture, Format::kIndexedBlended))});
+  };
+  add("1NP1.fsh", Silhouette());
+  for (const Player& player : ReadPlayers(teams))
+    add(player.row.L_PORT, Portrait(player, teams[player.row.TEAM]));
+  WriteData("plrdata", "plrdata.viv", Archive(entries));
+}
+
+}  // namespace mkdata
