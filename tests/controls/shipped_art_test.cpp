@@ -65,7 +65,11 @@ class ShippedArt : public ControlsTest {
   }
 
   std::vector<mkdata::Team> teams;
-  const SETEAM custom_team = {.TEAMNAME = "Custom", .CITYNAME = "Hometown", .SHPNAME = "zztmlogo.fsh", .TEAMCODE = 4, .TEAMABR2 = "ZZ"};
+  const SETEAM custom_team = {.TEAMNAME = "Custom",
+                              .CITYNAME = "Hometown",
+                              .SHPNAME = "zztmlogo.fsh",
+                              .TEAMCODE = 4,
+                              .TEAMABR2 = "ZZ"};
 };
 
 TEST_F(ShippedArt, EveryTeamHasALogoOfItsOwnInEachForm) {
@@ -93,7 +97,8 @@ TEST_F(ShippedArt, PlayersHavePortraitsOfTheirOwnOnTheirTeamsBackgrounds) {
     const SETEAM& team = teams[player.TEAM].row;
     faces.push_back(Portrait(player, custom_team, VOPORTSTYLE_LARGE));
     large.push_back(Portrait(player, team, VOPORTSTYLE_LARGE));
-    small.push_back(Portrait(player, team, VOPORTSTYLE_BUTTON | VOPORTSTYLE_NAME | VOPORTSTYLE_NUMBER));
+    small.push_back(
+        Portrait(player, team, VOPORTSTYLE_BUTTON | VOPORTSTYLE_NAME | VOPORTSTYLE_NUMBER));
     EXPECT_FALSE(large.back() == faces.back()) << team.CITYNAME;
   }
   EXPECT_EQ(CountDifferent(faces), faces.size());

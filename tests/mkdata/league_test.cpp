@@ -63,7 +63,8 @@ TEST(LeagueData, RostersAreFullUnderTheCapAndHaveThePlayersThatTheGameNames) {
   for (Record& arena : Read("LOCATION", {"LOCATIONID"}))
     EXPECT_TRUE(arenas.insert(arena["LOCATIONID"]).second);
   EXPECT_THAT(arenas, testing::IsSupersetOf({0, 18, 19}));
-  for (Record& team : Read("TEAMS", {"LOCATIONID"})) EXPECT_TRUE(arenas.contains(team["LOCATIONID"]));
+  for (Record& team : Read("TEAMS", {"LOCATIONID"}))
+    EXPECT_TRUE(arenas.contains(team["LOCATIONID"]));
 }
 
 TEST(LeagueData, SchedulesGiveEveryTeamHalfItsGamesAtHomeAndOneADay) {
@@ -96,8 +97,8 @@ TEST(LeagueData, LastSeasonsGamesRecordsAndCareersAgree) {
       credited[line["TEAMNUM"]] += 2 * line["SFGMADE"] + line["STHREEPTMA"] + line["SFTMADE"];
 
   int champions = 0;
-  for (Record& team : Read("TMCAREER", {"YEAR", "TEAMNUM", "PORESULT", "SHWINS", "SAWINS", "SPTSFOR",
-                                        "SGOALS", "SGOALS3", "SFTMADE"})) {
+  for (Record& team : Read("TMCAREER", {"YEAR", "TEAMNUM", "PORESULT", "SHWINS", "SAWINS",
+                                        "SPTSFOR", "SGOALS", "SGOALS3", "SFTMADE"})) {
     champions += team["PORESULT"] > 28;
     EXPECT_EQ(2 * team["SGOALS"] + team["SGOALS3"] + team["SFTMADE"], team["SPTSFOR"]);
     if (team["YEAR"] != kLastSeason) continue;
@@ -139,7 +140,8 @@ TEST(LeagueSources, AMistakeIsReportedWithItsFileAndLine) {
   for (const auto& [file, right, wrong, complaint] : mistakes) {
     using enum std::filesystem::copy_options;
     std::filesystem::copy(KOV_DATA_DIR "/theme.txt", folder, overwrite_existing);
-    std::filesystem::copy(KOV_DATA_DIR "/league", folder + "/league", overwrite_existing | recursive);
+    std::filesystem::copy(KOV_DATA_DIR "/league", folder + "/league",
+                          overwrite_existing | recursive);
     const std::string path = std::string("league/") + file;
     std::string text = ReadScratchText(path);
     const size_t at = text.find(right);

@@ -5,8 +5,8 @@
 #include "mkdata/draw/brand.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/shape_file.h"
-#include "mkdata/league/crest.h"
 #include "mkdata/formats/text_table.h"
+#include "mkdata/league/crest.h"
 #include "mkdata/output.h"
 #include "mkdata/theme.h"
 
@@ -56,10 +56,15 @@ Captions CaptionsOf(const Team& team) {
 }
 
 // Adds a centred text to the path, squeezed if it is wider than `room`.
-Canvas& Fitted(Canvas& canvas, const std::string& text, Point baseline, double room, TextStyle style) {
+Canvas& Fitted(Canvas& canvas, const std::string& text, Point baseline, double room,
+               TextStyle style) {
   style.align = kCentre;
   const double squeeze = std::min(1.0, room / std::max(1.0, TextWidth(text, style)));
-  return canvas.Save().Translate(baseline.x, baseline.y).Scale(squeeze, 1).Text(text, 0, 0, style).Restore();
+  return canvas.Save()
+      .Translate(baseline.x, baseline.y)
+      .Scale(squeeze, 1)
+      .Text(text, 0, 0, style)
+      .Restore();
 }
 
 // Light, because the control prints a custom team's names on the strips in dark ink.
@@ -109,7 +114,8 @@ class LogoMaker {
   }
 
   void AddBackgrounds(const Team& team, const std::string& code) {
-    Add(backgrounds_, code + "lgbg", PictureFile(Background(team, kLargePortrait, Look::kPlain), Format::kHighColour));
+    Add(backgrounds_, code + "lgbg",
+        PictureFile(Background(team, kLargePortrait, Look::kPlain), Format::kHighColour));
     ShapeFile button;
     button.Add("up", Background(team, kSmallPortrait, Look::kAtRest), Format::kHighColour);
     button.Add("hl", Background(team, kSmallPortrait, Look::kHot), Format::kHighColour);
@@ -149,7 +155,8 @@ class LogoMaker {
     Canvas logo(kNamedSide, kNamedSide);
     painter_.DrawCrest(logo, team, {kMiddle, 50}, 100);
     Slant(logo, 2, kTop, kNamedSide - 8.5, 21).FillOutlined(DarkOf(team), BrightOf(team), 1.5);
-    Fitted(logo, name, {kMiddle - 1, kTop + 17}, kNamedSide - 20, {.face = "display", .size = 18, .tracking = 0.4})
+    Fitted(logo, name, {kMiddle - 1, kTop + 17}, kNamedSide - 20,
+           {.face = "display", .size = 18, .tracking = 0.4})
         .Fill(kWhite);
     return logo;
   }
@@ -171,7 +178,8 @@ class LogoMaker {
     if (look == Look::kPlain)
       ground.Rect(0, side - 2, side, 2).Fill(Themed("night"));
     else
-      ground.Rect(0, 0, side, side).Stroke(Themed(look == Look::kAtRest ? "slate" : "amber"), look == Look::kAtRest ? 2 : 4);
+      ground.Rect(0, 0, side, side)
+          .Stroke(Themed(look == Look::kAtRest ? "slate" : "amber"), look == Look::kAtRest ? 2 : 4);
     return ground;
   }
 

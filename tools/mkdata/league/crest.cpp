@@ -25,14 +25,17 @@ constexpr Badge kBadges[] = {
     {"M 0 -46 L 35 -46 43 -38 43 23 0 48.5", 72, -3},
 };
 
-double Brightness(Colour colour) { return 0.3 * colour.red + 0.6 * colour.green + 0.1 * colour.blue; }
+double Brightness(Colour colour) {
+  return 0.3 * colour.red + 0.6 * colour.green + 0.1 * colour.blue;
+}
 
 void DrawBadge(Canvas& canvas, const Team& team, const Outline& badge) {
   const auto inset = [&](double share) -> Canvas& {
     return badge.On(canvas.Save().Scale(share, share)).Restore();
   };
   const Colour rim = BrightOf(team);
-  inset(1).FillOutlined(Vertical(-48, 48, {rim.Lighter(0.55), rim, rim.Darker(0.3)}), DarkOf(team), 1.4);
+  inset(1).FillOutlined(Vertical(-48, 48, {rim.Lighter(0.55), rim, rim.Darker(0.3)}), DarkOf(team),
+                        1.4);
   inset(0.915).Fill(DarkOf(team));
   canvas.Save();
   inset(0.865).Clip().Cover(

@@ -13,7 +13,11 @@ enum class Cut {
   kFlatTop,
   kAfro,
   kBraids,
-  kLocks, kReceding, kParted, kSpiky, kLong
+  kLocks,
+  kReceding,
+  kParted,
+  kSpiky,
+  kLong
 };
 enum class Dye { kBlack, kBrown, kBlond, kRed, kGrey };
 

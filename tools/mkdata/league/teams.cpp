@@ -68,7 +68,14 @@ void SetRole(SETEAM& row, const Row& source) {
 Team ReadTeam(const Row& source, int number) {
   const Row colours = Words(source, kColours);
   const Row crest = Words(source, kCrest);
-  Team team{source, {}, source[kCity], source[kName], ColourField(colours, 0), ColourField(colours, 1), crest[0], crest[1]};
+  Team team{source,
+            {},
+            source[kCity],
+            source[kName],
+            ColourField(colours, 0),
+            ColourField(colours, 1),
+            crest[0],
+            crest[1]};
   SETEAM& row = team.row;
   row.TEAMNUM = number;
   ReadText(source, kCode, row.TEAMABR2);

@@ -17,7 +17,7 @@ enum Conference { kWest, kEast };
 
 struct Team {
   Row source;
-  SETEAM row{};  // with its arena, if it has one of its own
+  SETEAM row{};      // with its arena, if it has one of its own
   std::string city;  // in UTF-8, for lettering
   std::string name;
   Colour primary;
