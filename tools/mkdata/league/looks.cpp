@@ -25,7 +25,7 @@ void ChooseLooks(Player& player) {
   row.HAIRSTYLE = ChooseHair(player, dice);
   row.FACIALHAIR = dice.Chance(62) ? dice.Between(1, std::size(kFacialHair) - 1) : 0;
   row.EYEWEAR = dice.Chance(3) ? kGoggles : kNoEyewear;
-  row.HEADWEAR = dice.Chance(14) ? dice.Between(kWhiteBand, kTeamBand) : kNoHeadwear;
+  row.HEADWEAR = dice.Chance(14) ? dice.Between(kWhiteBand, kSecondColourBand) : kNoHeadwear;
   row.FACIALCTRL = dice.Between(kCalm, kFierce);
   for (uint8_t* shape : {&row.FACE, &row.HEADGEO, &row.NOSEGEO, &row.EYESGEO})
     *shape = dice.Between(0, kFeatureShapes - 1);

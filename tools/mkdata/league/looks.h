@@ -73,7 +73,7 @@ inline constexpr int kFacialHair[] = {0,
                                       kMoustache | kSideburns};
 
 enum Eyewear { kNoEyewear, kGoggles };
-enum Headwear { kNoHeadwear, kWhiteBand, kBlackBand, kTeamBand };
+enum Headwear { kNoHeadwear, kWhiteBand, kBlackBand, kTeamBand, kSecondColourBand };
 enum Expression { kCalm, kSmiling, kFierce };
 constexpr int kFeatureShapes = 5;  // of HEADGEO, NOSEGEO, EYESGEO and FACE
 

@@ -275,9 +275,8 @@ class Sitting {
 
   void DrawGear() {
     if (looks_.HEADWEAR != kNoHeadwear) {
-      const Colour cloth = looks_.HEADWEAR == kWhiteBand   ? kIvory
-                           : looks_.HEADWEAR == kBlackBand ? Rgb(0x26262E)
-                                                           : team_.secondary;
+      const Colour cloths[] = {kIvory, Rgb(0x26262E), team_.primary, team_.secondary};
+      const Colour cloth = cloths[looks_.HEADWEAR - kWhiteBand];
       Outline("M 0 33 Q 16 33 28 38 L 30 48 Q 16 43 0 43")
           .Whole()
           .On(canvas_)
