@@ -29,6 +29,8 @@ struct StatEngine {
   int custom_stat_count = 0;
   EXPR4* custom_stat = nullptr;
 
+  bool all_star_game = false;  // the latest match that was set up
+
   char text[256] = "";  // the latest of any *_text call
 };
 

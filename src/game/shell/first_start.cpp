@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "game/frontend/frame.h"
+#include "game/league/players/player_text.h"
+#include "game/league/saves/saves.h"
+#include "game/league/season/salary.h"
+#include "game/league/tables/teams.h"
 #include "game/render/camera.h"
 #include "game/shell/pcutil.h"
 #include "game/shell/screen.h"
 #include "game/shell/switches.h"
 #include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
+#include "game/state/match_setup.h"
 #include "game/state/game_setup.h"
 #include "vaun/core/error.h"
 
@@ -23,6 +28,23 @@ void RestoreTable(const char* stored, const char* working) {
   VPATH_MakePath(to, "dbdata", working);
   if (!PCUTIL_CopyFile(from, to, /*overwrite=*/true))
     ERROR_report("Unable to copy %s to %s\n", from, to);
+}
+
+void LoadDefaultLeague() {
+  RestoreTable("playstat.dbf", "playstat.dbf");
+  RestoreTable("seasonl.dbf", "schedule.dbf");
+  se_load_league(0, kSaveDefault);
+  se_teams_recalc();
+  se_playr_recalc_values();
+}
+
+void ChooseDefaultTeams() {
+  MATCHSETUP.exhibhome = engine.default_home;
+  MATCHSETUP.exhibaway = engine.default_away;
+  for (SETEAM* team : {&MATCHSETUP.home_team, &MATCHSETUP.away_team}) {
+    team->INPLAYOFF = team->INSEASON = 1;
+    team->ISHUMAN = false;
+  }
 }
 
 void SetLeagueDefaults() {
@@ -44,10 +66,11 @@ void ChooseFirstScreen() {
 }  // namespace
 
 void APP_FirstStart() {
-  RestoreTable("playstat.dbf", "playstat.dbf");
-  RestoreTable("seasonl.dbf", "schedule.dbf");
+  LoadDefaultLeague();
+  ChooseDefaultTeams();
   std::ranges::fill(GAMESETUP.ctrlpos, -1);
   CAM_LoadSettings();
+  SALARY_LoadIni();
   SetLeagueDefaults();
   ChooseFirstScreen();
 }

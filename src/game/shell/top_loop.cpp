@@ -1,6 +1,7 @@
 #include "game/frontend/cursor.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/loading_screen.h"
+#include "game/league/saves/saves.h"
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/input/controller_slots.h"
@@ -25,6 +26,7 @@ void PrepareMatch() {
 
 void TidyAfterMatch() {
   if (GAMESETUP.attractstate == kAttractMatchOver) GAMESETUP.attractstate = kAttractOff;
+  if (feglobal.scenario && GAMESETUP.mode == kModeExhibition) se_load_league(0, kSaveDefault);
   feglobal.scenario = false;
   GAMESETUP.practice = false;
 }

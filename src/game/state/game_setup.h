@@ -90,7 +90,7 @@ struct GameSetup {
   uint8_t illegaldefense;
   uint8_t fastpause;
   uint16_t hintsshown;   // a bit for each help hint
-  int16_t oneononeplr1;  // player ids
+  int16_t oneononeplr1;  // player ids: away, then home
   int16_t oneononeplr2;
   uint16_t oneononebits;
   uint32_t seed;  // of the two random streams
@@ -110,7 +110,8 @@ struct GameSetup {
   int16_t oneononeball;  // first possession: 0 home, 5 away, -1 shoot for it, -2 new game
   int16_t practice;
   int16_t threepoint;
-  uint8_t reserved144[12];
+  int16_t restoredmatch;  // a saved match is being loaded
+  uint8_t reserved146[10];
   uint8_t refereeactive;
   uint8_t reserved157[11];
   int16_t cameralocked;  // the function keys choose no camera

@@ -189,3 +189,9 @@ int se_playr_filter(const char* format, ...) {
   VAUN_FORMAT_TEXT(filter, kFilterSize + 1, format);
   return players.Filter(filter);
 }
+
+bool league::ReadPlayer(int player_id, SEPLAYER* out) {
+  if (se_playr_seek(player_id) != kDbSuccess) return false;
+  se_playr_read_record(out);
+  return true;
+}

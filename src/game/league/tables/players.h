@@ -54,3 +54,31 @@ void se_playr_get_sort(int* level, int* column, int* descending);
 FIELD4* se_playr_bind_level(int level);
 // Null shows every row.
 int se_playr_filter(const char* format, ...) VAUN_PRINTF(1);
+
+namespace league {
+
+// Seeks and reads. Without such a player: false, and `out` is untouched.
+bool ReadPlayer(int player_id, SEPLAYER* out);
+
+// Stores what edit(record) makes of a player. Answers the result of the search, and does not move.
+template <typename Edit>
+int EditPlayer(int player_id, Edit edit) {
+  Excursion by_id(engine.players, "PLAYERID");
+  const int result = se_playr_seek(player_id);
+  if (result != 0) return result;
+  SEPLAYER player;
+  se_playr_read_record(&player);
+  edit(player);
+  engine.players.WriteRow(&player);
+  return result;
+}
+
+// Calls visit(table) on every row, whatever the filter, and then returns to the current one. The
+// visit may change any column, since the walk is in record order.
+template <typename Visit>
+void ForEveryPlayer(Visit visit) {
+  Excursion in_record_order(engine.players, nullptr);
+  engine.players.ForEachRow([&] { visit(engine.players); });
+}
+
+}  // namespace league

@@ -104,3 +104,8 @@ int se_rtgxref_find(int16_t xref_id, SERTGXREF* out) {
   if (result == kDbSuccess) engine.rtgxref.ReadRow(out);
   return result;
 }
+
+void league::ReadSchool(SEPLAYER* player) {
+  player->school = {player->school.SCHOOLID};
+  if (se_schools_seek(player->school.SCHOOLID) == 0) se_schools_read_record(&player->school);
+}

@@ -31,3 +31,8 @@ void se_rtgxref_open();
 void se_rtgxref_close();
 // 0, or kDbEof with `out` untouched.
 int se_rtgxref_find(int16_t xref_id, SERTGXREF* out);
+
+namespace league {
+// Fills the school part of the record from its id. An unknown school has no name.
+void ReadSchool(SEPLAYER* player);
+}  // namespace league

@@ -278,3 +278,10 @@ int16_t se_teams_play_index(char* name, int defensive) {
 }
 
 int16_t se_teams_zero() { return 0; }
+
+bool league::ReadTeam(int16_t number, SETEAM* out) {
+  if (se_teams_seek(number) != kDbSuccess) return false;
+  se_teams_relate_location();
+  se_teams_read_record(out);
+  return true;
+}

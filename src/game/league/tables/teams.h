@@ -67,3 +67,8 @@ const char* se_teams_header(int id);
 league::StatValue se_teams_text(int id, const SETEAM* team, char* out, int length);
 // The two lines of a team's name.
 void se_teams_display_names(const SETEAM* team, std::span<char> city, std::span<char> name);
+
+namespace league {
+// Seeks the team and reads it with its arena. Without such a team: false, and `out` is untouched.
+bool ReadTeam(int16_t number, SETEAM* out);
+}  // namespace league

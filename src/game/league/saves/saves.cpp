@@ -1,0 +1,150 @@
+#include "game/league/saves/saves.h"
+
+#include <utility>
+#include <vector>
+
+#include "game/league/players/health.h"
+#include "game/league/saves/file_set.h"
+#include "game/league/tables/teams.h"
+#include "game/shell/format.h"
+#include "game/shell/game_mode.h"
+#include "game/shell/pcutil.h"
+#include "game/shell/vpath.h"
+#include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
+#include "platform/file.h"
+#include "platform/folder.h"
+
+using namespace league;
+
+namespace {
+
+using FileSet = std::vector<FileCopy>;
+
+constexpr const char* kLeagueTables[] = {"PLAYERS", "TEAMS", "CAREER", "TMCAREER", "DAILYNWS"};
+constexpr const char* kOtherShippedTables[] = {"SCHOOLS", "LOCATION", "INJURY", "PLAYSTAT",
+                                               "GMRESULT"};
+
+constexpr const char* kLeagueIndexes[] = {"PLAYERS1", "PLAYERS2", "TEAMS1",   "TEAMS2",  "CAREER1",
+                                          "CAREER2",  "TMCAREE1", "TMCAREE2", "DAILYNWS"};
+constexpr const char* kScheduleIndexes[] = {"SCHEDUL1"};
+constexpr const char* kOtherShippedIndexes[] = {"LOCATIO1", "SCHOOLS1", "SCHOOLS2", "INJURY1"};
+
+std::string PathIn(const char* folder, const std::string& file) {
+  return VPATH_MakePath(nullptr, folder, file.c_str());
+}
+
+std::string WorkingTable(const std::string& table) { return PathIn("dbdata", table + ".DBF"); }
+std::string SavesFolder() { return std::string(feglobal.programfolder) + "saves"; }
+
+std::string ThreeDigits(int number) {
+  char digits[16];
+  return TEXT_Format(digits, "%03d", number);
+}
+
+std::string SlotFolder(int slot, int type) {
+  return SavesFolder() + '\\' + (type == kSaveDefault ? "DEFAULT" : ThreeDigits(slot));
+}
+
+// From the working tables to `folder`, under another extension.
+FileSet LeagueFiles(const std::string& folder, const std::string& extension) {
+  FileSet files;
+  for (const char* table : kLeagueTables)
+    files.push_back({WorkingTable(table), folder + '\\' + table + '.' + extension});
+  return files;
+}
+
+FileSet SnapshotFiles(int n) { return LeagueFiles(SavesFolder(), ThreeDigits(n)); }
+
+FileSet SlotFiles(int slot, int type) {
+  const std::string folder = SlotFolder(slot, type);
+  FileSet files = LeagueFiles(folder, "DBF");
+  if (type == kSaveWithSchedule)
+    files.push_back({WorkingTable("SCHEDULE"), folder + "\\SCHEDULE.DBF"});
+  return files;
+}
+
+void DeleteIndexes(std::span<const char* const> names) {
+  for (const std::string name : names) DeleteFileA(PathIn("dbdata", name + ".CDX").c_str());
+}
+
+void Reopen() { engine.started ? se_open(kMainTables) : se_init(); }
+
+bool CopyOut(const FileSet& files) {
+  se_close(kMainTables);
+  const bool copied = CopyAllOrNone(files);
+  Reopen();
+  return copied;
+}
+
+bool CopyBack(FileSet files) {
+  for (FileCopy& file : files) std::swap(file.source, file.target);
+  se_close(kMainTables);
+  const bool copied = CopyAllOrNone(files);
+  DeleteIndexes(kLeagueIndexes);
+  DeleteIndexes(kScheduleIndexes);
+  Reopen();
+  return copied;
+}
+
+}  // namespace
+
+int se_save_league(int16_t slot, int type) {
+  CreateDirectoryA(SavesFolder().c_str(), nullptr);
+  CreateDirectoryA(SlotFolder(slot, type).c_str(), nullptr);
+  return CopyOut(SlotFiles(slot, type));
+}
+
+int se_load_league(int16_t slot, int type) {
+  const FileSet files = SlotFiles(slot, type);
+  if (type == kSaveDefault && !PCUTIL_FileExists(files.front().target.c_str())) {
+    se_close(kMainTables);
+    se_reset_from_origdb();
+    Reopen();
+    return 0;
+  }
+  const bool loaded = CopyBack(files);
+  se_teams_recalc();
+  return loaded;
+}
+
+bool se_snapshot_save(int n) {
+  CreateDirectoryA(SavesFolder().c_str(), nullptr);
+  return CopyOut(SnapshotFiles(n));
+}
+
+bool se_snapshot_restore(int n) {
+  if (!CopyBack(SnapshotFiles(n))) return false;
+  se_snapshot_delete(n);
+  return true;
+}
+
+bool se_snapshot_delete(int n) {
+  bool deleted = false;
+  for (const FileCopy& file : SnapshotFiles(n)) deleted = DeleteFileA(file.target.c_str());
+  return deleted;
+}
+
+bool se_reset_from_origdb() {
+  FileSet files = {{PathIn("origdb", "seasonl.dbf"), PathIn("dbdata", "schedule.dbf")}};
+  for (const auto& tables : {std::span(kLeagueTables), std::span(kOtherShippedTables)}) {
+    for (const std::string table : tables)
+      files.push_back({PathIn("origdb", table + ".DBF"), WorkingTable(table)});
+  }
+  const bool copied = CopyAllOrNone(files);
+  DeleteIndexes(kLeagueIndexes);
+  DeleteIndexes(kOtherShippedIndexes);
+  return copied;
+}
+
+void se_reset_mode_database() {
+  if (GAMEMODE_IsLeague()) {
+    se_load_league(0, kSaveDefault);
+    se_playr_recover_injuries(nullptr, false);
+    feglobal.seasonyear = kFirstSeasonYear;
+    feglobal.seasonindex = 0;
+  }
+  const uint8_t mode = std::exchange(GAMESETUP.mode, kModeExhibition);
+  se_teams_recalc();
+  GAMESETUP.mode = mode;
+}
