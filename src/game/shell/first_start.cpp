@@ -13,8 +13,8 @@
 #include "game/shell/switches.h"
 #include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
-#include "game/state/match_setup.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
 #include "vaun/core/error.h"
 
 namespace {

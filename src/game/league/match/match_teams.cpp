@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "game/league/players/health.h"
 #include "game/league/players/rosters.h"

@@ -1,4 +1,6 @@
 // Signing, releasing and retiring players, and what a team pays.
+#include <utility>
+
 #include "game/league/players/rosters.h"
 #include "game/league/tables/players.h"
 

@@ -75,7 +75,8 @@ void se_playr_reorder_roster(int16_t team) {
   for (size_t slot = 0; slot < lineup.size(); ++slot) {
     SEPLAYER* player = lineup[slot];
     if (!player) continue;
-    if (std::ranges::count(worn, player->NUMBER)) player->NUMBER = NextFreeJersey(roster, player->NUMBER);
+    if (std::ranges::count(worn, player->NUMBER))
+      player->NUMBER = NextFreeJersey(roster, player->NUMBER);
     worn.push_back(player->NUMBER);
     league::EditPlayer(player->PLAYERID, [&](SEPLAYER& stored) {
       stored.ROSTERPOS = slot;

@@ -34,7 +34,8 @@ void CopyFlagFromTeams(const char* flag) {
 int EffectiveMode() {
   if (feglobal.exhibitiononly) return kModeExhibition;
   if (GAMESETUP.mode == kModePlayoffs && feglobal.leaguekind == kLeagueSeason) return kModeSeason;
-  if (GAMESETUP.mode == kModePlayoffs && feglobal.leaguekind == kLeagueFranchise) return kModeFranchise;
+  if (GAMESETUP.mode == kModePlayoffs && feglobal.leaguekind == kLeagueFranchise)
+    return kModeFranchise;
   return GAMESETUP.mode;
 }
 
@@ -65,7 +66,8 @@ void se_playr_mark_created() {
   const int mode = EffectiveMode();
   if (mode > kModeFranchise) return;
   const std::vector<int> teams = TeamsTakingPart(mode == kModePlayoffs ? "INPLAYOFF" : "INSEASON");
-  players.ForEachRow([&] { players.SetInt("SCRATCH1", mode == kModeExhibition || PlaysForOneOf(teams)); });
+  players.ForEachRow(
+      [&] { players.SetInt("SCRATCH1", mode == kModeExhibition || PlaysForOneOf(teams)); });
 }
 
 void se_playr_mark_inseason() { CopyFlagFromTeams("INSEASON"); }

@@ -39,7 +39,8 @@ bool Commit(std::span<const FileCopy> copies) {
 
 bool CopyAllOrNone(std::span<const FileCopy> copies) {
   const bool copied = std::ranges::all_of(copies, Stage) && Commit(copies);
-  for (const FileCopy& copy : copies) DeleteFileA((copied ? Displaced(copy) : Staged(copy)).c_str());
+  for (const FileCopy& copy : copies)
+    DeleteFileA((copied ? Displaced(copy) : Staged(copy)).c_str());
   return copied;
 }
 

@@ -24,5 +24,6 @@ bool se_snapshot_delete(int n);
 
 // Brings back the shipped tables, except the users. The caller closes and opens the tables.
 bool se_reset_from_origdb();
-// On the way back to the game set-up: leaves a season, playoffs or franchise for the default league.
+// On the way back to the game set-up: leaves a season, playoffs or franchise for the default
+// league.
 void se_reset_mode_database();

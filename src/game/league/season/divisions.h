@@ -13,7 +13,8 @@ constexpr int kDivisionsPerConference = 2;
 // Its slots up to the first empty one.
 inline std::span<const DivisionSlot> Division(int division) {
   const auto& slots = feglobal.divisions[division];
-  return {slots, std::ranges::find_if(slots, [](const DivisionSlot& slot) { return slot.team < 0; })};
+  return {slots,
+          std::ranges::find_if(slots, [](const DivisionSlot& slot) { return slot.team < 0; })};
 }
 
 }  // namespace league

@@ -28,12 +28,14 @@ struct Step {
   const char* key;
 };
 constexpr Step kSteps[] = {
-    {100, "100percentile"}, {99, "99percentile"}, {98, "98percentile"}, {96, "96-97percentile"},
-    {94, "94-95percentile"}, {92, "92-93percentile"}, {90, "90-91percentile"}, {85, "85-89percentile"},
-    {80, "80-84percentile"}, {75, "75-79percentile"}, {70, "70-74percentile"}, {65, "65-69percentile"},
-    {60, "60-64percentile"}, {55, "55-59percentile"}, {50, "50-54percentile"}, {45, "45-49percentile"},
-    {40, "40-44percentile"}, {35, "35-39percentile"}, {30, "30-34percentile"}, {25, "25-29percentile"},
-    {20, "20-24percentile"}, {15, "15-19percentile"}, {10, "10-14percentile"}, {0, "<10percentile"},
+    {100, "100percentile"},  {99, "99percentile"},    {98, "98percentile"},
+    {96, "96-97percentile"}, {94, "94-95percentile"}, {92, "92-93percentile"},
+    {90, "90-91percentile"}, {85, "85-89percentile"}, {80, "80-84percentile"},
+    {75, "75-79percentile"}, {70, "70-74percentile"}, {65, "65-69percentile"},
+    {60, "60-64percentile"}, {55, "55-59percentile"}, {50, "50-54percentile"},
+    {45, "45-49percentile"}, {40, "40-44percentile"}, {35, "35-39percentile"},
+    {30, "30-34percentile"}, {25, "25-29percentile"}, {20, "20-24percentile"},
+    {15, "15-19percentile"}, {10, "10-14percentile"}, {0, "<10percentile"},
 };
 
 struct {

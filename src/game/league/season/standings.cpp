@@ -61,7 +61,8 @@ void STANDING_HeadToHead(STANDINGVARS& standings) {
 // ---- Ordering
 
 // Below zero when `a` comes first.
-int STANDING_Compare(const STANDINGVARS& standings, const STANDINGENTRY& a, const STANDINGENTRY& b) {
+int STANDING_Compare(const STANDINGVARS& standings, const STANDINGENTRY& a,
+                     const STANDINGENTRY& b) {
   for (const int difference : {b.divleader - a.divleader, b.diff - a.diff, b.pct - a.pct,
                                a.wins - b.wins, -standings.headtohead[a.h2hindex][b.h2hindex]}) {
     if (difference != 0) return difference;
@@ -108,7 +109,8 @@ bool IsOutOfReach(int wins, const STANDINGENTRY& chaser) {
 }
 
 void STANDING_MarkDivisionClinch(List list) {
-  if (list.size() == 1 || IsOutOfReach(list[0]->wins, *list[1])) list[0]->marks |= STANDMARK_DIVISION;
+  if (list.size() == 1 || IsOutOfReach(list[0]->wins, *list[1]))
+    list[0]->marks |= STANDMARK_DIVISION;
 }
 
 void STANDING_MarkPlayoffPlaces(List list, size_t places) {

@@ -38,9 +38,9 @@ struct STANDINGENTRY {
 };
 
 struct STANDINGVARS {
-  STANDINGENTRY* viewlist[kMaxLeagueTeams];  // in order; null from `numview` on
-  STANDINGENTRY entries[kMaxLeagueTeams];    // by slot of the division table
-  int16_t teamids[kMaxLeagueTeams];          // by h2hindex
+  STANDINGENTRY* viewlist[kMaxLeagueTeams];             // in order; null from `numview` on
+  STANDINGENTRY entries[kMaxLeagueTeams];               // by slot of the division table
+  int16_t teamids[kMaxLeagueTeams];                     // by h2hindex
   int8_t headtohead[kMaxLeagueTeams][kMaxLeagueTeams];  // [a][b]: a's wins over b, less its losses
   int16_t gamesperteam;
   int16_t numteams, numview;
@@ -57,7 +57,8 @@ void STANDING_Release(STANDINGVARS* standings);
 // Lists the teams of `view`, and answers how many.
 int STANDING_SelectView(STANDINGVARS* standings);
 
-// Fills the seeds, the draft order and the playoff places of MATCHSETUP. A seed without a team is -1.
+// Fills the seeds, the draft order and the playoff places of MATCHSETUP. A seed without a team is
+// -1.
 void STANDING_UpdatePlayoffLists();
 // An output that is null, or whose team is not in the league, is left alone.
 void STANDING_GetEntries(int16_t team1, int16_t team2, STANDINGENTRY* out1, STANDINGENTRY* out2);
