@@ -15,6 +15,8 @@ inline int32_t RAND_Advance(uint32_t& seed) {
 // The main stream, and the second.
 inline int32_t RAND_NextGame() { return RAND_Advance(GAMESETUP.seed); }
 inline int32_t RAND_Next() { return RAND_Advance(GAMESETUP.seed2); }
+// The league's draw, from the second stream: 0 to range - 1.
+inline int RAND_Below(int range) { return static_cast<uint16_t>(RAND_Next()) % range; }
 
 // Starts both streams at one of 1024 places, by the time of day.
 inline void RAND_Seed() {

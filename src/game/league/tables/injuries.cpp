@@ -24,8 +24,6 @@ constexpr int kWholeClass = 1000;                         // the sum of its like
 
 Table& injuries = engine.injury;
 
-int Draw(int range) { return static_cast<uint16_t>(RAND_Next()) % range; }
-
 // From the current row on.
 std::vector<SEINJURY> ReadClass(int injury_class) {
   std::vector<SEINJURY> rows;
@@ -38,7 +36,7 @@ std::vector<SEINJURY> ReadClass(int injury_class) {
 // A draw that lands past the last row of the type is made again.
 const SEINJURY* Pick(std::span<const SEINJURY> rows, int type) {
   for (;;) {
-    const int target = Draw(kWholeClass) + 1;
+    const int target = RAND_Below(kWholeClass) + 1;
     bool another_draw_can_hit = false;
     int sum = 0;
     for (const SEINJURY& row : rows) {
@@ -53,7 +51,7 @@ const SEINJURY* Pick(std::span<const SEINJURY> rows, int type) {
 }
 
 void Injure(SEPLAYER* player, const SEINJURY& injury, const char* date) {
-  const int days = injury.MINDAYS + Draw(std::max(injury.MAXDAYS - injury.MINDAYS, 1));
+  const int days = injury.MINDAYS + RAND_Below(std::max(injury.MAXDAYS - injury.MINDAYS, 1));
   InjuryNews news = {player->PLAYERID, injury.INJURYID};
   TEXT_Format(news.INJURYDATE, "%s", date);
   se_sched_days_to_date(news.RECOVRDATE, se_sched_date_to_days(date) + days);
@@ -85,7 +83,7 @@ void se_injury_read(SEINJURY* out, int count) { injuries.Read(out, count, se_inj
 void se_injury_read_record(SEINJURY* out) { injuries.ReadRow(out); }
 
 int16_t se_injury_roll_class() {
-  int draw = Draw(10000);
+  int draw = RAND_Below(10000);
   int16_t injury_class = 1;
   while ((draw -= kClassChances[injury_class - 1]) >= 0) ++injury_class;
   return injury_class;
