@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class SettingField;
+
 // The numbers are sent to peers. Each is the field of GAMESETUP that it is named for.
 enum GameOption : int {
   kOptionInjuries = 0,
@@ -67,6 +69,9 @@ enum GameOption : int {
 int GAMEOPT_Get(int option, int slot = 0);
 // Returns once the window thread has applied it, so no other thread may hold FELOCK.
 bool GAMEOPT_Set(int option, int value, int slot = 0);
+
+// Where an option is stored, past its rules and unannounced. Null for those of the controllers.
+const SettingField* GAMEOPT_Field(int option);
 
 // Makes the main window answer kMsgSetOption, and undoes that.
 void GAMEOPT_InstallHandler();

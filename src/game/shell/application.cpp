@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/net/game_options.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/controls/hooks.h"
 #include "game/frontend/cursor.h"
@@ -205,6 +206,7 @@ void SetDefaultArena() {
 
 void StartFrontEnd() {
   VOCT_InitControls();
+  GAMEOPT_InstallHandler();
   VOCT_SetQuitHook(se_exit);
   FONT_LoadFontDll();
   {
@@ -219,6 +221,7 @@ void StartFrontEnd() {
 
 void StopFrontEnd() {
   FE_Stop();
+  GAMEOPT_RemoveHandler();
   VOCT_ReleaseControls();
   INSTALL_Free();
   FONT_FreeFontDll();

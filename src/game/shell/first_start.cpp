@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/shell/settings/game_settings.h"
+#include "game/shell/settings/rule_sets.h"
 #include "game/frontend/frame.h"
 #include "game/league/players/player_text.h"
 #include "game/league/saves/saves.h"
@@ -69,6 +71,9 @@ void APP_FirstStart() {
   LoadDefaultLeague();
   ChooseDefaultTeams();
   std::ranges::fill(GAMESETUP.ctrlpos, -1);
+  GSETUP_LoadIni();
+  GAMERULES_LoadIni();
+  OPTIONS_LoadIni();
   CAM_LoadSettings();
   SALARY_LoadIni();
   SetLeagueDefaults();

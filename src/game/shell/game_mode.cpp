@@ -20,3 +20,8 @@ bool GAMEMODE_IsSeasonLike() {
       feglobal.leaguekind == kLeagueSeason || feglobal.leaguekind == kLeagueFranchise;
   return GAMEMODE_IsSeasonOrFranchise() || (GAMEMODE_IsPlayoffs() && had_season);
 }
+
+bool GAMEMODE_IsOneOnOne() {
+  return GAMESETUP.mode == kModeOneOnOne ||
+         (GAMESETUP.mode == kModeMultiplayer && GAMESETUP.mpgamemodekey);
+}

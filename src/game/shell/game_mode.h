@@ -1,5 +1,10 @@
-// Questions about the game mode. All answer false while the game is held to exhibitions.
+// Questions about the game mode.
 #pragma once
+
+// On this machine, or over the network.
+bool GAMEMODE_IsOneOnOne();
+
+// The rest answer false while the game is held to exhibitions.
 
 bool GAMEMODE_IsSeasonOrFranchise();
 bool GAMEMODE_IsPlayoffs();

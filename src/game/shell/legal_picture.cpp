@@ -25,14 +25,16 @@ const SHAPE* APP_LegalPicture() {
   return g_file ? SHAPE_findentry(g_file, "0000") : nullptr;
 }
 
+void APP_ShowPicture(const SHAPE* picture) {
+  const ScopedLock lock(FELOCK);
+  PCUTIL_SelectBackBuffer();
+  SHAPE_drawscaled(picture, 0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  WINDOW_release();
+  PCUTIL_Flip();
+}
+
 void APP_ShowLegal() {
-  if (const SHAPE* picture = APP_LegalPicture()) {
-    const ScopedLock lock(FELOCK);
-    PCUTIL_SelectBackBuffer();
-    SHAPE_drawscaled(picture, 0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
-    WINDOW_release();
-    PCUTIL_Flip();
-  }
+  if (const SHAPE* picture = APP_LegalPicture()) APP_ShowPicture(picture);
   g_shownAt = TIMER_ticks();
 }
 

@@ -9,6 +9,9 @@ struct SHAPE;
 const SHAPE* APP_LegalPicture();
 void APP_FreeLegal();
 
-// Shows it over the whole screen, and notes the timer's tick.
+// Stretches any picture over the whole screen.
+void APP_ShowPicture(const SHAPE* picture);
+
+// Shows the notice, and notes the timer's tick.
 void APP_ShowLegal();
 uint32_t APP_LegalShownAt();

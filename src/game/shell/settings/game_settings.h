@@ -4,10 +4,12 @@
 #include <cstdint>
 
 constexpr int kSixMinuteQuarters = 4;  // of GAMESETUP.quarter
+constexpr int kHighestAutoReplay = 127;
+constexpr int kPointsToWin[] = {11, 15, 21};
 
 // The choices of the game set-up that neither GAMESETUP nor MATCHSETUP holds.
 struct SetupChoices {
-  int32_t ptstowin;   // 0 to 2, for 11, 15 and 21 points
+  int32_t ptstowin;   // an index of kPointsToWin
   int32_t mpmodekey;  // 0 modem, 1 network, 2 Internet, 3 matchmaker
 };
 inline SetupChoices g_setupChoices;
@@ -19,6 +21,9 @@ void GSETUP_SaveIni();
 // Without the keys of the cameras and the songs.
 void OPTIONS_LoadIni();
 void OPTIONS_SaveIni();
+// Put those same options aside, and bring them back.
+void OPTIONS_SaveCopy();
+void OPTIONS_RestoreCopy();
 
 // Keep the player's style, mode, skill, quarters and teams across a demonstration match.
 void GSETUP_SaveSelections();

@@ -2,21 +2,31 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "game/net/game_options.h"
 #include "game/state/feglobal.h"
-#include "game/state/game_setup.h"
 
-constexpr int kHighestFoulFrequency = 9;
-constexpr int kHighestFoulOut = 8;
-constexpr int kPossessionRuleCount = 3;
+// One of the fifteen rules.
+struct GameRule {
+  const char* key;
+  uint8_t RULESET::*field;
+  GameOption option;  // that puts it into effect
+  uint8_t arcade_default;
+  uint8_t simulation_default;
+  uint8_t highest = 1;
 
-// Any style but arcade is the simulation.
-RULESET& GAMERULES_SetOf(int style);
-RULESET GAMERULES_Defaults(int style);
+  // Any style but arcade is the simulation.
+  uint8_t& ValueIn(int style) const;
+  uint8_t DefaultIn(int style) const;
+};
+
+// In the order of their keys.
+std::span<const GameRule> GAMERULES_All();
 
 // Loading ends with GAMERULES_CopySet. Saving also writes the style.
 void GAMERULES_LoadIni();
 void GAMERULES_SaveIni();
 
-// Puts the rules of the current style into effect, in GAMESETUP.
+// Puts the rules of the current style into effect, in GAMESETUP, without announcing them.
 void GAMERULES_CopySet();

@@ -24,10 +24,11 @@ void SettingsSection::ReadText(const char* key, const char* fallback, std::span<
   GetPrivateProfileStringA(name, key, fallback, text.data(), text.size(), File().c_str());
 }
 
-void SettingsSection::Read(std::span<const ByteSetting> settings) const {
-  for (const ByteSetting& setting : settings) {
-    const auto value = static_cast<uint8_t>(Read(setting.key, setting.fallback));
-    *setting.value = value <= setting.highest ? value : setting.fallback;
+void SettingsSection::Read(std::span<const NumberSetting> settings) const {
+  for (const NumberSetting& setting : settings) {
+    setting.field.Set(Read(setting.key, setting.fallback));
+    const int value = setting.field.Get();
+    if (value < setting.lowest || value > setting.highest) setting.field.Set(setting.fallback);
   }
 }
 
@@ -39,6 +40,6 @@ void SettingsSection::WriteText(const char* key, const char* text) const {
   WritePrivateProfileStringA(name, key, text, File().c_str());
 }
 
-void SettingsSection::Write(std::span<const ByteSetting> settings) const {
-  for (const ByteSetting& setting : settings) Write(setting.key, *setting.value);
+void SettingsSection::Write(std::span<const NumberSetting> settings) const {
+  for (const NumberSetting& setting : settings) Write(setting.key, setting.field.Get());
 }

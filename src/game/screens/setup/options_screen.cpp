@@ -1,0 +1,200 @@
+#include "game/screens/setup/options_screen.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "game/net/game_options.h"
+#include "game/net/session.h"
+#include "game/render/renderer.h"
+#include "game/screens/skeleton.h"
+#include "game/shell/game_mode.h"
+#include "game/shell/settings/game_settings.h"
+#include "game/shell/settings/settings_file.h"
+#include "game/shell/text_table.h"
+#include "game/state/details.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
+#include "game/state/match_setup.h"
+
+namespace {
+
+// Objects of options.lay, beside those of the rows.
+enum Object {
+  kCancelButton = 4,
+  kOkButton = 11,
+  kTitle = 20,
+  kSoundHeading = 39,
+  kPlayHeading = 40,
+  kPresentationHeading = 41,
+};
+
+constexpr int kSliderPage = 10;
+
+enum class Kind { kSlider, kCheckBox, kButton };
+
+// An option and its two objects.
+struct Row {
+  Kind kind;
+  int label;
+  int control;
+  SettingField field;
+  std::optional<GameOption> shared = {};    // where the other player of a network game gets it too
+  std::span<const char* const> names = {};  // of a button's values
+};
+
+constexpr const char* kShotControlNames[] = {"TXT_CPU", "TXT_USER"};
+constexpr const char* kPortraitNames[] = {"TXT_2D", "TXT_3D"};
+constexpr const char* kLanguageNames[] = {"TXT_ENGLISH", "TXT_GERMAN", "TXT_FRENCH", "TXT_SPANISH",
+                                          "TXT_ITALIAN"};
+
+constexpr Row kMusic = {Kind::kSlider, 19, 18, &GAMESETUP.musicvol};
+constexpr Row kSpeech = {Kind::kSlider, 38, 37, &GAMESETUP.speechvol};
+constexpr Row kArenaSpeech = {Kind::kSlider, 1, 0, &GAMESETUP.arenaspeechvol};
+constexpr Row kColourSpeech = {Kind::kSlider, 6, 5, &GAMESETUP.colourspeechvol};
+constexpr Row kEffects = {Kind::kSlider, 30, 29, &GAMESETUP.sfxvol};
+constexpr Row kCrowd = {Kind::kSlider, 10, 9, &GAMESETUP.crowdvol};
+constexpr Row kAutoReplay = {Kind::kSlider, 3, 2, &GAMESETUP.autoreplay, kOptionAutoReplay};
+constexpr Row kAssist = {Kind::kCheckBox, 7, 8, &GAMESETUP.compassist, kOptionComputerAssist};
+constexpr Row kSlowMotion = {Kind::kCheckBox, 33, 34, &GAMESETUP.slowmo, kOptionSlowMotion};
+constexpr Row kMomentum = {Kind::kCheckBox, 14, 15, &GAMESETUP.momentum, kOptionMomentum};
+constexpr Row kFastPause = {Kind::kCheckBox, 12, 13, &GAMESETUP.fastpause, kOptionFastPause};
+constexpr Row kTransitions = {Kind::kCheckBox, 27, 28, &MATCHSETUP.screentransitions};
+constexpr Row kReferee = {Kind::kCheckBox, 25, 26, &GAMESETUP.referee, kOptionReferee};
+constexpr Row kBackground = {Kind::kCheckBox, 16, 17, &DETAILSVARS.movingbg};
+constexpr Row kOutOfPlay = {Kind::kCheckBox, 21, 22, &GAMESETUP.outofplay, kOptionOutOfPlay};
+constexpr Row kPortraits = {Kind::kButton, 23, 24, &feglobal.portraitstyle, {}, kPortraitNames};
+constexpr Row kShotControl = {Kind::kButton, 31, 32, &GAMESETUP.shotcontrol, kOptionShotControl, kShotControlNames};
+constexpr Row kSpeechLanguage = {Kind::kButton, 35, 36, &feglobal.speechlanguage, {}, kLanguageNames};
+
+constexpr Row kRows[] = {kMusic,     kSpeech,      kArenaSpeech, kColourSpeech, kEffects,
+                         kCrowd,     kAutoReplay,  kAssist,      kSlowMotion,   kMomentum,
+                         kFastPause, kTransitions, kReferee,     kBackground,   kOutOfPlay,
+                         kPortraits, kShotControl, kSpeechLanguage};
+
+void OPTIONS_ShowOption(int option);
+void OPTIONS_Exit(int choice);
+
+Screen g_screen({.name = "options",
+                 .shape = ScreenShape::kOverlay,
+                 .on_option = OPTIONS_ShowOption,
+                 .cancel_choice = kCancelButton,
+                 .cancel_wipe = kWipeOutZoom,
+                 .on_exit = OPTIONS_Exit});
+
+const Row& RowOf(int object) {
+  return *std::ranges::find_if(
+      kRows, [object](const Row& row) { return row.label == object || row.control == object; });
+}
+
+// A switch that was stored as a negative number is on.
+const char* NameOfValue(const Row& row) {
+  const int value = row.field.Get();
+  return TEXT_Get(row.names[value < 0 ? 1 : value % row.names.size()]);
+}
+
+void ShowRow(const Row& row) {
+  const int value = row.field.Get();
+  switch (row.kind) {
+    case Kind::kSlider: return LAYMAN_SetSliderPos(g_screen, row.control, value, /*notify=*/false);
+    case Kind::kCheckBox: return LAYMAN_SetCheck(g_screen, row.control, value != 0);
+    case Kind::kButton: return LAYMAN_SetText(g_screen, row.control, NameOfValue(row));
+  }
+}
+
+// Showing a slider would snap its thumb back under the pointer that drags it.
+void OPTIONS_ShowOption(int option) {
+  for (const Row& row : kRows) {
+    if (row.shared != option) continue;
+    if (row.kind != Kind::kSlider || LAYMAN_GetSliderPos(g_screen, row.control) != row.field.Get())
+      ShowRow(row);
+  }
+}
+
+void Store(const Row& row, int value) {
+  if (row.shared) {
+    GAMEOPT_Set(*row.shared, value);
+  } else {
+    const ScopedLock lock(FELOCK);  // the frame and the music read these
+    row.field.Set(value);
+  }
+}
+
+// The speech is either English or in the language of the texts.
+void Toggle(int object) {
+  const Row& row = RowOf(object);
+  const int on = row.control == kSpeechLanguage.control ? feglobal.language : 1;
+  Store(row, row.field.Get() ? 0 : on);
+  if (!row.shared) ShowRow(row);
+}
+
+void OPTIONS_OnSliderMSG(KOVSLIDERDATA* slider, int) {
+  Store(RowOf(slider->id), slider->position);
+}
+
+void OPTIONS_OnButtonMSG(int button) { g_screen.Leave(button); }
+
+void Accept() {
+  if (GAMESETUP.speechvol == 0) GAMESETUP.colourspeechvol = 0;
+  OPTIONS_SaveIni();
+  GAMESETUP.refereeactive =
+      GAMESETUP.referee && !GAMESETUP.threepoint && !GAMESETUP.oneonone && !GAMESETUP.practice;
+}
+
+void Cancel() {
+  const ScopedLock lock(FELOCK);
+  OPTIONS_RestoreCopy();
+}
+
+void OPTIONS_Exit(int choice) {
+  choice == kOkButton ? Accept() : Cancel();
+  RENDER_ApplyDisplayOptions();
+}
+
+void CreateRow(const Row& row) {
+  g_screen.CreateTexts({row.label}, row.kind == Kind::kSlider ? nullptr : TextCallback{Pressed<Toggle>});
+  if (row.kind == Kind::kSlider) {
+    LAYMAN_CreateSlider(g_screen, row.control, 0, kFullVolume, kSliderPage, 1, nullptr, nullptr,
+                        OPTIONS_OnSliderMSG);
+  } else if (row.kind == Kind::kButton) {
+    LAYMAN_CreateButton(g_screen, row.control, "", nullptr, Clicked<Toggle>);
+  } else {
+    LAYMAN_CreateCheckbox(g_screen, row.control, Pressed<Toggle>, false);
+  }
+  ShowRow(row);
+}
+
+void Disable(std::initializer_list<Row> rows) {
+  for (const Row& row : rows) g_screen.SetEnabled({row.label, row.control}, false);
+}
+
+void DisableWhatDoesNotApply() {
+  Disable({kArenaSpeech, kColourSpeech});
+  if (g_bInMatch) Disable({kSpeechLanguage});
+  if (MP_IsActive()) LAYMAN_Hide(g_screen, kCancelButton);
+
+  if (GAMESETUP.mode == kModeThreePoint) {
+    Disable({kAutoReplay, kAssist, kSlowMotion, kShotControl, kMomentum, kReferee});
+  } else if (GAMESETUP.mode == kModePractice) {
+    LAYMAN_SetText(g_screen, kCrowd.label, TEXT_Get("TXT_BACKGROUND_SFX"));
+    Disable({kAutoReplay, kSpeech, kReferee, kMomentum, kAssist, kCrowd, kSpeechLanguage});
+  } else if (GAMEMODE_IsOneOnOne()) {
+    Disable({kSpeech, kTransitions, kReferee});
+  }
+}
+
+}  // namespace
+
+void OPTIONS_Enter() {
+  g_screen.Load();
+  OPTIONS_SaveCopy();
+
+  // There is no Italian speech to choose.
+  const bool has_own_speech = feglobal.language != kEnglish && feglobal.language != kItalian;
+  g_screen.CreateTexts({kTitle, kSoundHeading, kPlayHeading, kPresentationHeading});
+  for (const Row& row : kRows)
+    if (row.control != kSpeechLanguage.control || has_own_speech) CreateRow(row);
+  g_screen.CreateButtons({kOkButton, kCancelButton}, Clicked<OPTIONS_OnButtonMSG>);
+
+  DisableWhatDoesNotApply();
+  g_screen.Show();
+}

@@ -1,0 +1,155 @@
+#include "game/screens/setup/pictures.h"
+
+#include "game/frontend/drawing/draw_list.h"
+#include "game/frontend/frame.h"
+#include "game/screens/setup/game_setup_screen.h"
+#include "game/shell/input/input_service.h"
+#include "game/shell/legal_picture.h"
+#include "game/shell/vpath.h"
+#include "game/state/felock.h"
+#include "game/state/random.h"
+#include "vaun/core/display_info.h"
+#include "vaun/core/memory.h"
+#include "vaun/core/sync_task.h"
+#include "vaun/core/thread.h"
+#include "vaun/core/timer.h"
+#include "vaun/gfx/draw.h"
+#include "vaun/gfx/draw_shape.h"
+#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/window.h"
+#include "vaun/input/keyboard.h"
+
+namespace {
+
+constexpr int kSecond = 120;
+constexpr int kShortestLegalTicks = 3 * kSecond;
+constexpr int kLongestLegalTicks = 12 * kSecond;
+constexpr int kLogoTicks = 5 * kSecond;
+constexpr int kTitleTicks = 3 * kSecond;
+constexpr int kTitleBackgroundTicks = 2 * kSecond;
+constexpr int kSlideTicks = 20 * kSecond;
+
+constexpr uint32_t kAlmostBlack = 0xFF080808;  // black itself would be transparent
+constexpr int16_t kFirstOneOnOnePlayer = 350;
+constexpr int16_t kSecondOneOnOnePlayer = 765;
+
+constexpr const char* kSlides[] = {"01league", "02rules", "03controls", "04languages", "05thanks"};
+
+int TicksSince(uint32_t start) { return static_cast<int>(TIMER_ticks() - start); }
+
+// One of the timed tasks ends the game when its window has been closed.
+void PassATick() {
+  THREAD_sleepticks(1);
+  SYNCTASK_poll(0);
+}
+
+// False when the file has no picture, which the loader has then reported.
+bool ShowPictureFile(const char* name) {
+  const MemPtr<SHAPEFILE> file(VPATH_LoadShape(SHAPE_load, "textart", name, MEM_defaultflags));
+  const SHAPE* picture = file ? SHAPE_entry(file.get(), 0) : nullptr;
+  if (picture) APP_ShowPicture(picture);
+  return picture != nullptr;
+}
+
+// The draws make the first match's luck depend on how long the start took.
+void WaitAndDropKeys(uint32_t start, int ticks) {
+  while (TicksSince(start) < ticks) {
+    RAND_NextGame();
+    PassATick();
+  }
+  USERINPUT_TakeKeyPress();
+}
+
+void CopyToScreen(const WINDOW* page) {
+  const ScopedLock lock(FELOCK);
+  WINDOW_setscreen();
+  SHAPE_draw(page->shape, 0, 0);
+  WINDOW_release();
+}
+
+WINDOW* NewLegalPage() {
+  const ScopedLock lock(FELOCK);
+  WINDOW* page =
+      WINDOW_newdefault(DISPLAYINFO.screen_width, DISPLAYINFO.screen_height, MEM_defaultflags);
+  WINDOW_set(page);
+  WINDOW_clear(kAlmostBlack);
+  if (const SHAPE* picture = APP_LegalPicture())
+    SHAPE_drawscaled(picture, 0, 0, page->width, page->height);
+  return page;
+}
+
+void WaitForLegalNotice(const WINDOW* page) {
+  bool pressed = false;
+  do {
+    CopyToScreen(page);
+    ++GAMESETUP.legalframes;
+    RAND_NextGame();
+    pressed |= USERINPUT_TakeKeyPress();
+    PassATick();
+  } while (TicksSince(APP_LegalShownAt()) < kShortestLegalTicks);
+
+  while (!pressed && TicksSince(APP_LegalShownAt()) < kLongestLegalTicks) {
+    PassATick();
+    pressed = USERINPUT_TakeKeyPress();
+  }
+}
+
+// Leaves a frozen list of nothing but the background, so that it covers the whole of the title.
+void HandScreenToFrontEnd() {
+  const ScopedLock lock(FELOCK);
+  while (!FE_StepScene(/*reset=*/false)) {
+  }
+  FE_SetInteractive(true, 0, /*keep_portraits=*/false);
+  FE_RestoreBackgroundRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  FE_SetInteractive(false, 0, /*keep_portraits=*/false);
+}
+
+}  // namespace
+
+void LEGAL_Show() {
+  GAMESETUP.legalframes = 0;
+  GAMESETUP.hintsshown = 0;
+  GAMESETUP.oneononeplr1 = kFirstOneOnOnePlayer;
+  GAMESETUP.oneononeplr2 = kSecondOneOnOnePlayer;
+
+  WINDOW* page = NewLegalPage();
+  WaitForLegalNotice(page);
+  APP_FreeLegal();
+
+  const ScopedLock lock(FELOCK);
+  WINDOW_set(page);
+  WINDOW_clear(kAlmostBlack);
+  CopyToScreen(page);
+  WINDOW_destroy(page);
+}
+
+void LOGOLEGAL_Show() {
+  ShowPictureFile("logolegal");
+  KEY_flush();
+  WaitAndDropKeys(TIMER_ticks(), kLogoTicks);
+}
+
+void TITLE_Show() {
+  ShowPictureFile("titlescrn.fsh");
+  const uint32_t shown_at = TIMER_ticks();
+  FE_Init();
+  KEY_flush();
+  GSETUP_Enter();
+  HandScreenToFrontEnd();
+  WaitAndDropKeys(shown_at, kTitleTicks);
+
+  FE_Idle();
+  for (const uint32_t start = TIMER_ticks(); TicksSince(start) < kTitleBackgroundTicks;) {
+    FE_Idle();
+    SYNCTASK_poll(0);
+  }
+}
+
+void DEMOSLIDES_Show() {
+  USERINPUT_TakeKeyPress();
+  for (const char* slide : kSlides) {
+    if (!ShowPictureFile(slide)) continue;
+    const uint32_t start = TIMER_ticks();
+    while (!USERINPUT_TakeKeyPress() && TicksSince(start) < kSlideTicks) PassATick();
+  }
+}

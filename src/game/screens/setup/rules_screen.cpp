@@ -1,0 +1,186 @@
+#include "game/screens/setup/rules_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/shell/game_mode.h"
+#include "game/net/session.h"
+#include "game/screens/selector.h"
+#include "game/screens/setup/names.h"
+#include "game/screens/skeleton.h"
+#include "game/shell/settings/rule_sets.h"
+#include "game/shell/text_table.h"
+#include "game/state/game_setup.h"
+
+namespace {
+
+enum class Kind { kCheckBox, kSlider, kButton, kUnavailable };
+
+// A rule's place in a layout.
+struct Row {
+  GameOption option;
+  Kind kind;
+  int label;
+  int control;
+  int page = 0;  // of a slider
+};
+
+constexpr Row kFiveOnFiveRows[] = {
+    {kOptionDefensiveFouls, Kind::kSlider, 13, 12, 3}, {kOptionCharging, Kind::kSlider, 10, 9, 3},
+    {kOptionFoulOut, Kind::kSlider, 19, 18, 2},        {kOptionOutOfBounds, Kind::kCheckBox, 29, 30},
+    {kOptionTraveling, Kind::kCheckBox, 34, 35},       {kOptionGoaltending, Kind::kCheckBox, 23, 24},
+    {kOptionFatigue, Kind::kCheckBox, 16, 17},         {kOptionThreeInKey, Kind::kCheckBox, 2, 3},
+    {kOptionInbound, Kind::kCheckBox, 4, 5},           {kOptionHalfCourt, Kind::kCheckBox, 0, 1},
+    {kOptionShotClock, Kind::kCheckBox, 32, 33},       {kOptionInjuries, Kind::kCheckBox, 27, 28},
+    {kOptionIllegalDefense, Kind::kCheckBox, 25, 26},  {kOptionBackcourt, Kind::kCheckBox, 7, 8},
+};
+
+constexpr Row kOneOnOneRows[] = {
+    {kOptionDefensiveFouls, Kind::kSlider, 5, 4, 3}, {kOptionCharging, Kind::kSlider, 2, 1, 3},
+    {kOptionOutOfBounds, Kind::kCheckBox, 15, 16},   {kOptionTraveling, Kind::kCheckBox, 20, 21},
+    {kOptionGoaltending, Kind::kCheckBox, 13, 14},   {kOptionFatigue, Kind::kUnavailable, 8, 9},
+    {kOptionPossession, Kind::kButton, 17, 18},
+};
+
+// The objects of one of the two layouts.
+struct Form {
+  const char* layout;
+  std::span<const Row> rows;
+  int title, style_label, style_list, style;
+  int ok, cancel, defaults;
+};
+
+constexpr Form kFiveOnFive = {"rules5", kFiveOnFiveRows, 31, 20, 21, 22, 15, 6, 11};
+constexpr Form kOneOnOne = {"rules1", kOneOnOneRows, 19, 10, 11, 12, 7, 0, 3};
+
+constexpr const char* kPossessionNames[] = {"TXT_LOSEROUT", "TXT_WINNEROUT", "TXT_AFTER3"};
+
+const Form* g_form;
+
+struct {
+  RULESET arcade, simulation;
+  uint8_t style;
+} g_onEntry;
+
+void RULES_ShowOption(int option);
+void RULES_Exit(int choice);
+
+Screen g_screen({.name = "rules",
+                 .shape = ScreenShape::kOverlay,
+                 .on_option = RULES_ShowOption,
+                 .on_exit = RULES_Exit});
+
+const GameRule& RuleOf(const Row& row) {
+  return *std::ranges::find(GAMERULES_All(), row.option, &GameRule::option);
+}
+
+const Row& RowOf(int object) {
+  return *std::ranges::find_if(
+      g_form->rows, [object](const Row& row) { return row.label == object || row.control == object; });
+}
+
+void ShowRow(const Row& row) {
+  const int value = GAMEOPT_Get(row.option);
+  switch (row.kind) {
+    case Kind::kCheckBox: return LAYMAN_SetCheck(g_screen, row.control, value);
+    case Kind::kSlider: return LAYMAN_SetSliderPos(g_screen, row.control, value, /*notify=*/false);
+    case Kind::kButton:
+      return LAYMAN_SetText(g_screen, row.control,
+                            TEXT_Get(kPossessionNames[value % std::size(kPossessionNames)]));
+    case Kind::kUnavailable: return;
+  }
+}
+
+void RULES_ShowOption(int option) {
+  for (const Row& row : g_form->rows)
+    if (row.option == option) ShowRow(row);
+}
+
+// Editing changes the current style's set. The controls follow when the option is announced.
+
+void SetRule(const GameRule& rule, int value) {
+  rule.ValueIn(GAMESETUP.style) = value;
+  GAMEOPT_Set(rule.option, value);
+}
+
+void RULES_SendAll() {
+  for (const GameRule& rule : GAMERULES_All()) GAMEOPT_Set(rule.option, rule.ValueIn(GAMESETUP.style));
+}
+
+// For a check box, the possession's button, and the label of either.
+void StepRule(int object) {
+  const GameRule& rule = RuleOf(RowOf(object));
+  SetRule(rule, (rule.ValueIn(GAMESETUP.style) + 1) % (rule.highest + 1));
+}
+
+void RULES_OnSliderMSG(KOVSLIDERDATA* slider, int code) {
+  if (code != SB_THUMBTRACK) SetRule(RuleOf(RowOf(slider->id)), slider->position);
+}
+
+void ChooseStyle(int style) {
+  GAMESETUP.style = style;
+  RULES_SendAll();
+}
+
+Selector Style() { return {g_form->style, g_form->style_list, kStyleNames, GAMESETUP.style, ChooseStyle}; }
+
+void RULES_OnButtonMSG(int button) {
+  if (button != g_form->defaults) return g_screen.Leave(button);
+  for (const GameRule& rule : GAMERULES_All()) SetRule(rule, rule.DefaultIn(GAMESETUP.style));
+}
+
+void RULES_Exit(int choice) {
+  const bool accepted = choice == g_form->ok;
+  if (!accepted) {
+    feglobal.arcaderules = g_onEntry.arcade;
+    feglobal.simulationrules = g_onEntry.simulation;
+    GAMESETUP.style = g_onEntry.style;
+  }
+  if (MP_IsActive()) return;
+  GAMERULES_CopySet();
+  if (accepted) GAMERULES_SaveIni();
+}
+
+const char* RULES_FoulOutText(KOVSLIDERDATA*, int fouls) {
+  static char number[12];
+  if (fouls == 0) return TEXT_Get("TXT_OFF");
+  std::snprintf(number, sizeof number, "%d", fouls);
+  return number;
+}
+
+void CreateRow(const Row& row) {
+  g_screen.CreateTexts({row.label}, row.kind == Kind::kSlider ? nullptr : TextCallback{Pressed<StepRule>});
+  if (row.kind == Kind::kSlider) {
+    LAYMAN_CreateSliderEx(g_screen, row.control, 0, RuleOf(row).highest, row.page, 1, nullptr, nullptr,
+                          RULES_OnSliderMSG,
+                          row.option == kOptionFoulOut ? RULES_FoulOutText : nullptr);
+  } else if (row.kind == Kind::kButton) {
+    LAYMAN_CreateButton(g_screen, row.control, "", nullptr, Clicked<StepRule>);
+  } else {
+    LAYMAN_CreateCheckbox(g_screen, row.control, Pressed<StepRule>, false);
+  }
+  if (row.kind == Kind::kUnavailable) g_screen.SetEnabled({row.label, row.control}, false);
+  ShowRow(row);
+}
+
+}  // namespace
+
+void RULES_Enter() {
+  g_form = GAMEMODE_IsOneOnOne() ? &kOneOnOne : &kFiveOnFive;
+  g_screen.Load(g_form->layout);
+  g_onEntry = {feglobal.arcaderules, feglobal.simulationrules, GAMESETUP.style};
+  // A network game has the host's rules, and no way back from a change.
+  if (!MP_IsActive()) RULES_SendAll();
+
+  g_screen.CreateTexts({g_form->title, g_form->style_label});
+  Style().Create(g_screen, [](KOVMLTIBUTDATA*, int code) { Style().Handle(g_screen, code); });
+  for (const Row& row : g_form->rows) CreateRow(row);
+  g_screen.CreateButtons({g_form->ok, g_form->cancel, g_form->defaults}, Clicked<RULES_OnButtonMSG>);
+
+  if (MP_IsActive()) {
+    LAYMAN_Hide(g_screen, g_form->cancel);
+    LAYMAN_Disable(g_screen, g_form->defaults);
+  }
+  if (g_bInMatch) LAYMAN_Disable(g_screen, g_form->style);
+  g_screen.Show();
+}
