@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/shell/game_mode.h"
 #include "game/net/session.h"
+#include "game/shell/game_mode.h"
 #include "game/shell/settings/settings_file.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"

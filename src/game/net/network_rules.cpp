@@ -23,7 +23,8 @@ std::vector<NumberSetting> SavedSettings() {
   std::vector<NumberSetting> settings;
   for (const GameRule& rule : GAMERULES_All()) {
     if (rule.option == kOptionPossession) continue;
-    settings.push_back({rule.key, *GAMEOPT_Field(rule.option), rule.simulation_default, rule.highest});
+    settings.push_back(
+        {rule.key, *GAMEOPT_Field(rule.option), rule.simulation_default, rule.highest});
   }
   settings.insert(settings.end(),
                   {{"slowmodunk", &GAMESETUP.slowmo, 0},

@@ -1,10 +1,10 @@
 #include "game/screens/screen_table.h"
 
+#include "game/frontend/background.h"
 #include "game/screens/setup/game_setup_screen.h"
 #include "game/screens/setup/options_screen.h"
 #include "game/screens/setup/pictures.h"
 #include "game/screens/setup/rules_screen.h"
-#include "game/frontend/background.h"
 #include "game/shell/dispatcher.h"
 
 namespace {
@@ -15,14 +15,10 @@ struct Row {
 };
 
 constexpr Row kScreens[] = {
-    {kScreenLegal, LEGAL_Show},
-    {kScreenLogo, LOGOLEGAL_Show},
-    {kScreenTitle, TITLE_Show},
-    {kScreenGameSetup, GSETUP_Dispatch},
-    {kScreenQuit, DEMOSLIDES_Show},
-    {kScreenRules, RULES_Enter},
-    {kScreenOptions, OPTIONS_Enter},
-    {kScreenShowcase, FEBG_ShowcaseEnter},
+    {kScreenLegal, LEGAL_Show},      {kScreenLogo, LOGOLEGAL_Show},
+    {kScreenTitle, TITLE_Show},      {kScreenGameSetup, GSETUP_Dispatch},
+    {kScreenQuit, DEMOSLIDES_Show},  {kScreenRules, RULES_Enter},
+    {kScreenOptions, OPTIONS_Enter}, {kScreenShowcase, FEBG_ShowcaseEnter},
 };
 
 }  // namespace

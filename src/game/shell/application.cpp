@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "game/net/game_options.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/controls/hooks.h"
 #include "game/frontend/cursor.h"
@@ -12,6 +11,7 @@
 #include "game/frontend/layout/loading_screen.h"
 #include "game/frontend/scene_info.h"
 #include "game/league/engine.h"
+#include "game/net/game_options.h"
 #include "game/shell/crash.h"
 #include "game/shell/display_setup.h"
 #include "game/shell/game_font.h"

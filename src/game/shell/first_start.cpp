@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/shell/settings/game_settings.h"
-#include "game/shell/settings/rule_sets.h"
 #include "game/frontend/frame.h"
 #include "game/league/players/player_text.h"
 #include "game/league/saves/saves.h"
@@ -12,6 +10,8 @@
 #include "game/render/camera.h"
 #include "game/shell/pcutil.h"
 #include "game/shell/screen.h"
+#include "game/shell/settings/game_settings.h"
+#include "game/shell/settings/rule_sets.h"
 #include "game/shell/switches.h"
 #include "game/shell/vpath.h"
 #include "game/state/feglobal.h"

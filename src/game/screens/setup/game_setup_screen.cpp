@@ -78,10 +78,13 @@ void ChooseStyle(int style) {
   GAMERULES_CopySet();
 }
 
-Selector Mode() { return {kMode, kModeList, kModeNames, GAMESETUP.mode, ChooseMode, ~kOfferedModes}; }
+Selector Mode() {
+  return {kMode, kModeList, kModeNames, GAMESETUP.mode, ChooseMode, ~kOfferedModes};
+}
 
 Selector Skill() {
-  return {kSkill, kSkillList, kSkillNames, GAMESETUP.skill, [](int skill) { GAMESETUP.skill = skill; }};
+  return {kSkill, kSkillList, kSkillNames, GAMESETUP.skill,
+          [](int skill) { GAMESETUP.skill = skill; }};
 }
 
 struct Setting {
@@ -92,9 +95,9 @@ struct Setting {
 Setting FirstSetting() {
   switch (GAMESETUP.mode) {
     case kModeThreePoint:
-      return {"TXT_TYPE",
-              {kFirst, kFirstList, kShootoutNames, MATCHSETUP.speedgame,
-               [](int kind) { MATCHSETUP.speedgame = kind; }}};
+      return {"TXT_TYPE", {kFirst, kFirstList, kShootoutNames, MATCHSETUP.speedgame, [](int kind) {
+                             MATCHSETUP.speedgame = kind;
+                           }}};
     case kModeMultiplayer:
       return {"TXT_MULTIPLAYERTYPE",
               {kFirst, kFirstList, kConnectionNames, g_setupChoices.mpmodekey,
@@ -258,7 +261,8 @@ void LoadSettings() {
 
 void CreateControls() {
   LAYMAN_CreateBanner(g_screen, kTitle);
-  g_screen.CreateTexts({kModeLabel, kFirstLabel, kSkillLabel, kSecondLabel, kCourtLabel, kCourtHint});
+  g_screen.CreateTexts(
+      {kModeLabel, kFirstLabel, kSkillLabel, kSecondLabel, kCourtLabel, kCourtHint});
   g_screen.CreateButtons({kRulesButton, kOptionsButton, kDetailsButton, kFirstCourt, kSecondCourt},
                          Clicked<GSETUP_OnButtonMSG>);
   for (const Object object : {kMode, kFirst, kSkill, kSecond})
@@ -269,10 +273,10 @@ void CreateControls() {
 void CreateToolbar() {
   g_screen.AddToolbar(GSETUP_OnToolBarMSG);
   TOOLBAR_Command(kToolbarDisable, kToolbarMainBit | kToolbarSaveBit);
-  TOOLBAR_EnableEntries(false, {kScreenReorderRosters, kScreenCreatePlayer, kScreenEditPlayer,
-                                kScreenCustomTeam, kScreenTrades, kScreenPlayerStats,
-                                kScreenTeamStats, kScreenTeamAnalysis, kScreenUserStats,
-                                kScreenMusicSelect, kScreenCredits, kScreenExtras});
+  TOOLBAR_EnableEntries(
+      false, {kScreenReorderRosters, kScreenCreatePlayer, kScreenEditPlayer, kScreenCustomTeam,
+              kScreenTrades, kScreenPlayerStats, kScreenTeamStats, kScreenTeamAnalysis,
+              kScreenUserStats, kScreenMusicSelect, kScreenCredits, kScreenExtras});
 }
 
 }  // namespace

@@ -63,12 +63,14 @@ constexpr Row kReferee = {Kind::kCheckBox, 25, 26, &GAMESETUP.referee, kOptionRe
 constexpr Row kBackground = {Kind::kCheckBox, 16, 17, &DETAILSVARS.movingbg};
 constexpr Row kOutOfPlay = {Kind::kCheckBox, 21, 22, &GAMESETUP.outofplay, kOptionOutOfPlay};
 constexpr Row kPortraits = {Kind::kButton, 23, 24, &feglobal.portraitstyle, {}, kPortraitNames};
-constexpr Row kShotControl = {Kind::kButton, 31, 32, &GAMESETUP.shotcontrol, kOptionShotControl, kShotControlNames};
-constexpr Row kSpeechLanguage = {Kind::kButton, 35, 36, &feglobal.speechlanguage, {}, kLanguageNames};
+constexpr Row kShotControl = {Kind::kButton,    31, 32, &GAMESETUP.shotcontrol, kOptionShotControl,
+                              kShotControlNames};
+constexpr Row kSpeechLanguage = {Kind::kButton, 35, 36, &feglobal.speechlanguage, {},
+                                 kLanguageNames};
 
-constexpr Row kRows[] = {kMusic,     kSpeech,      kArenaSpeech, kColourSpeech, kEffects,
-                         kCrowd,     kAutoReplay,  kAssist,      kSlowMotion,   kMomentum,
-                         kFastPause, kTransitions, kReferee,     kBackground,   kOutOfPlay,
+constexpr Row kRows[] = {kMusic,     kSpeech,      kArenaSpeech,   kColourSpeech, kEffects,
+                         kCrowd,     kAutoReplay,  kAssist,        kSlowMotion,   kMomentum,
+                         kFastPause, kTransitions, kReferee,       kBackground,   kOutOfPlay,
                          kPortraits, kShotControl, kSpeechLanguage};
 
 void OPTIONS_ShowOption(int option);
@@ -127,9 +129,7 @@ void Toggle(int object) {
   if (!row.shared) ShowRow(row);
 }
 
-void OPTIONS_OnSliderMSG(KOVSLIDERDATA* slider, int) {
-  Store(RowOf(slider->id), slider->position);
-}
+void OPTIONS_OnSliderMSG(KOVSLIDERDATA* slider, int) { Store(RowOf(slider->id), slider->position); }
 
 void OPTIONS_OnButtonMSG(int button) { g_screen.Leave(button); }
 
@@ -151,7 +151,8 @@ void OPTIONS_Exit(int choice) {
 }
 
 void CreateRow(const Row& row) {
-  g_screen.CreateTexts({row.label}, row.kind == Kind::kSlider ? nullptr : TextCallback{Pressed<Toggle>});
+  g_screen.CreateTexts({row.label},
+                       row.kind == Kind::kSlider ? nullptr : TextCallback{Pressed<Toggle>});
   if (row.kind == Kind::kSlider) {
     LAYMAN_CreateSlider(g_screen, row.control, 0, kFullVolume, kSliderPage, 1, nullptr, nullptr,
                         OPTIONS_OnSliderMSG);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/shell/game_mode.h"
 #include "game/net/session.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/names.h"
 #include "game/screens/skeleton.h"
+#include "game/shell/game_mode.h"
 #include "game/shell/settings/rule_sets.h"
 #include "game/shell/text_table.h"
 #include "game/state/game_setup.h"
@@ -26,13 +26,20 @@ struct Row {
 };
 
 constexpr Row kFiveOnFiveRows[] = {
-    {kOptionDefensiveFouls, Kind::kSlider, 13, 12, 3}, {kOptionCharging, Kind::kSlider, 10, 9, 3},
-    {kOptionFoulOut, Kind::kSlider, 19, 18, 2},        {kOptionOutOfBounds, Kind::kCheckBox, 29, 30},
-    {kOptionTraveling, Kind::kCheckBox, 34, 35},       {kOptionGoaltending, Kind::kCheckBox, 23, 24},
-    {kOptionFatigue, Kind::kCheckBox, 16, 17},         {kOptionThreeInKey, Kind::kCheckBox, 2, 3},
-    {kOptionInbound, Kind::kCheckBox, 4, 5},           {kOptionHalfCourt, Kind::kCheckBox, 0, 1},
-    {kOptionShotClock, Kind::kCheckBox, 32, 33},       {kOptionInjuries, Kind::kCheckBox, 27, 28},
-    {kOptionIllegalDefense, Kind::kCheckBox, 25, 26},  {kOptionBackcourt, Kind::kCheckBox, 7, 8},
+    {kOptionDefensiveFouls, Kind::kSlider, 13, 12, 3},
+    {kOptionCharging, Kind::kSlider, 10, 9, 3},
+    {kOptionFoulOut, Kind::kSlider, 19, 18, 2},
+    {kOptionOutOfBounds, Kind::kCheckBox, 29, 30},
+    {kOptionTraveling, Kind::kCheckBox, 34, 35},
+    {kOptionGoaltending, Kind::kCheckBox, 23, 24},
+    {kOptionFatigue, Kind::kCheckBox, 16, 17},
+    {kOptionThreeInKey, Kind::kCheckBox, 2, 3},
+    {kOptionInbound, Kind::kCheckBox, 4, 5},
+    {kOptionHalfCourt, Kind::kCheckBox, 0, 1},
+    {kOptionShotClock, Kind::kCheckBox, 32, 33},
+    {kOptionInjuries, Kind::kCheckBox, 27, 28},
+    {kOptionIllegalDefense, Kind::kCheckBox, 25, 26},
+    {kOptionBackcourt, Kind::kCheckBox, 7, 8},
 };
 
 constexpr Row kOneOnOneRows[] = {
@@ -75,8 +82,9 @@ const GameRule& RuleOf(const Row& row) {
 }
 
 const Row& RowOf(int object) {
-  return *std::ranges::find_if(
-      g_form->rows, [object](const Row& row) { return row.label == object || row.control == object; });
+  return *std::ranges::find_if(g_form->rows, [object](const Row& row) {
+    return row.label == object || row.control == object;
+  });
 }
 
 void ShowRow(const Row& row) {
@@ -104,7 +112,8 @@ void SetRule(const GameRule& rule, int value) {
 }
 
 void RULES_SendAll() {
-  for (const GameRule& rule : GAMERULES_All()) GAMEOPT_Set(rule.option, rule.ValueIn(GAMESETUP.style));
+  for (const GameRule& rule : GAMERULES_All())
+    GAMEOPT_Set(rule.option, rule.ValueIn(GAMESETUP.style));
 }
 
 // For a check box, the possession's button, and the label of either.
@@ -122,7 +131,9 @@ void ChooseStyle(int style) {
   RULES_SendAll();
 }
 
-Selector Style() { return {g_form->style, g_form->style_list, kStyleNames, GAMESETUP.style, ChooseStyle}; }
+Selector Style() {
+  return {g_form->style, g_form->style_list, kStyleNames, GAMESETUP.style, ChooseStyle};
+}
 
 void RULES_OnButtonMSG(int button) {
   if (button != g_form->defaults) return g_screen.Leave(button);
@@ -149,10 +160,11 @@ const char* RULES_FoulOutText(KOVSLIDERDATA*, int fouls) {
 }
 
 void CreateRow(const Row& row) {
-  g_screen.CreateTexts({row.label}, row.kind == Kind::kSlider ? nullptr : TextCallback{Pressed<StepRule>});
+  g_screen.CreateTexts({row.label},
+                       row.kind == Kind::kSlider ? nullptr : TextCallback{Pressed<StepRule>});
   if (row.kind == Kind::kSlider) {
-    LAYMAN_CreateSliderEx(g_screen, row.control, 0, RuleOf(row).highest, row.page, 1, nullptr, nullptr,
-                          RULES_OnSliderMSG,
+    LAYMAN_CreateSliderEx(g_screen, row.control, 0, RuleOf(row).highest, row.page, 1, nullptr,
+                          nullptr, RULES_OnSliderMSG,
                           row.option == kOptionFoulOut ? RULES_FoulOutText : nullptr);
   } else if (row.kind == Kind::kButton) {
     LAYMAN_CreateButton(g_screen, row.control, "", nullptr, Clicked<StepRule>);
@@ -175,7 +187,8 @@ void RULES_Enter() {
   g_screen.CreateTexts({g_form->title, g_form->style_label});
   Style().Create(g_screen, [](KOVMLTIBUTDATA*, int code) { Style().Handle(g_screen, code); });
   for (const Row& row : g_form->rows) CreateRow(row);
-  g_screen.CreateButtons({g_form->ok, g_form->cancel, g_form->defaults}, Clicked<RULES_OnButtonMSG>);
+  g_screen.CreateButtons({g_form->ok, g_form->cancel, g_form->defaults},
+                         Clicked<RULES_OnButtonMSG>);
 
   if (MP_IsActive()) {
     LAYMAN_Hide(g_screen, g_form->cancel);

@@ -109,7 +109,8 @@ void GSETUP_CreateTeamArea(const Screen& screen) {
   for (Side* side : {&g_away, &g_home}) {
     GSETUP_TeamRankText(side->rank_text, side->team);
     LAYMAN_CreateText(screen, side->rank, side->rank_text);
-    LAYMAN_CreateSlider(screen, side->slider, 0, count - 1, kTeamsAPage, 1, nullptr, nullptr, nullptr);
+    LAYMAN_CreateSlider(screen, side->slider, 0, count - 1, kTeamsAPage, 1, nullptr, nullptr,
+                        nullptr);
     LAYMAN_CreateLogo(screen, side->logo, nullptr, &side->team, nullptr);
   }
   ShowPositions();

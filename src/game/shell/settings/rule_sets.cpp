@@ -67,5 +67,6 @@ void GAMERULES_CopySet() {
   // A new rule of possession has to be explained again.
   if (SetOf(GAMESETUP.style).possession != GAMESETUP.possession)
     GAMESETUP.hintsshown &= ~kPossessionHint;
-  for (const GameRule& rule : kRules) GAMEOPT_Field(rule.option)->Set(rule.ValueIn(GAMESETUP.style));
+  for (const GameRule& rule : kRules)
+    GAMEOPT_Field(rule.option)->Set(rule.ValueIn(GAMESETUP.style));
 }

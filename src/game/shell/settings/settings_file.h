@@ -11,7 +11,9 @@ class SettingField {
   constexpr SettingField(Integer* field)
       : field_(field),
         get_([](void* at) { return static_cast<int>(*static_cast<Integer*>(at)); }),
-        set_([](void* at, int value) { *static_cast<Integer*>(at) = static_cast<Integer>(value); }) {}
+        set_([](void* at, int value) {
+          *static_cast<Integer*>(at) = static_cast<Integer>(value);
+        }) {}
 
   int Get() const { return get_(field_); }
   void Set(int value) const { set_(field_, value); }
