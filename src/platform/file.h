@@ -38,7 +38,7 @@ constexpr DWORD FILE_END = 2;
 constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 
-// Answers INVALID_HANDLE_VALUE on failure. Device names ("\\.\NAME") are not found.
+// Answers INVALID_HANDLE_VALUE on failure. The only devices are those of serial.h.
 HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void* security, DWORD disposition,
                    DWORD flags, HANDLE model);
 // Reading at the end succeeds with 0 bytes. Each transfer is one system call.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/drive/device.h"
 #include "platform/drive/host.h"
 
 using namespace platform;
@@ -84,6 +85,8 @@ File::~File() {
 
 HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void*, DWORD disposition, DWORD,
                    HANDLE) {
+  if (name && std::string_view(name).starts_with(kSerialPortPrefix))
+    return OpenSerialPort(name + kSerialPortPrefix.size());
   const auto host = Resolve(name);
   if (!host || FaultInjected(FileOperation::kOpen, *host)) return INVALID_HANDLE_VALUE;
   const auto file = std::make_shared<File>();
@@ -95,8 +98,12 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void*, DWORD dis
   return error == ERROR_SUCCESS ? OpenHandle(file) : INVALID_HANDLE_VALUE;
 }
 
-BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* done, void*) {
+BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* done, void* overlapped) {
   *done = 0;
+  if (overlapped) {
+    const auto device = Find<Device>(handle);
+    return device && device->Read(buffer, count, overlapped);
+  }
   const auto file = FindFor(handle, FileOperation::kRead);
   if (!file) return FALSE;
   const ssize_t moved = TEMP_FAILURE_RETRY(pread(file->descriptor, buffer, count, file->position));
@@ -106,8 +113,12 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* done, void*) {
   return TRUE;
 }
 
-BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* done, void*) {
+BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* done, void* overlapped) {
   *done = 0;
+  if (overlapped) {
+    const auto device = Find<Device>(handle);
+    return device && device->Write(buffer, count, overlapped);
+  }
   const auto file = FindFor(handle, FileOperation::kWrite);
   if (!file) return FALSE;
   if (count == 0) return TRUE;
