@@ -1,0 +1,466 @@
+// The opening, the game set-up, its rules and options, and the way out, as a player meets them.
+
+#include <cstring>
+
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/lists.h"
+#include "game/frontend/layout/popup.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/net/game_options.h"
+#include "game/screens/setup/pictures.h"
+#include "game/shell/dispatcher.h"
+#include "game/shell/legal_picture.h"
+#include "game/shell/screen.h"
+#include "game/shell/settings/game_settings.h"
+#include "game/shell/settings/settings_file.h"
+#include "game/state/details.h"
+#include "game/state/match_setup.h"
+#include "game/state/messages.h"
+#include "platform/message_queue.h"
+#include "platform/window.h"
+#include "vaun/core/timer.h"
+#include "vaun/display/main_window.h"
+
+namespace {
+
+using namespace player;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace setup {
+enum { kAwaySlider = 2, kFirstCourt = 5, kMode = 12, kSecondCourt = 14, kOptions = 15 };
+enum { kSecond = 17, kRules = 19, kSkill = 21, kSort = 25, kStyle = 27 };
+}  // namespace setup
+
+namespace rules {
+enum { kCancel = 6, kDefaults = 11, kOk = 15, kFoulOut = 18, kStyle = 22 };
+enum { kIllegalDefenseLabel = 25, kShotClock = 33 };
+enum { kOneOnOneCancel = 0, kOneOnOneOk = 7, kOneOnOneFatigue = 9, kPossession = 18 };
+}  // namespace rules
+
+namespace options {
+enum { kAutoReplay = 2, kCancel = 4, kOk = 11, kMomentum = 15, kBackgroundLabel = 16, kMusic = 18 };
+enum { kPortraits = 24, kReferee = 26, kShotControl = 32, kLanguage = 36, kSpeech = 37 };
+}  // namespace options
+
+constexpr char kIni[] = "kov2000.ini";
+
+void InstallWithSettings(const std::string& settings) {
+  InstallGame();
+  WriteScratchFile(kIni, settings);
+}
+
+void PickFromList(int multi_button, int row) {
+  Click(multi_button);
+  RECT list;
+  GetWindowRect(LAYMAN_GetPopupWindow(), &list);
+  MapWindowRect(nullptr, GRAPH_gethwnd(), &list);
+  ClickAt({list.left + 20, list.top + 10 + 14 * row});
+}
+
+// Drags a slider from where its thumb is, given as a share of its length, to its left end.
+void DragToZero(int slider, double thumb) {
+  const RECT rect = RectOf(slider);
+  const int y = (rect.top + rect.bottom) / 2;
+  Drag({static_cast<int>(rect.left + thumb * (rect.right - rect.left)), y}, {rect.left - 8, y});
+}
+
+bool IsChecked(int box) { return SendMessageA(WindowOf(box), kMsgGetChecked, 0, 0); }
+
+void Post(UINT message) {
+  PostMessageA(GRAPH_gethwnd(), message, 0, 0);
+  WaitUntilIdle();
+}
+
+[[noreturn]] void Quit() {
+  Click(Toolbar(kToolbarBack));
+  Click(kPopupYes);
+  PressKeysUntilExit();
+}
+
+std::atomic<int> g_reached;
+
+// Stands in for a screen, and leads straight back.
+void Bounce() {
+  g_reached = SCREEN_GetCurrent();
+  SCREEN_Set(kScreenGameSetup);
+}
+
+void BounceOffLaterScreens() {
+  for (const int screen : {kScreenControllerSetup, kScreenOneOnOneSetup, kScreenNetworkConnect})
+    SCREEN_SetEntry(screen, Bounce);
+}
+
+using SetUpScreens = WithEachDriver;
+
+// Keys are pressed all the way, and shorten nothing but the legal notice.
+TEST_P(SetUpScreens, OpenWithThePicturesAndCloseWithTheSlides) {
+  static std::atomic<uint32_t> logo_at, title_at, title_over_at;
+  const auto time_the_pictures = [] {
+    SCREEN_SetEntry(kScreenLogo, [] {
+      logo_at = TIMER_ticks();
+      LOGOLEGAL_Show();
+    });
+    SCREEN_SetEntry(kScreenTitle, [] {
+      title_at = TIMER_ticks();
+      TITLE_Show();
+      title_over_at = TIMER_ticks();
+    });
+  };
+  Play({.driver = GetParam(), .screen = kScreenFirstStart, .prepare = time_the_pictures}, [] {
+    WaitUntil("the legal notice", [] { return SCREEN_GetCurrent() >= kScreenLegal; });
+    Shot("legal");
+    for (const int screen : {kScreenLogo, kScreenTitle}) {
+      WaitUntil("a picture", [screen] {
+        platform::TapKey(platform::KeyOf(VK_SPACE));
+        LetTimePass(100);
+        return SCREEN_GetCurrent() >= screen;
+      });
+      LetTimePass(1500);
+      Shot(screen == kScreenLogo ? "logo" : "title");
+    }
+    WaitForScreen(kScreenGameSetup);
+    Shot("after_title");
+    EXPECT_GE(logo_at - APP_LegalShownAt(), 360u);
+    EXPECT_GE(title_at - logo_at, 600u);
+    EXPECT_GE(title_over_at - title_at, 600u);
+    EXPECT_GT(GAMESETUP.legalframes, 0);
+    EXPECT_EQ(GAMESETUP.oneononeplr2, 765);
+
+    Click(Toolbar(kToolbarBack));
+    Click(kPopupYes);
+    LetTimePass(2000);
+    Shot("slide");
+    PressKeysUntilExit();
+  });
+}
+
+TEST_P(SetUpScreens, KeepEverythingThatWasAccepted) {
+  Play({.driver = GetParam()}, [] {
+    PickFromList(setup::kSkill, kSkillSuperstar);
+    ClickNext(setup::kStyle);
+    EXPECT_FALSE(GAMESETUP.traveling) << "the arcade rules come with the style";
+
+    Click(setup::kRules);
+    Click(rules::kIllegalDefenseLabel);
+    Click(rules::kShotClock);
+    Click(rules::kOk);
+
+    Click(setup::kOptions);
+    DragToZero(options::kSpeech, 0.95);
+    DragToZero(options::kAutoReplay, 0.5);
+    for (const int object : {+options::kMomentum, +options::kBackgroundLabel, +options::kPortraits,
+                             +options::kShotControl})
+      Click(object);
+    EXPECT_EQ(TextOf(options::kShotControl), "Computer");
+    Click(options::kOk);
+    EXPECT_TRUE(GAMESETUP.refereeactive);
+
+    ClickPrevious(setup::kMode);
+    Click(setup::kFirstCourt);
+    EXPECT_TRUE(CanClick(setup::kSecondCourt));
+    Quit();
+  });
+  Play({.driver = GetParam()}, [] {
+    EXPECT_EQ(TextOf(setup::kMode), "One-on-One");
+    EXPECT_EQ(TextOf(setup::kSkill), "Superstar");
+    EXPECT_EQ(TextOf(setup::kStyle), "Arcade");
+    EXPECT_EQ(GAMESETUP.oneononecourt, 2);
+    EXPECT_TRUE(GAMESETUP.illegaldefense && !GAMESETUP.shotclock && !GAMESETUP.fatigue);
+    EXPECT_TRUE(feglobal.simulationrules.shotclock);
+    for (const int off : {GAMESETUP.speechvol, GAMESETUP.colourspeechvol, GAMESETUP.autoreplay,
+                          GAMESETUP.momentum, GAMESETUP.shotcontrol, DETAILSVARS.movingbg})
+      EXPECT_EQ(off, 0);
+    EXPECT_EQ(feglobal.portraitstyle, 0);
+  });
+}
+
+PLAY_WITH_EACH_DRIVER(SetUpScreens);
+
+TEST(SetUpOverlays, KeepNothingWhenCancelledOrDisconnected) {
+  Play({.language = kGerman}, [] {
+    const std::string file = ReadScratchText(kIni);
+    const GameSetup before = GAMESETUP;
+    for (const bool disconnects : {false, true}) {
+      Click(setup::kRules);
+      DragToZero(rules::kFoulOut, 0.67);
+      EXPECT_EQ(GAMESETUP.foulout, 0);
+      ClickNext(rules::kStyle);
+      EXPECT_FALSE(IsChecked(rules::kIllegalDefenseLabel + 1)) << "the other set shows at once";
+      Click(rules::kShotClock);
+      disconnects ? Post(kMsgConnectionLost) : Click(rules::kCancel);
+
+      Click(setup::kOptions);
+      DragToZero(options::kMusic, 0.95);
+      Click(options::kReferee);
+      Click(options::kLanguage);
+      EXPECT_EQ(TextOf(options::kLanguage), "Englisch");
+      EXPECT_EQ(GAMESETUP.musicvol + GAMESETUP.referee, 0);
+      disconnects ? Post(kMsgConnectionLost) : Click(options::kCancel);
+
+      WaitForScreen(kScreenGameSetup);
+      EXPECT_EQ(std::memcmp(&before, &GAMESETUP, offsetof(GameSetup, seed)), 0);
+      EXPECT_TRUE(GAMESETUP.referee && feglobal.arcaderules.shotclock);
+      EXPECT_EQ(feglobal.speechlanguage, kGerman);
+    }
+    EXPECT_EQ(ReadScratchText(kIni), file);
+  });
+}
+
+TEST(SetUpOverlays, RestoreDefaultsAndFollowTheMode) {
+  InstallWithSettings("[rules_arcade]\nshotclock=0\n[rules_simulation]\noob=0\n");
+  Play({}, [] {
+    Click(setup::kRules);
+    PickFromList(rules::kStyle, kStyleArcade);
+    Click(rules::kDefaults);
+    EXPECT_TRUE(IsChecked(rules::kShotClock));
+    Click(rules::kOk);
+    EXPECT_EQ(TextOf(setup::kStyle), "Arcade");
+    EXPECT_FALSE(feglobal.simulationrules.oob);
+
+    ClickNext(setup::kMode);
+    Click(setup::kRules);
+    EXPECT_FALSE(CanClick(rules::kOneOnOneFatigue));
+    for (const char* next :
+         {"Winner's Ball", "Change After Three", "Loser's Ball", "Winner's Ball"}) {
+      Click(rules::kPossession);
+      EXPECT_EQ(TextOf(rules::kPossession), next);
+    }
+    Click(rules::kOneOnOneOk);
+    OnWindowThread([] { GAMESETUP.hintsshown = 3; });
+    ClickNext(setup::kStyle);
+    EXPECT_EQ(GAMESETUP.hintsshown, 2) << "another rule of possession needs its hint again";
+
+    Click(setup::kOptions);
+    EXPECT_FALSE(CanClick(options::kSpeech) || CanClick(options::kReferee));
+  });
+}
+
+TEST(GameSetUp, OffersTwoModesAndLeadsOnByThem) {
+  Play({.prepare = BounceOffLaterScreens}, [] {
+    EXPECT_FALSE(CanClick(setup::kSecond) || CanClick(setup::kAwaySlider));
+    EXPECT_STREQ(MATCHSETUP.home_team.ABBREV, "SA");
+    ClickPrevious(setup::kSort);
+    PickFromList(setup::kMode, kModeSeason);
+    if (LAYMAN_IsPopupOpen()) OnWindowThread(LAYMAN_ClosePopup);
+    Click(Toolbar(kToolbarNext));
+    EXPECT_EQ(g_reached, kScreenControllerSetup);
+    EXPECT_THAT(TextOf(1), testing::MatchesRegex("[0-9]+(st|nd|rd|th)"));
+    Shot("ranks");
+
+    PickFromList(setup::kMode, kModeOneOnOne);
+    EXPECT_EQ(TextOf(setup::kSecond), "11 Points");
+    Click(Toolbar(kToolbarNext));
+    EXPECT_EQ(g_reached, kScreenOneOnOneSetup);
+    EXPECT_EQ(GAMESETUP.ptstowin, 11);
+  });
+}
+
+TEST(GameSetUp, AsksForANicknameBeforeANetworkGame) {
+  InstallWithSettings("[gamesetup]\nmpmodekey=1\n[Multiplayer]\nnickname=Al\n");
+  Play({.prepare = BounceOffLaterScreens}, [] {
+    const auto enter_name = [](int erased, const char* typed) {
+      GAMEOPT_Set(kOptionMode, kModeMultiplayer);
+      Click(Toolbar(kToolbarNext));
+      Click(1);
+      while (erased--) Press(VK_BACK);
+      Type(typed);
+      Shot("nickname");
+      Click(0);
+      WaitForScreen(kScreenGameSetup);
+      return ReadScratchText(kIni);
+    };
+    EXPECT_THAT(enter_name(0, "_y K!"), HasSubstr("nickname=Aly K!"));
+    EXPECT_EQ(g_reached, kScreenNetworkConnect);
+    EXPECT_THAT(enter_name(6, ""), HasSubstr("nickname=Player"));
+  });
+}
+
+TEST(GameSetUp, KeepsItsSelectionsAcrossADemonstration) {
+  Play({.prepare = BounceOffLaterScreens}, [] {
+    ClickNext(setup::kSkill);
+    ClickNext(setup::kMode);
+    Click(Toolbar(kToolbarBack));
+    Post(kMsgIdleTimeout);
+    EXPECT_EQ(GAMESETUP.attractstate, kAttractOff) << "not from under a question";
+    Click(kPopupNo);
+
+    Post(kMsgIdleTimeout);
+    WaitUntil("the demonstration", [] { return g_reached == kScreenControllerSetup; });
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(GAMESETUP.attractstate, kAttractOff);
+    EXPECT_EQ(TextOf(setup::kSkill), "All-Star");
+    EXPECT_EQ(GAMESETUP.mode, kModeOneOnOne);
+    EXPECT_EQ(kGameSetupSection.Read("skill", -1), kSkillAllStar);
+  });
+}
+
+TEST(Opening, EndsWhenTheWindowIsClosed) {
+  for (const int picture : {kScreenLegal, kScreenTitle}) {
+    Play({.screen = kScreenFirstStart},
+         [picture] { WaitUntil("the picture", [&] { return SCREEN_GetCurrent() >= picture; }); });
+  }
+}
+
+TEST(Settings, AreCutToTheirWidthAndThenJudged) {
+  InstallWithSettings(
+      "[gamesetup]\nstyle=2\nskill=4\nmode=3\nquarter=9\nspeedgame=7\nsplitscreen=-1\nmpmodekey=4\n"
+      "mpgamemodekey=2\noneononecourt=0\nsoundquality=-3\n"
+      "[options]\nmusicvol=200\nsfxvol=300\nautoreplay=130\nslowmo=2\nportraitstyle=-1\n"
+      "screentransitions=-1\nspeechlanguage=5\n"
+      "[rules_arcade]\nfoulout=9\noob=2\npossession=3\ncharging=265\n"
+      "[rules_simulation]\nfoulout=9\noob=2\n");
+  Play({.language = kFrench}, [] {
+    const std::pair<int, int> read_and_expected[] = {{GAMESETUP.style, 0},
+                                                     {GAMESETUP.skill, 0},
+                                                     {GAMESETUP.mode, 0},
+                                                     {GAMESETUP.quarter, 4},
+                                                     {MATCHSETUP.speedgame, 0},
+                                                     {MATCHSETUP.splitscreen, 0},
+                                                     {g_setupChoices.mpmodekey, 0},
+                                                     {GAMESETUP.mpgamemodekey, 0},
+                                                     {GAMESETUP.oneononecourt, 1},
+                                                     {GAMESETUP.musicvol, 127},
+                                                     {GAMESETUP.sfxvol, 44},
+                                                     {GAMESETUP.autoreplay, 64},
+                                                     {GAMESETUP.slowmo, 0},
+                                                     {feglobal.portraitstyle, -1},
+                                                     {MATCHSETUP.screentransitions, -1},
+                                                     {feglobal.speechlanguage, kFrench},
+                                                     {GAMESETUP.foulout, 0},
+                                                     {GAMESETUP.oob, 0},
+                                                     {GAMESETUP.possession, 0},
+                                                     {GAMESETUP.charging, 9},
+                                                     {feglobal.simulationrules.foulout, 6},
+                                                     {feglobal.simulationrules.oob, 1}};
+    int row = 0;
+    for (const auto& [read, expected] : read_and_expected)
+      EXPECT_EQ(read, expected) << "row " << row++;
+    Click(setup::kOptions);
+    EXPECT_EQ(TextOf(options::kPortraits), "3D");
+    OnWindowThread(GSETUP_SaveIni);
+    EXPECT_EQ(kGameSetupSection.Read("soundquality", 0), -3);
+  });
+}
+
+std::string Nonsense() {
+  std::string text = "[options]\nmusicvol=99999999999999999999\n=\n[gamesetup\nskill=x\n";
+  for (unsigned n = 0; n < 20'000; ++n) text += static_cast<char>(n * n * 2654435761u >> 24);
+  return text;
+}
+
+using BadSettings = testing::TestWithParam<std::string>;
+
+TEST_P(BadSettings, NeverStopTheGame) {
+  const std::string& kind = GetParam();
+  InstallWithSettings(kind == "Empty" ? "" : kind == "Nonsense" ? Nonsense() : "[gamesetup]\nsty");
+  if (kind == "ReadOnly")
+    std::filesystem::permissions(ScratchFolder() / kIni, std::filesystem::perms::owner_read);
+  Play({}, [] {
+    EXPECT_EQ(TextOf(setup::kStyle), "Simulation");
+    Click(setup::kOptions);
+    Click(options::kMomentum);
+    Click(options::kOk);
+    Quit();
+  });
+  Play({}, [&] { EXPECT_EQ(GAMESETUP.momentum, kind == "ReadOnly"); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, BadSettings,
+                         testing::Values("Empty", "CutShort", "Nonsense", "ReadOnly"),
+                         [](const auto& test) { return test.param; });
+
+TEST(GameOptions, ShareOutSidesAndPositions) {
+  Play({}, [] {
+    const auto position = [](int slot) { return GAMEOPT_Get(kOptionControllerPosition, slot); };
+    GAMEOPT_SetControllers(kControllerToHome, kAllControllers);
+    EXPECT_THAT(GAMESETUP.ctrlside, testing::ElementsAre(2, 2, 2, 2, 2, 0, 0, 0));
+    EXPECT_EQ(CONTSET_CountSide(/*home=*/true, /*all_slots=*/false), 4);
+
+    GAMEOPT_SetControllers(kControllerToPointGuard, kAllControllers);
+    EXPECT_THAT(GAMESETUP.ctrlpos, testing::ElementsAre(4, -1, -1, -1, -1, 4, 4, 4));
+    GAMEOPT_SetControllers(kControllerToPreviousPosition, 1);
+    EXPECT_EQ(position(1), 3);
+    GAMEOPT_SetControllers(kControllerToNextPosition, 1);
+    EXPECT_EQ(position(1), -1);
+    GAMEOPT_Set(kOptionControllerPosition, 7, 7);
+    GAMEOPT_Set(kOptionControllerSide, kSideAway, 5);
+    GAMEOPT_Set(kOptionControllerSide, kSideAway, 6);
+    EXPECT_THAT(GAMESETUP.ctrlpos, testing::ElementsAre(4, -1, -1, -1, -1, 4, -1, -1));
+
+    GAMEOPT_Set(kOptionMode, kModeOneOnOne);
+    GAMEOPT_Set(kOptionControllerSide, kSideAway, 0);
+    GAMEOPT_Set(kOptionControllerSide, kSideAway, 1);
+    EXPECT_THAT(GAMESETUP.ctrlside, testing::ElementsAre(0, 1, 2, 2, 2, 1, 1, 0));
+    GAMEOPT_Set(kOptionMode, kModePractice);
+    GAMEOPT_Set(kOptionControllerSide, kSideHome, 0);
+    GAMEOPT_Set(kOptionControllerSide, kSideAway, 3);
+    GAMEOPT_Set(kOptionControllerSide, kSideAway, 8);
+    EXPECT_THAT(GAMESETUP.ctrlside, testing::ElementsAre(2, 0, 0, 0, 2, 1, 1, 0));
+
+    GAMEOPT_Set(kOptionSeed, 0x5678, 0x9234);
+    EXPECT_EQ(GAMESETUP.seed, 0x92345678u);
+    GAMEOPT_Set(kOptionFirstPlayer, -2);
+    EXPECT_EQ(GAMEOPT_Get(kOptionFirstPlayer), 0xFFFE);
+    for (const int none : {+kOptionUnused, +kOptionCount, -1}) {
+      GAMEOPT_Set(none, 1);
+      EXPECT_EQ(GAMEOPT_Get(none), 0);
+    }
+  });
+}
+
+TEST(GameOptions, KeepTheRulesOfNetworkGamesApart) {
+  InstallWithSettings(
+      "[Multiplayer_5on5]\nfoulout=9\ncharging=2\nquarterlen=12\nhometeam=200\nawayteam=3\n"
+      "ptstowin=12\nhelp1on1=513\n[Multiplayer_1on1]\nptstowin=21\n");
+  Play({}, [] {
+    OnWindowThread(MP_LoadRulesIni);
+    EXPECT_THAT((std::vector<int>{GAMESETUP.foulout, GAMESETUP.charging, GAMESETUP.quarter,
+                                  GAMESETUP.hometeam, GAMESETUP.awayteam, GAMESETUP.ptstowin,
+                                  GAMESETUP.hintsshown}),
+                testing::ElementsAre(6, 2, 0, MATCHSETUP.exhibhome, 3, 11, 513));
+    GAMEOPT_Set(kOptionNetworkGameKind, 1);
+    OnWindowThread(MP_SaveRulesIni);
+    OnWindowThread(MP_LoadRulesIni);
+    EXPECT_EQ(GAMESETUP.charging, 2);
+    EXPECT_EQ(GAMESETUP.ptstowin, 21);
+  });
+}
+
+using EachLanguage = testing::TestWithParam<Language>;
+
+void ExpectNoRawKey(const std::string& name) {
+  Shot(name);
+  const auto check = [](HWND window, LPARAM) {
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    EXPECT_THAT(text, Not(HasSubstr("TXT_")));
+    return TRUE;
+  };
+  EnumChildWindows(GRAPH_gethwnd(), check, 0);
+}
+
+TEST_P(EachLanguage, HasEveryTextOfTheSetUpScreens) {
+  Play({.driver = GetParam() % 2 ? "rastsz" : "rastd6z", .language = GetParam()}, [] {
+    Click(setup::kMode);
+    Shot("modes");
+    OnWindowThread(LAYMAN_ClosePopup);
+    for (const std::string mode : {"5", "1"}) {
+      ExpectNoRawKey("gsetup" + mode);
+      Click(setup::kRules);
+      ExpectNoRawKey("rules" + mode);
+      Click(mode == "5" ? +rules::kCancel : +rules::kOneOnOneCancel);
+      Click(setup::kOptions);
+      ExpectNoRawKey("options" + mode);
+      Click(options::kCancel);
+      ClickNext(setup::kMode);
+    }
+    Click(Toolbar(kToolbarBack));
+    ExpectNoRawKey("quit");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, EachLanguage,
+                         testing::Values(kEnglish, kGerman, kFrench, kSpanish, kItalian));
+
+}  // namespace
