@@ -11,6 +11,7 @@ using HKEY = struct RegistryKeyHandle*;
 #define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(-4))
 
 constexpr DWORD KEY_READ = 0x20019;
+constexpr DWORD KEY_ALL_ACCESS = 0xF003F;
 constexpr DWORD REG_SZ = 1;
 constexpr DWORD ERROR_MORE_DATA = 234;
 

@@ -4,6 +4,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <map>
+#include <mutex>
+
 #include "platform/drive/host.h"
 #include "platform/kernel/pages.h"
 
@@ -19,10 +22,46 @@ struct Mapping : Object {
   size_t size;
 };
 
+struct SharedMemory : Object {
+  explicit SharedMemory(size_t size)
+      : pages(VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE)), size(size) {}
+  ~SharedMemory() override {
+    if (pages) VirtualFree(pages, 0, MEM_RELEASE);
+  }
+
+  void* pages;
+  size_t size;
+};
+
+struct SharedViews {
+  std::mutex mutex;
+  std::multimap<const void*, std::shared_ptr<SharedMemory>> memory_at;
+};
+
+HANDLE CreateSharedMemory(size_t size, const char* name) {
+  const auto memory = std::make_shared<SharedMemory>(size);
+  return memory->pages ? OpenHandle(Publish(name, memory)) : nullptr;
+}
+
+void* AddSharedView(const std::shared_ptr<SharedMemory>& memory, size_t size) {
+  if (size > memory->size) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+  auto& views = Immortal<SharedViews>();
+  std::scoped_lock lock(views.mutex);
+  views.memory_at.emplace(memory->pages, memory);
+  return memory->pages;
+}
+
+bool RemoveSharedView(const void* view) {
+  auto& views = Immortal<SharedViews>();
+  std::scoped_lock lock(views.mutex);
+  return !views.memory_at.extract(view).empty();
+}
+
 }  // namespace
 
 HANDLE CreateFileMappingA(HANDLE handle, void*, DWORD protection, DWORD, DWORD size,
                           const char* name) {
+  if (handle == INVALID_HANDLE_VALUE) return CreateSharedMemory(size, name);
   const auto file = Find<File>(handle);
   if (!file || FaultInjected(FileOperation::kMap, file->host_path)) return nullptr;
   if (protection & PAGE_READWRITE && !(file->access & GENERIC_WRITE))
@@ -36,12 +75,16 @@ HANDLE CreateFileMappingA(HANDLE handle, void*, DWORD protection, DWORD, DWORD s
   return OpenHandle(Publish(name, std::make_shared<Mapping>(descriptor, size ? size : file_size)));
 }
 
+HANDLE OpenFileMappingA(DWORD, BOOL, const char* name) { return OpenNamed<SharedMemory>(name); }
+
 void* MapViewOfFile(HANDLE handle, DWORD access, DWORD offset_high, DWORD offset, size_t size) {
+  if (offset_high || offset) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+  if (const auto memory = Find<SharedMemory>(handle)) return AddSharedView(memory, size);
   const auto mapping = Find<Mapping>(handle);
   if (!mapping) return nullptr;
-  if (offset_high || offset || size > mapping->size) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+  if (size > mapping->size) return Fail(ERROR_INVALID_PARAMETER, nullptr);
   const int protection = access & FILE_MAP_WRITE ? PROT_READ | PROT_WRITE : PROT_READ;
   return MapPages(size ? size : mapping->size, protection, MAP_SHARED, mapping->descriptor);
 }
 
-BOOL UnmapViewOfFile(const void* view) { return UnmapPages(view); }
+BOOL UnmapViewOfFile(const void* view) { return RemoveSharedView(view) || UnmapPages(view); }

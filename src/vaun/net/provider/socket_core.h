@@ -56,3 +56,6 @@ std::string SOCK_enumid(NETSOCKET* socket);
 bool SOCK_sendraw(wsock::SOCKET handle, std::span<const uint8_t> datagram,
                   const wsock::SOCKADDR& destination);
 wsock::SOCKET SOCK_handle(NETSOCKET* socket);
+
+// For the providers: queues a kWhoHostsPacket, and answers as SOCK_send does.
+int SOCK_askwhohosts(NETSOCKET* socket, const NETADDR* address, const char* gameid);
