@@ -2,10 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "game/league/engine.h"
-#include "game/league/schema.h"
+#include "game/league/saves/saves.h"
 #include "game/league/tables/players.h"
 #include "game/shell/vpath.h"
-#include "platform/file.h"
 #include "vaun/core/memory.h"
 
 namespace {
@@ -14,25 +13,20 @@ void StartEngine() {
   static const int heap = MEM_startup();
   benchmark::DoNotOptimize(heap);
   INSTALL_Load();
-  for (const league::TableSchema& table : league::schema::kAllTables) {
-    const std::string file = std::string(table.name) + ".DBF";
-    char shipped[kPathSize];
-    CopyFileA(VPATH_MakePath(shipped, "origdb", file.c_str()),
-              VPATH_MakePath(nullptr, "dbdata", file.c_str()), true);
-  }
-  se_init();
+  se_load_league(0, kSaveDefault);
 }
 
-// Opening builds every index.
-void OpenLeague(benchmark::State& state) {
+// Copies the saved tables, builds every index, and rates the teams.
+void LoadDefaultLeague(benchmark::State& state) {
   StartEngine();
+  se_save_league(0, kSaveDefault);
   for (auto _ : state) {
     se_exit();
-    se_init();
+    if (!se_load_league(0, kSaveDefault)) state.SkipWithError("the league did not load");
   }
   se_exit();
 }
-BENCHMARK(OpenLeague)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadDefaultLeague)->Unit(benchmark::kMillisecond);
 
 void OrderPlayers(benchmark::State& state, int column, const char* filter) {
   StartEngine();

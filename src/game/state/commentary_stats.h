@@ -22,8 +22,9 @@ struct CommentaryStats {
 static_assert(sizeof(CommentaryStats) == 516);
 
 // The commentary owns the blocks.
-inline struct {
+struct CommentaryBlocks {
   CommentaryStats* season;
   CommentaryStats* playoffs;
   CommentaryStats* all_games;
-} CommentaryStatBlocks;
+};
+inline CommentaryBlocks CommentaryStatBlocks;
