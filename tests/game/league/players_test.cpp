@@ -31,7 +31,8 @@ class Saves : public ShippedLeagueTest {
   static Files Contents(const char* folder) {
     env4flush(league::Environment());
     Files files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(ScratchFolder() / folder)) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(ScratchFolder() / folder)) {
       const std::string name = entry.path().lexically_relative(ScratchFolder());
       const std::string key = platform::ToUpper(name);
       if (entry.is_regular_file() && !key.ends_with(".CDX"))
@@ -71,11 +72,13 @@ class Saves : public ShippedLeagueTest {
 };
 
 TEST_F(Saves, AFreshInstallHasEverySpecialTeam) {
-  const std::pair<int, TeamCode> specials[] = {
-      {engine.free_agents, kFreeAgentTeam}, {engine.first_all_stars, kFirstAllStarTeam},
-      {engine.second_all_stars, kSecondAllStarTeam}, {engine.retired, kRetiredTeam},
-      {engine.code8_team, kCode8Team}, {engine.code9_team, kCode9Team},
-      {engine.legends_pool, kLegendsPoolTeam}};
+  const std::pair<int, TeamCode> specials[] = {{engine.free_agents, kFreeAgentTeam},
+                                               {engine.first_all_stars, kFirstAllStarTeam},
+                                               {engine.second_all_stars, kSecondAllStarTeam},
+                                               {engine.retired, kRetiredTeam},
+                                               {engine.code8_team, kCode8Team},
+                                               {engine.code9_team, kCode9Team},
+                                               {engine.legends_pool, kLegendsPoolTeam}};
   for (const auto& [number, code] : specials) EXPECT_EQ(Team(number).TEAMCODE, code);
   EXPECT_STREQ(Team(engine.default_home).ABBREV, "SA");
   EXPECT_STREQ(Team(engine.default_away).ABBREV, "NY");
@@ -142,16 +145,32 @@ TEST_F(Saves, LeavingASeasonReturnsToTheDefaultLeagueInGoodHealth) {
 using PlayerTexts = ShippedLeagueTest;
 
 TEST_F(PlayerTexts, ShowStatistics) {
-  SEPLAYER player = {.stats = {.FGATTEMPTS = 40, .FGMADE = 20, .THREEPTATT = 9, .THREEPTMAD = 3, .FTATTEMPTS = -1,
-                               .FTMADE = 2, .OFFREB = -1, .DEFREB = 10},
-                     .GAMES = 4, .NAME = "Abara", .FNAME = "Tomas", .NUMBER = -1, .POSITION = kPointGuard,
-                     .TEAM = 7, .BIRTHTOWN = "Alder ", .BIRTHSTATE = "HL", .DOVERALL = -1,
-                     .SALARY = feglobal.minsalary, .YRSREMAIN = -2};
+  SEPLAYER player = {.stats = {.FGATTEMPTS = 40,
+                               .FGMADE = 20,
+                               .THREEPTATT = 9,
+                               .THREEPTMAD = 3,
+                               .FTATTEMPTS = -1,
+                               .FTMADE = 2,
+                               .OFFREB = -1,
+                               .DEFREB = 10},
+                     .GAMES = 4,
+                     .NAME = "Abara",
+                     .FNAME = "Tomas",
+                     .NUMBER = -1,
+                     .POSITION = kPointGuard,
+                     .TEAM = 7,
+                     .BIRTHTOWN = "Alder ",
+                     .BIRTHSTATE = "HL",
+                     .DOVERALL = -1,
+                     .SALARY = feglobal.minsalary,
+                     .YRSREMAIN = -2};
   const std::pair<int, const char*> cases[] = {
-      {4, "Tomas Abara"}, {5, "Abara, Tomas"}, {6, "T. Abara"}, {7, "Abara, T."}, {9, "Alder, HL"},
-      {11, "00"}, {14, "R"}, {16, "Point Guard"}, {18, "Saguaros"}, {19, "N/A"}, {21, "N/A"},
-      {26, "Minimum"}, {28, "0"}, {32, "20/40"}, {35, ".500"}, {39, "N/A"}, {41, "9"}, {44, "45"},
-      {46, "-"}, {47, "-"}, {50, "10"}, {62, "2.5"}};
+      {4, "Tomas Abara"}, {5, "Abara, Tomas"}, {6, "T. Abara"}, {7, "Abara, T."},
+      {9, "Alder, HL"},   {11, "00"},          {14, "R"},       {16, "Point Guard"},
+      {18, "Saguaros"},   {19, "N/A"},         {21, "N/A"},     {26, "Minimum"},
+      {28, "0"},          {32, "20/40"},       {35, ".500"},    {39, "N/A"},
+      {41, "9"},          {44, "45"},          {46, "-"},       {47, "-"},
+      {50, "10"},         {62, "2.5"}};
   char text[32];
   for (const auto& [stat, expected] : cases) {
     se_playr_text(stat, &player, text, sizeof text);
@@ -163,7 +182,8 @@ TEST_F(PlayerTexts, ShowStatistics) {
   EXPECT_STREQ(text, "Aba");
   se_playr_text(64, &player, text, sizeof text);
   se_playr_rating(23, &player, text, sizeof text);
-  EXPECT_THAT(errors.Take(), ElementsAre("Invalid Stat requested!\n", "Invalid Rating requested!\n"));
+  EXPECT_THAT(errors.Take(),
+              ElementsAre("Invalid Stat requested!\n", "Invalid Rating requested!\n"));
 }
 
 TEST_F(PlayerTexts, NoIndexOrLookShowsARawKey) {
@@ -194,7 +214,8 @@ TEST_F(PlayerTexts, RatingsAgeAndInjuryPenalties) {
   ASSERT_EQ(se_injury_seek(1), 0);
   engine.injury.SetInt("FGPBASE", -40);
   engine.injury.SetInt("DSTRENGTH", -8);
-  SEPLAYER player = {.ratings = {.FGPBASE = 30, .DSTRENGTH = 98}, .BIRTHDATE = "19700615", .INJURYID = 1};
+  SEPLAYER player = {
+      .ratings = {.FGPBASE = 30, .DSTRENGTH = 98}, .BIRTHDATE = "19700615", .INJURYID = 1};
   char text[8];
   EXPECT_EQ(se_playr_rating(15, &player, text, sizeof text), 98);
   EXPECT_STREQ(text, "99");
@@ -268,8 +289,8 @@ TEST_F(Rosters, ReorderingPicksStartersAndJerseys) {
   const struct {
     uint8_t position, second, overall;
     int8_t number;
-  } players[] = {{0, 255, 90, 1}, {1, 255, 70, 12}, {1, 255, 75, 12}, {2, 255, 60, 13},
-                 {3, 255, 80, 99}, {4, 255, 65, 99}, {3, 2, 63, 7},   {3, 4, 67, 8}};
+  } players[] = {{0, 255, 90, 1},  {1, 255, 70, 12}, {1, 255, 75, 12}, {2, 255, 60, 13},
+                 {3, 255, 80, 99}, {4, 255, 65, 99}, {3, 2, 63, 7},    {3, 4, 67, 8}};
   std::vector<int> ids = RosterIds(0);
   for (int i = 0; const auto& wanted : players) {
     se_playr_move_to_team(ids[i], kEmptyTeam, kEndOfRoster);
@@ -282,7 +303,8 @@ TEST_F(Rosters, ReorderingPicksStartersAndJerseys) {
   }
   Injure(ids[0], false);
   se_playr_reorder_roster(kEmptyTeam);
-  EXPECT_THAT(RosterIds(kEmptyTeam), ElementsAre(ids[1], ids[2], ids[6], ids[4], ids[5], ids[7], ids[3], ids[0]));
+  EXPECT_THAT(RosterIds(kEmptyTeam),
+              ElementsAre(ids[1], ids[2], ids[6], ids[4], ids[5], ids[7], ids[3], ids[0]));
   EXPECT_EQ(Player(ids[2]).NUMBER, 14);
   EXPECT_EQ(Player(ids[5]).NUMBER, -1);
 }
@@ -311,7 +333,8 @@ TEST_F(Rosters, MarksFollowTheLeaguesTeams) {
   EXPECT_TRUE(Player(inside).INSEASON);
   EXPECT_FALSE(Player(outside).INSEASON);
 
-  for (int id : {inside, outside}) EditPlayer(id, [](SEPLAYER& player) { player.ISCREATED = true; });
+  for (int id : {inside, outside})
+    EditPlayer(id, [](SEPLAYER& player) { player.ISCREATED = true; });
   GAMESETUP.mode = kModeSeason;
   se_playr_mark_created();
   std::vector<int> marks;
@@ -343,7 +366,8 @@ TEST_F(MatchSetUp, KeepsInjuredStartersButNotInjuredReserves) {
   const MatchSide& home = MATCHSETUP.home;
   EXPECT_EQ(home.player_count, 12);
   EXPECT_EQ(MATCHSETUP.away.player_count, 9);
-  for (int slot = 1; slot < 12; ++slot) EXPECT_EQ(home.players[slot].PLAYERID, ids[slot + (slot >= 6)]);
+  for (int slot = 1; slot < 12; ++slot)
+    EXPECT_EQ(home.players[slot].PLAYERID, ids[slot + (slot >= 6)]);
   EXPECT_EQ(GAMESETUP.homepick, 3);
   EXPECT_EQ(GAMESETUP.awaypick, -1);
   EXPECT_STREQ(home.players[0].PLAYERPKG, "mine.234");
@@ -371,7 +395,8 @@ TEST_F(MatchSetUp, AllStarsWearTheirOwnTeamsUniforms) {
   se_load_match_teams(engine.second_all_stars, engine.first_all_stars);
   EXPECT_TRUE(engine.all_star_game);
   EXPECT_EQ(MATCHSETUP.away_team.location.LOCATIONID, 18);
-  EXPECT_EQ(std::string(MATCHSETUP.home.uniforms[0] + 1, 2), Team(MATCHSETUP.home.players[0].ORIGTEAM).TEAMABR2);
+  EXPECT_EQ(std::string(MATCHSETUP.home.uniforms[0] + 1, 2),
+            Team(MATCHSETUP.home.players[0].ORIGTEAM).TEAMABR2);
 
   GAMESETUP.mode = kModeFranchise;
   feglobal.seasonindex = 1;

@@ -37,8 +37,16 @@ class Season : public ShippedLeagueTest {
     const bool home_won = home_score > away_score;
     MATCHSETUP.home_team = Team(home);
     MATCHSETUP.away_team = Team(away);
-    MATCHSETUP.home_team.stats = {.PTSFOR = home_score, .PTSAGST = away_score, .GAMES = 1, .HWINS = home_won, .HLOSSES = !home_won};
-    MATCHSETUP.away_team.stats = {.PTSFOR = away_score, .PTSAGST = home_score, .GAMES = 1, .AWINS = !home_won, .ALOSSES = home_won};
+    MATCHSETUP.home_team.stats = {.PTSFOR = home_score,
+                                  .PTSAGST = away_score,
+                                  .GAMES = 1,
+                                  .HWINS = home_won,
+                                  .HLOSSES = !home_won};
+    MATCHSETUP.away_team.stats = {.PTSFOR = away_score,
+                                  .PTSAGST = home_score,
+                                  .GAMES = 1,
+                                  .AWINS = !home_won,
+                                  .ALOSSES = home_won};
     se_post_game_update();
   }
 
@@ -62,7 +70,8 @@ TEST_F(Season, TheBuilderGivesEveryTeamItsGamesOnDaysOfTheirOwn) {
   const struct {
     SeasonLength length;
     int teams, each, total;
-  } cases[] = {{kSeasonLong, 29, 82, 1189}, {kSeasonShort, 28, 27, 378}, {kSeasonMedium, 6, 10, 30}};
+  } cases[] = {
+      {kSeasonLong, 29, 82, 1189}, {kSeasonShort, 28, 27, 378}, {kSeasonMedium, 6, 10, 30}};
   for (const auto& [length, teams, each, total] : cases) {
     EnterTeams(teams);
     feglobal.seasonlength = length;
@@ -110,8 +119,13 @@ TEST_F(Season, ATemplateThatCannotBeCopiedIsAFailure) {
 
 TEST_F(Season, SalariesFollowValueAndAge) {
   // Worth 1900, and 30 years old.
-  SEPLAYER player = {.ratings = {.INSIDESC = 151}, .BIRTHDATE = "19690601", .SALARY2 = 700000, .SALARYTM2 = 5, .SALARYTM3 = 6};
-  for (const auto& [top, salary] : {std::pair{0, 300000}, {20000, 300000}, {2130, 8400000}, {2000, 10900000}}) {
+  SEPLAYER player = {.ratings = {.INSIDESC = 151},
+                     .BIRTHDATE = "19690601",
+                     .SALARY2 = 700000,
+                     .SALARYTM2 = 5,
+                     .SALARYTM3 = 6};
+  for (const auto& [top, salary] :
+       {std::pair{0, 300000}, {20000, 300000}, {2130, 8400000}, {2000, 10900000}}) {
     feglobal.topplayervalue[kCentre] = top;
     EXPECT_EQ(SALARY_PlayerValue(&player), salary) << top;
   }
@@ -122,10 +136,14 @@ TEST_F(Season, SalariesFollowValueAndAge) {
 
 TEST_F(Season, TradesKeepToRostersPoolsAndTheCap) {
   GAMESETUP.mode = kModeFranchise;
-  const TRADECAND cheap = {.salary = 1000000}, similar = {.salary = 1200000}, dear = {.salary = 9000000}, legend = {.historic = true};
+  const TRADECAND cheap = {.salary = 1000000}, similar = {.salary = 1200000},
+                  dear = {.salary = 9000000}, legend = {.historic = true};
   const int16_t agents = engine.free_agents, legends = engine.legends_pool;
   const auto team = [](int16_t number, int count, int out = 0) {
-    return TRADETEAM{.number = number, .roster_count = count, .out_of_action = out, .payroll = feglobal.salarycap};
+    return TRADETEAM{.number = number,
+                     .roster_count = count,
+                     .out_of_action = out,
+                     .payroll = feglobal.salarycap};
   };
   const struct {
     TRADETEAM team1;
@@ -147,7 +165,8 @@ TEST_F(Season, TradesKeepToRostersPoolsAndTheCap) {
       {team(1, 12), {&legend}, team(legends, 0), {}, 0},
   };
   for (const auto& trade : cases)
-    EXPECT_EQ(TRADEAI_CheckTrade(trade.out1, &trade.team1, trade.out2, &trade.team2), trade.verdict) << &trade - cases;
+    EXPECT_EQ(TRADEAI_CheckTrade(trade.out1, &trade.team1, trade.out2, &trade.team2), trade.verdict)
+        << &trade - cases;
   EXPECT_TRUE(TRADEAI_ValuesClose(1000, 1799, 0) && TRADEAI_ValuesClose(1499, 1000, 0));
   EXPECT_FALSE(TRADEAI_ValuesClose(1000, 1500, 1) || TRADEAI_ValuesClose(1500, 1000, 0));
 }
@@ -160,14 +179,18 @@ TEST_F(Season, TheComputerWantsMoreThanItGives) {
     int value;
     TeamClass team_class;
     int verdict;
-  } cases[] = {{kPointGuard, 1800, kPoorTeam, -8}, {kPointGuard, 1850, kPoorTeam, 0}, {kPointGuard, 1900, kContender, -8},
-               {kPointGuard, 1910, kContender, 0}, {kCentre, 2190, kPoorTeam, -11},   {kCentre, 2200, kContender, 0}};
+  } cases[] = {{kPointGuard, 1800, kPoorTeam, -8},  {kPointGuard, 1850, kPoorTeam, 0},
+               {kPointGuard, 1900, kContender, -8}, {kPointGuard, 1910, kContender, 0},
+               {kCentre, 2190, kPoorTeam, -11},     {kCentre, 2200, kContender, 0}};
   for (const auto& [position, value, team_class, verdict] : cases) {
-    const TRADETEAM computer = {.number = 2, .roster_count = 8, .team_class = team_class, .roster = {asked}};
+    const TRADETEAM computer = {
+        .number = 2, .roster_count = 8, .team_class = team_class, .roster = {asked}};
     const TRADECAND offered = {.position = position, .value = value, .age = 28};
     const TRADECAND *gives[3] = {&offered}, *gets[3] = {&asked};
     EXPECT_EQ(TRADEAI_JudgeProposal(gives, &human, gets, &computer), verdict) << value;
-    EXPECT_EQ(TRADEAI_JudgeProposal(gets, &computer, gives, &human), verdict == -8 ? -9 : verdict == -11 ? -10 : 0);
+    EXPECT_EQ(TRADEAI_JudgeProposal(gets, &computer, gives, &human), verdict == -8    ? -9
+                                                                     : verdict == -11 ? -10
+                                                                                      : 0);
   }
   EXPECT_EQ(TRADEPROPOSAL.missing_position, kPointGuard);
 
@@ -184,7 +207,8 @@ TEST_F(Season, PlayersRefuseSomeContracts) {
   MATCHSETUP.draftorder[2] = team;
   SEPLAYER player = {.YEARSEXP = 5, .BIRTHDATE = "19650101", .YRSREMAIN = -2, .TMREFUSAL = 1 << 2};
   const auto refuses = [&](int years) { return TRADEAI_RefusesContract(&player, &team, years, 1); };
-  EXPECT_THAT((std::array{refuses(1), refuses(2), refuses(4), refuses(5)}), ElementsAre(0, 1, 0, 1));
+  EXPECT_THAT((std::array{refuses(1), refuses(2), refuses(4), refuses(5)}),
+              ElementsAre(0, 1, 0, 1));
   feglobal.teamrefusal = true;
   EXPECT_TRUE(refuses(4));
 }
@@ -209,11 +233,13 @@ TEST_F(Season, EveryStrategyFindsCloseLegalDealsAndCopesWithShortRosters) {
   ASSERT_TRUE(TRADEAI_Init());
   cputradevars.numfreeagents = 0;
   for (TRADETEAM& team : std::span(cputradevars.teams, kTeamCount)) {
-    if (!(team.needs & (kYoungRoster | kOldRoster))) team.needs |= team.number % 2 ? kYoungRoster : kOldRoster;
+    if (!(team.needs & (kYoungRoster | kOldRoster)))
+      team.needs |= team.number % 2 ? kYoungRoster : kOldRoster;
   }
 
-  for (auto strategy : {TRADEAI_StrategyNeedSwap, TRADEAI_StrategyWeakStarter, TRADEAI_StrategyContract,
-                        TRADEAI_StrategyAgeBalance, TRADEAI_StrategyCategorySwap}) {
+  for (auto strategy :
+       {TRADEAI_StrategyNeedSwap, TRADEAI_StrategyWeakStarter, TRADEAI_StrategyContract,
+        TRADEAI_StrategyAgeBalance, TRADEAI_StrategyCategorySwap}) {
     int deals = 0;
     for (int turn = 0; turn < 10 * kTeamCount; ++turn) {
       const int outcome = strategy(&cputradevars.teams[turn % kTeamCount]);
@@ -252,7 +278,14 @@ TEST_F(Season, AnExhibitionCountsOnlyForItsUsers) {
   se_clear_level_stats(kPlayoffLevel);
   EXPECT_EQ(Team(0).stats.HWINS, 0);
 
-  const SEPLAYER line = {{.FGMADE = 10, .THREEPTMAD = 2, .FTMADE = 4, .BLOCKS = 1, .OFFREB = 3, .ASSISTS = 5, .STEALS = 2, .DEFREB = 6}};
+  const SEPLAYER line = {{.FGMADE = 10,
+                          .THREEPTMAD = 2,
+                          .FTMADE = 4,
+                          .BLOCKS = 1,
+                          .OFFREB = 3,
+                          .ASSISTS = 5,
+                          .STEALS = 2,
+                          .DEFREB = 6}};
   EXPECT_EQ(se_playr_game_rating(&line), 51);
 }
 
@@ -270,12 +303,14 @@ TEST_F(Season, StandingsBreakTiesAndSurviveCirclesAndEmptyDivisions) {
   auto standings = Standings(kViewWest);
   ASSERT_EQ(standings->numview, 7);
   std::vector<int> order;
-  for (const STANDINGENTRY* entry : std::span(standings->viewlist, 7)) order.push_back(entry->team.TEAMNUM);
+  for (const STANDINGENTRY* entry : std::span(standings->viewlist, 7))
+    order.push_back(entry->team.TEAMNUM);
   EXPECT_EQ(order.front(), 5);
   EXPECT_EQ(order.back(), 6);
   EXPECT_EQ(standings->headtohead[3][4], 1);
   EXPECT_EQ(standings->viewlist[5]->divgroup, 1);
-  EXPECT_EQ(standings->viewlist[1]->marks, STANDMARK_IN | STANDMARK_LASTPLACE | STANDMARK_DIVLOWEST);
+  EXPECT_EQ(standings->viewlist[1]->marks,
+            STANDMARK_IN | STANDMARK_LASTPLACE | STANDMARK_DIVLOWEST);
   EXPECT_EQ(Standings(kViewEast)->numview, 0);
 
   STANDING_UpdatePlayoffLists();
@@ -356,8 +391,10 @@ class WholeSeason : public Season {
     for (const SENEWS& news : News()) {
       ++count[news.injury.RECOVERED ? -1 : news.TYPE];
       const TransactionNews& deal = news.transaction;
-      for (int i = 0; i < deal.NUMPLYRS1; ++i) EXPECT_EQ(std::exchange(teams[deal.players1[i]], deal.TEAMNUM2), deal.TEAMNUM1);
-      for (int i = 0; i < deal.NUMPLYRS2; ++i) EXPECT_EQ(std::exchange(teams[deal.players2[i]], deal.TEAMNUM1), deal.TEAMNUM2);
+      for (int i = 0; i < deal.NUMPLYRS1; ++i)
+        EXPECT_EQ(std::exchange(teams[deal.players1[i]], deal.TEAMNUM2), deal.TEAMNUM1);
+      for (int i = 0; i < deal.NUMPLYRS2; ++i)
+        EXPECT_EQ(std::exchange(teams[deal.players2[i]], deal.TEAMNUM1), deal.TEAMNUM2);
       if (news.injury.RECOVERED) {
         EXPECT_GE(news.DATE, due.extract(news.injury.PLAYERID1).mapped());
       } else if (news.TYPE == kInjuryNews) {
