@@ -51,6 +51,7 @@
 #include "vaun/input/key_hook.h"
 #include "vaun/input/keyboard.h"
 #include "vaun/input/mouse.h"
+#include "vaun/net/provider/ipx.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
 
@@ -257,6 +258,7 @@ void APP_Init() {
   OpenArchives();
   RAND_Seed();
   SYS_atexit(se_exit);
+  g_machine.ipxprovider = IPX_register("dos ipx");
   StartRenderer();
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+struct GUID;
+
 inline constexpr char kApplicationTitle[] = "Kov Zuno 2000";
 
 // Runs the game from its install folder and ends the process. Fill the screen table first.
@@ -29,7 +31,8 @@ struct MACHINEINFO {
   int desktopwidth;
   int desktopheight;
   int physicalmegabytes;
-  int arenasize;  // bytes of the main heap
+  int arenasize;            // bytes of the main heap
+  const GUID* ipxprovider;  // null where there is no IPX
 };
 
 extern MACHINEINFO g_machine;
