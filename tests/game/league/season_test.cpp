@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/league/dates.h"
+#include "game/league/match/match_teams.h"
 #include "game/league/match/post_game.h"
 #include "game/league/players/health.h"
 #include "game/league/season/new_season.h"
@@ -287,6 +288,26 @@ TEST_F(Season, AnExhibitionCountsOnlyForItsUsers) {
                           .STEALS = 2,
                           .DEFREB = 6}};
   EXPECT_EQ(se_playr_game_rating(&line), 51);
+}
+
+TEST_F(Season, AnInjuryInAMatchMakesTheNewsButNoRowChanges) {
+  se_load_match_teams(0, 1);
+  platform::CopyText(MATCHSETUP.game_date, "19991204");
+  SEPLAYER& hurt = MATCHSETUP.away.players[11];
+  hurt.INJURYID = -1;
+  MATCHSETUP.home.players[0].PLAYERID = 9999;  // has left the table
+  engine.all_star_game = true;
+  Finish(0, 1, 90, 80);
+  EXPECT_EQ(Team(0).stats.GAMES, 0);
+  engine.all_star_game = false;
+  Finish(0, 1, 90, 80);
+
+  const std::vector<SENEWS> news = News();
+  ASSERT_EQ(news.size(), 1u);
+  EXPECT_EQ(news[0].injury.PLAYERID1, hurt.PLAYERID);
+  EXPECT_STREQ(news[0].injury.INJURYDATE, "19991204");
+  EXPECT_EQ(Player(hurt.PLAYERID).INJURYID, 0);
+  EXPECT_EQ(Player(hurt.PLAYERID).GAMES, 0);
 }
 
 TEST_F(Season, StandingsBreakTiesAndSurviveCirclesAndEmptyDivisions) {
