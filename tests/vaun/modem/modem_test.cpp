@@ -97,7 +97,7 @@ TEST_F(Modem, ResultCodesAreReadInWordsAndInNumbers) {
   const std::pair<std::string_view, int> cases[] = {
       {"\r\nNO DIAL TONE", kModemNoDialTone},
       {"\r\nCONNECT", kModemConnect},
-      {"\r12\r a response that names no result....", kModemTimedOut},
+      {"\r12\r a response that names no result.....", kModemTimedOut},
       {"\r26\r", 26},
       {"\r12\r", kModemConnect},
       {"9\r", 9}};
@@ -105,22 +105,6 @@ TEST_F(Modem, ResultCodesAreReadInWordsAndInNumbers) {
     exchange.Say(kFar, response);
     EXPECT_EQ(MODEM_response(kFar, kForever), code) << response;
   }
-}
-
-TEST_F(Modem, CommandsCountWhenEchoedUntilATaskAborts) {
-  // A loaded machine can miss the fifth of a second that an echo is given.
-  EXPECT_TRUE(Eventually([] { return MODEM_init(kFar) == kModemOk; }));
-  EXPECT_TRUE(
-      Eventually([] { return MODEM_dialwith(kFar, TelephoneExchange::kBusyNumber, "ATD", 1); }));
-  EXPECT_EQ(MODEM_response(kFar, kForever), kModemBusy);
-  EXPECT_EQ(MODEM_poll(kFar), 0);
-  EXPECT_FALSE(MODEM_dial(kFar, "1\rAT&W"));
-  EXPECT_FALSE(MODEM_command(kFar, std::string(50, 'A').c_str(), 0));
-  EXPECT_EQ(MODEM_hangup(5), kModemNoEcho);
-
-  SYNCTASK_add([](intptr_t, int) { return -1; }, 1, 1);
-  EXPECT_EQ(MODEM_response(kFar, kForever), kModemAborted);
-  EXPECT_FALSE(MODEM_escape(kFar));
 }
 
 TEST_F(Modem, OnlyWorkingModemsAreListed) {
@@ -179,6 +163,23 @@ TEST_F(Modem, AnAnsweredCallEndsWhenTheCallerHangsUp) {
   MODEM_hangup(kFar);
   EXPECT_TRUE(Eventually([&] { return !TapiIsOpen(&conn); }));
   EXPECT_EQ(TapiStatus(), kTapiDisconnected);
+}
+
+// This comes last, because an abort is for good.
+TEST_F(Modem, CommandsCountWhenEchoedUntilATaskAborts) {
+  // A loaded machine can miss the fifth of a second that an echo is given.
+  EXPECT_TRUE(Eventually([] { return MODEM_init(kFar) == kModemOk; }));
+  EXPECT_TRUE(
+      Eventually([] { return MODEM_dialwith(kFar, TelephoneExchange::kBusyNumber, "ATD", 1); }));
+  EXPECT_EQ(MODEM_response(kFar, kForever), kModemBusy);
+  EXPECT_EQ(MODEM_poll(kFar), 0);
+  EXPECT_FALSE(MODEM_dial(kFar, "1\rAT&W"));
+  EXPECT_FALSE(MODEM_command(kFar, std::string(50, 'A').c_str(), 0));
+  EXPECT_EQ(MODEM_hangup(5), kModemNoEcho);
+
+  SYNCTASK_add([](intptr_t, int) { return -1; }, 1, 1);
+  EXPECT_EQ(MODEM_response(kFar, kForever), kModemAborted);
+  EXPECT_FALSE(MODEM_escape(kFar));
 }
 
 }  // namespace
