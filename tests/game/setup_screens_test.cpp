@@ -8,7 +8,10 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/net/game_options.h"
 #include "game/screens/setup/pictures.h"
+#include "game/screens/skeleton.h"
 #include "game/shell/dispatcher.h"
+#include "game/shell/input/input_service.h"
+#include "platform/clock.h"
 #include "game/shell/legal_picture.h"
 #include "game/shell/screen.h"
 #include "game/shell/settings/game_settings.h"
@@ -265,7 +268,7 @@ TEST(GameSetUp, AsksForANicknameBeforeANetworkGame) {
       Click(1);
       while (erased--) Press(VK_BACK);
       Type(typed);
-      Shot("nickname");
+      if (*typed) Shot("nickname");
       Click(0);
       WaitForScreen(kScreenGameSetup);
       return ReadScratchText(kIni);
@@ -300,6 +303,43 @@ TEST(Opening, EndsWhenTheWindowIsClosed) {
     Play({.screen = kScreenFirstStart},
          [picture] { WaitUntil("the picture", [&] { return SCREEN_GetCurrent() >= picture; }); });
   }
+}
+
+TEST(Slides, TakeTwentySecondsEachUnlessAKeyIsPressedMeanwhile) {
+  const auto time_the_slides = [] {
+    SCREEN_SetEntry(kScreenQuit, [] {
+      platform::SetClockSpeed(50);
+      USERINPUT_SetKeyPress(true);
+      const uint32_t start = TIMER_ticks();
+      DEMOSLIDES_Show();
+      EXPECT_GE(TIMER_ticks() - start, 5u * 2400);
+    });
+  };
+  Play({.screen = kScreenQuit, .prepare = time_the_slides});
+}
+
+// A screen with nothing of its own, in the middle of a season.
+TEST(Skeleton, AsksBeforeAMenuEndsTheLeague) {
+  static Screen screen({.name = "gsetup"});
+  const auto enter = [] {
+    feglobal.exhibitiononly = false;
+    GAMESETUP.mode = kModeSeason;
+    screen.Load();
+    screen.AddToolbar();
+    screen.Show();
+  };
+  Play({.screen = kScreenTeamRank, .prepare = [enter] { SCREEN_SetEntry(kScreenTeamRank, enter); }}, [] {
+    OnWindowThread([] { screen.LeaveFor(kScreenTeamRank); });
+    EXPECT_FALSE(screen.IsLeaving() || SCREEN_IsAsking());
+    for (const PopupAnswer answer : {kPopupNo, kPopupYes}) {
+      EXPECT_EQ(SCREEN_GetCurrent(), kScreenTeamRank);
+      Click(Toolbar(kToolbarMain));
+      Shot("leave_league");
+      Click(answer);
+    }
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_FALSE(screen.IsBuilt());
+  });
 }
 
 TEST(Settings, AreCutToTheirWidthAndThenJudged) {

@@ -5,6 +5,9 @@
 
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/popup.h"
+#include "game/league/saves/saves.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
 #include "game/shell/game_mode.h"
 #include "game/shell/screen.h"
 #include "game/shell/text_table.h"
@@ -27,6 +30,11 @@ Departure g_asked;
 
 void OnAnswer(int answer) {
   if (answer == kPopupYes) g_asked.screen->Leave(g_asked.choice, g_asked.wipe);
+}
+
+void LeaveLeague() {
+  const ScopedLock lock(FELOCK);
+  se_reset_mode_database();
 }
 
 void LeaveForTarget(int screen) { g_toolbarOwner.load()->LeaveFor(screen); }
@@ -153,6 +161,7 @@ void Screen::GoOn(int choice) const {
   if (plan_.shape == ScreenShape::kPopup) {
     if (plan_.on_closed) plan_.on_closed(choice);
   } else if (choice == kChoiceTarget) {
+    if (target_ == kScreenGameSetup && !feglobal.exhibitiononly) LeaveLeague();
     SCREEN_Set(target_);
   } else {
     SCREEN_Set(plan_.next_screen ? plan_.next_screen(choice) : SCREEN_GetPrevious());
