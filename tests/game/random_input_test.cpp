@@ -3,10 +3,8 @@
 
 #include <cstdlib>
 #include <random>
-#include <set>
 
 #include "game/driver/game_run.h"
-#include "game/shell/screen.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "vaun/display/main_window.h"
@@ -14,7 +12,8 @@
 namespace {
 
 constexpr RECT kYesButton = {346, 276, 396, 316};  // of the question whether to quit
-constexpr int kKeys[] = {VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK, VK_SPACE, VK_LEFT, VK_DOWN, 'A', '7'};
+constexpr int kKeys[] = {VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK, VK_SPACE,
+                         VK_LEFT,   VK_DOWN,   'A',    '7'};
 
 int FromEnvironment(const char* name, int fallback) {
   const char* value = std::getenv(name);
@@ -57,8 +56,10 @@ class RandomPlayer {
 
   POINT Target() {
     const std::vector<RECT> rects = UsableControls();
-    const RECT rect = rects.empty() || !Below(8) ? RECT{0, 0, 640, 480} : rects[Below(rects.size())];
-    const POINT at = {rect.left + Below(rect.right - rect.left), rect.top + Below(rect.bottom - rect.top)};
+    const RECT rect =
+        rects.empty() || !Below(8) ? RECT{0, 0, 640, 480} : rects[Below(rects.size())];
+    const POINT at = {rect.left + Below(rect.right - rect.left),
+                      rect.top + Below(rect.bottom - rect.top)};
     const bool might_quit = at.x >= kYesButton.left && at.x < kYesButton.right &&
                             at.y >= kYesButton.top && at.y < kYesButton.bottom;
     return might_quit ? Target() : at;
@@ -78,16 +79,10 @@ using RandomInput = WithEachDriver;
 TEST_P(RandomInput, NeverBreaksTheFrontEnd) {
   Play({.driver = GetParam()}, [] {
     RandomPlayer player;
-    std::set<int> screens;
-    for (int step = FromEnvironment("KOV_RANDOM_STEPS", 400); step > 0; --step) {
-      player.Act();
-      screens.insert(SCREEN_GetCurrent());
-    }
+    for (int step = FromEnvironment("KOV_RANDOM_STEPS", 400); step > 0; --step) player.Act();
     player::WaitUntilIdle();
     player::Shot("random");
     EXPECT_FALSE(UsableControls().empty());
-    std::printf("Screens seen: %s\n", testing::PrintToString(screens).c_str());
-    std::fflush(stdout);
   });
 }
 

@@ -11,7 +11,6 @@
 #include "game/screens/skeleton.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/input/input_service.h"
-#include "platform/clock.h"
 #include "game/shell/legal_picture.h"
 #include "game/shell/screen.h"
 #include "game/shell/settings/game_settings.h"
@@ -19,6 +18,7 @@
 #include "game/state/details.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
+#include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "vaun/core/timer.h"
@@ -239,6 +239,19 @@ TEST(SetUpOverlays, RestoreDefaultsAndFollowTheMode) {
   });
 }
 
+TEST(SetUpOverlays, KeepTheToolbarDisabledThoughItsMenuWasStillClosing) {
+  Play({}, [] {
+    Click(Toolbar(kToolbarStats));
+    platform::SetClockSpeed(1);
+    OnWindowThread([] {
+      LAYMAN_ClosePopup();
+      SCREEN_Set(kScreenOptions);
+    });
+    WaitForScreen(kScreenOptions);
+    EXPECT_FALSE(CanClick(Toolbar(kToolbarNext)));
+  });
+}
+
 TEST(GameSetUp, OffersTwoModesAndLeadsOnByThem) {
   Play({.prepare = BounceOffLaterScreens}, [] {
     EXPECT_FALSE(CanClick(setup::kSecond) || CanClick(setup::kAwaySlider));
@@ -328,18 +341,19 @@ TEST(Skeleton, AsksBeforeAMenuEndsTheLeague) {
     screen.AddToolbar();
     screen.Show();
   };
-  Play({.screen = kScreenTeamRank, .prepare = [enter] { SCREEN_SetEntry(kScreenTeamRank, enter); }}, [] {
-    OnWindowThread([] { screen.LeaveFor(kScreenTeamRank); });
-    EXPECT_FALSE(screen.IsLeaving() || SCREEN_IsAsking());
-    for (const PopupAnswer answer : {kPopupNo, kPopupYes}) {
-      EXPECT_EQ(SCREEN_GetCurrent(), kScreenTeamRank);
-      Click(Toolbar(kToolbarMain));
-      Shot("leave_league");
-      Click(answer);
-    }
-    WaitForScreen(kScreenGameSetup);
-    EXPECT_FALSE(screen.IsBuilt());
-  });
+  Play({.screen = kScreenTeamRank, .prepare = [enter] { SCREEN_SetEntry(kScreenTeamRank, enter); }},
+       [] {
+         OnWindowThread([] { screen.LeaveFor(kScreenTeamRank); });
+         EXPECT_FALSE(screen.IsLeaving() || SCREEN_IsAsking());
+         for (const PopupAnswer answer : {kPopupNo, kPopupYes}) {
+           EXPECT_EQ(SCREEN_GetCurrent(), kScreenTeamRank);
+           Click(Toolbar(kToolbarMain));
+           Shot("leave_league");
+           Click(answer);
+         }
+         WaitForScreen(kScreenGameSetup);
+         EXPECT_FALSE(screen.IsBuilt());
+       });
 }
 
 TEST(Settings, AreCutToTheirWidthAndThenJudged) {
@@ -485,6 +499,7 @@ TEST_P(EachLanguage, HasEveryTextOfTheSetUpScreens) {
     Click(setup::kMode);
     Shot("modes");
     OnWindowThread(LAYMAN_ClosePopup);
+    WaitUntilIdle();
     for (const std::string mode : {"5", "1"}) {
       ExpectNoRawKey("gsetup" + mode);
       Click(setup::kRules);

@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "game/frontend/frame.h"
+#include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
 #include "game/league/saves/saves.h"
-#include "game/state/feglobal.h"
-#include "game/state/felock.h"
 #include "game/shell/game_mode.h"
 #include "game/shell/screen.h"
 #include "game/shell/text_table.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "vaun/core/error.h"
 
@@ -111,7 +112,9 @@ void Screen::Leave(int choice) {
 }
 
 void Screen::Leave(int choice, WipeType wipe, uint32_t mask) {
-  if (!IsBuilt() || leaving_.exchange(true)) return;
+  const bool covered = IsFull() && SCREEN_IsOverlay(SCREEN_GetCurrent());
+  if (!IsBuilt() || covered || leaving_.exchange(true)) return;
+  LAYMAN_AbandonPopup();
   choice_ = choice;
   LAYMAN_DisableLayout(layout_);
   FE_StartTransitionOut(OnGone, reinterpret_cast<intptr_t>(this), wipe, mask ? mask : Mode());

@@ -81,7 +81,8 @@ class Screen {
   // For the entry of a screen that is still built, as it is after an overlay: listens again.
   void Resume();
 
-  // Takes the screen out, frees it and goes on. Only the first call counts.
+  // Takes the screen out, frees it and goes on. Only the first call counts, and none while an
+  // overlay covers it.
   void Leave(int choice);
   void Leave(int choice, WipeType wipe, uint32_t mask = 0);
   // The same after a yes to the question of these two text keys.

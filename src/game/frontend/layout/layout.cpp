@@ -12,6 +12,7 @@
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/frontend/layout/layout_file.h"
+#include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/shell/game_font.h"
 #include "game/shell/vpath.h"
@@ -202,6 +203,8 @@ void CreateFrame(lminst& layout) {
     if (panel.y == kCentred) panel.y = (kFrontEndHeight - panel.height) / 2;
   }
 
+  // A list that went on closing under a dialog would enable its owner again.
+  if (layout.style & VOPANELSTYLE_MODAL) LAYMAN_AbandonPopup();
   layout.frame = VOCT_CreatePanel(&panel);
   if (IsMainFrame(layout)) g_parent_frame = layout.frame;
 }

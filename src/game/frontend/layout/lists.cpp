@@ -52,6 +52,8 @@ struct List {
 List g_list;
 std::atomic<bool> g_list_exists;
 std::atomic<HWND> g_frame;  // null again once the list begins to close
+std::atomic<HWND> g_panel;  // the same, until it has gone
+std::atomic<bool> g_abandoned;
 std::atomic<uint32_t> g_flags;
 
 struct Box {
@@ -97,6 +99,7 @@ std::optional<Box> BeginList(const Request& request, uint32_t flags) {
 
   flags |= anchor->style;
   g_flags = flags ? flags : VOLISTSTYLE_DEFAULT;
+  g_abandoned = false;
   g_list = {};
   g_list.screen_callback = VOCT_GetGlobalMsgCallback();
   g_list.anchor = request.object;
@@ -186,6 +189,7 @@ void OpenList(const lminst& layout, const Box& frame, KOVDGRIDDATA grid,
   EnableWindow(grid.parent, FALSE);
   FillFrame(frame, grid, column, selection);
   VOCT_SetGlobalMsgCallback(OnGlobalMessage);
+  g_panel = grid.parent;
   g_frame = grid.parent;
   EnableWindow(grid.parent, TRUE);
 }
@@ -284,14 +288,24 @@ void LAYMAN_ClosePopup() {
   SendMessageA(frame, WM_CLOSE, 0, g_list.chosen_row.value_or(0));
 }
 
+void LAYMAN_AbandonPopup() {
+  const HWND panel = g_panel.exchange(nullptr);
+  if (!panel) return;
+  g_abandoned = true;
+  VOCT_DestroyControl(panel);
+}
+
 void LAYMAN_OnPopupDestroyed() {
   if (!g_list_exists) return;
   const List list = std::exchange(g_list, {});
   const bool never_closed = g_frame.exchange(nullptr);
   if (never_closed) VOCT_SetGlobalMsgCallback(list.screen_callback);
+  const bool abandoned = g_abandoned;
+  g_panel = nullptr;
   g_list_exists = false;
 
-  if (list.on_select && list.chosen_row) list.on_select(list.anchor, *list.chosen_row);
+  if (list.on_select && list.chosen_row && !abandoned)
+    list.on_select(list.anchor, *list.chosen_row);
   if (list.on_close) list.on_close(list.anchor);
   MEM_free(list.entries);
 }
