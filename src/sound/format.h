@@ -49,7 +49,7 @@ enum RegionTag : uint8_t {
   kTagPitchModulationLength = 33,
   kTagPitchModulationDepth = 34,
   kTagPitchModulationRandom = 35,
-  kTagEarlyDetuneSpread = 36,  // drawn whether or not the region plays
+  kTagEarlyDetuneSpread = 36,  // cents, drawn apart from kTagDetuneSpread
   kTagPanScale = 37,
   kRegionTagCount,
 };

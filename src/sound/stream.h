@@ -50,6 +50,7 @@ int SNDSTREAM_setitemprebuffer(int item, int prebuffer_ms);
 int SNDSTREAM_stop(int channel);
 
 int SNDSTREAM_status(int channel, SNDSTREAMINFO* info);
+// Answers kSoundFailed for the last item that ended early, being cut or damaged.
 int SNDSTREAM_itemstatus(int item, SNDSTREAMSTATUS* status);
 
 // The settings also hold for the items that follow.
