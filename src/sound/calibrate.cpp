@@ -35,7 +35,8 @@ constexpr Routine kRoutines[] = {
     {0.1f, Decode<Pcm8Decoder>},
     {0.1f, Decode<Pcm16Decoder>},
     {0.1f, Decode<DeltaDecoder>},
-    {0.25f, [](Workload& work) { InterpolateLinear(work.input.data(), 0, kUnityStep, work.output); }},
+    {0.25f,
+     [](Workload& work) { InterpolateLinear(work.input.data(), 0, kUnityStep, work.output); }},
     {0.05f, [](Workload& work) { LowPass().Filter(work.output); }},
     {0.4f, [](Workload& work) { AddScaled(work.output, 0.8f, work.input.data()); }},
 };

@@ -29,7 +29,8 @@ std::vector<BYTE> TakeSpoken(size_t size, BYTE silence) {
 
 class CaptureRing final : public IDirectSoundCaptureBuffer {
  public:
-  explicit CaptureRing(const DSBUFFERDESC& wanted) : format_(wanted.format), samples_(wanted.size) {}
+  explicit CaptureRing(const DSBUFFERDESC& wanted)
+      : format_(wanted.format), samples_(wanted.size) {}
 
   void Start() override { clock_.emplace(SampleClock::kInput, format_, ReceiveFromHost, this); }
 
@@ -43,7 +44,8 @@ class CaptureRing final : public IDirectSoundCaptureBuffer {
 
   void Read(size_t position, std::span<BYTE> destination) override {
     const std::scoped_lock lock(mutex_);
-    std::ranges::copy(std::span(samples_).subspan(position, destination.size()), destination.begin());
+    std::ranges::copy(std::span(samples_).subspan(position, destination.size()),
+                      destination.begin());
   }
 
  private:

@@ -91,7 +91,8 @@ class Ring final : public IDirectSoundBuffer {
   // What was played is wiped, so that an underrun is a gap and not a stutter.
   void Advance(BYTE* host, size_t size) {
     while (size > 0) {
-      const auto run = std::span(samples_).subspan(cursor_, std::min(size, samples_.size() - cursor_));
+      const auto run =
+          std::span(samples_).subspan(cursor_, std::min(size, samples_.size() - cursor_));
       if (host) host = std::ranges::copy(run, host).out;
       Overhear(run, format_);
       std::ranges::fill(run, 0);

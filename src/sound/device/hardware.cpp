@@ -99,7 +99,8 @@ std::vector<float> Decode(Sample sample) {
 HardwareFeatures OpenHardware(IDirectSound& device, bool with_reverb) {
   hardware.emplace(device, device.CreateSoundBuffer({kHardwareFlags, 128, {1, 11025}}));
   HardwareFeatures& features = hardware->features;
-  if (auto* const properties = hardware->listener ? hardware->listener->QueryPropertySet() : nullptr) {
+  if (auto* const properties =
+          hardware->listener ? hardware->listener->QueryPropertySet() : nullptr) {
     features.reverb = with_reverb && properties->QuerySupport(SoundProperty::kReverbAll);
     features.voice_manager = properties->QuerySupport(SoundProperty::kVoiceManagerMode);
     if (features.voice_manager) {

@@ -61,7 +61,7 @@ bool CreateRings() {
       static_cast<size_t>(output->ahead->length() * output->format.frame_size()), output->format};
 
   output->rings.resize(options.speakers / output->format.channels);
-  for (int speaker = 0; Buffer& ring : output->rings) {
+  for (int speaker = 0; Buffer & ring : output->rings) {
     ring = output->device->CreateSoundBuffer(wanted);
     const uint16_t angle = options.speakerAngles[options.speakers - 1][speaker++];
     if (!ring || (separate && !PlaceAsSpeaker(*ring, angle)) || !ring->Play(true)) return false;
@@ -179,7 +179,8 @@ void MixPass() {
   }
 
   const int start = ahead.write_position();
-  const int due = ahead.Advance(output->rings[0]->GetCurrentPosition() / output->format.frame_size());
+  const int due =
+      ahead.Advance(output->rings[0]->GetCurrentPosition() / output->format.frame_size());
   const int before_wrap = std::min(due, ahead.length() - start);
   MixInto(start, before_wrap);
   MixInto(0, due - before_wrap);

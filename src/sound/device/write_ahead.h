@@ -55,7 +55,8 @@ class WriteAhead {
       return;
     }
     least_margin_ = std::min(least_margin_, margin);
-    if (++good_passes_ <= kPassesBeforeShortening || good_passes_ % kPassesBetweenShortenings) return;
+    if (++good_passes_ <= kPassesBeforeShortening || good_passes_ % kPassesBetweenShortenings)
+      return;
     if (least_margin_ <= kStep) return;
     lead_ -= kStep;
     least_margin_ = length_;

@@ -100,7 +100,7 @@ Pulled MixChain(Chain& chain, int count) {
 }
 
 void MixBlock(std::span<const Destination> speakers, int start, int count) {
-  for (int voice = 0; Chain& chain : mixer->chains) {
+  for (int voice = 0; Chain & chain : mixer->chains) {
     if (chain.source && MixChain(chain, count) == Pulled::kEnded) EndVoice(voice);
     ++voice;
   }

@@ -47,7 +47,7 @@ Owned<Reverb> Reverb::Load(std::span<const uint8_t> file, int mix_rate) {
   if (!reverb || !Take(file, header)) return nullptr;
   const float decay = (header.decay + 100) / 350.0f;
 
-  for (int stage = 0; OwnedArray<Delay>& delays : reverb->stages_) {
+  for (int stage = 0; OwnedArray<Delay> & delays : reverb->stages_) {
     const size_t count = header.units[stage++];
     delays = OwnedArray<Delay>(count);
     if (delays.size() != count) return nullptr;

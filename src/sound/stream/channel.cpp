@@ -91,7 +91,9 @@ int SNDSTREAMCHANNEL::ItemStatus(int id, SNDSTREAMSTATUS& status) {
     return id == last_damaged_ ? kSoundFailed : 0;
   }
   status = {
-      .state = item->supplied == 0 ? kItemWaiting : item == &items_[0] ? kItemPlaying : kItemBehind,
+      .state = item->supplied == 0  ? kItemWaiting
+               : item == &items_[0] ? kItemPlaying
+                                    : kItemBehind,
       .playedMs = Milliseconds(item->played, item->rate),
       .remainingMs = Milliseconds(item->length - item->played, item->rate),
       .bufferedMs = Milliseconds(item->supplied - item->played, item->rate),

@@ -92,7 +92,8 @@ int SNDSTREAM_memsize(int items, int packets) {
 }
 
 int SNDSTREAM_create(const SNDPLAYOPTS* options, int items, int packets, void* memory, int size) {
-  return WhileRunning([=] { return CreateChannel(nullptr, *options, items, packets, memory, size); });
+  return WhileRunning(
+      [=] { return CreateChannel(nullptr, *options, items, packets, memory, size); });
 }
 
 int SNDSTREAM_createfromstream(STREAMTAP* stream, const SNDPLAYOPTS* options, int items,
