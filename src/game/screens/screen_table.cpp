@@ -5,6 +5,9 @@
 #include "game/screens/setup/options_screen.h"
 #include "game/screens/setup/pictures.h"
 #include "game/screens/setup/rules_screen.h"
+#include "game/screens/setup/controller_config.h"
+#include "game/screens/setup/controller_setup.h"
+#include "game/screens/setup/user_login.h"
 #include "game/shell/dispatcher.h"
 
 namespace {
@@ -18,7 +21,11 @@ constexpr Row kScreens[] = {
     {kScreenLegal, LEGAL_Show},      {kScreenLogo, LOGOLEGAL_Show},
     {kScreenTitle, TITLE_Show},      {kScreenGameSetup, GSETUP_Dispatch},
     {kScreenQuit, DEMOSLIDES_Show},  {kScreenRules, RULES_Enter},
-    {kScreenOptions, OPTIONS_Enter}, {kScreenShowcase, FEBG_ShowcaseEnter},
+    {kScreenOptions, OPTIONS_Enter},
+    {kScreenControllerSetup, CONTSET_Enter},
+    {kScreenControllerConfig, CONTCFG_Enter},
+    {kScreenUserLogin, USERLOG_Enter},
+    {kScreenShowcase, FEBG_ShowcaseEnter},
 };
 
 }  // namespace

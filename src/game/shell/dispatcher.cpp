@@ -78,6 +78,7 @@ void TurnBack(int id) {
   }
   // By way of game set-up, so that "back" from that screen does not lead here again.
   SCREEN_Set(kScreenGameSetup);
+  if (id == kScreenStarters) return;  // as after the match that it would have led to
   const bool can_return = EntryOf(previous) && previous != kScreenGameSetup &&
                           !IsAmong(kPassages, previous) && !SCREEN_IsOverlay(previous);
   if (can_return) SCREEN_Set(previous);

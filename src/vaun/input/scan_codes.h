@@ -12,10 +12,13 @@ enum ScanCode : int {
   kScanSpace = 0x39,
   kScanCapsLock = 0x3A,
   kScanF1 = 0x3B,
+  kScanF10 = 0x44,
   kScanNumLock = 0x45,
   kScanScrollLock = 0x46,
   kScanF11 = 0x57,
   kScanF12 = 0x58,
+  kScanLeftWindows = 0x5B,
+  kScanRightWindows = 0x5C,
 
   // Only the keyboard device tells these from their left-hand twins.
   kScanRightControl = 0x9D,

@@ -52,6 +52,7 @@ void SkipOpening() {
   APP_FreeLegal();
   FE_Init();
   SCREEN_Set(kScreenGameSetup);
+  SCREEN_SetBackgroundTint(kScreenGameSetup);  // most screens keep the one that they find
   if (g_first_screen != kScreenGameSetup && !SCREEN_IsOverlay(g_first_screen))
     SCREEN_Set(g_first_screen);
 }

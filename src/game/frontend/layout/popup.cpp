@@ -135,9 +135,15 @@ void StoreLines(int count, const Lines& lines, Show show) {
   }
 }
 
+void Centre(int index) {
+  if (laymanobj* object = layman::Object(g_popup.layout, index))
+    object->x = (g_popup.layout->width - object->width) / 2;
+}
+
 void CreateAnswers(const PopupKind& kind) {
   for (const std::optional<PopupAnswer>& object : {kind.first, kind.second}) {
     if (!object) continue;
+    if (!kind.first || !kind.second) Centre(*object);
     if (kind.has_buttons)
       LAYMAN_CreateButton(g_popup.layout, *object, nullptr, nullptr, OnButton);
     else

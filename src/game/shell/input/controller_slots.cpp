@@ -8,22 +8,20 @@
 
 namespace {
 
-constexpr int8_t kAsGameSetting = -1;
-
-void LogOut(ControllerSlot& slot) {
-  slot.USERID = kNoUser;
-  slot.USERNAME[0] = '\0';
-}
-
 int8_t OptionOf(int user, USERINPUTOPTION option) {
   return static_cast<int8_t>(USERINPUT_GetOption(user, option));
 }
 
 }  // namespace
 
+void CONTROLLER_LogOut(ControllerSlot& slot) {
+  slot.USERID = kNoUser;
+  slot.USERNAME[0] = '\0';
+}
+
 void CONTROLLER_ResetSlots() {
   for (ControllerSlot& slot : MATCHSETUP.slots) {
-    LogOut(slot);
+    CONTROLLER_LogOut(slot);
     slot.SKILLLEVEL = kAsGameSetting;
     slot.SHOTCTRL = kAsGameSetting;
     slot.MOVEMODE = 0;
@@ -35,7 +33,7 @@ void CONTROLLER_RefreshSlots() {
   ScopedLock lock(FELOCK);
   for (int user = 0; user < USERINPUT_MAXLOCALUSERS; ++user) {
     ControllerSlot& slot = MATCHSETUP.slots[user];
-    if (GAMESETUP.ctrlside[user] == kSideNone) LogOut(slot);
+    if (GAMESETUP.ctrlside[user] == kSideNone) CONTROLLER_LogOut(slot);
     slot.SKILLLEVEL = OptionOf(user, kInputSkillLevel);
     slot.SHOTCTRL = OptionOf(user, kInputShotControl);
     slot.MOVEMODE = OptionOf(user, kInputMovement);

@@ -44,6 +44,9 @@ enum USERINPUTOPTION : int {
   kInputRolePlaying,
 };
 
+// As the shot control or the skill level: whatever the game is set to.
+constexpr int kAsGameSetting = -1;
+
 // The joystick of slot n is kDeviceJoystick + n.
 enum InputDeviceKind : int { kDeviceNone, kDeviceKeyboard, kDeviceJoystick };
 
