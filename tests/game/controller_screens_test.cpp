@@ -272,7 +272,9 @@ TEST(Controllers, TeamMatesCannotShareAPosition) {
     Click(config::kPosition);
     Shot("config_positions");
     const RECT button = RectOf(config::kPosition);
-    const auto entry = [&](int row) { return POINT{Centre(button).x, button.bottom + 10 + 14 * row}; };
+    const auto entry = [&](int row) {
+      return POINT{Centre(button).x, button.bottom + 10 + 14 * row};
+    };
     ClickAt(entry(1));
     ClickAt(entry(5));
     EXPECT_EQ(GAMESETUP.ctrlpos[kArrows], 0);

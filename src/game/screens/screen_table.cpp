@@ -1,12 +1,12 @@
 #include "game/screens/screen_table.h"
 
 #include "game/frontend/background.h"
+#include "game/screens/setup/controller_config.h"
+#include "game/screens/setup/controller_setup.h"
 #include "game/screens/setup/game_setup_screen.h"
 #include "game/screens/setup/options_screen.h"
 #include "game/screens/setup/pictures.h"
 #include "game/screens/setup/rules_screen.h"
-#include "game/screens/setup/controller_config.h"
-#include "game/screens/setup/controller_setup.h"
 #include "game/screens/setup/user_login.h"
 #include "game/shell/dispatcher.h"
 
@@ -18,9 +18,12 @@ struct Row {
 };
 
 constexpr Row kScreens[] = {
-    {kScreenLegal, LEGAL_Show},      {kScreenLogo, LOGOLEGAL_Show},
-    {kScreenTitle, TITLE_Show},      {kScreenGameSetup, GSETUP_Dispatch},
-    {kScreenQuit, DEMOSLIDES_Show},  {kScreenRules, RULES_Enter},
+    {kScreenLegal, LEGAL_Show},
+    {kScreenLogo, LOGOLEGAL_Show},
+    {kScreenTitle, TITLE_Show},
+    {kScreenGameSetup, GSETUP_Dispatch},
+    {kScreenQuit, DEMOSLIDES_Show},
+    {kScreenRules, RULES_Enter},
     {kScreenOptions, OPTIONS_Enter},
     {kScreenControllerSetup, CONTSET_Enter},
     {kScreenControllerConfig, CONTCFG_Enter},

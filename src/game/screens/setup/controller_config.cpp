@@ -6,8 +6,8 @@
 #include <span>
 #include <utility>
 
-#include "game/frontend/controls/services.h"
 #include "game/frontend/colours.h"
+#include "game/frontend/controls/services.h"
 #include "game/frontend/layout/popup.h"
 #include "game/net/game_options.h"
 #include "game/screens/selector.h"
@@ -62,9 +62,9 @@ constexpr const char* kSkillNames[] = {"GLOBALTXT_ROOKIE", "GLOBALTXT_STARTER", 
 constexpr const char* kSwitchNames[] = {"GLOBALTXT_OFFSTR", "GLOBALTXT_ONSTR"};
 
 // By court position, from -1.
-constexpr const char* kPositionNames[] = {"GLOBALTXT_OFF",           "GLOBALTXT_CENTER",
-                                          "GLOBALTXT_POWER_FORWARD", "GLOBALTXT_SMALL_FORWARD",
-                                          "GLOBALTXT_SHOOTING_GUARD", "GLOBALTXT_POINT_GUARD"};
+constexpr const char* kPositionNames[] = {
+    "GLOBALTXT_OFF",           "GLOBALTXT_CENTER",         "GLOBALTXT_POWER_FORWARD",
+    "GLOBALTXT_SMALL_FORWARD", "GLOBALTXT_SHOOTING_GUARD", "GLOBALTXT_POINT_GUARD"};
 
 struct OptionRow : Row {
   USERINPUTOPTION option;
@@ -151,7 +151,8 @@ Selector Position() {
 
 // A settings file may hold any number.
 int NameIndex(const OptionRow& row, int value) {
-  return value >= 0 && value < std::ssize(row.names) ? value : static_cast<int>(row.names.size()) - 1;
+  return value >= 0 && value < std::ssize(row.names) ? value
+                                                     : static_cast<int>(row.names.size()) - 1;
 }
 
 bool FollowsGame(const OptionRow& row, int value) { return row.game_setting && value < 0; }
@@ -340,12 +341,12 @@ void CONTCFG_Exit(int choice) {
 
 // Entering
 
-
 // The first that is on a side, or else the first that is there.
 int FirstController() {
   for (const bool must_play : {true, false})
     for (int controller = 0; controller < kLocalControllers; ++controller)
-      if (CONTROLLER_IsUsable(controller) && (!must_play || CONTROLLER_Side(controller) != kSideNone))
+      if (CONTROLLER_IsUsable(controller) &&
+          (!must_play || CONTROLLER_Side(controller) != kSideNone))
         return controller;
   return 0;
 }

@@ -15,8 +15,8 @@
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "platform/keyboard.h"
-#include "platform/text.h"
 #include "platform/mouse.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 namespace {
@@ -228,7 +228,9 @@ void USERLOG_OnNameClick(int) {
 }
 
 int USERLOG_AcceptChar(int character) {
-  const auto within = [=](char first, char last) { return character >= first && character <= last; };
+  const auto within = [=](char first, char last) {
+    return character >= first && character <= last;
+  };
   return within('A', 'Z') || within('a', 'z') || within('0', '9') ||
          kNameCharacters.find(static_cast<char>(character)) != std::string_view::npos;
 }
