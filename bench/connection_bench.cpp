@@ -31,20 +31,20 @@ int OpenOverSharedMemory(CONN* conn, int isclient) {
   return MEMDATA_open(conn, "BENCH", 4096, isclient);
 }
 
-// Both ends are in this process, and the figure includes the two timer threads.
+// Both ends are in this process. What they cost is the second figure less the first.
 void IdleConnection(benchmark::State& state, int (*open)(CONN* conn, int isclient)) {
   if (MEM_totalfree() == 0) MEM_startup();
   platform::UseLoopbackNetwork(0);
   TIMER_init(120);
   for (auto _ : state) {
-    state.counters["timer_alone"] = PercentOfACoreWhileIdle();
+    state.counters["percent_timer_alone"] = PercentOfACoreWhileIdle();
     SocketLink server(0), client(0);
-    UDP_parseaddr(server.socket, "localhost", UDP_port(client.socket), &server.peer);
-    UDP_parseaddr(client.socket, "localhost", UDP_port(server.socket), &client.peer);
+    UDP_parseaddr(server.socket, "10.0.0.1", UDP_port(client.socket), &server.peer);
+    UDP_parseaddr(client.socket, "10.0.0.1", UDP_port(server.socket), &client.peer);
     std::thread other_end(open, &client, 1);
     open(&server, 0);
     other_end.join();
-    state.counters["percent_of_a_core"] = PercentOfACoreWhileIdle();
+    state.counters["percent_connected"] = PercentOfACoreWhileIdle();
     if (server.lifetime == 0 || client.lifetime == 0) state.SkipWithError("not connected");
   }
   TIMER_shutdown();
