@@ -28,6 +28,9 @@ void Music_StopIfItem();
 bool Music_IsPlaying();
 bool Music_IsSongPlaying(int index);
 
+// A one-on-one game has street music, songs and radio clips in turn, except while it is paused.
+void Music_SuspendStreetMusic(bool suspended);
+
 // Volume
 
 // The player's setting, which street music only half follows.

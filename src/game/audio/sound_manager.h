@@ -4,7 +4,7 @@
 
 #include "game/audio/samples.h"
 
-enum BankKind : int { kFrontEndBank, kCourtBank, kCrowdBank };
+enum BankKind : int { kFrontEndBank, kCourtBank, kCrowdBank, kBankKindCount };
 
 // Game thread.
 
@@ -16,7 +16,10 @@ void Sound_Shutdown();
 // In the player's language.
 const char* Sound_ErrorText(int code);
 
-// Loads the front end's or the court's bank, unless it is there. Returns its handle, or -1.
+// The mixer's quality for a setting, which is unset outside 0 to 100, and SND_calibrate's score.
+int Sound_ChooseQuality(int stored, int speed_score);
+
+// Loads the bank that suits the match, unless one of that kind is there. Returns its handle, or -1.
 int Sound_LoadBanks(BankKind kind);
 void Sound_FreeBanks(BankKind kind);
 // The crowd's bank for kCrowdBank, and the court's for both other kinds. -1 when it is absent.

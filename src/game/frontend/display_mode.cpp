@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/exports.h"
+#include "game/audio/music.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/frame.h"
@@ -17,7 +18,9 @@
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "vaun/core/display_info.h"
+#include "vaun/core/timer.h"
 #include "vaun/geom/braxel.h"
+#include "vaun/gfx/draw.h"
 #include "vaun/gfx/window.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
@@ -29,6 +32,9 @@ namespace {
 // 640 x 480, where the pictures need no scaling.
 constexpr int kSmallestMode = 1;
 constexpr int kWithDepthBuffer = 1;
+
+constexpr int kMusicDipMs = 15;
+constexpr int kBlackTicks = 240;
 
 std::atomic<uint32_t> g_pendingMode;
 std::atomic<float> g_pendingGamma;
@@ -66,6 +72,23 @@ void AdoptMode(int index, int buffers) {
   FETEX_Reset();  // a scaled picture is uploaded with a halo
 }
 
+bool SetMode(int index, int buffers) {
+  ScopedLock lock(FELOCK);
+  WINDOW_release();
+  DTEX_releaseall();
+  const bool changed = g_braxel.setvideomode(index, buffers, kWithDepthBuffer);
+  RENDER_ResetStateCache();
+  DTEX_upload();
+  SendDetailStates();
+  if (changed) AdoptMode(index, buffers);
+  return changed;
+}
+
+void ShowBlack() {
+  ScopedLock lock(FELOCK);
+  GRAPH_clearpages(0);
+}
+
 bool IsOffered(const BRAXELMODE& mode) {
   return (mode.flags & (kModeAvailable | kModeEmulated)) == kModeAvailable &&
          mode.width >= kFrontEndWidth && mode.height >= kFrontEndHeight &&
@@ -97,14 +120,15 @@ void FE_UpdateScale() {
 bool FE_ApplyDisplayMode(uint32_t mode) {
   const int buffers = mode & kModeThreeBuffers ? 3 : 2;
   const int index = mode & ~kModeThreeBuffers;
-  ScopedLock lock(FELOCK);
-  WINDOW_release();
-  DTEX_releaseall();
-  const bool changed = g_braxel.setvideomode(index, buffers, kWithDepthBuffer);
-  RENDER_ResetStateCache();
-  DTEX_upload();
-  SendDetailStates();
-  if (changed) AdoptMode(index, buffers);
+  if (!Music_IsPlaying()) return SetMode(index, buffers);
+
+  // The music would stutter while the display settles, so it is turned down until then.
+  Music_FadeTo(kMusicDipMs, 0);
+  ShowBlack();
+  const uint32_t settled = TIMER_ticks() + kBlackTicks;
+  const bool changed = SetMode(index, buffers);
+  TIMER_wait(std::max(static_cast<int>(settled - TIMER_ticks()), 0));
+  Music_FadeTo(kMusicDipMs, Music_Volume());
   return changed;
 }
 

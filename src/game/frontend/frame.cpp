@@ -27,6 +27,7 @@
 #include "platform/display.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "sound/sound.h"
 #include "vaun/core/memory.h"
 #include "vaun/core/thread.h"
 #include "vaun/display/main_window.h"
@@ -80,6 +81,7 @@ void DestroySoftwareWindows() {
 void StartRenderer() {
   RENDER_Init();
   TexMem_RegisterSlotTypes();
+  SND_service();
   DTEX_releaseall();  // a new texture detail has had them uploaded once already
   DTEX_upload();
 }
@@ -209,6 +211,7 @@ void FE_Init() {
   FE_ClearDirty();
   FEDRAW_Start();
   VOColour_Init();
+  SND_service();
   g_sceneStage = 0;
   while (!FE_StepScene(/*reset=*/true)) {
   }

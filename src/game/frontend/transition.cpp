@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/audio/sound_manager.h"
 #include "game/frontend/cursor.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/drawing/shape_cache.h"
@@ -92,6 +93,10 @@ int TimedTicks(int type) {
 void Start(Request request) {
   ScopedLock lock(FELOCK);
   request.type = ChooseType(request.direction, FE_MapTransitionType(request.type));
+  if (MATCHSETUP.screentransitions && request.type != kWipeCut) {
+    const bool inward = request.direction == Direction::kIn;
+    Sound_PlayFrontEndEffect(inward ? Sound::kTransitionIn : Sound::kTransitionOut);
+  }
   if (g_running) {
     g_queued = request;
     return;

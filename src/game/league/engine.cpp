@@ -13,6 +13,7 @@
 #include "game/league/tables/schedule.h"
 #include "game/league/tables/teams.h"
 #include "game/league/tables/users.h"
+#include "sound/sound.h"
 
 StatEngine engine;
 
@@ -105,6 +106,7 @@ void se_exit() {
 void se_open(int type) {
   for (const Wrapper& wrapper : kWrappers) {
     if (type == wrapper.type || (type == kMainTables && wrapper.in_main_set)) wrapper.open();
+    SND_service();
   }
   environment.errOnOpen = 1;
 }
@@ -112,6 +114,7 @@ void se_open(int type) {
 void se_close(int type) {
   for (const Wrapper& wrapper : kWrappers) {
     if (type == wrapper.type || type == kMainTables) wrapper.close();
+    SND_service();
   }
 }
 

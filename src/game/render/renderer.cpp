@@ -14,6 +14,7 @@
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
+#include "sound/sound.h"
 #include "vaun/core/memory.h"
 #include "vaun/geom/geom.h"
 #include "vaun/gfx/window.h"
@@ -97,9 +98,11 @@ void RENDER_Init() {
     g_window3D = WINDOW_newdefault(kFrontEndWidth, kFrontEndHeight, MEM_defaultflags);
   }
   ResetTextures();
+  SND_service();
   FONT_Use3D();
   FONT_UseSoft();
   RENDINIT_LoadFrontEndResources();
+  SND_service();
 
   RENDER_SetState(braxel::kCull, braxel::kCullNormal);
   RENDER_SetZ(false);

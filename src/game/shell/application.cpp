@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/audio/sound_manager.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/controls/hooks.h"
 #include "game/frontend/cursor.h"
@@ -18,6 +19,7 @@
 #include "game/shell/input/input_service.h"
 #include "game/shell/legal_picture.h"
 #include "game/shell/movie_player.h"
+#include "game/shell/sound_setup.h"
 #include "game/shell/switches.h"
 #include "game/shell/tempdir.h"
 #include "game/shell/text_table.h"
@@ -214,6 +216,7 @@ void StartFrontEnd() {
     const ScopedLock lock(FELOCK);
     FONT_Select(kFontSmall);
   }
+  if (const int result = APP_InitSound(); result < 0) APP_ShowSoundError(result);
   MOUSE_SetPos(kFirstCursorPlace.x, kFirstCursorPlace.y);
   SYS_atexit(tempdir_exithandler);
   CreateDirectoryA("saves", nullptr);
@@ -250,6 +253,7 @@ void APP_Init() {
 
   APP_InitDisplay();
   StartInput();
+  APP_InitSound();
   GRAPH_clearpages(0);
   Movie_Play(kIntroMovie);
   APP_ShowLegal();
@@ -266,6 +270,7 @@ void APP_Shutdown() {
   FEBG_FreeInfo();
   APP_FreeLegal();
   CloseArchives();
+  Sound_Shutdown();
   VERSION_Free();
   SYS_exit();
 }

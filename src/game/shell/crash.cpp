@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdlib>
 
+#include "game/audio/sound_manager.h"
 #include "game/frontend/frame.h"
 #include "game/league/engine.h"
 #include "game/shell/display_setup.h"
@@ -127,6 +128,8 @@ int APP_AbortHandler(const char* message) {
 void CRASH_Filter(const EXCEPTION_POINTERS* exception) {
   const std::string report = Describe(exception);
   ClearTheWayForABox();
+  // Shutting down waits for the mixer and the file devices, and one of them may be what failed.
+  if (THREAD_iscurrent(nullptr)) Sound_Shutdown();
   ShowOnFreshThread<CRASH_AskThread>(report);
   se_exit();
   tempdir_exithandler();

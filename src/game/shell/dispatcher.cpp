@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/audio/music.h"
 #include "game/frontend/background.h"
 #include "game/frontend/frame.h"
 #include "game/shell/first_start.h"
@@ -57,6 +58,24 @@ void ClearPages() {
   GRAPH_clearpages(0);
 }
 
+void StartMusic() {
+  Music_StartTimer();
+  Music_PlaySong(nullptr);
+}
+
+// Attract mode passes the title over, and begins the song afresh.
+void LeaveOpeningPictures() {
+  if (GAMESETUP.attractstate == kAttractOff) {
+    ClearPages();
+    return SCREEN_Set(kScreenTitle);
+  }
+  Music_StopTimer();
+  Music_Stop();
+  ClearPages();
+  StartMusic();
+  SCREEN_Set(kScreenControllerSetup);
+}
+
 // An entry may have named the next screen itself.
 void GoOn(int from, int to) {
   if (SCREEN_GetCurrent() == from) SCREEN_Set(to);
@@ -65,12 +84,12 @@ void GoOn(int from, int to) {
 void Quit() {
   RunEntry(kScreenQuit);
   TEXT_PurgeGlobal();
+  Sound_FreeStreamBuffer();
   feglobal.quit = true;
   SCREEN_SetRunning(false);
 }
 
 void TurnBack(int id) {
-  if (id == kScreenGameSetup) return;
   const int previous = SCREEN_GetPrevious();
   if (SCREEN_IsOverlay(id)) {
     FE_UnfreezeScreen();
@@ -101,11 +120,9 @@ void SCREEN_Dispatch(int id) {
     case kScreenFirstStart: return APP_FirstStart();
     case kScreenLegal: ShowLegal(); return GoOn(id, kScreenLogo);
     case kScreenLogo: RunEntry(id); return GoOn(id, kScreenBeforeTitle);
-    case kScreenBeforeTitle:
-      ClearPages();
-      return SCREEN_Set(GAMESETUP.attractstate == kAttractOff ? kScreenTitle
-                                                              : kScreenControllerSetup);
+    case kScreenBeforeTitle: return LeaveOpeningPictures();
     case kScreenTitle: RunEntry(id); return GoOn(id, kScreenGameSetup);
+    case kScreenGameSetup: RunEntry(id); return StartMusic();
     case kScreenQuit: return Quit();
     case kScreenStartMatch:
     case kScreenResumeMatch: return SCREEN_SetRunning(false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/audio/music.h"
+#include "game/audio/sound_manager.h"
 #include "game/frontend/frame.h"
 #include "game/league/players/player_text.h"
 #include "game/league/saves/saves.h"
@@ -71,6 +73,8 @@ void APP_FirstStart() {
   LoadDefaultLeague();
   ChooseDefaultTeams();
   std::ranges::fill(GAMESETUP.ctrlpos, -1);
+  Sound_AllocStreamBuffer();
+  Sound_LoadBanks(kFrontEndBank);
   GSETUP_LoadIni();
   GAMERULES_LoadIni();
   OPTIONS_LoadIni();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "database/base/utility.h"
+#include "game/audio/sound_manager.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/controls/services.h"
 #include "game/frontend/frame.h"
@@ -162,6 +163,7 @@ void POPUP_Show(uint32_t type, bool fade, PopupCallback on_answer, int line_coun
   }
   if (POPUP_IsOpen()) return;
 
+  Sound_StopAmbience();
   voct::Play(Sound::kDialog);
   FE_FreezeScreen();
   g_popup.layout = LAYMAN_Load(type & kPopupSmall ? "popupsm.lay" : "popup.lay", kLayoutPopup);

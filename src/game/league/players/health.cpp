@@ -5,6 +5,7 @@
 #include "game/league/tables/news.h"
 #include "game/league/tables/players.h"
 #include "platform/text.h"
+#include "sound/sound.h"
 
 using namespace league;
 
@@ -51,5 +52,8 @@ void se_playr_recover_injuries(const char* date, int skip) {
   if (skip) return;
   Table& players = engine.players;
   Excursion by_id(players, "PLAYERID");
-  players.ForEachRow([&] { date ? HealIfDue(players, date) : Heal(players); });
+  players.ForEachRow([&] {
+    date ? HealIfDue(players, date) : Heal(players);
+    SND_service();
+  });
 }

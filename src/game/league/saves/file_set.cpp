@@ -5,6 +5,7 @@
 
 #include "game/shell/pcutil.h"
 #include "platform/file.h"
+#include "sound/sound.h"
 
 namespace league {
 namespace {
@@ -13,6 +14,7 @@ std::string Staged(const FileCopy& copy) { return copy.target + ".NEW"; }
 std::string Displaced(const FileCopy& copy) { return copy.target + ".OLD"; }
 
 bool Stage(const FileCopy& copy) {
+  SND_service();
   return PCUTIL_CopyFile(copy.source.c_str(), Staged(copy).c_str(), true);
 }
 

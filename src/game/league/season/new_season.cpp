@@ -10,6 +10,7 @@
 #include "game/shell/pcutil.h"
 #include "game/shell/vpath.h"
 #include "game/state/random.h"
+#include "sound/sound.h"
 
 using namespace league;
 
@@ -191,8 +192,10 @@ void se_sched_build() {
   CountGames(field);
   Calendar calendar = {DayOf(feglobal.seasonyear, 11, 1), DayOf(feglobal.seasonyear + 1, 4, 30)};
   for (auto first = field.teams.begin(); first != field.teams.end(); ++first) {
-    for (auto second = first + 1; second != field.teams.end(); ++second)
+    for (auto second = first + 1; second != field.teams.end(); ++second) {
       AddMeetings(field, *first, *second, calendar);
+      SND_service();
+    }
   }
   se_sched_add_allstar(feglobal.allstardate);
 }

@@ -5,6 +5,7 @@
 #include "game/shell/game_mode.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
+#include "sound/sound.h"
 
 using namespace league;
 
@@ -154,7 +155,10 @@ void se_teams_recalc() {
   for (const Aspect& aspect : kAspects) {
     teams.SetOrder({saved.level, column++, true, RankedTeams()});
     int rank = 0;
-    teams.ForEachRow([&] { teams.SetInt(aspect.rank_column, ++rank); });
+    teams.ForEachRow([&] {
+      teams.SetInt(aspect.rank_column, ++rank);
+      SND_service();
+    });
   }
   d4flush(teams.d4);
   teams.SetOrder(saved);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/audio/music.h"
 #include "game/net/game_options.h"
 #include "game/net/session.h"
 #include "game/render/renderer.h"
@@ -129,7 +130,10 @@ void Toggle(int object) {
   if (!row.shared) ShowRow(row);
 }
 
-void OPTIONS_OnSliderMSG(KOVSLIDERDATA* slider, int) { Store(RowOf(slider->id), slider->position); }
+void OPTIONS_OnSliderMSG(KOVSLIDERDATA* slider, int) {
+  Store(RowOf(slider->id), slider->position);
+  if (slider->id == kMusic.control) Music_ApplyVolume();
+}
 
 void OPTIONS_OnButtonMSG(int button) { g_screen.Leave(button); }
 
@@ -143,10 +147,12 @@ void Accept() {
 void Cancel() {
   const ScopedLock lock(FELOCK);
   OPTIONS_RestoreCopy();
+  if (!g_bInMatch) Music_ApplyVolume();
 }
 
 void OPTIONS_Exit(int choice) {
   choice == kOkButton ? Accept() : Cancel();
+  if (GAMESETUP.musicvol == 0) Music_Stop();
   RENDER_ApplyDisplayOptions();
 }
 

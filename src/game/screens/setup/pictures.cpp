@@ -1,5 +1,6 @@
 #include "game/screens/setup/pictures.h"
 
+#include "game/audio/music.h"
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/frame.h"
 #include "game/screens/setup/game_setup_screen.h"
@@ -134,6 +135,8 @@ void TITLE_Show() {
   const uint32_t shown_at = TIMER_ticks();
   FE_Init();
   KEY_flush();
+  Music_StartTimer();
+  Music_PlaySong(kFirstSong);
   GSETUP_Enter();
   HandScreenToFrontEnd();
   WaitAndDropKeys(shown_at, kTitleTicks);

@@ -1,0 +1,19 @@
+// The stream channel behind the music and the jingles. Use it with sound on and g_lock held.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace audio {
+
+// Negative when there is none.
+int MusicChannel();
+
+// False when the file is missing or the queue is full.
+bool QueueFile(const char* path, int prebuffer_ms);
+bool HasItem();
+
+}  // namespace audio
+
+// By the match's second random stream.
+void Sound_ShuffleList(std::span<int16_t> list);

@@ -1,0 +1,349 @@
+// What the running game sends to the speakers. Most tests put a steady tone in the song's place, in
+// which any gap, jump or change of level shows.
+
+#include <numbers>
+#include <thread>
+
+#include "game/audio/court_sound.h"
+#include "game/audio/jingles.h"
+#include "game/audio/music.h"
+#include "game/audio/sound_manager.h"
+#include "game/driver/game_run.h"
+#include "game/frontend/display_mode.h"
+#include "game/frontend/layout/popup.h"
+#include "game/league/saves/saves.h"
+#include "game/league/tables/teams.h"
+#include "game/shell/movie_player.h"
+#include "game/shell/sound_setup.h"
+#include "game/state/felock.h"
+#include "mkdata/formats/sound_files.h"
+#include "platform/speakers.h"
+#include "sound/sound.h"
+#include "vaun/core/timer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mkdata::Samples;
+using mkdata::Signal;
+
+constexpr int kPeriod = 50;  // of the tone, in samples
+constexpr double kAudible = 0.02;
+constexpr char kSongPath[] = "demo/songs/song001.asf";
+
+void InstallTone(const char* path, double seconds) {
+  Signal tone(Samples(seconds));
+  for (size_t at = 0; at < tone.size(); ++at)
+    tone[at] = 0.5 * std::sin(2 * std::numbers::pi * at / kPeriod);
+  InstallGame();
+  WriteScratchFile(path, mkdata::StreamFile({tone, tone}));
+}
+
+// Adds what the left speaker has played since the last call.
+void Hear(Signal& heard) {
+  for (const platform::SoundFrame frame : platform::TakeHeardSound())
+    heard.push_back(frame.left / 32768.0f);
+}
+
+void HearMore(Signal& heard, double seconds) {
+  const size_t wanted = heard.size() + Samples(seconds);
+  player::WaitUntil("more sound", [&] {
+    Hear(heard);
+    return heard.size() >= wanted;
+  });
+}
+
+// Begins once all that was mixed before has been played.
+Signal Record(double seconds) {
+  platform::ListenToSound();
+  platform::TakeHeardSound();
+  Signal heard;
+  HearMore(heard, 0.5);
+  heard.clear();
+  HearMore(heard, seconds);
+  return heard;
+}
+
+double Level() { return mkdata::Peak(Record(0.1)); }
+
+void WaitForSound() {
+  player::WaitUntil("sound", [] { return Level() > kAudible; });
+}
+
+void WaitForSilence() {
+  player::WaitUntil("silence", [] { return Level() == 0; });
+}
+
+// The screen's own sounds have ended by then.
+void WaitForTone() {
+  WaitForSound();
+  Record(0.5);
+}
+
+int CountBreaks(const Signal& tone) {
+  int breaks = 0;
+  for (size_t at = 0; at + 2 * kPeriod <= tone.size(); at += kPeriod) {
+    Signal cycle(&tone[at], &tone[at + kPeriod]);
+    const double level = mkdata::Peak(cycle);
+    for (int i = 0; i < kPeriod; ++i) cycle[i] -= tone[at + kPeriod + i];
+    breaks += level < kAudible || mkdata::Peak(cycle) > level / 10;
+  }
+  return breaks;
+}
+
+void SetMusicVolume(int volume) {
+  player::OnWindowThread([volume] {
+    GAMESETUP.musicvol = volume;
+    Music_ApplyVolume();
+  });
+}
+
+// The peak of a dialog's chime, and of its button's click.
+std::pair<double, double> DialogLevels(int volume) {
+  Signal opening = Record(0);
+  player::OnWindowThread([volume] {
+    GAMESETUP.sfxvol = volume;
+    POPUP_Show(kPopupYesNo, /*fade=*/false, nullptr, 1, "Sure?");
+  });
+  player::WaitUntilIdle();
+  HearMore(opening, 1.5);
+  Signal click;
+  player::Click(kPopupNo);
+  HearMore(click, 1.5);
+  return {mkdata::Peak(opening), mkdata::Peak(click)};
+}
+
+TEST(Music, OurSongPlaysOnGameSetupWithoutClipping) {
+  Play({}, [] {
+    WaitForSound();
+    EXPECT_TRUE(Music_IsSongPlaying(0));
+    SetMusicVolume(kFullVolume);
+    EXPECT_THAT(mkdata::Peak(Record(4)), testing::AllOf(testing::Gt(0.2), testing::Lt(0.9)));
+  });
+}
+
+TEST(Music, ComesRoundWithoutASeam) {
+  InstallTone(kSongPath, 5);
+  Play({.clock_speed = 2}, [] {
+    WaitForTone();
+    EXPECT_EQ(CountBreaks(Record(6)), 0);
+  });
+}
+
+TEST(Music, IsUnbrokenWhileTheLeagueLoads) {
+  InstallTone(kSongPath, 60);
+  Play({.clock_speed = 3}, [] {
+    WaitForTone();
+    Signal heard;
+    player::OnGameThread([&] {
+      // For longer than the stream can have read ahead.
+      while (std::ssize(heard) < Samples(14)) {
+        const ScopedLock lock(FELOCK);
+        se_load_league(0, kSaveDefault);
+        se_teams_recalc();
+        Hear(heard);
+      }
+    });
+    EXPECT_EQ(CountBreaks(heard), 0);
+  });
+}
+
+TEST(Music, FollowsItsVolumeTheSongMaskAndAFade) {
+  InstallTone(kSongPath, 120);
+  Play({.clock_speed = 4}, [] {
+    WaitForTone();
+    for (const int volume : {127, 0, 32}) {
+      SetMusicVolume(volume);
+      EXPECT_NEAR(Level(), 0.5 * volume / 127, 0.02);
+    }
+
+    feglobal.selectedsongs = 0b11110;
+    player::OnWindowThread([] { Music_PlaySong(kFirstSong); });
+    SetMusicVolume(100);
+    EXPECT_FALSE(Music_IsPlaying());
+    feglobal.selectedsongs = 1;
+    SetMusicVolume(100);
+    WaitForSound();
+
+    player::OnGameThread([] { Music_Fade(50, /*wait=*/true); });
+    EXPECT_EQ(Level(), 0);
+    EXPECT_TRUE(Music_IsPlaying());
+  });
+}
+
+TEST(Music, DipsForAChangeOfDisplayMode) {
+  InstallTone(kSongPath, 120);
+  Play({.clock_speed = 4}, [] {
+    WaitForTone();
+    const double level = Level();
+    Signal heard;
+    player::OnGameThread([] { EXPECT_TRUE(FE_ApplyDisplayMode(1)); });
+    HearMore(heard, 0.5);
+    EXPECT_GT(CountBreaks(heard), 0);
+    EXPECT_NEAR(Level(), level, 0.01);
+  });
+}
+
+TEST(Clicks, FollowTheEffectsVolume) {
+  Play({}, [] {
+    SetMusicVolume(0);
+    WaitForSilence();
+    const auto [chime, click] = DialogLevels(127);
+    EXPECT_GT(std::min(chime, click), 0.1);
+    const auto [soft_chime, soft_click] = DialogLevels(32);
+    EXPECT_NEAR(soft_chime / chime, 0.25, 0.03);
+    EXPECT_NEAR(soft_click / click, 0.25, 0.03);
+
+    player::OnWindowThread(Sound_StartAmbience);
+    player::OnWindowThread(Sound_StartAmbience);
+    EXPECT_GT(mkdata::Peak(Record(0.2)), 0.01);
+    player::OnWindowThread(Sound_StopAmbience);
+    EXPECT_EQ(Level(), 0);
+    EXPECT_EQ(DialogLevels(0), std::pair(0.0, 0.0));
+  });
+}
+
+TEST(Clicks, SlidersSetTheVolumesAndCancelTakesThemBack) {
+  enum { kCancel = 4, kMusicSlider = 18, kEffectsSlider = 29 };
+  InstallTone(kSongPath, 120);
+  Play({.screen = kScreenOptions, .clock_speed = 4}, [] {
+    const auto turn_down = [](int slider) {
+      const RECT track = player::RectOf(slider);
+      player::ClickAt({(track.left + track.right) / 2, (track.top + track.bottom) / 2});
+    };
+    WaitForTone();
+    const double level = Level();
+    turn_down(kMusicSlider);
+    turn_down(kEffectsSlider);
+    EXPECT_LT(std::max(GAMESETUP.musicvol, GAMESETUP.sfxvol), kFullVolume);
+    EXPECT_NEAR(Level() / level, GAMESETUP.musicvol / 127.0, 0.02);
+    player::Click(kCancel);
+    WaitForTone();
+    EXPECT_NEAR(Level(), level, 0.01);
+  });
+}
+
+TEST(Sound, ErrorScreenWaitsForAKey) {
+  Play({}, [] {
+    std::atomic<bool> passed = false;
+    std::jthread game([&] {
+      player::OnGameThread([&] {
+        APP_ShowSoundError(kSoundDeviceBusy);
+        passed = true;
+      });
+    });
+    player::WaitUntil("white lines on black", [] {
+      const platform::Frame frame = platform::ShownFrame();
+      return frame.at(320, 20) == 0 && std::ranges::count(frame.pixels, 0xFFFF) > 0;
+    });
+    player::Shot("sound_error");
+    player::LetTimePass(500);
+    EXPECT_FALSE(passed);
+    platform::TapKey(platform::KeyOf(VK_SPACE));
+  });
+}
+
+TEST(Intro, PlaysWithItsSound) {
+  Play({.screen = kScreenFirstStart, .clock_speed = 1, .prepare = platform::ListenToSound}, [] {
+    player::WaitUntil("the movie", Movie_IsPlaying);
+    player::LetTimePass(2400);
+    player::Shot("intro");
+    player::WaitUntil("its end", [] { return !Movie_IsPlaying(); });
+    Signal heard;
+    Hear(heard);
+    const auto loud = [](float sample) { return std::abs(sample) > kAudible; };
+    const auto length = std::find_if(heard.rbegin(), heard.rend(), loud).base() -
+                        std::find_if(heard.begin(), heard.end(), loud);
+    EXPECT_GT(length, Samples(2.5));
+  });
+}
+
+TEST(NoSound, OpensNoDevice) {
+  Play({.switches = "WINDOW NOSOUND"}, [] {
+    player::OnWindowThread([] { POPUP_Show(kPopupYesNo, true, nullptr, 1, "Sure?"); });
+    player::Click(kPopupNo);
+    EXPECT_FALSE(Music_IsPlaying());
+    EXPECT_FALSE(platform::SoundDeviceWasOpened());
+  });
+}
+
+TEST(Sound, DamagedOrMissingFilesOnlyLeaveSilence) {
+  InstallGame();
+  WriteScratchFile("demo/sound/pcfrnt2k.bnk", "BNKl junk");
+  fs::remove(ScratchFolder() / kSongPath);
+  Play({}, [] { EXPECT_EQ(DialogLevels(127), std::pair(0.0, 0.0)); });
+}
+
+TEST(Sound, FreeingAnAbsentBankLeavesTheOthers) {
+  Play({}, [] {
+    SetMusicVolume(0);
+    player::OnGameThread([] {
+      EXPECT_EQ(Sound_LoadBanks(kCourtBank), -1);
+      for (int time = 0; time < 2; ++time) Sound_FreeBanks(kCourtBank);
+    });
+    WaitForSilence();
+    EXPECT_GT(DialogLevels(127).second, 0.1);
+  });
+}
+
+TEST(Sound, QualityFollowsTheSettingAndTheMachine) {
+  const int cases[][3] = {{101, 61, 100}, {101, 55, 49}, {80, 45, 49}, {80, 55, 80}, {-1, 99, 100}};
+  for (const auto [stored, score, quality] : cases)
+    EXPECT_EQ(Sound_ChooseQuality(stored, score), quality) << stored << " " << score;
+}
+
+TEST(StreetMusic, IsSofterAndSofterStillOnThePlayground) {
+  GAMESETUP.oneonone = true;
+  const int cases[][3] = {{100, false, 50}, {100, true, 42}, {10, true, 0}};
+  for (const auto [setting, playground, volume] : cases) {
+    GAMESETUP.musicvol = setting;
+    GAMESETUP.courtflag = playground;
+    EXPECT_EQ(Music_Volume(), volume);
+  }
+}
+
+TEST(CourtSound, HasRoomForTenVoices) {
+  InstallGame();
+  WriteScratchFile("demo/sound/voxfx014.bnk", mkdata::BankFile({{0, {Signal(100), true}}}));
+  Play({}, [] {
+    player::OnGameThread([] {
+      GAMESETUP.crowdvol = 100;
+      Sound_LoadFxBank();
+      for (int voice = 0; voice <= 10; ++voice) EXPECT_EQ(Sound_PlayFxSample(0), voice < 10);
+      Sound_StopFxVoices();
+      EXPECT_TRUE(Sound_PlayFxSample(0));
+    });
+  });
+}
+
+TEST(CourtSound, AClipWaitsForItsDeadlineAndAMissingJingleIsPassedOver) {
+  InstallTone("demo/songs/tpoint.asf", 120);
+  InstallTone("demo/ditty/ditty01.asf", 120);
+  Play({.clock_speed = 4}, [] {
+    player::OnGameThread([] {
+      Music_Stop();
+      Music_PlayTimeout(TIMER_ticks() + 1'000'000);
+      EXPECT_FALSE(Sound_ServiceTimed());
+    });
+    WaitForSilence();
+    player::OnGameThread([] {
+      Music_Stop();
+      Music_PlayTimeout(TIMER_ticks());
+      EXPECT_TRUE(Sound_ServiceTimed());
+    });
+    WaitForSound();
+    player::OnGameThread([] {
+      Music_StopClip();
+      Ditty_Init();
+      Ditty_PlayKind(kDittySecondList, 600);
+      Ditty_PlayKind(kDittyFirstList, 0);
+      EXPECT_FALSE(Music_IsPlaying());
+      Ditty_PlayKind(kDittyFirstList, 600);
+    });
+    WaitForSound();
+    player::OnGameThread(Ditty_Stop);
+    WaitForSilence();
+  });
+}
+
+}  // namespace
