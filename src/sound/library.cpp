@@ -56,10 +56,7 @@ void CloseModules() {
   CloseOutput();
 }
 
-void ShutDownAtExit() {
-  // After a fatal error inside the library the lock stays taken, and keeps the mixer out for good.
-  if (lock_depth == 0) SND_shutdown();
-}
+void ShutDownAtExit() { SND_shutdown(); }
 
 int ServiceTask(intptr_t /*argument*/, int /*lateness*/) {
   SND_service();
@@ -105,6 +102,8 @@ int SND_init(void* block, int size) {
 }
 
 int SND_shutdown() {
+  // After a fatal error inside the library the lock stays taken, and keeps the mixer out for good.
+  if (lock_depth > 0) return kSoundFailed;
   if (const int error = SND_setreverb(0, 0, kReverbOff)) return error;
   // Both wait for other threads, so they go without the lock.
   DestroyStreamChannels();
