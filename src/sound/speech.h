@@ -64,7 +64,7 @@ void SPCH_SetEventCallbacks(SpeechQueryCallback query, SpeechNotifyCallback noti
 void SPCH_SetRetryResolver(SpeechRetryResolver resolver);
 void SPCH_SetAcceptFilter(SpeechAcceptFilter filter);
 
-// Takes an event.dat, which must stay until SPCH_Shutdown. Answers 1, or 0 for a refusal.
+// Reads an event.dat. Answers 1, or 0 for a refusal.
 int SPCH_AddEventDB(std::span<const uint8_t> database, int channel);
 // -1 when the file is too short to say.
 int SPCH_DatabaseProject(std::span<const uint8_t> database);

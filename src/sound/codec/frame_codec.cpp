@@ -7,6 +7,7 @@
 namespace sound {
 namespace {
 
+constexpr size_t kFilterBits = 64;  // with which every frame starts
 constexpr int kSubframeSamples = 108;
 constexpr int kPulses = kSubframeSamples / 2;
 using Pulses = std::array<float, kPulses>;
@@ -105,7 +106,7 @@ void FrameCodec::StartPacket(std::span<const uint8_t> data) {
 }
 
 void FrameCodec::DecodeFrame() {
-  if (bits_.exhausted()) return signal_.fill(0);
+  if (bits_.left() < kFilterBits) return signal_.fill(0);
 
   const int first_index = bits_.Read(6);
   Coefficients change;

@@ -13,11 +13,11 @@ class BitReader {
  public:
   explicit BitReader(std::span<const uint8_t> data = {}) : data_(data) {}
 
-  bool exhausted() const { return position_ >= data_.size() * 8; }
+  size_t left() const { return data_.size() * 8 - position_; }
 
   int Read(int count) {
     int value = 0;
-    for (int i = 0; i < count && !exhausted(); ++i, ++position_)
+    for (int i = 0; i < count && left() > 0; ++i, ++position_)
       value |= (data_[position_ / 8] >> position_ % 8 & 1) << i;
     return value;
   }

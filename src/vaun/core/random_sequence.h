@@ -6,7 +6,8 @@
 
 class RandomSequence {
  public:
-  constexpr explicit RandomSequence(uint32_t seed = 0) {
+  constexpr RandomSequence() = default;  // as if seeded with 0
+  constexpr explicit RandomSequence(uint32_t seed) {
     for (uint32_t& word : words_) word += seed;
   }
 
