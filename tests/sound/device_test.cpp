@@ -226,7 +226,8 @@ TEST_F(RunningSoundTest, ThreadsPlayStopAndRemoveWhileItMixes) {
       Bytes image = MakeBank({Hum(5, {{kTagReverbSend, 9}}), {Pcm(Tone(300, 20))}});
       int bank;
       EXPECT_EQ(SNDbankadd(&bank, image), kBankAdded);
-      const int channel = SNDSTREAM_createfromstream(tap, &play, 1, 4, memory.data(), memory.size());
+      const int channel =
+          SNDSTREAM_createfromstream(tap, &play, 1, 4, memory.data(), memory.size());
       SNDSTREAM_queuerequest(channel, 0, STREAM_queuemem(tap, file, 0, kEndChunk));
       SND_service();
       SND_setreverb(0, 127, ticks % 2 * 2);

@@ -103,7 +103,8 @@ inline Samples Slope(int count, int first, int step) {
 
 inline Samples Tone(int count, double period) {
   Samples samples;
-  for (int i = 0; i < count; ++i) samples.push_back(std::lround(10000 * std::sin(2 * M_PI * i / period)));
+  for (int i = 0; i < count; ++i)
+    samples.push_back(std::lround(10000 * std::sin(2 * M_PI * i / period)));
   return samples;
 }
 

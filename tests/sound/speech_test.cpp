@@ -13,7 +13,8 @@ constexpr int kProject = 1;
 Bytes Padded(Bytes bytes) { return bytes + Bytes(-bytes.size() % 4); }
 
 // `head`, the positions of the records, `tail`, and the records.
-Bytes Directory(const Bytes& head, int width, const Bytes& tail, const std::vector<Bytes>& records) {
+Bytes Directory(const Bytes& head, int width, const Bytes& tail,
+                const std::vector<Bytes>& records) {
   const size_t start = Padded(head + Bytes(width * records.size())).size() + Padded(tail).size();
   std::vector<int> positions;
   Bytes body;
@@ -45,13 +46,20 @@ Bytes Database(const std::vector<EventText>& events) {
   for (const EventText& event : events) {
     std::vector<Bytes> phrases;
     for (const auto& [parts, weight, mask, values, rule] : event.phrases)
-      phrases.push_back(Directory({weight, mask, values, uint8_t(parts.size() * 4 + rule)}, 1, {}, parts));
-    const Bytes head = Little({SPCH_EventId(kProject, event.number), event.lifetime, event.priority}, 2) +
-                       Bytes{uint8_t(phrases.size()), uint8_t(event.conditions.size() / 2),
-                             event.repeats, event.chance, event.flags, 0};
+      phrases.push_back(
+          Directory({weight, mask, values, uint8_t(parts.size() * 4 + rule)}, 1, {}, parts));
+    const Bytes head =
+        Little({SPCH_EventId(kProject, event.number), event.lifetime, event.priority}, 2) +
+        Bytes{uint8_t(phrases.size()),
+              uint8_t(event.conditions.size() / 2),
+              event.repeats,
+              event.chance,
+              event.flags,
+              0};
     records.push_back(Directory(head, 2, Padded(event.conditions) + event.tail, phrases));
   }
-  return Directory(Little({0x0203, 0, 0, 0, kProject, int(events.size()), 300, 5}, 2), 2, {}, records);
+  return Directory(Little({0x0203, 0, 0, 0, kProject, int(events.size()), 300, 5}, 2), 2, {},
+                   records);
 }
 
 // Sizes and offsets count in 256 bytes, which last 100 ms here.
@@ -105,10 +113,14 @@ TEST_F(SpeechTest, AnEventResolvesToItsSamplesAndIsHeardInOrder) {
          .phrases = {{{Saying(9, 16 + 1), Saying(2), with_test}}},
          .conditions = {50, 0x01, 51, 0x10}}});
   told.clear();
-  SPCH_SetEventCallbacks(nullptr, [](int, int condition, int value) { told.push_back({condition, value}); });
+  SPCH_SetEventCallbacks(nullptr, [](int, int condition, int value) {
+    told.push_back({condition, value});
+  });
   const int event = SPCH_EventId(kProject, 7);
-  for (const SPCHREQUEST& hopeless : {SPCHREQUEST{event, wrong_name, 1, 16}, {event, -1, 1, 16},
-                                      {event, name, 3, 16}, {event, name, 1, 8}}) {
+  for (const SPCHREQUEST& hopeless : {SPCHREQUEST{event, wrong_name, 1, 16},
+                                      {event, -1, 1, 16},
+                                      {event, name, 3, 16},
+                                      {event, name, 1, 8}}) {
     EXPECT_EQ(SPCH_Request(hopeless), 1);
     EXPECT_EQ(Speak().sample, -1);
   }
@@ -148,7 +160,8 @@ TEST_F(SpeechTest, TheMostImportantRequestIsSaidAndOlderOnesDropped) {
   EXPECT_EQ(Say(3).sample, -1);
 
   for (int i = 0; i < 16; ++i) Request(2);
-  EXPECT_THAT((Samples{Request(1), Request(99), Request(4), SPCH_Pending(2)}), ElementsAre(0, 0, 1, 16));
+  EXPECT_THAT((Samples{Request(1), Request(99), Request(4), SPCH_Pending(2)}),
+              ElementsAre(0, 0, 1, 16));
   SPCH_SetAcceptFilter([](const SPCHREQUEST& request) { return request[0] % 2 == 1; });
   EXPECT_EQ(NextEvent(), -1);
   Request(1);
@@ -176,14 +189,15 @@ TEST_F(SpeechTest, ChanceAndWeightsDecideHowOften) {
 }
 
 TEST_F(SpeechTest, ConditionsAndKeysSelectThePhrase) {
-  const std::vector<PhraseText> yes_or_no = {{{Saying(1)}, 0, 0xC0, 0xC0}, {{Saying(2)}, 0, 0x80, 0}};
+  const std::vector<PhraseText> yes_or_no = {{{Saying(1)}, 0, 0xC0, 0xC0},
+                                             {{Saying(2)}, 0, 0x80, 0}};
   Load({{.number = 1, .phrases = yes_or_no, .conditions = {8, 0x02, 9, 0x41}},
         {.number = 2,
          .phrases = {{{Saying(1)}}, {{Saying(2)}}},
          .flags = kKeyed,
          .tail = Little({0b1001, 0, 0b01, 0b10}, 2)}});
   SPCH_SetEventCallbacks([](int, int, int word) { return word; }, nullptr);
-  const Samples cases[] = {{1, 5, 1, 0},   {1, 5, 0, 1},  {1, 0, 1, -1}, {1, 5, -1, 0},
+  const Samples cases[] = {{1, 5, 1, 0},  {1, 5, 0, 1},  {1, 0, 1, -1}, {1, 5, -1, 0},
                            {1, 0, -1, 1}, {2, 5, -1, 0}, {2, 0, 0, 1},  {2, 5, 0, -1}};
   for (const Samples& test : cases)
     EXPECT_EQ(Say(test[0], test[1], test[2]).sample, test[3]) << &test - cases;
@@ -211,7 +225,8 @@ TEST_F(SpeechTest, InAHurryPhrasesMustBeShortAndImportant) {
   Load({{.number = 1, .phrases = {{{Saying(3), Saying(1)}}}, .flags = kHeedsContext},
         {.number = 2, .phrases = {{{Saying(3), Saying(1), Saying(1)}}}, .flags = kHeedsContext},
         {.number = 3, .priority = 4, .flags = kHeedsContext},
-        {.number = 4, .phrases = {{.parts = {Saying(1)}, .rule = 2}, {.parts = {Saying(2)}, .rule = 1}}}});
+        {.number = 4,
+         .phrases = {{.parts = {Saying(1)}, .rule = 2}, {.parts = {Saying(2)}, .rule = 1}}}});
   SPCH_SetContext(kSpeechHurried);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Say(1).offset, 768u);
   EXPECT_EQ(Say(2).sample, -1);
@@ -249,13 +264,15 @@ TEST_F(SpeechTest, DamagedFilesAreRefused) {
       Database({{.number = 1, .conditions = Bytes(18)}}),
       Database({{.number = 1, .flags = kHasFollowUps, .tail = {99, 0}}}),
   };
-  for (const Bytes& database : databases) EXPECT_EQ(SPCH_AddEventDB(database, 2), 0) << &database - databases;
+  for (const Bytes& database : databases)
+    EXPECT_EQ(SPCH_AddEventDB(database, 2), 0) << &database - databases;
 
   const Bytes good = with_part(Saying(2));
   for (size_t size = 0; size < good.size(); ++size)
     EXPECT_EQ(SPCH_AddEventDB(Bytes(good.begin(), good.begin() + size), 2), 0);
-  EXPECT_THAT((Samples{SPCH_AddEventDB(good, 4), SPCH_AddEventDB(good, 2), SPCH_AddEventDB(good, 1)}),
-              ElementsAre(0, 1, 0));
+  EXPECT_THAT(
+      (Samples{SPCH_AddEventDB(good, 4), SPCH_AddEventDB(good, 2), SPCH_AddEventDB(good, 1)}),
+      ElementsAre(0, 1, 0));
   EXPECT_EQ(Say(1).sample, 1);
 }
 

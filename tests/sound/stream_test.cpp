@@ -174,7 +174,8 @@ TEST_F(StreamTest, AShortFilePlaysThoughItNeverFillsItsPrebuffer) {
 TEST_F(StreamTest, DeltaBlocksDecodeWithTheirOwnNibbleOrder) {
   // One channel has predictor 1, shift 8 and the nibbles 4, -1; the other shift 12 and 1, 2.
   const Bytes blocks = Bytes{0x10, 0x8C, 0x41, 0xF2} + Bytes(26);
-  const Settings stereo = {{kTagCompression, kDeltaCompression}, {kTagChannels, 2}, {kTagLength, 3}};
+  const Settings stereo = {
+      {kTagCompression, kDeltaCompression}, {kTagChannels, 2}, {kTagLength, 3}};
   Play({{blocks, stereo}});
   Heard heard = Hear(3);
   EXPECT_THAT(heard.left, ElementsAre(1, 2, 0));
@@ -249,23 +250,25 @@ TEST_F(StreamTest, FrameCodecDecodesFramesWorkedOutByHand) {
   first.Subframe(0, 0, 1, 1, false).Code("00 00 00 10").ZerosToTheEnd();
   first.Subframe(0, 0, 0, 0, true).ZerosToTheEnd();
   Samples expected(432);
-  for (const auto& [at, pulse] : {std::pair{0, 1}, {2, -1}, {4, 2}, {6, -3}, {8, -1}, {10, 9}, {26, -6}}) {
+  for (const auto& [at, pulse] :
+       {std::pair{0, 1}, {2, -1}, {4, 2}, {6, -3}, {8, -1}, {10, 9}, {26, -6}}) {
     expected[at] = 128 * pulse;
     expected[110 + at] = std::lround(128 * pulse / 3.0);
   }
   std::ranges::copy(Samples{1, 0, -8, 0, 40, 67, 40, 0, -8, 0, 1}, &expected[216 + 2]);
 
-  Play({{first.bytes, {{kTagCompression, kFrameCompression}, {kTagLength, 1000}}}});
+  Play({{first.bytes, {{kTagCompression, kFrameCompression}, {kTagLength, 432}}}});
   EXPECT_EQ(Hear(432).left, expected);
-  EXPECT_THAT(Hear(1000).left, Each(0));  // the data ends before the length
 
   // The simple code, with -2 at sample 36, through one pole at -0.515873.
   Bits second;
   second.Filter(42).Subframe(0, 0, 0, 0, true).Number(0, 18).Code("10");
   second.bytes.resize(60);
-  Queue(HeaderChunk({{kTagCompression, kFrameCompression}}) + DataChunk(432, Bytes{1} + first.bytes) +
-        DataChunk(432, Bytes{0} + second.bytes) + EndChunk());
-  EXPECT_EQ(Listen(432).left, expected);
+  Queue(HeaderChunk({{kTagCompression, kFrameCompression}}) +
+        DataChunk(500, Bytes{1} + first.bytes) + DataChunk(432, Bytes{0} + second.bytes) +
+        EndChunk());
+  expected.resize(500);  // a packet that claims more than its bits hold ends in silence
+  EXPECT_EQ(Listen(500).left, expected);
   EXPECT_THAT(Part(Listen(432).left, 35, 5), ElementsAre(0, -256, 132, -68, 35));
 }
 
@@ -274,7 +277,8 @@ Bytes Vocode(const Samples& samples) {
   const std::vector<int16_t> narrow(samples.begin(), samples.end());
   Bytes frames;
   for (size_t at = 0; at < narrow.size(); at += kVocoderSamples) {
-    const VocoderFrame frame = encoder.Encode(std::span(narrow).subspan(at).first<kVocoderSamples>());
+    const VocoderFrame frame =
+        encoder.Encode(std::span(narrow).subspan(at).first<kVocoderSamples>());
     const auto* const bytes = reinterpret_cast<const uint8_t*>(&frame);
     frames = frames + Bytes(bytes, bytes + sizeof frame);
   }
@@ -291,7 +295,8 @@ TEST_F(StreamTest, VocoderDecodesAFrameWorkedOutByHand) {
   // Period 60 and gain one half give pulses of a quarter; the filter halves and inverts.
   Queue(VocoderStream(Bytes{0, 60, 128, 64} + Bytes(9)));
   const Samples heard = Listen(160).left;
-  for (const int pulse : {0, 61, 122}) EXPECT_THAT(Part(heard, pulse, 3), ElementsAre(8192, -4096, 2048));
+  for (const int pulse : {0, 61, 122})
+    EXPECT_THAT(Part(heard, pulse, 3), ElementsAre(8192, -4096, 2048));
 
   EXPECT_THAT(Vocode(Samples(320)), Each(0));
 }

@@ -69,10 +69,10 @@ bool Suits(const Phrase& phrase, int context, Answers answers) {
 // -1 for none.
 int FindHeader(const Part& part, const PhraseChoice& choice) {
   const auto& headers = choice.headers;
-  const size_t sample = part.kind == Part::kName
-                            ? choice.request[part.word]
-                            : std::ranges::find(headers, part.header_id, &Recordings::id) -
-                                  headers.begin();
+  const size_t sample =
+      part.kind == Part::kName
+          ? choice.request[part.word]
+          : std::ranges::find(headers, part.header_id, &Recordings::id) - headers.begin();
   return sample < headers.size() && headers[sample].id() == part.header_id ? sample : -1;
 }
 
@@ -125,8 +125,8 @@ std::optional<Takes> PickShortTakes(std::vector<Takes>& parts, const PhraseChoic
   Takes takes;
   for (const Takes& candidates : parts) {
     spare += Shortest(candidates);
-    takes.push_back(
-        *std::ranges::find_if(candidates, [=](const Take& take) { return take.extent.size < spare; }));
+    takes.push_back(*std::ranges::find_if(
+        candidates, [=](const Take& take) { return take.extent.size < spare; }));
     spare -= takes.back().extent.size;
   }
   return takes;

@@ -75,7 +75,8 @@ Pending* FindSlot(Test test) {
 }
 
 Pending* SlotFor(const Event& event, int channel) {
-  if (Pending* const free = FindSlot([](const Pending& slot) { return !slot.project; })) return free;
+  if (Pending* const free = FindSlot([](const Pending& slot) { return !slot.project; }))
+    return free;
   if (Pending* const expired = FindSlot([](const Pending& slot) { return slot.HasExpired(); }))
     return expired;
   return FindSlot([&](const Pending& slot) {
@@ -180,7 +181,8 @@ void SPCH_Shutdown() {
 
 void* SPCH_SetAllocator(SpeechAllocator allocate, SpeechDeallocator free, int headers) {
   if (streamer.initialised && streamer.header_table.empty() && headers > 0) {
-    auto* const table = static_cast<Recordings*>(allocate(headers * sizeof(Recordings), "spch banks"));
+    auto* const table =
+        static_cast<Recordings*>(allocate(headers * sizeof(Recordings), "spch banks"));
     if (!table) return nullptr;
     std::uninitialized_value_construct_n(table, headers);
     streamer.header_table = std::span(table, headers);
@@ -232,7 +234,8 @@ int SPCH_Request(const SPCHREQUEST& request) {
   if (!project) return 0;
   const std::vector<Event>& events = project->database.events;
   const auto event = std::ranges::find(events, request[0], &Event::id);
-  if (event == events.end() || event->chance < (streamer.random.Next() & 0xFFFF) % kCertain) return 0;
+  if (event == events.end() || event->chance < (streamer.random.Next() & 0xFFFF) % kCertain)
+    return 0;
 
   Pending* const slot = SlotFor(*event, project->channel);
   if (!slot) return 0;
@@ -241,7 +244,8 @@ int SPCH_Request(const SPCHREQUEST& request) {
 }
 
 int SPCH_Pending(int channel) {
-  return std::ranges::count_if(streamer.slots, [=](const Pending& slot) { return slot.IsOn(channel); });
+  return std::ranges::count_if(streamer.slots,
+                               [=](const Pending& slot) { return slot.IsOn(channel); });
 }
 
 int SPCH_NextRequest(int channel) {
