@@ -1,7 +1,7 @@
 // Game gathering: programs that share a GUID host, find, join and leave games over a provider.
 //
 // CONNLOCK guards every gathering, since a link's pump handles the gathering's commands too. The
-// callbacks run with it held, so they must not open, close or wait for anything. Make the calls
+// callbacks run with it held, so they must not open, close, leave or wait. Make the calls
 // that wait (open, close, find, join, query, list) from one thread for each gathering.
 #pragma once
 
