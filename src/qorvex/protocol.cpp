@@ -29,7 +29,8 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes) {
     return value;
   };
   if (bytes.size() < kHeaderSize || word(0) != kMagic) return std::nullopt;
-  return Message{Kind{word(1)}, word(2), word(3), word(4), {bytes.begin() + kHeaderSize, bytes.end()}};
+  return Message{
+      Kind{word(1)}, word(2), word(3), word(4), {bytes.begin() + kHeaderSize, bytes.end()}};
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ void Server::ServeNextGame(Client& client, uint32_t last_game) {
 }
 
 void Server::Reply(Client& client, bool yes, uint32_t value, std::vector<uint8_t> body) {
-  client.reply = {yes ? Kind::kYes : Kind::kNo, client.secret, client.request, value, std::move(body)};
+  client.reply = {yes ? Kind::kYes : Kind::kNo, client.secret, client.request, value,
+                  std::move(body)};
   channel_.Send(*client.reply, client.asks_from);
 }
 

@@ -59,7 +59,8 @@ int initnetgame(NETGATHER* gathering, NetAddressCallback onconnrequest, const GU
     gathering->onconnrequest = onconnrequest;
     gathering->methods = methods;
     gathering->provider = &registration.provider;
-    if (const int result = methods->initgame(gathering, game, provider, open_argument, name, info)) {
+    if (const int result =
+            methods->initgame(gathering, game, provider, open_argument, name, info)) {
       ScopedLock lock(CONNLOCK());
       LIST_pushfront(OpenGatherings(), gathering);
       return result;

@@ -16,7 +16,7 @@ struct NETREQUEST {
   int result;       // 0 until answered
   int slot;         // the one asked about
   const void* user;
-  NetFoundCallback found;      // each of the two is removed when it has had enough
+  NetFoundCallback found;  // each of the two is removed when it has had enough
   NetPlayerCallback onplayer;
   NETGAMEDESC description;
   uint32_t slot_mask;

@@ -126,7 +126,8 @@ void AnswerGetPlayer(NETGATHER* gathering, const NETADDR& sender, const SlotPack
   const int slot = asked.slot;
   if (slot < kHostSlot || slot >= kMostSlots) return;
   if (slot == kHostSlot || host.Uses(slot)) {
-    const PlayerPacket answer = {asked, slot == kHostSlot ? gathering->self : host.slots[slot].player};
+    const PlayerPacket answer = {asked,
+                                 slot == kHostSlot ? gathering->self : host.slots[slot].player};
     SendCommand(gathering, &sender, kCommandPlayer, BytesOf(answer));
   } else {
     SendCommand(gathering, &sender, kCommandNoPlayer, BytesOf(asked));

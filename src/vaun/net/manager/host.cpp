@@ -1,4 +1,5 @@
-// The host manager: takes players in, through a gathering, a modem or a local link, and lets them go.
+// The host manager: takes players in, through a gathering, a modem or a local link, and lets them
+// go.
 
 #include <algorithm>
 #include <memory>
@@ -93,7 +94,8 @@ CONPEER* Advance(Host* host, CONPEER::Stage from, CONPEER::Stage to) {
 CONPEER* GatheredPeerAt(Host* host, const NETADDR* address) {
   const auto found = std::ranges::find_if(host->peers, [&](const CONPEER& peer) {
     return peer.stage >= CONPEER::kPending && peer.stage <= CONPEER::kConnected &&
-           peer.way == CONPEER::kGathered && CONMAN_compareaddr(host, &peer.record.address, address);
+           peer.way == CONPEER::kGathered &&
+           CONMAN_compareaddr(host, &peer.record.address, address);
   });
   return found != host->peers.end() ? &*found : nullptr;
 }
@@ -109,7 +111,8 @@ void CONMAN_peerjoinmsg(CONPEER* peer, std::span<const uint8_t> packet) {
 }
 
 int OnPacket(CONN* conn, std::span<const uint8_t> packet) {
-  auto* peer = reinterpret_cast<CONPEER*>(static_cast<char*>(conn->owner) - offsetof(CONPEER, link));
+  auto* peer =
+      reinterpret_cast<CONPEER*>(static_cast<char*>(conn->owner) - offsetof(CONPEER, link));
   if (packet[0] <= kHighestDataLead) return peer->link.Deliver(&peer->record, packet);
   CONMAN_peerjoinmsg(peer, packet);
   return 1;
