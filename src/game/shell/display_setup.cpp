@@ -4,6 +4,7 @@
 
 #include "game/frontend/display_mode.h"
 #include "game/render/texture_budget.h"
+#include "game/shell/settings/detail_settings.h"
 #include "game/shell/switches.h"
 #include "game/state/details.h"
 #include "platform/process.h"
@@ -89,6 +90,30 @@ void SetGlideEnvironment() {
     SetEnvironmentVariableA(name, nullptr);
 }
 
+// So that a window has its size from the first picture on. A full screen changes with the front
+// end's first frame.
+bool SetStoredMode() {
+  DETAILPRESET stored;
+  DETAILS_LoadDisplayIni(&stored.displaymode, &stored.texturedetail, &stored.triplebuffer,
+                         &stored.gamma);
+  const BRAXELMODE mode = g_braxel.about()->modes[stored.displaymode];
+  if (mode.width == DISPLAYINFO.screen_width && mode.height == DISPLAYINFO.screen_height &&
+      mode.depth == DISPLAYINFO.depth)
+    return true;
+  g_requestedMode = {mode.width, mode.height, mode.depth};
+  return GRAPH_init(mode.width, mode.height, mode.depth, kDefaultBuffers + stored.triplebuffer,
+                    DISPLAYINFO.mode_flag);
+}
+
+bool StartDriver() {
+  g_requestedMode = {};
+  const auto [width, height, depth] = g_requestedMode;
+  if (!BRAXEL_setdriver(g_switches.driverpath) || !APP_SetDisplayMode(width, height, depth))
+    return false;
+  if (!g_bSoftDriver && !g_bD3DDriver) TexMem_Use3dfxSizes();
+  return !g_bD3DDriver || !g_switches.windowed || SetStoredMode();
+}
+
 void NoteWhatTheCardCanDo() {
   const uint32_t found = CardProbe_Run();
   const bool adds = found & cardprobe::kAdds;
@@ -108,13 +133,10 @@ void APP_InitDisplay() {
   if (g_switches.cardkind == kCardVoodoo) SetGlideEnvironment();
 
   DISPLAYINFO.mode_flag = kAsDeepAsThePixels;
-  g_requestedMode = {};
-  const auto [width, height, depth] = g_requestedMode;
-  if (!BRAXEL_setdriver(g_switches.driverpath) || !APP_SetDisplayMode(width, height, depth)) {
+  if (!StartDriver()) {
     ERROR_report("GRAPH_init - unable to start the display with %s\n", g_switches.driverpath);
     return;
   }
-  if (!g_bSoftDriver && !g_bD3DDriver) TexMem_Use3dfxSizes();
   FE_UpdateScale();
 
   NoteWhatTheCardCanDo();

@@ -12,6 +12,7 @@
 #include "game/render/camera.h"
 #include "game/shell/pcutil.h"
 #include "game/shell/screen.h"
+#include "game/shell/settings/detail_settings.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/settings/rule_sets.h"
 #include "game/shell/switches.h"
@@ -75,6 +76,8 @@ void APP_FirstStart() {
   std::ranges::fill(GAMESETUP.ctrlpos, -1);
   Sound_AllocStreamBuffer();
   Sound_LoadBanks(kFrontEndBank);
+  DETAILS_LoadIni();
+  DETAILS_Apply(/*in_match=*/false);
   GSETUP_LoadIni();
   GAMERULES_LoadIni();
   OPTIONS_LoadIni();

@@ -7,6 +7,7 @@
 #include "game/shell/input/controller_slots.h"
 #include "game/shell/input/input_service.h"
 #include "game/shell/screen.h"
+#include "game/shell/settings/detail_settings.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "vaun/core/sync_task.h"
@@ -61,8 +62,13 @@ void PlayMatch() {
 void FE_Loop() {
   MOUSE_Init();
   MOUSE_Hide();
-  // On the first start the title screen does this, behind its picture.
-  if (SCREEN_GetCurrent() != kScreenFirstStart) FE_Init();
+  if (SCREEN_GetCurrent() != kScreenFirstStart) {
+    FE_Init();
+  } else {
+    // The title screen starts the front end, behind its picture.
+    DETAILS_LoadIni();
+    DETAILS_Apply(/*in_match=*/false);
+  }
 
   SCREEN_SetRunning(true);
   while (SCREEN_IsRunning()) {
