@@ -24,6 +24,10 @@ bool SetDisplayMode(int width, int height);
 // Gives the screen the desktop's size again.
 void RestoreDisplayMode();
 
+// From now on the real pointer, on its way across the picture, covers this much of the client area.
+// For a program that scales its picture up and keeps its windows' size. Zeros undo it.
+void SetPointerArea(int width, int height);
+
 // Shows a frame of 565 pixels whose rows are `pitch` bytes apart. It is copied before the call
 // returns; a frame that the display had no time for is replaced by the next.
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitch);

@@ -194,13 +194,18 @@ void SetInteractiveWithControls(bool on) {
 
 void FE_Start() {
   THREAD_setpriority(kCallingThread, kPriorityBelowNormal);
+  // The controls and the cursor keep their places in every mode; only their pictures are scaled.
+  platform::SetPointerArea(kFrontEndWidth, kFrontEndHeight);
   ScopedLock lock(FELOCK);
   if (!FERENDERLOCK) FERENDERLOCK = CRITSECT_create();
   if (!FETEXLOCK) FETEXLOCK = CRITSECT_create();
 }
 
 // The locks stay: the window thread may paint a control for as long as there is a window.
-void FE_Stop() { THREAD_setpriority(kCallingThread, kPriorityNormal); }
+void FE_Stop() {
+  platform::SetPointerArea(0, 0);
+  THREAD_setpriority(kCallingThread, kPriorityNormal);
+}
 
 void FE_Init() {
   ScopedLock lock(FELOCK);

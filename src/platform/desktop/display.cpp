@@ -52,6 +52,11 @@ bool SetDisplayMode(int width, int height) {
   return true;
 }
 
+void SetPointerArea(int width, int height) {
+  desktop::Locked()->pointer_area = {width, height};
+  host::Refresh();
+}
+
 void RestoreDisplayMode() { desktop::Locked()->display_mode.reset(); }
 
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitch) {

@@ -83,7 +83,7 @@ void HandleEvent(const SDL_Event& event, const RealWindow& window) {
       if (event.wheel.y) TurnMouseWheel(event.wheel.y);
       return;
     case SDL_MOUSEMOTION: {
-      const POINT point = window.ClampToPicture(event.motion.x, event.motion.y);
+      const POINT point = window.ToClient(event.motion.x, event.motion.y);
       return MoveMouse(point.x, point.y);
     }
     default: HandleKeyboardEvent(event); HandleJoystickEvent(event);

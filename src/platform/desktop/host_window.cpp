@@ -1,6 +1,7 @@
 #include "platform/desktop/host_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,7 @@ void RealWindow::Update() {
     if (window && window->visible() && !IsRectEmpty(&window->place))
       look = {ToUtf8(window->title), window->place.width(), window->place.height(),
               window->fills_screen(), (window->style & WS_MINIMIZE) != 0};
+    pointer_area_ = desktop->pointer_area;
     warp = std::exchange(desktop->pending_warp, {});
     arrow = desktop->arrow_set && desktop->arrow_count >= 0;
   }
@@ -43,8 +45,16 @@ void RealWindow::Update() {
   if (!look->minimised) Draw();
 }
 
-POINT RealWindow::ClampToPicture(int x, int y) const {
-  return {std::max(0, std::min(x, look_.width - 1)), std::max(0, std::min(y, look_.height - 1))};
+POINT RealWindow::PointerArea() const {
+  return pointer_area_.x && pointer_area_.y ? pointer_area_ : POINT{look_.width, look_.height};
+}
+
+POINT RealWindow::ToClient(int x, int y) const {
+  const auto scale = [](int place, int picture, int area) {
+    return picture > 0 ? std::clamp(place, 0, picture - 1) * area / picture : 0;
+  };
+  const POINT area = PointerArea();
+  return {scale(x, look_.width, area.x), scale(y, look_.height, area.y)};
 }
 
 bool RealWindow::Open(const Look& look) {
@@ -93,8 +103,12 @@ void RealWindow::Warp(POINT point) {
   // The middle of the pixel, so that the motion which comes back names the same one.
   int x;
   int y;
-  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(point.x) + 0.5f,
-                            static_cast<float>(point.y) + 0.5f, &x, &y);
+  const auto scale = [](int place, int area, int picture) {
+    return std::ceil(static_cast<float>(place * picture) / static_cast<float>(area)) + 0.5f;
+  };
+  const POINT area = PointerArea();
+  SDL_RenderLogicalToWindow(renderer_, scale(point.x, area.x, look_.width),
+                            scale(point.y, area.y, look_.height), &x, &y);
   SDL_WarpMouseInWindow(window_, x, y);
 }
 

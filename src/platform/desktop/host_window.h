@@ -19,8 +19,8 @@ class RealWindow {
   // Opens, changes or closes it to match the main window, and shows the latest frame.
   void Update();
 
-  // The point of the picture that is nearest to a pointer position from SDL.
-  POINT ClampToPicture(int x, int y) const;
+  // The point of the client area that a pointer position from SDL stands for.
+  POINT ToClient(int x, int y) const;
 
  private:
   struct Look {
@@ -34,6 +34,7 @@ class RealWindow {
   bool Open(const Look& look);
   void Close();
   void Apply(const Look& look);
+  POINT PointerArea() const;
   void Warp(POINT point);
   void Draw();
 
@@ -41,6 +42,7 @@ class RealWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   POINT texture_size_ = {};
+  POINT pointer_area_ = {};
   Look look_;
 };
 
