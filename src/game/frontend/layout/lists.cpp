@@ -18,6 +18,7 @@
 #include "game/state/messages.h"
 #include "platform/window.h"
 #include "vaun/core/memory.h"
+#include "vaun/display/main_window.h"
 
 namespace {
 
@@ -106,10 +107,15 @@ std::optional<Box> BeginList(const Request& request, uint32_t flags) {
   g_list.on_select = request.on_select;
   g_list.on_close = request.on_close;
 
-  int x = 0;
-  int y = 0;
-  if (request.layout->frame) VOCT_GetWindowRect(request.layout->frame, &x, &y, nullptr, nullptr);
-  return Box{x + anchor->x, y + anchor->y, anchor->width, anchor->height};
+  RECT place = {anchor->x, anchor->y, anchor->x, anchor->y};
+  if (request.layout->frame) MapWindowRect(request.layout->frame, GRAPH_gethwnd(), &place);
+  return Box{place.left, place.top, anchor->width, anchor->height};
+}
+
+// A page's list belongs to the dialog that the page lies in, so that all of that is disabled.
+HWND OutermostFrame(const lminst& layout) {
+  const HWND parent = GetParent(layout.frame);
+  return parent && parent != GRAPH_gethwnd() ? parent : layout.frame;
 }
 
 void OnGlobalMessage(HWND, UINT message, WPARAM, LPARAM) {
@@ -182,7 +188,7 @@ void OpenList(const lminst& layout, const Box& frame, KOVDGRIDDATA grid,
   panel.width = frame.width;
   panel.height = frame.height;
   panel.style = PanelStyle(g_flags);
-  panel.owner = layout.frame;
+  panel.owner = OutermostFrame(layout);
   grid.parent = VOCT_CreatePanel(&panel);
   if (!grid.parent) return LAYMAN_OnPopupDestroyed();
 
