@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <span>
+
+#include "game/screens/setup/details_pages.h"
+#include "game/screens/skeleton.h"
+#include "game/shell/settings/detail_settings.h"
+#include "game/shell/text_table.h"
+#include "game/state/game_setup.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+// Where a detail cannot be had, or cannot be changed.
+enum Circumstance : uint32_t {
+  kInSoftware = 0x01,
+  kWithDirect3D = 0x02,
+  kInShootOut = 0x04,
+  kOnPlayground = 0x08,
+  kInMatch = 0x10,
+  kInSoftwarePlaygroundMatch = 0x20,
+};
+
+constexpr const char* kOffLowHigh[] = {"TXT_OFF", "TXT_LOW", "TXT_HIGH"};
+constexpr const char* kLowHigh[] = {"TXT_LOW", "TXT_HIGH"};
+constexpr const char* kLowMediumHigh[] = {"TXT_LOW", "TXT_MED", "TXT_HIGH"};
+constexpr const char* kShadows[] = {"TXT_OFF", "TXT_SMALLSHADOW", "TXT_MEDSHADOW", "TXT_HIGH"};
+constexpr const char* kLighting[] = {"TXT_STATIC", "TXT_REALTIME"};
+constexpr const char* kMarks[] = {"TXT_NONE",   "TXT_POS", "TXT_NAME", "TXT_NUMBER", "TXT_POSITION_NUMBER",
+                                  "TXT_USER"};
+constexpr const char* kMarked[] = {"TXT_ACTIVEPLAYER", "TXT_ACTIVETEAM", "TXT_ALLPLAYERS"};
+
+struct Detail {
+  int object;  // of detailsgp.lay; the one before it is its label
+  uint8_t DETAILPRESET::*field;
+  std::span<const char* const> names;  // of a button's values; a check box has none
+  uint32_t disabled_by = 0;
+  int highest_in_software = 0;  // where that is not the last of its names
+
+  int label() const { return object - 1; }
+  bool is_check_box() const { return names.empty(); }
+  uint8_t& value() const { return g_details.current.*field; }
+};
+
+constexpr Detail kDetails[] = {
+    {1, &DETAILPRESET::antialias, {}, kInSoftware | kWithDirect3D},
+    {3, &DETAILPRESET::glassreflect, {}},
+    {5, &DETAILPRESET::refboard, kOffLowHigh, kOnPlayground, 1},
+    {7, &DETAILPRESET::BB_stands, {}},
+    {9, &DETAILPRESET::crowddetail, kOffLowHigh},
+    {11, &DETAILPRESET::crowdanim, kLowHigh, kInSoftware | kOnPlayground | kInMatch},
+    {13, &DETAILPRESET::boardanim, {}, kOnPlayground},
+    {15, &DETAILPRESET::fatigueind, {}, kInShootOut},
+    {19, &DETAILPRESET::iddisplay, kMarked},
+    {21, &DETAILPRESET::jumbotron, {}, kOnPlayground},
+    {23, &DETAILPRESET::reflight, {}, kOnPlayground},
+    {25, &DETAILPRESET::playerbench, kLowHigh, kInSoftwarePlaygroundMatch},
+    {27, &DETAILPRESET::polycount, kLowMediumHigh},
+    {29, &DETAILPRESET::star_ids, kMarks},
+    {31, &DETAILPRESET::reflections, kOffLowHigh, kOnPlayground, 1},
+    {33, &DETAILPRESET::rooflights, kLowMediumHigh, kOnPlayground},
+    {35, &DETAILPRESET::rtplayerlighting, kLighting, kInSoftware | kOnPlayground},
+    {37, &DETAILPRESET::smallscoreovl, {}, kInShootOut},
+    {39, &DETAILPRESET::shadows, kShadows},
+    {41, &DETAILPRESET::refother, kOffLowHigh, kOnPlayground, 1},
+    {43, &DETAILPRESET::texturedkey, {}, kInSoftware},
+};
+constexpr int kHeadings[] = {44, 45, 46, 47};
+
+lminst* g_page;
+void (*g_onEdit)();
+
+uint32_t Circumstances() {
+  uint32_t now = 0;
+  if (g_bSoftDriver) now |= kInSoftware;
+  if (g_bD3DDriver) now |= kWithDirect3D;
+  if (GAMESETUP.mode == kModeThreePoint) now |= kInShootOut;
+  if (GAMESETUP.courtflag) now |= kOnPlayground;
+  if (g_bInMatch) now |= kInMatch;
+  if (g_bSoftDriver && GAMESETUP.courtflag && g_bInMatch) now |= kInSoftwarePlaygroundMatch;
+  return now;
+}
+
+int Highest(const Detail& detail) {
+  return detail.is_check_box() ? 1 : static_cast<int>(detail.names.size()) - 1;
+}
+
+// The playground's onlookers are either there or not.
+bool IsAllOrNothing(const Detail& detail) {
+  return detail.field == &DETAILPRESET::crowddetail && GAMESETUP.courtflag;
+}
+
+int NextValue(const Detail& detail) {
+  if (IsAllOrNothing(detail)) return detail.value() ? 0 : Highest(detail);
+  const bool limited = g_bSoftDriver && detail.highest_in_software;
+  const int highest = limited ? detail.highest_in_software : Highest(detail);
+  return detail.value() < highest ? detail.value() + 1 : 0;
+}
+
+const char* ValueName(const Detail& detail) {
+  const int shown = IsAllOrNothing(detail) && detail.value() ? Highest(detail) : detail.value();
+  return TEXT_Get(detail.names[shown]);
+}
+
+void OnDetail(int object) {
+  const Detail& detail = *std::ranges::find(kDetails, object, &Detail::object);
+  detail.value() = NextValue(detail);
+  g_details.curpreset = kPresetCustom;
+  DETAILS_CopyPreset(&g_details.presets[kPresetCustom], &g_details.current);
+  g_onEdit();
+  DETAILS_ShowGamePlayValues();
+}
+
+}  // namespace
+
+void DETAILS_BuildGamePlayPage(lminst* page, void (*on_edit)()) {
+  g_page = page;
+  g_onEdit = on_edit;
+  for (const int heading : kHeadings) LAYMAN_CreateText(page, heading);
+  for (const Detail& detail : kDetails) {
+    LAYMAN_CreateText(page, detail.label());
+    if (detail.is_check_box())
+      LAYMAN_CreateCheckbox(page, detail.object, Pressed<OnDetail>, detail.value());
+    else
+      LAYMAN_CreateButton(page, detail.object, ValueName(detail), nullptr, Clicked<OnDetail>);
+
+    if (!(detail.disabled_by & Circumstances())) continue;
+    LAYMAN_Disable(page, detail.label());
+    LAYMAN_Disable(page, detail.object);
+  }
+}
+
+void DETAILS_ShowGamePlayValues() {
+  for (const Detail& detail : kDetails) {
+    if (detail.is_check_box())
+      LAYMAN_SetCheck(g_page, detail.object, detail.value());
+    else
+      LAYMAN_SetText(g_page, detail.object, ValueName(detail));
+  }
+}

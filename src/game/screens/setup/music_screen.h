@@ -1,0 +1,4 @@
+// Which of the five songs may play.
+#pragma once
+
+void MUSIC_Enter();

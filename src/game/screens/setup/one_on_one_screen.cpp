@@ -1,0 +1,103 @@
+#include "game/screens/setup/one_on_one_screen.h"
+
+#include "controls/league_records.h"
+#include "game/frontend/colours.h"
+#include "game/screens/setup/player_picker.h"
+#include "game/state/match_setup.h"
+#include "game/state/screen_id.h"
+
+namespace {
+
+// Objects of oneonone.lay.
+enum Object {
+  kViewButton = 1,
+  kRowSlider = 13,
+  kVersus = 22,
+  kColumnSlider = 25,
+  kCompareButton = 26,
+};
+
+struct Slot {
+  int first_edge;  // of the four lines that mark it as the active one
+  int caption;
+  int random_button;
+  int select_button;
+  PickedPlayer chosen;
+};
+
+constexpr int kEdgeCount = 4;
+constexpr int kFirstDarkerSkin = 2;  // of SEPLAYER::COLOR
+
+// The away player, and the home player.
+Slot g_slots[] = {{5, 23, 16, 17, {.portrait = 15, .name = 14}},
+                  {9, 24, 20, 21, {.portrait = 19, .name = 18}}};
+PickerState g_picker;
+
+void StartOneOnOne(const SEPLAYER& first, const SEPLAYER& second) {
+  GAMESETUP.oneonone = true;
+  GAMESETUP.practice = false;
+  GAMESETUP.oneononeplr1 = first.PLAYERID;
+  GAMESETUP.oneononeplr2 = second.PLAYERID;
+  GAMESETUP.oneononebits = (first.COLOR < kFirstDarkerSkin) | (second.COLOR < kFirstDarkerSkin) << 1;
+  MATCHSETUP.selplayer = MATCHSETUP.selplayer2 = -1;
+  MATCHSETUP.exhibaway = first.TEAM;
+  MATCHSETUP.exhibhome = second.TEAM;
+}
+
+void HandPlayersOver() {
+  MATCHSETUP.selplayer = g_slots[0].chosen.player.PLAYERID;
+  MATCHSETUP.selplayer2 = g_slots[1].chosen.player.PLAYERID;
+}
+
+void ONEONONE_Exit(int choice) {
+  PICKER_Free();
+  HandPlayersOver();
+  if (choice == kChoiceNext) StartOneOnOne(g_slots[0].chosen.player, g_slots[1].chosen.player);
+}
+
+Screen g_screen({.name = "oneonone", .on_exit = ONEONONE_Exit, .next_screen = PICKER_NextScreen});
+
+void ONEONONE_ShowSlot(int portrait) {
+  for (const Slot& slot : g_slots) {
+    const bool active = slot.chosen.portrait == portrait;
+    for (int edge = 0; edge < kEdgeCount; ++edge)
+      g_screen.SetVisible({slot.first_edge + edge}, active);
+    LAYMAN_SetColour(g_screen, slot.chosen.name, kTextInk,
+                     active ? VOColour_Get("COLOUR_ORANGE2000L") : COLOURCACHE.text1);
+  }
+}
+
+void ONEONONE_OnPortraitMSG(KOVPORTCONTROL* portrait, int) { ONEONONE_ShowSlot(portrait->id); }
+
+// The pair is fixed in this edition: the buttons that would change it or lead away are only shown.
+void CreateIdleButtons(std::initializer_list<int> buttons) {
+  g_screen.CreateButtons(buttons, nullptr);
+  g_screen.SetEnabled(buttons, false);
+}
+
+}  // namespace
+
+void ONEONONE_Enter() {
+  if (g_screen.IsBuilt()) return g_screen.Resume();
+  g_picker = {};
+  PICKER_Load(g_screen, {"oneonone.gcd", kRowSlider, kColumnSlider}, &g_picker);
+  g_slots[0].chosen.ReadById(GAMESETUP.oneononeplr1);
+  g_slots[1].chosen.ReadById(GAMESETUP.oneononeplr2);
+  HandPlayersOver();
+
+  for (const Slot& slot : g_slots) {
+    slot.chosen.Create(g_screen, ONEONONE_OnPortraitMSG);
+    g_screen.CreateTexts({slot.caption});
+    CreateIdleButtons({slot.random_button, slot.select_button});
+  }
+  CreateIdleButtons({kViewButton, kCompareButton});
+  LAYMAN_CreateGenericArt(g_screen, kVersus, 0, nullptr);
+  ONEONONE_ShowSlot(g_slots[0].chosen.portrait);
+
+  TOOLBAR_Command(kToolbarDisable, kToolbarSaveBit);
+  TOOLBAR_EnableEntries(false, {kScreenReorderRosters, kScreenCreatePlayer, kScreenEditPlayer,
+                                kScreenCustomTeam, kScreenTrades, kScreenPlayerStats,
+                                kScreenTeamStats, kScreenTeamAnalysis, kScreenUserStats,
+                                kScreenMusicSelect});
+  g_screen.Show(kWipeCut);
+}
