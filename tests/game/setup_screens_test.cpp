@@ -53,14 +53,6 @@ void InstallWithSettings(const std::string& settings) {
   WriteScratchFile(kIni, settings);
 }
 
-void PickFromList(int multi_button, int row) {
-  Click(multi_button);
-  RECT list;
-  GetWindowRect(LAYMAN_GetPopupWindow(), &list);
-  MapWindowRect(nullptr, GRAPH_gethwnd(), &list);
-  ClickAt({list.left + 20, list.top + 10 + 14 * row});
-}
-
 // Drags a slider from where its thumb is, given as a share of its length, to its left end.
 void DragToZero(int slider, double thumb) {
   const RECT rect = RectOf(slider);

@@ -81,6 +81,7 @@ void APP_FirstStart() {
   GSETUP_LoadIni();
   GAMERULES_LoadIni();
   OPTIONS_LoadIni();
+  MUSIC_LoadIni();
   CAM_LoadSettings();
   SALARY_LoadIni();
   SetLeagueDefaults();

@@ -13,6 +13,7 @@
 #include "game/driver/run_state.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/layout.h"
+#include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
 #include "game/shell/screen.h"
@@ -245,6 +246,13 @@ void ClickPrevious(Object multi_button) {
 void ClickNext(Object multi_button) {
   const RECT rect = RectToClick(multi_button);
   ClickAt({rect.right - kSegmentInset, CentreOf(rect).y});
+}
+
+void PickFromList(Object multi_button, int row) {
+  constexpr int kRowHeight = 14;
+  Click(multi_button);
+  const RECT list = ClientRectOf(LAYMAN_GetPopupWindow());
+  ClickAt({list.left + 20, list.top + 10 + kRowHeight * row});
 }
 
 void ClickAt(POINT point) {

@@ -55,6 +55,8 @@ platform::Frame Shot(const std::string& name);
 void Click(Object object);
 void ClickPrevious(Object multi_button);
 void ClickNext(Object multi_button);
+// Opens its list and clicks a row, counted from the first that is in view.
+void PickFromList(Object multi_button, int row);
 void ClickAt(POINT point);
 void DoubleClickAt(POINT point);
 void MoveTo(POINT point);

@@ -6,7 +6,6 @@
 #include "game/league/season/divisions.h"
 #include "game/league/tables/schedule.h"
 #include "game/league/tables/teams.h"
-#include "game/shell/text_table.h"
 #include "game/state/match_setup.h"
 #include "vaun/core/memory.h"
 
@@ -226,10 +225,7 @@ STANDINGVARS* STANDING_Compute(int16_t team) {
   return standings;
 }
 
-void STANDING_Release(STANDINGVARS* standings) {
-  TEXT_PurgeLocal();
-  MEM_free(standings);
-}
+void STANDING_Release(STANDINGVARS* standings) { MEM_free(standings); }
 
 int STANDING_SelectView(STANDINGVARS* standings) {
   std::ranges::fill(standings->viewlist, nullptr);

@@ -52,7 +52,6 @@ struct STANDINGVARS {
 // Opens on the division of `team`. Leaves the teams' season level bound and the schedule
 // unfiltered. Null when memory has run out.
 STANDINGVARS* STANDING_Compute(int16_t team);
-// Also purges the local text table.
 void STANDING_Release(STANDINGVARS* standings);
 // Lists the teams of `view`, and answers how many.
 int STANDING_SelectView(STANDINGVARS* standings);

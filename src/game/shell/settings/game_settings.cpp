@@ -122,6 +122,13 @@ void OPTIONS_RestoreCopy() {
   for (const NumberSetting& option : kOptionKeys) option.field.Set(*saved++);
 }
 
+void MUSIC_LoadIni() {
+  constexpr int kAllSongs = 0x1F;
+  feglobal.selectedsongs = kOptionsSection.Read("selectedsongs", kAllSongs);
+}
+
+void MUSIC_SaveIni() { kOptionsSection.Write("selectedsongs", feglobal.selectedsongs); }
+
 void GSETUP_SaveSelections() {
   int* saved = g_savedSelections;
   for (const SettingField& selection : kSelections) *saved++ = selection.Get();

@@ -25,6 +25,10 @@ void OPTIONS_SaveIni();
 void OPTIONS_SaveCopy();
 void OPTIONS_RestoreCopy();
 
+// Which songs may play.
+void MUSIC_LoadIni();
+void MUSIC_SaveIni();
+
 // Keep the player's style, mode, skill, quarters and teams across a demonstration match.
 void GSETUP_SaveSelections();
 void GSETUP_ResetSelections();

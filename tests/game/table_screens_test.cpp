@@ -1,0 +1,231 @@
+// The screens with a table of the league: one-on-one, practice and the standings.
+
+#include "controls/records.h"
+#include "game/driver/game_run.h"
+#include "game/frontend/controls/controls.h"
+#include "game/frontend/layout/popup.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/league/season/standings.h"
+#include "game/league/tables/players.h"
+#include "game/league/tables/teams.h"
+#include "game/shell/dispatcher.h"
+#include "game/shell/screen.h"
+#include "game/state/felock.h"
+#include "game/state/match_setup.h"
+
+namespace {
+
+using namespace player;
+using testing::ElementsAre;
+using testing::EndsWith;
+
+namespace picker {
+enum { kView = 1, kGrid = 2, kTeam = 4, kName = 6, kRandom = 8, kSelect = 9 };
+enum { kFirstName = 14, kFirstEdge = 5, kSecondEdge = 9, kSecondPortrait = 19, kIdleButton = 16 };
+enum { kNameColumn = 1, kOverallColumn = 5 };
+}  // namespace picker
+
+namespace standings {
+enum { kGrid = 1, kView = 4 };
+}
+
+constexpr int kRowHeight = 18;
+
+// What the grid shows in a row that is in view, counted from the top one.
+std::vector<std::string> Row(int object, int row) {
+  const HWND window = WindowOf(object);
+  const ScopedLock lock(FELOCK);
+  KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
+  if (grid->prerender_callback) grid->prerender_callback(grid, grid->top_row);
+  std::vector<std::string> cells;
+  for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns))
+    cells.emplace_back(column->cell_callback(grid, column, grid->top_row + row));
+  return cells;
+}
+
+int RowCount(int object) { return VOCT_GridGetRowCount(WindowOf(object)); }
+
+// Row -1 is the header.
+POINT InPickerGrid(int x, int row) {
+  const RECT grid = RectOf(picker::kGrid);
+  return {grid.left + x, grid.top + (row + 1) * kRowHeight + kRowHeight / 2};
+}
+
+SEPLAYER PlayerOf(int id) {
+  const ScopedLock lock(FELOCK);
+  SEPLAYER player;
+  se_playr_seek(id);
+  se_playr_read(&player, 1);
+  return player;
+}
+
+std::atomic<int> g_selectedOnArrival;
+
+// Stands in for a later screen, and leads straight back.
+template <int kBackTo>
+void Bounce() {
+  g_selectedOnArrival = MATCHSETUP.selplayer;
+  SCREEN_Set(kBackTo);
+}
+
+void BounceOffLaterScreens() {
+  SCREEN_SetEntry(kScreenControllerSetup, Bounce<kScreenGameSetup>);
+  SCREEN_SetEntry(kScreenViewPlayer, Bounce<kScreenPracticeSetup>);
+}
+
+TEST(Practice, FiltersByTeamAndSortsByAnyColumn) {
+  Play({.screen = kScreenPracticeSetup}, [] {
+    using namespace picker;
+    const int league = RowCount(kGrid);
+    EXPECT_GT(league, 400);
+    ClickNext(kTeam);
+    EXPECT_LE(RowCount(kGrid), 15);
+    const std::string first_team = TextOf(kTeam);
+    ClickPrevious(kTeam);
+    EXPECT_EQ(TextOf(kTeam), "Entire League");
+    EXPECT_EQ(RowCount(kGrid), league);
+    ClickPrevious(kTeam);
+    EXPECT_NE(TextOf(kTeam), first_team);
+    Click(kTeam);
+    Shot("practice_teams");
+    ClickAt({600, 100});
+    ClickNext(kTeam);
+
+    const auto sort_by_overall = [] {
+      ClickAt(InPickerGrid(370, -1));
+      return std::stoi(Row(kGrid, 0)[kOverallColumn]);
+    };
+    const int lowest = sort_by_overall();
+    EXPECT_GT(sort_by_overall(), lowest + 20);
+    EXPECT_EQ(sort_by_overall(), lowest);
+  });
+}
+
+TEST(Practice, KeepsItsPlayerAcrossAVisitAndStartsWithHim) {
+  Play({.screen = kScreenPracticeSetup, .prepare = BounceOffLaterScreens}, [] {
+    using namespace picker;
+    EXPECT_EQ(TextOf(kName), PlayerOf(350).NAME);
+    ClickNext(kTeam);
+    const std::string team = TextOf(kTeam);
+    DoubleClickAt(InPickerGrid(80, 3));
+    EXPECT_THAT(Row(kGrid, 3)[kNameColumn], EndsWith(TextOf(kName)));
+    ClickAt(InPickerGrid(80, 5));
+    Click(kSelect);
+    EXPECT_THAT(Row(kGrid, 5)[kNameColumn], EndsWith(TextOf(kName)));
+
+    GAMESETUP.seed2 = 2;  // the next draw is negative
+    const std::string selected = TextOf(kName);
+    Click(kRandom);
+    const std::string name = TextOf(kName);
+    EXPECT_NE(name, selected);
+
+    Click(kView);
+    WaitUntil("the visit", [] { return g_selectedOnArrival > 0; });
+    WaitForScreen(kScreenPracticeSetup);
+    const SEPLAYER player = PlayerOf(g_selectedOnArrival);
+    EXPECT_EQ(player.NAME, name);
+    EXPECT_EQ(TextOf(kName), name);
+    EXPECT_EQ(TextOf(kTeam), team);
+
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(g_selectedOnArrival, -1);
+    EXPECT_EQ(MATCHSETUP.practiceplayer, player.PLAYERID);
+  });
+}
+
+TEST(OneOnOne, MarksASlotAndStartsWithBothPlayersTeams) {
+  const auto check_the_start = [] {
+    SCREEN_SetEntry(kScreenControllerSetup, [] {
+      EXPECT_TRUE(GAMESETUP.oneonone);
+      EXPECT_EQ(MATCHSETUP.exhibaway, PlayerOf(GAMESETUP.oneononeplr1).TEAM);
+      EXPECT_EQ(MATCHSETUP.exhibhome, PlayerOf(GAMESETUP.oneononeplr2).TEAM);
+      Bounce<kScreenGameSetup>();
+    });
+  };
+  Play({.screen = kScreenOneOnOneSetup, .prepare = check_the_start}, [] {
+    using namespace picker;
+    EXPECT_EQ(TextOf(kFirstName), PlayerOf(GAMESETUP.oneononeplr1).NAME);
+    EXPECT_FALSE(CanClick(kIdleButton));
+    const auto is_framed = [](int x) { return platform::ShownFrame().at(x, 85) >> 11 > 24; };
+    EXPECT_TRUE(is_framed(70) && !is_framed(560));
+    Click(kSecondPortrait);
+    EXPECT_TRUE(!is_framed(70) && is_framed(560));
+
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(g_selectedOnArrival, -1);
+  });
+}
+
+// Gives the first division's teams a finished season.
+void PlaySeason() {
+  const ScopedLock lock(FELOCK);
+  feglobal.gamesperteam = 82;
+  se_teams_bind_level(kSeasonTotals);
+  int rank = 0;
+  for (const auto& division : feglobal.divisions) {
+    for (int slot = 0; slot < kDivisionSlots && division[slot].team >= 0; ++slot, ++rank) {
+      se_teams_seek(division[slot].team);
+      const int wins = 60 - 5 * slot - rank / 7;
+      engine.teams.SetInt("SHWINS", wins);
+      engine.teams.SetInt("SHLOSSES", 82 - wins);
+      engine.teams.SetInt("WINSTREAK", 1 - slot);
+    }
+  }
+  MATCHSETUP.selteam = feglobal.divisions[0][0].team;
+}
+
+void AfterASeason() {
+  static const ScreenEntry enter = SCREEN_SetEntry(kScreenStandings, [] {
+    PlaySeason();
+    enter();
+  });
+}
+
+TEST(Standings, ShowEachViewAndAskBeforeTheMainMenu) {
+  Play({.screen = kScreenStandings, .prepare = AfterASeason}, [] {
+    using namespace standings;
+    using testing::_;
+    EXPECT_EQ(TextOf(kView), "Coastal Division");
+    EXPECT_THAT(Row(kGrid, 0), ElementsAre("+*", _, "60", "22", " -", ".732", "W 1"));
+    EXPECT_THAT(Row(kGrid, 1), ElementsAre("", _, "55", "27", "5.0", ".671", "-"));
+    EXPECT_THAT(Row(kGrid, 2), ElementsAre("", _, "50", "32", "10.0", ".610", "L 1"));
+
+    ClickNext(kView);
+    EXPECT_EQ(TextOf(kView), "Entire League");
+    EXPECT_EQ(RowCount(kGrid), 29);
+    Shot("standings_league");
+    ClickPrevious(kView);
+    EXPECT_EQ(TextOf(kView), "Coastal Division");
+    PickFromList(kView, kViewEast);
+    EXPECT_EQ(RowCount(kGrid), 15);
+
+    Click(Toolbar(kToolbarMain));
+    Click(kPopupNo);
+    EXPECT_EQ(SCREEN_GetCurrent(), kScreenStandings);
+    Click(Toolbar(kToolbarMain));
+    Click(kPopupYes);
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
+using TableScreens = WithEachDriver;
+
+TEST_P(TableScreens, ShowInEveryLanguage) {
+  for (const Language language : {kEnglish, kGerman, kFrench, kSpanish, kItalian}) {
+    Start start = {.driver = GetParam(), .language = language, .prepare = AfterASeason};
+    for (const int screen : {kScreenPracticeSetup, kScreenOneOnOneSetup, kScreenStandings}) {
+      start.screen = screen;
+      Play(start, [screen] {
+        if (screen == kScreenStandings) PickFromList(standings::kView, kViewEast);
+        EXPECT_THAT(TextOf(picker::kTeam), testing::Not(testing::HasSubstr("TXT_")));
+        Shot("screen" + std::to_string(screen));
+      });
+    }
+  }
+}
+
+PLAY_WITH_EACH_DRIVER(TableScreens);
+
+}  // namespace
