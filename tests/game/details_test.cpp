@@ -83,7 +83,7 @@ TEST_P(Details, SettingsOutOfRangeReadAsTheDefaults) {
     EXPECT_EQ(DETAILSVARS.gamma, 1.0);
     EXPECT_EQ(DETAILSVARS.mipmapbias, -0.5);
   });
-  for (const char* line : {"curpreset=7", "curmode=2", "width=-5", "texturedetail=200"}) {
+  for (const char* line : {"curpreset=7", "curmode=2", "width=790", "texturedetail=200"}) {
     InstallWithDetails(line);
     Play({.driver = GetParam(), .screen = kScreenDetails}, [] {
       EXPECT_LT(g_details.curpreset, kPresetCount);
@@ -211,7 +211,7 @@ TEST(DisplayMode, ChangesAtOnceAndIsKept) {
 }
 
 TEST(DisplayMode, CancelKeepsNothing) {
-  InstallWithDetails("width=790\nheight=590\nshadows=2");
+  InstallWithDetails("width=800\nheight=600\nshadows=2");
   const std::string before = ReadScratchText(kIni);
   Play({.screen = kScreenDetails}, [] {
     WaitForWidth(800);

@@ -30,6 +30,7 @@ enum { kGrid = 1, kView = 4 };
 }
 
 constexpr int kRowHeight = 18;
+constexpr int kLeagueTeams = 29;
 
 // What the grid shows in a row that is in view, counted from the top one.
 std::vector<std::string> Row(int object, int row) {
@@ -71,6 +72,12 @@ void Bounce() {
 void BounceOffLaterScreens() {
   SCREEN_SetEntry(kScreenControllerSetup, Bounce<kScreenGameSetup>);
   SCREEN_SetEntry(kScreenViewPlayer, Bounce<kScreenPracticeSetup>);
+}
+
+// The legal screen, which the driver skips, would have chosen them.
+void ChooseThePair() {
+  GAMESETUP.oneononeplr1 = 350;
+  GAMESETUP.oneononeplr2 = 765;
 }
 
 TEST(Practice, FiltersByTeamAndSortsByAnyColumn) {
@@ -136,6 +143,7 @@ TEST(Practice, KeepsItsPlayerAcrossAVisitAndStartsWithHim) {
 
 TEST(OneOnOne, MarksASlotAndStartsWithBothPlayersTeams) {
   const auto check_the_start = [] {
+    ChooseThePair();
     SCREEN_SetEntry(kScreenControllerSetup, [] {
       EXPECT_TRUE(GAMESETUP.oneonone);
       EXPECT_EQ(MATCHSETUP.exhibaway, PlayerOf(GAMESETUP.oneononeplr1).TEAM);
@@ -158,20 +166,22 @@ TEST(OneOnOne, MarksASlotAndStartsWithBothPlayersTeams) {
   });
 }
 
-// Gives the first division's teams a finished season.
+// Puts the teams into their divisions, and gives each a finished season.
 void PlaySeason() {
   const ScopedLock lock(FELOCK);
   feglobal.gamesperteam = 82;
   se_teams_bind_level(kSeasonTotals);
-  int rank = 0;
-  for (const auto& division : feglobal.divisions) {
-    for (int slot = 0; slot < kDivisionSlots && division[slot].team >= 0; ++slot, ++rank) {
-      se_teams_seek(division[slot].team);
-      const int wins = 60 - 5 * slot - rank / 7;
-      engine.teams.SetInt("SHWINS", wins);
-      engine.teams.SetInt("SHLOSSES", 82 - wins);
-      engine.teams.SetInt("WINSTREAK", 1 - slot);
-    }
+  for (auto& division : feglobal.divisions) std::ranges::fill(division, DivisionSlot{-1});
+  int placed[kDivisionCount] = {};
+  for (int16_t team = 0; team < kLeagueTeams; ++team) {
+    se_teams_seek(team);
+    const int division = engine.teams.Int("DIVISION");
+    const int slot = placed[division]++;
+    feglobal.divisions[division][slot] = {team, slot == 2};
+    const int wins = 60 - 5 * slot - division;
+    engine.teams.SetInt("SHWINS", wins);
+    engine.teams.SetInt("SHLOSSES", 82 - wins);
+    engine.teams.SetInt("WINSTREAK", 1 - slot);
   }
   MATCHSETUP.selteam = feglobal.divisions[0][0].team;
 }
@@ -194,7 +204,7 @@ TEST(Standings, ShowEachViewAndAskBeforeTheMainMenu) {
 
     ClickNext(kView);
     EXPECT_EQ(TextOf(kView), "Entire League");
-    EXPECT_EQ(RowCount(kGrid), 29);
+    EXPECT_EQ(RowCount(kGrid), kLeagueTeams);
     Shot("standings_league");
     ClickPrevious(kView);
     EXPECT_EQ(TextOf(kView), "Coastal Division");
@@ -214,7 +224,11 @@ using TableScreens = WithEachDriver;
 
 TEST_P(TableScreens, ShowInEveryLanguage) {
   for (const Language language : {kEnglish, kGerman, kFrench, kSpanish, kItalian}) {
-    Start start = {.driver = GetParam(), .language = language, .prepare = AfterASeason};
+    Start start = {.driver = GetParam(), .language = language};
+    start.prepare = [] {
+      ChooseThePair();
+      AfterASeason();
+    };
     for (const int screen : {kScreenPracticeSetup, kScreenOneOnOneSetup, kScreenStandings}) {
       start.screen = screen;
       Play(start, [screen] {

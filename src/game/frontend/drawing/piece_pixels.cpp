@@ -46,6 +46,28 @@ void DrawHalo(const SHAPE* shape, int x, int y) {
   }
 }
 
+// The same for a blended piece, whose clear texels are black and would darken its thin strokes.
+void BleedColours() {
+  constexpr uint16_t kAlphaBits = 0xF000;
+  const WINDOW& page = *WINDOW_current();
+  const auto lend = [&](int column, int row, uint16_t colour) {
+    if (column < page.clipx0 || column >= page.clipx1 || row < page.clipy0 || row >= page.clipy1)
+      return;
+    uint8_t* texel = page.address(column, row);
+    if (!(LoadPixel<2>(texel) & kAlphaBits)) StorePixel<2>(texel, colour & ~kAlphaBits);
+  };
+  for (int row = page.clipy0; row < page.clipy1; ++row) {
+    for (int column = page.clipx0; column < page.clipx1; ++column) {
+      const uint16_t texel = LoadPixel<2>(page.address(column, row));
+      if (!(texel & kAlphaBits)) continue;
+      for (const int step : {1, -1}) {
+        lend(column + step, row, texel);
+        lend(column, row + step, texel);
+      }
+    }
+  }
+}
+
 uint32_t ColourAt(const SHAPE* shape, int x, int y) {
   struct {
     SHAPE header = SHAPE_header(kShape32Bit, 1, 1);
@@ -71,7 +93,10 @@ void FETEX_UploadPiece(const FETEXSLOT& piece) {
   const int x = left - piece.x;
   const int y = top - piece.y;
   switch (FEDRAW_Unclipped(piece.type)) {
-    case kDrawBlended: SHAPE_drawopaque(shape, x, y); break;
+    case kDrawBlended:
+      SHAPE_drawopaque(shape, x, y);
+      if (FE_IsScaled()) BleedColours();
+      break;
     case kDrawKeyed:
       if (FE_IsScaled()) DrawHalo(shape, x, y);
       SHAPE_draw(shape, x, y);
