@@ -65,7 +65,6 @@ void DETAILS_ShowPage() {
   lminst* hidden = g_pages[game_play ? kDisplayPage : kGamePlayPage];
   LAYMAN_HideAll(hidden);  // gives their textures back
   ShowWindow(hidden->frame, SW_HIDE);
-  LAYMAN_EnableLayout(shown);  // as it was loaded, each page disabled the panel before it
   LAYMAN_ShowAll(shown);
   ShowWindow(shown->frame, SW_SHOW);
 
