@@ -1,6 +1,7 @@
-// The screens with a table of the league: one-on-one, practice and the standings.
+// The screens with a table: one-on-one, practice, the standings and the songs.
 
 #include "controls/records.h"
+#include "game/audio/music.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/popup.h"
@@ -220,6 +221,25 @@ TEST(Standings, ShowEachViewAndAskBeforeTheMainMenu) {
   });
 }
 
+TEST(Songs, StopWithTheLastTickAndAreKept) {
+  enum { kFirstBox = 2, kLastBox = 6, kSelectAll = 7 };
+  Play({.screen = kScreenMusicSelect}, [] {
+    EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
+    WaitUntil("music", Music_IsPlaying);
+    Click(kLastBox);
+    EXPECT_TRUE(Music_IsPlaying());
+    for (int box = kFirstBox; box < kLastBox; ++box) Click(box);
+    EXPECT_EQ(feglobal.selectedsongs, 0);
+    WaitUntil("silence", [] { return !Music_IsPlaying(); });
+    Click(kSelectAll);
+    WaitUntil("music again", Music_IsPlaying);
+    Click(kFirstBox + 1);
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+  });
+  Play({}, [] { EXPECT_EQ(feglobal.selectedsongs, 0b11101); });
+}
+
 using TableScreens = WithEachDriver;
 
 TEST_P(TableScreens, ShowInEveryLanguage) {
@@ -229,11 +249,12 @@ TEST_P(TableScreens, ShowInEveryLanguage) {
       ChooseThePair();
       AfterASeason();
     };
-    for (const int screen : {kScreenPracticeSetup, kScreenOneOnOneSetup, kScreenStandings}) {
+    for (const int screen : {kScreenPracticeSetup, kScreenOneOnOneSetup, kScreenStandings, kScreenMusicSelect}) {
       start.screen = screen;
       Play(start, [screen] {
         if (screen == kScreenStandings) PickFromList(standings::kView, kViewEast);
-        EXPECT_THAT(TextOf(picker::kTeam), testing::Not(testing::HasSubstr("TXT_")));
+        const int caption = screen == kScreenMusicSelect ? 0 : picker::kTeam;
+        EXPECT_THAT(TextOf(caption), testing::Not(testing::HasSubstr("TXT_")));
         Shot("screen" + std::to_string(screen));
       });
     }

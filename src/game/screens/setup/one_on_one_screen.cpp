@@ -1,6 +1,7 @@
 #include "game/screens/setup/one_on_one_screen.h"
 
 #include "controls/league_records.h"
+#include "game/audio/music.h"
 #include "game/frontend/colours.h"
 #include "game/screens/setup/player_picker.h"
 #include "game/state/match_setup.h"
@@ -79,6 +80,7 @@ void CreateIdleButtons(std::initializer_list<int> buttons) {
 
 void ONEONONE_Enter() {
   if (g_screen.IsBuilt()) return g_screen.Resume();
+  Music_SuspendStreetMusic(false);
   g_picker = {};
   PICKER_Load(g_screen, {"oneonone.gcd", kRowSlider, kColumnSlider}, &g_picker);
   g_slots[0].chosen.ReadById(GAMESETUP.oneononeplr1);
