@@ -249,7 +249,8 @@ TEST_P(TableScreens, ShowInEveryLanguage) {
       ChooseThePair();
       AfterASeason();
     };
-    for (const int screen : {kScreenPracticeSetup, kScreenOneOnOneSetup, kScreenStandings, kScreenMusicSelect}) {
+    for (const int screen :
+         {kScreenPracticeSetup, kScreenOneOnOneSetup, kScreenStandings, kScreenMusicSelect}) {
       start.screen = screen;
       Play(start, [screen] {
         if (screen == kScreenStandings) PickFromList(standings::kView, kViewEast);

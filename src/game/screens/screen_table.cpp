@@ -1,18 +1,18 @@
 #include "game/screens/screen_table.h"
 
 #include "game/frontend/background.h"
+#include "game/screens/league/standings_screen.h"
 #include "game/screens/setup/controller_config.h"
 #include "game/screens/setup/controller_setup.h"
+#include "game/screens/setup/details_screen.h"
 #include "game/screens/setup/game_setup_screen.h"
+#include "game/screens/setup/music_screen.h"
+#include "game/screens/setup/one_on_one_screen.h"
 #include "game/screens/setup/options_screen.h"
 #include "game/screens/setup/pictures.h"
+#include "game/screens/setup/practice_screen.h"
 #include "game/screens/setup/rules_screen.h"
 #include "game/screens/setup/user_login.h"
-#include "game/screens/league/standings_screen.h"
-#include "game/screens/setup/details_screen.h"
-#include "game/screens/setup/practice_screen.h"
-#include "game/screens/setup/one_on_one_screen.h"
-#include "game/screens/setup/music_screen.h"
 #include "game/shell/dispatcher.h"
 
 namespace {
@@ -34,11 +34,11 @@ constexpr Row kScreens[] = {
     {kScreenControllerConfig, CONTCFG_Enter},
     {kScreenUserLogin, USERLOG_Enter},
     {kScreenShowcase, FEBG_ShowcaseEnter},
-{kScreenStandings, STANDING_Enter},
-{kScreenDetails, DETAILS_Enter},
-{kScreenPracticeSetup, PRACTICE_Enter},
-{kScreenOneOnOneSetup, ONEONONE_Enter},
-{kScreenMusicSelect, MUSIC_Enter},
+    {kScreenStandings, STANDING_Enter},
+    {kScreenDetails, DETAILS_Enter},
+    {kScreenPracticeSetup, PRACTICE_Enter},
+    {kScreenOneOnOneSetup, ONEONONE_Enter},
+    {kScreenMusicSelect, MUSIC_Enter},
 };
 
 }  // namespace

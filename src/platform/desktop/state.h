@@ -120,7 +120,7 @@ struct Desktop {
   LONG total_wheel = 0;
   int arrow_count = 0;
   bool arrow_set = true;
-  POINT pointer_area = {};  // its width and height; zeros for the whole picture
+  POINT pointer_area = {};            // its width and height; zeros for the whole picture
   std::optional<POINT> pending_warp;  // for the real pointer, in client coordinates
 
   Window* find(HWND handle);

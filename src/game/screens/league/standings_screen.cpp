@@ -49,9 +49,12 @@ enum Column {
 
 constexpr const char* kColumnTitles[] = {"",       "TXT_TEAM", "TXT_W",     "TXT_L",
                                          "TXT_GB", "TXT_%",    "TXT_STREAK"};
-constexpr const char* kViewNames[] = {"TXT_COASTAL_DIVISION",   "TXT_PRAIRIE_DIVISION",
-                                      "TXT_UPLANDS_DIVISION",   "TXT_SEABOARD_DIVISION",
-                                      "TXT_WESTERN_CONFERENCE", "TXT_EASTERN_CONFERENCE",
+constexpr const char* kViewNames[] = {"TXT_COASTAL_DIVISION",
+                                      "TXT_PRAIRIE_DIVISION",
+                                      "TXT_UPLANDS_DIVISION",
+                                      "TXT_SEABOARD_DIVISION",
+                                      "TXT_WESTERN_CONFERENCE",
+                                      "TXT_EASTERN_CONFERENCE",
                                       "TXT_LEAGUE"};
 
 // The all-star teams bear the crests of their conferences.

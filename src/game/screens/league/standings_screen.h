@@ -1,4 +1,5 @@
-// The standings of a division, a conference or the league. It opens on the selected team's division.
+// The standings of a division, a conference or the league. It opens on the selected team's
+// division.
 #pragma once
 
 void STANDING_Enter();

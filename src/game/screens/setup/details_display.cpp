@@ -1,10 +1,10 @@
 #include <bit>
 #include <cmath>
 
+#include "game/frontend/layout/lists.h"
 #include "game/render/texture_budget.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/details_pages.h"
-#include "game/frontend/layout/lists.h"
 #include "game/screens/skeleton.h"
 #include "game/shell/locale.h"
 #include "game/shell/settings/detail_settings.h"
@@ -57,7 +57,8 @@ bool DriverTakesTrilinear() {
   const ScopedLock lock(FELOCK);
   const bool taken = RENDER_SetState(braxel::kMipFilter, braxel::kTrilinear);
   // Cancelling applies nothing, so the filter in effect must come back now.
-  RENDER_SetState(braxel::kMipFilter, DETAILSVARS.trilinear ? braxel::kTrilinear : braxel::kBilinear);
+  RENDER_SetState(braxel::kMipFilter,
+                  DETAILSVARS.trilinear ? braxel::kTrilinear : braxel::kBilinear);
   return taken;
 }
 
@@ -191,5 +192,6 @@ void DETAILS_ShowDisplayValues() {
   for (const int check_box : {kTripleBuffer, kVerticalSync, kTrilinear})
     LAYMAN_SetCheck(g_page, check_box, SwitchOf(check_box));
   LAYMAN_SetSliderPos(g_page, kGamma, std::lround(g_edited.gamma * 10), /*notify=*/false);
-  LAYMAN_SetSliderPos(g_page, kMipmapBias, std::lround(g_edited.mipmapbias * -10), /*notify=*/false);
+  LAYMAN_SetSliderPos(g_page, kMipmapBias, std::lround(g_edited.mipmapbias * -10),
+                      /*notify=*/false);
 }

@@ -25,8 +25,8 @@ constexpr const char* kLowHigh[] = {"TXT_LOW", "TXT_HIGH"};
 constexpr const char* kLowMediumHigh[] = {"TXT_LOW", "TXT_MED", "TXT_HIGH"};
 constexpr const char* kShadows[] = {"TXT_OFF", "TXT_SMALLSHADOW", "TXT_MEDSHADOW", "TXT_HIGH"};
 constexpr const char* kLighting[] = {"TXT_STATIC", "TXT_REALTIME"};
-constexpr const char* kMarks[] = {"TXT_NONE",   "TXT_POS", "TXT_NAME", "TXT_NUMBER", "TXT_POSITION_NUMBER",
-                                  "TXT_USER"};
+constexpr const char* kMarks[] = {
+    "TXT_NONE", "TXT_POS", "TXT_NAME", "TXT_NUMBER", "TXT_POSITION_NUMBER", "TXT_USER"};
 constexpr const char* kMarked[] = {"TXT_ACTIVEPLAYER", "TXT_ACTIVETEAM", "TXT_ALLPLAYERS"};
 
 struct Detail {

@@ -86,7 +86,9 @@ void ChoosePreset(int preset) {
 }
 
 Selector Page() { return {kPage, kPageList, kPageNames, g_details.curmode, ChoosePage}; }
-Selector Preset() { return {kPreset, kPresetList, kPresetNames, g_details.curpreset, ChoosePreset}; }
+Selector Preset() {
+  return {kPreset, kPresetList, kPresetNames, g_details.curpreset, ChoosePreset};
+}
 
 void DETAILS_OnFrameMSG(KOVMLTIBUTDATA* button, int code) {
   (button->id == kPage ? Page() : Preset()).Handle(g_screen, code);

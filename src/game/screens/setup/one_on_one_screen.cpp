@@ -39,7 +39,8 @@ void StartOneOnOne(const SEPLAYER& first, const SEPLAYER& second) {
   GAMESETUP.practice = false;
   GAMESETUP.oneononeplr1 = first.PLAYERID;
   GAMESETUP.oneononeplr2 = second.PLAYERID;
-  GAMESETUP.oneononebits = (first.COLOR < kFirstDarkerSkin) | (second.COLOR < kFirstDarkerSkin) << 1;
+  GAMESETUP.oneononebits = (first.COLOR < kFirstDarkerSkin) | (second.COLOR < kFirstDarkerSkin)
+                                                                  << 1;
   MATCHSETUP.selplayer = MATCHSETUP.selplayer2 = -1;
   MATCHSETUP.exhibaway = first.TEAM;
   MATCHSETUP.exhibhome = second.TEAM;
@@ -97,9 +98,9 @@ void ONEONONE_Enter() {
   ONEONONE_ShowSlot(g_slots[0].chosen.portrait);
 
   TOOLBAR_Command(kToolbarDisable, kToolbarSaveBit);
-  TOOLBAR_EnableEntries(false, {kScreenReorderRosters, kScreenCreatePlayer, kScreenEditPlayer,
-                                kScreenCustomTeam, kScreenTrades, kScreenPlayerStats,
-                                kScreenTeamStats, kScreenTeamAnalysis, kScreenUserStats,
-                                kScreenMusicSelect});
+  TOOLBAR_EnableEntries(
+      false, {kScreenReorderRosters, kScreenCreatePlayer, kScreenEditPlayer, kScreenCustomTeam,
+              kScreenTrades, kScreenPlayerStats, kScreenTeamStats, kScreenTeamAnalysis,
+              kScreenUserStats, kScreenMusicSelect});
   g_screen.Show(kWipeCut);
 }

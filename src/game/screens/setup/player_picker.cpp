@@ -38,12 +38,30 @@ constexpr Column Rating(int rating) {
           rating == kOverallRating ? kPlayersByOverall : kPlayersByFirstRating + rating};
 }
 
-constexpr Column kColumns[] = {
-    {kStatJersey, 5}, {kStatInitialAndName, kPlayersByName}, {kStatPositionAbbrev, 4},
-    {kStatHeight, 6}, {kStatWeight, 7}, Rating(kOverallRating),
-    Rating(0), Rating(1), Rating(2), Rating(3), Rating(4), Rating(5), Rating(6), Rating(7), Rating(8),
-    Rating(9), Rating(10), Rating(15), Rating(11), Rating(12), Rating(13), Rating(14), Rating(17),
-    Rating(20)};
+constexpr Column kColumns[] = {{kStatJersey, 5},
+                               {kStatInitialAndName, kPlayersByName},
+                               {kStatPositionAbbrev, 4},
+                               {kStatHeight, 6},
+                               {kStatWeight, 7},
+                               Rating(kOverallRating),
+                               Rating(0),
+                               Rating(1),
+                               Rating(2),
+                               Rating(3),
+                               Rating(4),
+                               Rating(5),
+                               Rating(6),
+                               Rating(7),
+                               Rating(8),
+                               Rating(9),
+                               Rating(10),
+                               Rating(15),
+                               Rating(11),
+                               Rating(12),
+                               Rating(13),
+                               Rating(14),
+                               Rating(17),
+                               Rating(20)};
 
 // From the entry to the exit.
 struct Picker {
