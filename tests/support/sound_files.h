@@ -1,6 +1,7 @@
 // Small banks and streams, put together tag by tag.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,9 +12,10 @@ namespace sound {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes operator+(Bytes left, const Bytes& right) {
-  for (const uint8_t byte : right) left.push_back(byte);
-  return left;
+inline Bytes operator+(const Bytes& left, const Bytes& right) {
+  Bytes both(left.size() + right.size());
+  std::ranges::copy(right, std::ranges::copy(left, both.begin()).out);
+  return both;
 }
 
 inline Bytes Little(const std::vector<int>& numbers, int size) {
