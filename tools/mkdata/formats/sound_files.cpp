@@ -22,8 +22,8 @@ void PutTag(Bytes& bytes, uint8_t tag, uint32_t value) {
 
 // A head, and the tags that banks and streams share.
 Bytes SampleHeader(int channels, Codec codec, int length) {
-  Bytes header(kHeadSize);
-  header.push_back(kSampleHeaderMark);
+  Bytes header(kHeadSize + 1);
+  header.back() = kSampleHeaderMark;
   PutTag(header, kTagLayout, kSeparateLayout);
   PutTag(header, kTagChannels, channels);
   PutTag(header, kTagCodec, codec);
