@@ -6,8 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "game/audio/sound_manager.h"
 #include "game/frontend/colours.h"
-#include "game/frontend/controls/services.h"
 #include "game/frontend/layout/popup.h"
 #include "game/net/game_options.h"
 #include "game/screens/selector.h"
@@ -223,7 +223,7 @@ void Bind(int device_kind, uint32_t code) {
   g_changed = true;
   StopWaiting();
   CONTCFG_Refresh();
-  voct::Play(Sound::kClick);
+  Sound_PlayFrontEndEffect(Sound::kClick);
 }
 
 bool IsReserved(int key) {

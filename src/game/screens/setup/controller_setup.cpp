@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "game/frontend/controls/services.h"
+#include "game/audio/sound_manager.h"
 #include "game/frontend/cursor.h"
 #include "game/league/match/match_teams.h"
 #include "game/league/tables/players.h"
@@ -125,7 +125,7 @@ void CONTSET_OnOption(int option) {
     moved |= std::exchange(g_controllers[controller].announced_side, side) != side;
   }
   CONTSET_ShowSlots();
-  if (moved) voct::Play(Sound::kClick);
+  if (moved) Sound_PlayFrontEndEffect(Sound::kClick);
 }
 
 // Moving them with the mouse
