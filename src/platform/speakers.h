@@ -14,7 +14,7 @@ struct SoundFrame {
   bool operator==(const SoundFrame&) const = default;
 };
 
-// From now on, keeps everything that is played.
+// Keeps everything that is played from now on, and forgets what was before.
 void ListenToSound();
 // What was played since the last call, at the output's own rate. Without a device nothing is lost
 // or repeated, however late the mixer runs: the play cursor waits for it.

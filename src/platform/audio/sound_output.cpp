@@ -139,6 +139,7 @@ void ListenToSound() {
   auto& listener = Immortal<Listener>();
   const std::scoped_lock lock(listener.mutex);
   listener.listening = true;
+  listener.heard.clear();
 }
 
 std::vector<SoundFrame> TakeHeardSound() {
