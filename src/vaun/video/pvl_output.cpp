@@ -12,9 +12,6 @@
 
 namespace {
 
-// A page is not kept locked for both passes over more pixels than this.
-constexpr int kLongLockPixels = 153600;
-
 // Red, green and blue are summed side by side in one word, ten bits each. Each has a bias that
 // keeps it positive, so none borrows from its neighbour.
 using ColourSum = uint32_t;
@@ -141,14 +138,6 @@ struct Conversion {
   int end_pair;
 };
 
-// Lets the display have its page for a moment.
-void ReleaseAndRetakeWindow() {
-  DRAWSTATE state;
-  GRAPH_savestate(&state);
-  WINDOW_release();
-  GRAPH_restorestate(&state);
-}
-
 struct Output {
   int x;
   int y;
@@ -193,11 +182,8 @@ PvlConvertResult PVL_ConvertFrame(int x, int y, std::span<const uint8_t> picture
   if (visible_pairs <= 1) return kPvlConverted;
 
   conversion.Pass(false);
-  if (size_mode >= kPvlDoubleSmoothRows) {
-    const int rows = std::min(height * scale, window.clipy1 - window.clipy0);
-    if (visible_pairs * pair_width * rows > kLongLockPixels) ReleaseAndRetakeWindow();
-    conversion.Pass(true);
-  }
+  // The window is held throughout: letting it go would show half of one frame over the last.
+  if (size_mode >= kPvlDoubleSmoothRows) conversion.Pass(true);
   return kPvlConverted;
 }
 
