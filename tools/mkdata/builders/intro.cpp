@@ -45,8 +45,8 @@ Canvas Shrunk(const Canvas& picture) {
 }
 
 // For a picture that has the frame's own resolution.
-void DrawShrunk(Canvas& frame, const Canvas& picture, double x = 0, double y = 0) {
-  frame.Save().Translate(x, y).Scale(1 / kShrink, 1 / kShrink).Draw(picture, 0, 0).Restore();
+void DrawShrunk(Canvas& frame, const Canvas& picture) {
+  frame.Save().Scale(1 / kShrink, 1 / kShrink).Draw(picture, 0, 0).Restore();
 }
 
 double BallHeight(double time) {
@@ -78,7 +78,7 @@ void DrawBounce(Canvas& frame, double time) {
 
   const double squash = 0.12 * (1 - Progress(height, 0, 20));
   frame.Save().Translate(kMiddle, kFloor + 3 - height).Scale(1 + squash, 1 - squash);
-  DrawShrunk(frame, Basketball(kDiameter * kShrink, 0.35 * time), -kDiameter / 2, -kDiameter);
+  frame.Draw(Basketball(kDiameter, 0.35 * time), -kDiameter / 2, -kDiameter);
   frame.Restore();
 }
 
@@ -94,9 +94,10 @@ void DrawCourtScene(Canvas& frame, const Canvas& arena, double time) {
 void DrawGlint(Canvas& frame, double time) {
   const double progress = Progress(time, kGlint, kGlint + 0.6);
   if (progress == 0 || progress == 1) return;
-  const double x = -120 + 800 * progress;
+  const double x = 120 + 400 * progress;
+  const Colour gleam = kWhite.Alpha(4 * progress * (1 - progress));
   const Colour clear = kWhite.Alpha(0);
-  frame.Rect(0, 344, kScreenWidth, 6).Fill(Horizontal(x - 90, x + 90, {clear, kWhite, clear}));
+  frame.Rect(0, 344, kScreenWidth, 6).Fill(Horizontal(x - 90, x + 90, {clear, gleam, clear}));
 }
 
 void DrawNameScene(Canvas& frame, const Canvas& backdrop, double time) {
@@ -106,8 +107,7 @@ void DrawNameScene(Canvas& frame, const Canvas& backdrop, double time) {
   DrawShrunk(frame, backdrop);
   frame.Circle(kMiddle, 172, 170)
       .Fill(Radial({kMiddle, 172}, 170, {amber.Alpha(0.4), amber.Alpha(0.08), amber.Alpha(0)}));
-  DrawShrunk(frame, Basketball(kDiameter * kShrink, 0.5 * settled + 0.12 * time),
-             kMiddle - kDiameter / 2, 104);
+  frame.Draw(Basketball(kDiameter, 0.5 * settled + 0.12 * time), kMiddle - kDiameter / 2, 104);
 
   const double zoom = 1.7 - 0.7 * settled;
   frame.Save().Translate(kMiddle, 300).Scale(zoom, zoom);
