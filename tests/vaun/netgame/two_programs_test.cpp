@@ -1,0 +1,207 @@
+// An evening of games over each kind of network. The test is the host, and each guest is another
+// process that runs the same test with its part named in the environment.
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <sstream>
+
+#include "party.h"
+#include "platform/process.h"
+#include "support/scratch_drive.h"
+#include "support/telephone_exchange.h"
+#include "vaun/net/matchmaker/matchmaker.h"
+#include "vaun/net/provider/ipx.h"
+#include "vaun/net/provider/udp.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr char kPartVariable[] = "KOV_TEST_GUEST";
+constexpr int kPackets = 40;  // several windows' worth
+
+struct Network {
+  const char* name;
+  ProviderSelector (*select)();
+  int host_port;
+  int guest_port;
+  const char* when_full;  // null where nobody picks up
+};
+
+ProviderSelector SelectMatchmaker() {
+  const std::string server = "NM" + wsock::inet_ntoa(platform::TestMachineAddress(1)) + ":8528";
+  return SelectProvider(UDPMS_register(nullptr, server.c_str()));
+}
+
+const Network kNetworks[] = {
+    {"Udp", [] { return SelectProvider(UDP_register(nullptr)); }, kPort, kPort, "failed 4"},
+    {"Ipx", [] { return SelectProvider(IPX_register(nullptr)); }, 0, kPort, "failed 4"},
+    {"Matchmaker", SelectMatchmaker, 0, 0, "failed 2"},  // a server passes on only yes or no
+    {"Modem", [] { return kSelectModem; }, 0, 0, nullptr},
+};
+
+// Holds a port of the real machine, whose number no other test can then have for its subnet.
+class Subnet {
+ public:
+  Subnet() {
+    sockaddr_in address = {.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+    EXPECT_TRUE(bind(socket_, generic, size) == 0 && getsockname(socket_, generic, &size) == 0);
+    number = ntohs(address.sin_port);
+  }
+  ~Subnet() { close(socket_); }
+
+  uint16_t number;
+
+ private:
+  const int socket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+};
+
+class Guest {
+ public:
+  explicit Guest(const std::string& part) {
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string program = "/proc/self/exe";
+    std::string filter =
+        std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+    std::string brief = "--gtest_brief=1";
+    char* const arguments[] = {program.data(), filter.data(), brief.data(), nullptr};
+
+    // A killed guest leaves its drive behind, inside ours.
+    std::string variables[] = {kPartVariable + ("=" + part), "TMPDIR=" + ScratchFolder().string()};
+    std::vector<char*> environment = {variables[0].data(), variables[1].data()};
+    for (char** each = environ; *each; ++each) environment.push_back(*each);
+    environment.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&id_, program.c_str(), nullptr, nullptr, arguments, environment.data()),
+              0);
+  }
+
+  ~Guest() {
+    if (id_ > 0) kill(id_, SIGKILL);
+    Passed();
+  }
+
+  // Waits for its end.
+  bool Passed() {
+    int status = -1;
+    if (id_ > 0) waitpid(std::exchange(id_, 0), &status, 0);
+    return status == 0;
+  }
+
+ private:
+  pid_t id_ = 0;
+};
+
+class TwoPrograms : public NetGameTest, public testing::WithParamInterface<Network> {
+ protected:
+  bool ByModem() const { return !GetParam().when_full; }
+
+  void MoveTo(int machine, const std::string& modem) {
+    platform::UseLoopbackNetwork(subnet_);
+    platform::BecomeTestMachine(machine);
+    SetEnvironmentVariableA("KOV_MODEM", "COM1");
+    SetEnvironmentVariableA("KOV_COM1", modem.c_str());
+  }
+
+  Guest Invite(const std::string& name) {
+    return Guest(name + " " + std::to_string(subnet_) + " " + std::to_string(++machines_) + " " +
+                 exchange_->Device(1));
+  }
+
+  void FindGame(Party& guest) {
+    if (ByModem()) {
+      ASSERT_TRUE(
+          CONMAN_parseaddr(guest.manager, TelephoneExchange::kNumber, 0, &guest.found.address));
+    } else {
+      ASSERT_TRUE(CONMAN_findgames(guest.manager, 12000));
+      ASSERT_THAT(guest.Next(2), ElementsAre("found Friday night", "over"));
+    }
+  }
+
+  void BeGuest(std::istringstream part) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::string name, modem;
+    int machine;
+    part >> name >> subnet_ >> machine >> modem;
+    MoveTo(machine, modem);
+
+    Party guest;
+    ASSERT_TRUE(guest.Visit(GetParam().select(), GetParam().guest_port, name));
+    ASSERT_NO_FATAL_FAILURE(FindGame(guest));
+    ASSERT_TRUE(CONMAN_joingame(guest.manager, &guest.found.address, name == "latecomer" ? 600 : 0,
+                                name == "intruder" ? "swis" : kPassword));
+    const char* const refusal = name == "intruder" ? "failed 1" : GetParam().when_full;
+    const bool welcome = name == "regular" || name == "victim";
+    ASSERT_EQ(guest.Next(), welcome ? "joined" : refusal);
+    if (welcome) EchoUntilToldToGo(guest);
+  }
+
+  static void EchoUntilToldToGo(Party& guest) {
+    for (std::string event; (event = guest.Next()) != "data go";) {
+      ASSERT_THAT(event, testing::StartsWith("data "));
+      ASSERT_TRUE(guest.Send("echo" + event.substr(4)));
+    }
+  }
+
+  static void ExpectEchoes(Party& host) {
+    const auto packet = [](int number) { return std::string(1 + 5 * number, 'A' + number); };
+    for (int number = 0; number < kPackets; ++number) ASSERT_TRUE(host.Send(packet(number)));
+    for (int number = 0; number < kPackets; ++number)
+      ASSERT_EQ(host.Next(), "data echo " + packet(number));
+  }
+
+  void BeHost() {
+    const Subnet subnet;
+    subnet_ = subnet.number;
+    MoveTo(1, exchange_.emplace().Device(0));
+    const RunningServer server;
+    Party host, owner;
+    ASSERT_TRUE(host.Host(GetParam().select(), GetParam().host_port, 2));
+    ASSERT_TRUE(owner.SitDownAt(host));
+    ASSERT_THAT(host.Next(2), ElementsAre("asked", "connected owner"));
+
+    ASSERT_TRUE(Invite("intruder").Passed());
+    if (!ByModem()) {
+      ASSERT_THAT(host.Next(2), ElementsAre("asked", "removed 1"));
+    }
+
+    Guest regular = Invite("regular");
+    ASSERT_THAT(host.Next(2), ElementsAre("asked", "connected regular"));
+    EXPECT_EQ(CONMAN_peerisanswered(host.newest), ByModem());
+    ASSERT_NO_FATAL_FAILURE(ExpectEchoes(host));
+    EXPECT_TRUE(ByModem() || Invite("latecomer").Passed());
+    ASSERT_TRUE(host.Send("go"));
+    ASSERT_EQ(host.Next(), "closed regular");
+    EXPECT_TRUE(regular.Passed());
+
+    {
+      const Guest killed_at_the_brace = Invite("victim");
+      ASSERT_THAT(host.Next(2), ElementsAre("asked", "connected victim"));
+    }
+    EXPECT_EQ(host.Next(), "timed out victim");
+
+    host.Leave();
+    EXPECT_THAT(owner.Next(2), ElementsAre("joined", "closed"));
+  }
+
+  int subnet_ = 0;
+  int machines_ = 1;
+  std::optional<TelephoneExchange> exchange_;
+};
+
+TEST_P(TwoPrograms, GuestsAreFoundRefusedHeardAndMissed) {
+  if (const char* part = getenv(kPartVariable)) return BeGuest(std::istringstream(part));
+  BeHost();
+}
+
+INSTANTIATE_TEST_SUITE_P(Over, TwoPrograms, testing::ValuesIn(kNetworks),
+                         [](const auto& network) { return network.param.name; });
+
+}  // namespace
