@@ -24,10 +24,11 @@ int CPUPERF_family();
 
 // What the counters need of the machine.
 struct CounterHost {
+  using Control = BOOL(HANDLE device, DWORD code, const void* input, DWORD input_size, void* output,
+                       DWORD output_size, DWORD* returned, void* overlapped);
+
   HANDLE (*open)();  // INVALID_HANDLE_VALUE when there is no driver
-  BOOL (*control)
-  (HANDLE device, DWORD code, const void* input, DWORD input_size, void* output, DWORD output_size,
-   DWORD* returned, void* overlapped);
+  Control* control;
   BOOL (*close)(HANDLE device);
   int (*family)();
 };
