@@ -240,28 +240,37 @@ TEST(Songs, StopWithTheLastTickAndAreKept) {
   Play({}, [] { EXPECT_EQ(feglobal.selectedsongs, 0b11101); });
 }
 
-using TableScreens = WithEachDriver;
+class TableScreen : public testing::TestWithParam<int> {};
 
-TEST_P(TableScreens, ShowInEveryLanguage) {
-  for (const Language language : {kEnglish, kGerman, kFrench, kSpanish, kItalian}) {
-    Start start = {.driver = GetParam(), .language = language};
-    start.prepare = [] {
-      ChooseThePair();
-      AfterASeason();
-    };
-    for (const int screen :
-         {kScreenPracticeSetup, kScreenOneOnOneSetup, kScreenStandings, kScreenMusicSelect}) {
-      start.screen = screen;
-      Play(start, [screen] {
-        if (screen == kScreenStandings) PickFromList(standings::kView, kViewEast);
-        const int caption = screen == kScreenMusicSelect ? 0 : picker::kTeam;
-        EXPECT_THAT(TextOf(caption), testing::Not(testing::HasSubstr("TXT_")));
-        Shot("screen" + std::to_string(screen));
-      });
-    }
+TEST_P(TableScreen, ShowsWithEachDriverAndMode) {
+  constexpr struct {
+    const char* driver;
+    Language language;
+    int width, height;
+  } kRuns[] = {{"rastsz", kGerman, 640, 480},
+               {"rastd6z", kFrench, 800, 600},
+               {"rastd6z", kSpanish, 1024, 768}};
+  const auto prepare = [] {
+    ChooseThePair();
+    AfterASeason();
+  };
+  InstallGame();
+  for (const auto& run : kRuns) {
+    WriteScratchFile("kov2000.ini", "[details_hardware]\ntexturedetail=0\ntriplebuffer=0\nwidth=" +
+                                        std::to_string(run.width) +
+                                        "\nheight=" + std::to_string(run.height));
+    Play({.driver = run.driver, .language = run.language, .screen = GetParam(), .prepare = prepare},
+         [&] {
+           if (GetParam() == kScreenStandings) PickFromList(standings::kView, kViewEast);
+           const int caption = GetParam() == kScreenMusicSelect ? 0 : picker::kTeam;
+           EXPECT_THAT(TextOf(caption), testing::Not(testing::HasSubstr("TXT_")));
+           EXPECT_EQ(Shot("screen" + std::to_string(GetParam())).width, run.width);
+         });
   }
 }
 
-PLAY_WITH_EACH_DRIVER(TableScreens);
+INSTANTIATE_TEST_SUITE_P(Each, TableScreen,
+                         testing::Values(kScreenPracticeSetup, kScreenOneOnOneSetup,
+                                         kScreenStandings, kScreenMusicSelect));
 
 }  // namespace
