@@ -20,6 +20,18 @@ int FittingScale(int width, int height) {
   return std::max(1, std::min(room.w / width, room.h * kUsablePercent / 100 / height));
 }
 
+// A window keeps the size that the player gave it, unless it would have to shrink a new picture
+// that the desktop has room for.
+void MakeRoom(SDL_Window* window, int width, int height) {
+  SDL_Rect present = {};
+  SDL_Rect room = {};
+  SDL_GetWindowSize(window, &present.w, &present.h);
+  SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &room);
+  if ((present.w >= width && present.h >= height) || width > room.w || height > room.h) return;
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 }  // namespace
 
 void RealWindow::Update() {
@@ -88,10 +100,11 @@ void RealWindow::Apply(const Look& look) {
   if (look.full_screen != look_.full_screen)
     SDL_SetWindowFullscreen(window_, look.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 
-  // The window keeps the size that the player gave it. SDL fits the picture in, and reports the
-  // pointer in the picture's coordinates.
-  if (look.width != look_.width || look.height != look_.height)
+  // SDL fits the picture into the window, and reports the pointer in the picture's coordinates.
+  if (look.width != look_.width || look.height != look_.height) {
+    if (!look.full_screen) MakeRoom(window_, look.width, look.height);
     SDL_RenderSetLogicalSize(renderer_, look.width, look.height);
+  }
 
   const bool is_minimised = SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED;
   if (look.minimised != look_.minimised && look.minimised != is_minimised)
