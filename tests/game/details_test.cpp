@@ -131,7 +131,7 @@ TEST_P(Details, AnEditMakesThePresetCustomAndIsKept) {
     EXPECT_EQ(TextOf(kPreset), "Maximum");
     ClickNext(kPreset);
     ClickNext(kPage);
-    EXPECT_FALSE(CanClick(kPreset));
+    EXPECT_NE(TextOf(kPreset), "Custom");  // it is hidden, so this is the page's object
     for (const int object : {kGamma, kBias, kTextures, kTripleBuffer})
       EXPECT_EQ(CanClick(Page(object)), !g_bSoftDriver) << object;
     if (g_bSoftDriver) ClickNext(Page(kMode));

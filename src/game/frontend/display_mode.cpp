@@ -89,6 +89,18 @@ void ShowBlack() {
   GRAPH_clearpages(0);
 }
 
+// Every start asks for its mode once more, and so does accepting a mode that has been tried out.
+// Setting it again would only black the screen for two seconds.
+void MeetRequest(uint32_t mode) {
+  const uint32_t buffers = DISPLAYINFO.buffer_count == 3 ? kModeThreeBuffers : 0;
+  if (mode != (BRAXEL_getvideomode() | buffers)) {
+    FE_ApplyDisplayMode(mode);
+    return;
+  }
+  const ScopedLock lock(FELOCK);
+  SendDetailStates();
+}
+
 bool IsOffered(const BRAXELMODE& mode) {
   return (mode.flags & (kModeAvailable | kModeEmulated)) == kModeAvailable &&
          mode.width >= kFrontEndWidth && mode.height >= kFrontEndHeight &&
@@ -142,7 +154,7 @@ bool FE_ApplyPendingFrontEnd3D() {
 
 void FE_ApplyPendingDisplay() {
   if (!g_bSoftDriver) {
-    if (const uint32_t mode = g_pendingMode.exchange(0)) FE_ApplyDisplayMode(mode);
+    if (const uint32_t mode = g_pendingMode.exchange(0)) MeetRequest(mode);
   }
   if (const float gamma = g_pendingGamma.exchange(0); gamma != 0) {
     ScopedLock lock(FELOCK);
