@@ -262,6 +262,19 @@ TEST_F(Manager, ACutPasswordMatchesNothingAndASilentJoinerTimesOut) {
   EXPECT_EQ(std::ranges::count(events, "removed 2"), 1);
 }
 
+TEST_F(Manager, AJoinerWhoseFirstLinkRequestIsLostKeepsHisPlace) {
+  Party host;
+  ASSERT_TRUE(host.Host(UdpOn(1), kPort, 2));
+  Wire joiner(2);
+  joiner.Send(1, JoinDatagram("ann", AddressOf(2)));
+  for (int second = 0; second < 8; ++second) {
+    joiner.Send(1, "=knock");
+    THREAD_sleep(1000);
+  }
+  joiner.Send(1, "q");
+  EXPECT_THAT(joiner.Await('='), testing::StartsWith("="));
+}
+
 TEST_F(Manager, TheApplicationDecidesWhoGetsIn) {
   Party host, guest;
   ASSERT_TRUE(host.Host(UdpOn(1), kPort, 4));
