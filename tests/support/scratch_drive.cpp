@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 
 #include "platform/drive.h"
@@ -72,8 +73,9 @@ void WriteScratchFile(std::string_view name, std::span<const uint8_t> bytes) {
 }
 
 std::string ReadScratchText(std::string_view name) {
-  std::ifstream file(g_folder / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
+  std::ostringstream text;
+  text << std::ifstream(g_folder / name, std::ios::binary).rdbuf();
+  return std::move(text).str();
 }
 
 std::vector<uint8_t> ReadScratchBytes(std::string_view name) {

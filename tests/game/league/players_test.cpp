@@ -42,6 +42,13 @@ class Saves : public ShippedLeagueTest {
   }
   static Files League() { return Contents("demo/dbdata"); }
 
+  // Each attempt builds all the indexes anew, so two teams' players and a few seasons must do.
+  static void Shrink() {
+    for (league::Table* table : {&engine.players, &engine.career, &engine.tmcareer})
+      ASSERT_EQ(d4zap(table->d4, 31, table->RecordCount()), 0);
+    se_teams_recalc();
+  }
+
   // Changes players, teams and news.
   static void Change() {
     se_playr_move_to_team(RosterIds(0)[0], 1, 0);
@@ -87,6 +94,7 @@ TEST_F(Saves, AFreshInstallHasEverySpecialTeam) {
 }
 
 TEST_F(Saves, AFailedSaveKeepsTheLastGoodOne) {
+  Shrink();
   ASSERT_TRUE(se_save_league(7, kSaveWithSchedule));
   const Files first = Contents("saves/007");
   EXPECT_EQ(first.size(), 6u);
@@ -97,6 +105,7 @@ TEST_F(Saves, AFailedSaveKeepsTheLastGoodOne) {
 }
 
 TEST_F(Saves, LoadingBringsBackAllOrNothing) {
+  Shrink();
   ASSERT_TRUE(se_save_league(7, kSaveWithSchedule));
   const Files saved = League();
   const std::vector<int> roster = RosterIds(0);
@@ -112,6 +121,7 @@ TEST_F(Saves, LoadingBringsBackAllOrNothing) {
 }
 
 TEST_F(Saves, ASnapshotLastsUntilItIsRestored) {
+  Shrink();
   const Files before = League();
   CreateDirectoryA("saves", nullptr);
   FailEachStep([] { return se_snapshot_save(42); }, 10);
