@@ -105,7 +105,8 @@ void se_exit() {
 
 void se_open(int type) {
   for (const Wrapper& wrapper : kWrappers) {
-    if (type == wrapper.type || (type == kMainTables && wrapper.in_main_set)) wrapper.open();
+    if (type != wrapper.type && !(type == kMainTables && wrapper.in_main_set)) continue;
+    wrapper.open();
     SND_service();
   }
   environment.errOnOpen = 1;
@@ -113,7 +114,8 @@ void se_open(int type) {
 
 void se_close(int type) {
   for (const Wrapper& wrapper : kWrappers) {
-    if (type == wrapper.type || type == kMainTables) wrapper.close();
+    if (type != wrapper.type && type != kMainTables) continue;
+    wrapper.close();
     SND_service();
   }
 }

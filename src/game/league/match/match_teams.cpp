@@ -9,6 +9,7 @@
 #include "game/league/tables/players.h"
 #include "game/league/tables/reference.h"
 #include "game/league/tables/teams.h"
+#include "game/net/session.h"
 #include "game/shell/format.h"
 #include "game/state/feglobal.h"
 #include "game/state/match_setup.h"
@@ -39,6 +40,7 @@ struct Side {
   std::span<const int16_t> all_stars;
   int8_t& injured_starter;
   int16_t one_on_one_player;
+  const SEPLAYER& network_player;  // in his place, over the network
 };
 
 bool IsAllStarTeam(int team) {
@@ -85,7 +87,8 @@ int16_t UniformTeam(const Side& side, const SEPLAYER& player) {
 }
 
 void NoteInjuredStarter(const Side& side, const SEPLAYER& player, int index) {
-  if (IsOutOfAction(player) && index < kStarterCount) side.injured_starter = index;
+  if (!MP_IsActive() && IsOutOfAction(player) && index < kStarterCount)
+    side.injured_starter = index;
 }
 
 std::vector<SEPLAYER> ReadRoster(int team, int limit) {
@@ -135,13 +138,15 @@ void FieldSelectedAllStars(const Side& side) {
 }
 
 void FieldStandingAllStars(const Side& side) {
+  if (MP_IsActive()) side.injured_starter = kNoInjuredStarter;
   for (const SEPLAYER& player : ReadRoster(side.number, kMatchRosterSize))
     Field(side, player, player.ORIGTEAM);
 }
 
 void SetUpAllStarGame(std::span<const Side> sides) {
   const int mode = GAMESETUP.mode;
-  const bool in_league = mode == kModeSeason || mode == kModePlayoffs || mode == kModeFranchise;
+  const bool in_league =
+      !MP_IsActive() && (mode == kModeSeason || mode == kModePlayoffs || mode == kModeFranchise);
   const bool touring = in_league && feglobal.seasonindex != 0;
   CopyText(MATCHSETUP.arena_code, touring ? kNeutralArena : kAllStarArena);
   for (const Side& side : sides) {
@@ -195,8 +200,9 @@ void SetUpShootout() {
 // He fills every slot, fit or not, though at most the first counts.
 void FieldOnePlayer(const Side& side, int16_t player_id, bool counts) {
   side.injured_starter = kNoInjuredStarter;
-  SEPLAYER player;
-  if (!LoadPlayer(player_id, &player)) return;
+  SEPLAYER player = side.network_player;
+  const bool received = GAMESETUP.oneonone && MP_IsActive();
+  if (!received && !LoadPlayer(player_id, &player)) return;
   ReadSchool(&player);
   se_playr_apply_injury(&player);
   if (counts) Field(side, player, UniformTeam(side, player));
@@ -241,12 +247,13 @@ void NameOwnPackage(SEPLAYER& player) {
 }  // namespace
 
 void se_load_match_teams(int16_t home_team, int16_t away_team) {
+  if (MP_IsActive() && !MP_IsHost()) return;  // the host sends its own set-up
   MatchSetup& match = MATCHSETUP;
   const Side sides[] = {
       {"Home", home_team, match.home_team, match.home, match.home_lineup, match.home_all_stars,
-       GAMESETUP.homepick, GAMESETUP.oneononeplr2},
+       GAMESETUP.homepick, GAMESETUP.oneononeplr2, match.network_home_player},
       {"Away", away_team, match.away_team, match.away, match.away_lineup, match.away_all_stars,
-       GAMESETUP.awaypick, GAMESETUP.oneononeplr1},
+       GAMESETUP.awaypick, GAMESETUP.oneononeplr1, match.network_away_player},
   };
   for (const Side& side : sides) {
     side.squad = {};

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Fills the teams, players, uniforms and arena of MATCHSETUP for the kind of match that GAMESETUP
-// names. An unknown team or player is fatal.
+// names. An unknown team or player is fatal. Does nothing for a guest in a network game.
 void se_load_match_teams(int16_t home_team, int16_t away_team);
 
 // Fills the blocks of CommentaryStatBlocks for the players of MATCHSETUP. Leaves the players sorted

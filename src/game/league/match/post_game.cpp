@@ -5,6 +5,7 @@
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
 #include "game/league/tables/users.h"
+#include "game/net/session.h"
 #include "game/state/feglobal.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
@@ -13,7 +14,6 @@ using namespace league;
 
 namespace {
 
-constexpr int kLocalControllers = 4;
 constexpr int kNewsworthyStreak = 5;
 
 template <typename Group>
@@ -26,6 +26,12 @@ bool IsRegularSeason() { return GAMESETUP.mode == kModeSeason || GAMESETUP.mode 
 void BindLevels(PlayerStatLevel players, TeamStatLevel teams) {
   se_playr_bind_level(players);
   se_teams_bind_level(teams);
+}
+
+// The host of a network game has the first half of the slots, and its guest the second.
+std::span<const ControllerSlot> OwnSlots() {
+  constexpr int kHalf = kControllerSlotCount / 2;
+  return std::span(MATCHSETUP.slots).subspan(MP_IsActive() && !MP_IsHost() ? kHalf : 0, kHalf);
 }
 
 void UpdateUser(const ControllerSlot& slot) {
@@ -94,7 +100,7 @@ void ClearStats(Table& table, int level) {
 void se_post_game_update() {
   if (GAMESETUP.mode == kModePlayoffs) BindLevels(kPlayoffLevel, kPlayoffTotals);
   if (IsRegularSeason()) BindLevels(kSeasonLevel, kSeasonTotals);
-  std::ranges::for_each(std::span(MATCHSETUP.slots).first(kLocalControllers), UpdateUser);
+  std::ranges::for_each(OwnSlots(), UpdateUser);
   if (GAMESETUP.mode == kModeExhibition || engine.all_star_game) return;
 
   for (const MatchSide* side : {&MATCHSETUP.home, &MATCHSETUP.away})

@@ -2,8 +2,8 @@
 #include "database/base/codes.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/net/session.h"
 #include "game/shell/game_mode.h"
-#include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "sound/sound.h"
 
@@ -127,7 +127,7 @@ void RateCurrentTeam() {
   teams.ReadRow(&team);
   const bool all_stars = team.TEAMCODE == kFirstAllStarTeam || team.TEAMCODE == kSecondAllStarTeam;
   const bool unrated =
-      team.TEAMCODE == kFreeAgentTeam || (SitsOut(team) && (all_stars || !feglobal.networkgame));
+      team.TEAMCODE == kFreeAgentTeam || (SitsOut(team) && (all_stars || !MP_IsActive()));
 
   SEPLAYER players[kFullRoster];
   const int count = unrated ? 0 : se_playr_read_team(team.TEAMNUM, players, kFullRoster);
