@@ -1,12 +1,16 @@
 #include "vaun/video/movie_screen.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "vaun/core/display_info.h"
+#include "vaun/core/error.h"
 #include "vaun/core/memory.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/gfx/window.h"
 #include "vaun/texture/render_state.h"
+#include "vaun/video/pvl_decoder.h"
 #include "vaun/video/pvl_output.h"
 
 using namespace braxel;
@@ -33,12 +37,39 @@ Span SpanOf(int start, int picture_size, int screen_size) {
   return {start * scale, (start + length) * scale, 0.5f / kTileSide, (length - 0.5f) / kTileSide};
 }
 
-}  // namespace
+class MovieScreen {
+ public:
+  MovieScreen(int x, int y, int width, int height, const MovieOutput& output)
+      : width_(width), height_(height), output_(output) {
+    output_.braxel ? CutIntoTiles() : OpenOverlay(x, y);
+  }
+  ~MovieScreen();
 
-MovieScreen::MovieScreen(int width, int height, const MovieOutput& output)
-    : width_(width), height_(height), output_(output) {
-  output_.braxel ? CutIntoTiles() : OpenOverlay();
-}
+  void Show(std::span<const uint8_t> picture);
+  bool is_tiled() const { return output_.braxel; }
+
+  std::vector<MemPtr<uint8_t>> buffers;
+
+ private:
+  struct Tile {
+    int x, y;  // within the picture, once that is doubled
+    BRAXELTEXTURE texture;
+    BRAXELVERTEX corners[4];
+  };
+
+  void OpenOverlay(int x, int y);
+  void CutIntoTiles();
+  void DrawTiles(std::span<const uint8_t> picture);
+
+  int width_;
+  int height_;
+  MovieOutput output_;
+  WINDOW* tile_window_ = nullptr;
+  std::vector<Tile> tiles_;
+};
+
+// Not destroyed at exit, which may come in the middle of a movie and closes the driver first.
+MovieScreen* g_screen;
 
 MovieScreen::~MovieScreen() {
   if (!output_.braxel) {
@@ -52,16 +83,12 @@ MovieScreen::~MovieScreen() {
   if (g_bSoftDriver) RENDER_SetState(kPerspective, 1);
 }
 
-void MovieScreen::OpenOverlay() {
+void MovieScreen::OpenOverlay(int x, int y) {
   g_braxel.window(kBackPage);
   g_braxel.setstate(kClearColour, 0);
   g_braxel.clearwindow();
   g_braxel.flushwindow();
   g_braxel.pageflip();
-
-  const bool centred = output_.size_mode == kPvlSameSize;
-  const int x = centred ? (DISPLAYINFO.screen_width - width_) / 2 : 0;
-  const int y = centred ? (DISPLAYINFO.screen_height - height_) / 2 : 0;
   PVL_OpenOverlay(x, y, width_, height_, output_.size_mode, output_.software_only);
 }
 
@@ -110,4 +137,33 @@ void MovieScreen::Show(std::span<const uint8_t> picture) {
   WINDOW_release();
 }
 
-int MovieScreen::OutputKind() const { return output_.braxel ? kTiledOutput : +PVL_OutputMode(); }
+}  // namespace
+
+bool initrender(int x, int y, int width, int height, int buffer_count, const MovieOutput& output) {
+  if (buffer_count > kMostMovieBuffers) {
+    ERROR_report("initrender - too many frame buffers specified\n");
+    return false;
+  }
+  std::vector<MemPtr<uint8_t>> buffers(buffer_count);
+  for (MemPtr<uint8_t>& buffer : buffers) {
+    buffer.reset(static_cast<uint8_t*>(
+        MEM_alloc("YUVBUF", PVL_PictureBytes(width, height), MEM_defaultflags)));
+    if (buffer) continue;
+    ERROR_report("initrender - out of memory\n");
+    return false;
+  }
+  closerender();
+  g_screen = new MovieScreen(x, y, width, height, output);
+  g_screen->buffers = std::move(buffers);
+  return true;
+}
+
+void closerender() { delete std::exchange(g_screen, nullptr); }
+
+std::span<const MemPtr<uint8_t>> Movie_Buffers() { return g_screen->buffers; }
+
+void Movie_ShowPicture(std::span<const uint8_t> picture) { g_screen->Show(picture); }
+
+int Movie_OutputKind() {
+  return g_screen && g_screen->is_tiled() ? kTiledMovieOutput : +PVL_OutputMode();
+}

@@ -1,13 +1,10 @@
-// Puts a movie's pictures on the screen for as long as it lives. For whichever thread may draw.
+// Puts a movie's pictures on the screen. One movie at a time, on whichever thread may draw.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
-#include "braxd/driver.h"
-
-struct WINDOW;
+#include "vaun/core/memory.h"
 
 struct MovieOutput {
   bool braxel;    // as textured tiles that fill the screen, not pixel for pixel
@@ -15,34 +12,20 @@ struct MovieOutput {
   bool software_only;
 };
 
-class MovieScreen {
- public:
-  static constexpr int kTiledOutput = 3;
+constexpr int kMostMovieBuffers = 16;
+constexpr int kTiledMovieOutput = 3;
 
-  // Tiles take the card's memory: release the other textures first, and upload them afterwards.
-  MovieScreen(int width, int height, const MovieOutput& output);
-  ~MovieScreen();
-  MovieScreen(const MovieScreen&) = delete;
+// Opens the output for pictures of this size; false after a report. Tiles ignore the place, and
+// take the card's memory: release the other textures first, and upload them afterwards.
+bool initrender(int x, int y, int width, int height, int buffer_count, const MovieOutput& output);
+void closerender();
 
-  void Show(std::span<const uint8_t> picture);
+// The rest is for an open output.
 
-  // kTiledOutput, or the decoder's PvlOutputMode.
-  int OutputKind() const;
+// Room for one decoded picture each.
+std::span<const MemPtr<uint8_t>> Movie_Buffers();
 
- private:
-  struct Tile {
-    int x, y;  // within the picture, once that is doubled
-    BRAXELTEXTURE texture;
-    BRAXELVERTEX corners[4];
-  };
+void Movie_ShowPicture(std::span<const uint8_t> picture);
 
-  void OpenOverlay();
-  void CutIntoTiles();
-  void DrawTiles(std::span<const uint8_t> picture);
-
-  int width_;
-  int height_;
-  MovieOutput output_;
-  WINDOW* tile_window_ = nullptr;
-  std::vector<Tile> tiles_;
-};
+// kTiledMovieOutput, or the decoder's PvlOutputMode.
+int Movie_OutputKind();

@@ -1,11 +1,11 @@
 #include "vaun/video/show_movie.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <optional>
 
 #include "platform/clock.h"
+#include "vaun/core/display_info.h"
 #include "vaun/core/error.h"
 #include "vaun/core/sync_task.h"
 #include "vaun/core/thread.h"
@@ -65,27 +65,19 @@ class FrameReader {
 // Decodes a few frames ahead of the one that is shown.
 class Player {
  public:
-  Player(MovieStream& stream, FrameReader& reader, const MovieOutput& output, bool (*aborted)())
+  Player(MovieStream& stream, FrameReader& reader, bool (*aborted)())
       : stream_(stream),
         reader_(reader),
         format_(reader.frame()->header),
         picture_bytes_(reader.frame()->picture_bytes()),
-        screen_(format_.width, format_.height, output),
-        ask_aborted_(aborted) {
-    for (MemPtr<uint8_t>& picture : pictures_)
-      picture.reset(static_cast<uint8_t*>(MEM_alloc("YUVBUF", picture_bytes_, MEM_defaultflags)));
-  }
+        ask_aborted_(aborted) {}
 
   MovieStatistics Play(bool noextra) {
-    if (std::count(pictures_.begin(), pictures_.end(), nullptr) != 0) {
-      ERROR_report("showpvl - out of memory\n");
-      return {};
-    }
     while (reader_.frame() && FreePicture()) DecodeNext();
     stream_.StartSound();
     clock_.emplace(GetTickCount());
 
-    noextra |= screen_.OutputKind() == kPvlSoftwareOutput;
+    noextra |= Movie_OutputKind() == kPvlSoftwareOutput;
     while (reader_.frame() && !Aborted()) Step(noextra);
     Finish();
     return statistics_;
@@ -108,7 +100,7 @@ class Player {
   }
 
   uint8_t* FreePicture() const {
-    for (const MemPtr<uint8_t>& picture : pictures_) {
+    for (const MemPtr<uint8_t>& picture : Movie_Buffers()) {
       const bool queued = std::ranges::count(queue_, picture.get(), &QueuedFrame::picture);
       if (!queued && picture.get() != reference_.data()) return picture.get();
     }
@@ -142,7 +134,7 @@ class Player {
     if (queue_.empty() || queue_.front().due > now) return;
     statistics_.lateness += now - queue_.front().due;
     for (; queue_.size() > 1 && queue_[1].due <= now; ++statistics_.skipped) queue_.pop_front();
-    screen_.Show({queue_.front().picture, picture_bytes_});
+    Movie_ShowPicture({queue_.front().picture, picture_bytes_});
     queue_.pop_front();
     ++statistics_.shown;
   }
@@ -179,17 +171,22 @@ class Player {
   FrameReader& reader_;
   const PVLHEADER format_;  // the first frame's size and duration hold for all
   const size_t picture_bytes_;
-  MovieScreen screen_;
   bool (*const ask_aborted_)();
   bool aborted_ = false;
 
-  std::array<MemPtr<uint8_t>, kPictureCount> pictures_;
   std::span<const uint8_t> reference_;
   std::deque<QueuedFrame> queue_;
   int64_t due_ = 0;  // of the reader's frame: milliseconds, with 16 bits of fraction
   std::optional<MovieClock> clock_;
   MovieStatistics statistics_;
 };
+
+bool OpenOutput(int width, int height, const MovieOutput& output) {
+  const bool centred = output.size_mode == kPvlSameSize;
+  const int x = centred ? (DISPLAYINFO.screen_width - width) / 2 : 0;
+  const int y = centred ? (DISPLAYINFO.screen_height - height) / 2 : 0;
+  return initrender(x, y, width, height, kPictureCount, output);
+}
 
 }  // namespace
 
@@ -203,5 +200,8 @@ MovieStatistics showpvl(const char* path, bool noextra, const MovieOutput& outpu
     ERROR_report("showpvl - no PVL chunks found\n");
     return {};
   }
-  return Player(stream, reader, output, aborted).Play(noextra);
+  if (!OpenOutput(reader.frame()->header.width, reader.frame()->header.height, output)) return {};
+  const MovieStatistics statistics = Player(stream, reader, aborted).Play(noextra);
+  closerender();
+  return statistics;
 }

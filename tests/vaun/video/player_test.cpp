@@ -186,7 +186,9 @@ TEST_P(FullScreenPlayer, DropsUpToAKeyFrameWhenLateAndStopsWhenAsked) {
   EXPECT_EQ(Play(GreyMovie(16, 16, 60'000).Key(0).Key(0), {}, [] { return true; }).shown, 0);
 
   Play(GreyMovie(16, 16, 1).Sound(), {});
-  EXPECT_THAT(errors.Take(), ElementsAre("showpvl - no PVL chunks found\n"));
+  EXPECT_FALSE(initrender(0, 0, 16, 16, kMostMovieBuffers + 1, {}));
+  EXPECT_THAT(errors.Take(), ElementsAre("showpvl - no PVL chunks found\n",
+                                         "initrender - too many frame buffers specified\n"));
 }
 
 RUN_WITH_EACH_DRIVER(FullScreenPlayer);
