@@ -11,6 +11,7 @@ struct DisplayMode {
   int width;
   int height;
   int refresh_rate;  // in Hz
+  int depth;         // bits a pixel; 0 when the host does not say
 };
 
 // The player's desktop; 1280 x 1024 at 60 Hz when there is none.

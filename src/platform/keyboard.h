@@ -69,6 +69,10 @@ int16_t GetKeyState(int virtual_key);
 // Asked with 0, the type: always 4, the enhanced keyboard. With 1, the maker's subtype: always 0.
 inline int GetKeyboardType(int question) { return question == 0 ? 4 : 0; }
 
+// What is printed on the key of a key message's lparam, for keys that type a character and the
+// three beside the space bar. Returns the length, which is 0 for any other.
+int GetKeyNameTextA(LONG lparam, char* buffer, int size);
+
 constexpr DWORD KEYEVENTF_EXTENDEDKEY = 1;
 constexpr DWORD KEYEVENTF_KEYUP = 2;
 

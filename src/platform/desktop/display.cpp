@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-constexpr DisplayMode kImaginedDesktop = {1280, 1024, 60};
+constexpr DisplayMode kImaginedDesktop = {1280, 1024, 60, 32};
 constexpr int kSizeLimit = 4096;
 
 // Held only for the length of one copy.

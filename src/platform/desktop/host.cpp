@@ -47,7 +47,8 @@ std::optional<DisplayMode> OpenDesktop() {
     return {};
   }
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // the game does without, if need be
-  return DisplayMode{mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : kUsualRefreshRate};
+  return DisplayMode{mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : kUsualRefreshRate,
+                     static_cast<int>(SDL_BITSPERPIXEL(mode.format))};
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {

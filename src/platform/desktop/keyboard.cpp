@@ -7,6 +7,7 @@
 #include "platform/desktop/keys.h"
 #include "platform/desktop/state.h"
 #include "platform/player_input.h"
+#include "platform/text.h"
 
 using namespace platform::desktop;
 using platform::kExtendedKey;
@@ -158,6 +159,19 @@ int16_t GetKeyState(int virtual_key) {
   const std::optional<InputEvent>& event = OwnQueue(*desktop).last_input;
   const bool down = (event ? event->keys : desktop->virtual_keys_down)[virtual_key];
   return (down ? kDown : 0) | desktop->toggled[virtual_key];
+}
+
+int GetKeyNameTextA(LONG lparam, char* buffer, int size) {
+  constexpr const char* kSystemKeys[] = {"Left Super", "Right Super", "Menu"};  // from VK_LWIN on
+  // Those three have no twins, so they are known without the mark of an extended key.
+  const int key = KeyScanCode(lparam);
+  const size_t system_key = kLayout[key | kExtendedKey].virtual_key - VK_LWIN;
+  std::string name;
+  if (system_key < std::size(kSystemKeys))
+    name = kSystemKeys[system_key];
+  else if (kLayout[key].plain > ' ')
+    name = platform::ToUpper(static_cast<char>(kLayout[key].plain));
+  return platform::CopyText({buffer, static_cast<size_t>(size)}, name);
 }
 
 void keybd_event(BYTE virtual_key, BYTE scan_code, DWORD flags, uintptr_t) {

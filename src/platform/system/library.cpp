@@ -1,7 +1,9 @@
 #include "platform/library.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -57,6 +59,29 @@ void* FindSymbol(HMODULE module, const std::string& symbol) {
   return address;
 }
 
+bool HoldsItsSegments(std::FILE* file) {
+  Elf64_Ehdr header;
+  if (std::fread(&header, sizeof header, 1, file) != 1) return false;
+  std::fseek(file, 0, SEEK_END);
+  const uint64_t size = std::ftell(file);
+  std::fseek(file, header.e_phoff, SEEK_SET);
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    if (std::fread(&segment, sizeof segment, 1, file) != 1) return false;
+    if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset) return false;
+  }
+  return true;
+}
+
+// The host's loader would map a file that was cut short, and fault on what is not there.
+HMODULE OpenIfWhole(const std::string& host_path) {
+  std::FILE* const file = std::fopen(host_path.c_str(), "rbe");
+  if (!file) return nullptr;
+  const bool whole = HoldsItsSegments(file);
+  std::fclose(file);
+  return whole ? static_cast<HMODULE>(dlopen(host_path.c_str(), RTLD_NOW)) : nullptr;
+}
+
 }  // namespace
 
 HMODULE LoadLibraryA(const char* name) {
@@ -65,7 +90,7 @@ HMODULE LoadLibraryA(const char* name) {
       GetFileAttributesA(InGameFolder(path).c_str()) != INVALID_FILE_ATTRIBUTES)
     path = InGameFolder(path);
   const auto host = HostPath(path);
-  const auto module = host ? static_cast<HMODULE>(dlopen(host->c_str(), RTLD_NOW)) : nullptr;
+  const HMODULE module = host ? OpenIfWhole(*host) : nullptr;
   if (!module) return Fail(ERROR_MOD_NOT_FOUND, nullptr);
 
   auto& modules = Immortal<Modules>();
