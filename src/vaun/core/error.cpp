@@ -45,6 +45,12 @@ void ShowAbortBox(const char* message) {
 
 }  // namespace
 
+// The exit handlers take down what the main thread is using, so only it may run them.
+void ERROR_exit() {
+  if (!THREAD_iscurrent(nullptr)) ExitProcess(EXIT_FAILURE);
+  std::exit(EXIT_FAILURE);
+}
+
 int ERROR_abort(const char* format, ...) {
   if (ERRORHOOK.abort_in_progress.exchange(true)) return 1;
   VAUN_FORMAT_TEXT(message, kMessageSize, format);
@@ -55,10 +61,7 @@ int ERROR_abort(const char* format, ...) {
     return 0;
   }
   ShowAbortBox(message);
-
-  // The exit handlers take down what the main thread is using, so only it may run them.
-  if (!THREAD_iscurrent(nullptr)) ExitProcess(EXIT_FAILURE);
-  std::exit(EXIT_FAILURE);
+  ERROR_exit();
 }
 
 void ERROR_setdefaulthook() { ERRORHOOK.report = ERROR_abort; }
@@ -74,8 +77,15 @@ bool ASSERT_fail(const char* file, int line, const char* expression) {
   const int answer =
       MessageBoxA(nullptr, text, "VAUN Library",
                   MB_ABORTRETRYIGNORE | MB_ICONHAND | MB_TASKMODAL | MB_SETFOREGROUND);
-  if (answer == IDABORT) std::exit(EXIT_FAILURE);
-  return answer == IDRETRY;
+  if (answer != IDABORT) return answer == IDRETRY;
+
+  // The caller may hold locks that the exit handlers wait for; the program knows how to let go.
+  if (ERRORHOOK.abort_callback) {
+    ERRORHOOK.source_path = file;
+    ERRORHOOK.source_line = line;
+    ERROR_abort("Assertion Failed: %s\n", expression);
+  }
+  ERROR_exit();
 }
 
 void ASSERT_break() { DebugBreak(); }

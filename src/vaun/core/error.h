@@ -12,6 +12,9 @@ struct CRITSECT;
 // ends the program. Returns 0 if the callback dealt with it, 1 if another abort is in progress.
 int ERROR_abort(const char* format, ...) VAUN_PRINTF(1);
 
+// Ends the program with a failure code, from any thread.
+[[noreturn]] void ERROR_exit();
+
 struct ErrorHook {
   // Where the latest report came from.
   std::atomic<const char*> source_path = nullptr;
