@@ -1,6 +1,8 @@
 // Full-screen movies with their sound. Game thread.
 #pragma once
 
+#include <atomic>
+
 inline constexpr char kIntroMovie[] = "roveduva.pvl";
 
 // Plays a file of the folder "movies" to its end, holding FELOCK. A key press ends any movie but
@@ -9,3 +11,6 @@ void Movie_Play(const char* name);
 
 // Any thread.
 bool Movie_IsPlaying();
+
+// Two switches that typed words toggle, for whoever debugs the player.
+inline std::atomic<bool> g_movieDebugSwitches[2];

@@ -5,6 +5,7 @@
 #include "game/shell/input/controller_slots.h"
 #include "game/shell/input/input_service.h"
 #include "game/shell/input/key_names.h"
+#include "game/shell/input/key_sequences.h"
 #include "game/shell/input/user_input.h"
 #include "game/shell/screenshot.h"
 #include "game/state/match_setup.h"
@@ -129,6 +130,9 @@ TEST_F(Input, EveryKeyHasANameAndAText) {
   }
   EXPECT_STREQ(USERINPUT_KeyName(0x54), "SC_0054");
   EXPECT_STREQ(USERINPUT_KeyText(kScanBackspace), "Backspace");
+  EXPECT_STREQ(USERINPUT_KeyText(0x56), "\\");  // beside the left Shift of European keyboards
+  EXPECT_STREQ(USERINPUT_KeyText(0x5D), "Menu");
+  EXPECT_STREQ(USERINPUT_KeyText(0x54), "?\?\?");
   EXPECT_EQ(USERINPUT_KeyCode("SC_F11"), kScanF11);
 }
 
@@ -238,6 +242,22 @@ TEST_F(SteppedInput, SequencesCountOnlyAfterAPause) {
   EXPECT_EQ(type_secret([] { AdvanceTicks(201); }), 0);
   EXPECT_EQ(type_secret([] { Type({kScanBackspace}); }), 0);
   EXPECT_EQ(type_secret([] { AdvanceTicks(200); }), 1);
+}
+
+TEST_F(Input, ASequenceMayNeedControlOrAlt) {
+  using input::KeySequence;
+  const KeySequence sequences[] = {{KeySequence::kWithControl, {kScanJ}},
+                                   {KeySequence::kWithAlt, {kScanJ}}};
+  const auto type_holding = [&](int modifier) {
+    PressKey(modifier);
+    Settle();
+    const KeySequence* match = input::KeyRecorder().Record(kScanJ, true, sequences);
+    ReleaseKey(modifier);
+    return match;
+  };
+  EXPECT_EQ(type_holding(kScanControl), &sequences[0]);
+  EXPECT_EQ(type_holding(kScanAlt), &sequences[1]);
+  EXPECT_EQ(type_holding(kScanLeftShift), nullptr);
 }
 
 TEST_F(SteppedInput, AHeldKeyRepeats) {

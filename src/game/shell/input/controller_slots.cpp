@@ -1,6 +1,7 @@
 #include "game/shell/input/controller_slots.h"
 
 #include "game/league/tables/users.h"
+#include "game/net/session.h"
 #include "game/shell/input/user_input.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
@@ -30,10 +31,12 @@ void CONTROLLER_ResetSlots() {
 }
 
 void CONTROLLER_RefreshSlots() {
+  // In a network game the host has the first four.
+  const int first = MP_IsActive() && !MP_IsHost() ? USERINPUT_MAXLOCALUSERS : 0;
   ScopedLock lock(FELOCK);
   for (int user = 0; user < USERINPUT_MAXLOCALUSERS; ++user) {
-    ControllerSlot& slot = MATCHSETUP.slots[user];
-    if (GAMESETUP.ctrlside[user] == kSideNone) CONTROLLER_LogOut(slot);
+    ControllerSlot& slot = MATCHSETUP.slots[first + user];
+    if (GAMESETUP.ctrlside[first + user] == kSideNone) CONTROLLER_LogOut(slot);
     slot.SKILLLEVEL = OptionOf(user, kInputSkillLevel);
     slot.SHOTCTRL = OptionOf(user, kInputShotControl);
     slot.MOVEMODE = OptionOf(user, kInputMovement);

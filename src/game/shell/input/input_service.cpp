@@ -6,12 +6,12 @@
 
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/frame.h"
+#include "game/net/session.h"
 #include "game/render/camera.h"
 #include "game/shell/input/controller_queues.h"
 #include "game/shell/input/input_state.h"
 #include "game/shell/input/joystick_polling.h"
 #include "game/shell/input/key_sequences.h"
-#include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"
@@ -93,7 +93,7 @@ void SelectCameraByFunctionKey(WPARAM key) {
 
 // Returns whether the key was used up.
 bool NoteKeyDown(WPARAM key) {
-  if (feglobal.networkgame ? !ControllerInput_IsEnabled() : key != VK_NUMLOCK) key_pressed = true;
+  if (MP_IsActive() ? !ControllerInput_IsEnabled() : key != VK_NUMLOCK) key_pressed = true;
   last_key_down = static_cast<int>(key);
   SelectCameraByFunctionKey(key);
   if (GAMESETUP.attractstate == kAttractOff) VOCT_ResetIdleTimer();

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "game/frontend/frame.h"
+#include "game/net/session.h"
 #include "game/shell/input/input_state.h"
 #include "game/shell/screen.h"
-#include "game/state/feglobal.h"
 #include "game/state/messages.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -73,7 +73,7 @@ void NoteMovement(int slot) {
   }
   joystick.lastbuttons = joystick.buttons;
   joystick.lastdirections = joystick.directions;
-  if (!feglobal.networkgame) key_pressed = true;
+  if (!MP_IsActive()) key_pressed = true;
 }
 
 void NotePresence(int slot) {

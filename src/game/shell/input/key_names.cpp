@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/shell/text_table.h"
+#include "platform/keyboard.h"
+#include "platform/window_messages.h"
 #include "vaun/input/scan_codes.h"
 
 namespace {
@@ -51,7 +53,10 @@ int USERINPUT_KeyCode(const char* name) {
 
 const char* USERINPUT_KeyText(int scan_code) {
   const std::string name = scan_code == kScanBackspace ? "BSPC" : NameOf(scan_code);
-  if (name.empty()) return TEXT_Get(kUnboundKey);
+  if (name.empty()) {
+    const bool known = GetKeyNameTextA(MAKELPARAM(0, scan_code), answer, sizeof answer) > 0;
+    return known ? answer : TEXT_Get(kUnboundKey);
+  }
   // A key that is in no table comes back as it is, so it must outlive the call.
   std::snprintf(answer, sizeof answer, "GLOBALTXT_KBRD_%s", name.c_str());
   return TEXT_Get(answer);
