@@ -1,8 +1,10 @@
 // The program's life, from start-up to each of its ends, around a screen of the test's own.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/driver/game_run.h"
+#include "game/frontend/display_mode.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/popup.h"
@@ -10,17 +12,21 @@
 #include "game/frontend/transition.h"
 #include "game/shell/arena_video.h"
 #include "game/shell/dispatcher.h"
+#include "game/shell/input/user_input.h"
 #include "game/shell/movie_player.h"
 #include "game/shell/screen.h"
 #include "game/shell/text_table.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
+#include "game/state/match_setup.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "support/grey_movie.h"
 #include "vaun/core/error.h"
+#include "vaun/font/game_font.h"
+#include "vaun/geom/braxel.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/video/video.h"
 
@@ -236,6 +242,7 @@ constexpr Damage kDamages[] = {
     {"BadPicture", "demo/textart/1legal.fsh", "junk", "1legal.fsh"},
     {"BadArchive", "demo/logos/logos.viv", "junk", "logos.viv"},
     {"NoSchedule", "demo/origdb/SEASONL.DBF", nullptr, "seasonl.dbf"},
+    {"NoTemporaryFolder", "kovtemp", "a file", "Unable to create KOVTEMP directory."},
     {"NoControls", "Controls.dll", nullptr, "Could not load CTRLS.DLL"},
     {"NoFonts", "quillet.dll", nullptr, "quillet"},
     {"BadFonts", "quillet.dll", "junk", "quillet"},
@@ -255,6 +262,92 @@ TEST_P(DamagedInstall, GivesItsMessageAndAFailureCode) {
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedInstall, testing::ValuesIn(kDamages),
                          [](const auto& test) { return test.param.name; });
+
+// The shipped files, as a failed copy leaves them.
+struct Mishap {
+  const char* name;
+  const char* file;
+  void (*spoil)(std::string& bytes);
+  const char* message;
+};
+
+void CutShort(std::string& bytes) { bytes.resize(bytes.size() / 8); }
+void ZeroTheEnd(std::string& bytes) { std::fill(bytes.begin() + bytes.size() / 2, bytes.end(), 0); }
+void ZeroAll(std::string& bytes) { std::ranges::fill(bytes, 0); }
+
+// Only Controls.dll draws with the banners' font, through its own copy of the runtime.
+template <int kSlot>
+void SpoilFont(std::string& bytes) {
+  size_t at = 0;
+  for (int slot = 0; slot <= kSlot; ++slot) at = bytes.find("FNTF", at) + 4;
+  std::fill_n(bytes.begin() + at, 64, 0xFF);
+}
+
+constexpr Mishap kMishaps[] = {
+    {"CutFonts", "quillet.dll", CutShort, "Could not load quillet.dll"},
+    {"SmallFont", "quillet.dll", SpoilFont<kFontSmall>, "FNT_KOVSMALL from quillet.dll"},
+    {"BannerFont", "quillet.dll", SpoilFont<kFontBanner>, "FNT_KOVBANNER from quillet.dll"},
+    {"CutLayout", "demo/layouts/gsetup.lay", CutShort, "type == LAYMANOBJ_"},
+    {"ZeroedDialog", "demo/layouts/popup.lay", ZeroAll, "numobj"},
+    {"ZeroedTexts", "demo/csv/gsetup.csv", ZeroTheEnd, "parse error in file \"gsetup.csv\""},
+};
+
+using SpoiledFile = testing::TestWithParam<Mishap>;
+
+TEST_P(SpoiledFile, GivesItsMessageAndAFailureCode) {
+  InstallGame();
+  const Mishap& mishap = GetParam();
+  std::string bytes = ReadScratchText(mishap.file);
+  mishap.spoil(bytes);
+  fs::remove(ScratchFolder() / mishap.file);
+  WriteScratchFile(mishap.file, bytes);
+
+  const Ending ending =
+      Play({.screen = kScreenFirstStart, .switches = "WINDOW HOST", .exit_code = 1}, [] {
+        player::EndWith([] {
+          player::WaitForScreen(kScreenGameSetup);
+          player::OnWindowThread([] { POPUP_Show(kPopupYesNo, true, nullptr, 1, "Sure?"); });
+        });
+      });
+  EXPECT_THAT(ending.messages, HasSubstr(mishap.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SpoiledFile, testing::ValuesIn(kMishaps),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(Joystick, WorksTheMenusAsEnterAndEscape) {
+  Play(Plain(), [] {
+    platform::Joystick pad;
+    platform::PlugJoystick(pad);
+    player::WaitUntil("the pad", [] { return USERINPUT_DeviceInfo(kDeviceJoystick); });
+    const auto hold = [&](uint32_t buttons, int key) {
+      pad.buttons = buttons;
+      platform::UpdateJoystick(0, pad);
+      player::WaitUntil("its key", [key] { return GetKeyState(key) < 0; });
+    };
+    hold(0b01, VK_RETURN);
+    hold(0b10, VK_ESCAPE);
+    EXPECT_GE(GetKeyState(VK_RETURN), 0);
+    platform::UnplugJoystick(0);
+    player::WaitUntil("the key to be let go", [] { return GetKeyState(VK_ESCAPE) >= 0; });
+  });
+}
+
+TEST(DisplayMode, MayChangeInTheMiddleOfATransition) {
+  Play(Plain({.clock_speed = 2}), [] {
+    for (const int mode : {2, 1}) {
+      player::OnGameThread([mode] {
+        MATCHSETUP.screentransitions = true;
+        FE_StartTransitionOut(Leave, kScreenGameSetup, kWipeOutSpin, kLayoutScreen);
+        FE_SetPendingMode(mode, false);
+      });
+      player::WaitForScreen(kScreenGameSetup);
+      EXPECT_EQ(player::Shot("new_mode").width, g_braxel.about()->modes[mode].width);
+    }
+    EXPECT_EQ(g_entries, 3);
+    EXPECT_TRUE(player::CanClick(kButton));
+  });
+}
 
 TEST(Screenshot, IsSavedByF12) {
   Play(Plain(), [] {
@@ -277,6 +370,18 @@ TEST(FatalError, IsShownWithItsSourceFromEitherThreadAndUnderTheLock) {
     EXPECT_THAT(ending.messages,
                 ContainsRegex("Abort Message: Out of luck\n\nFile:\t.*program_test.cpp\nLine:\t"));
   }
+}
+
+TEST(FatalError, AFailedAssertionEndsTheGameUnderTheLock) {
+  const Ending ending = Play(Plain({.exit_code = 1}), [] {
+    player::EndWith([] {
+      player::OnGameThread([] {
+        const ScopedLock lock(FELOCK);
+        ASSERT(g_entries == 0);
+      });
+    });
+  });
+  EXPECT_THAT(ending.messages, HasSubstr("Abort Message: Assertion Failed: g_entries == 0"));
 }
 
 Ending Crash(void (*run_on)(const std::function<void()>&), std::function<void()> prepare = {}) {

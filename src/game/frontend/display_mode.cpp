@@ -12,6 +12,7 @@
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/frame.h"
+#include "game/render/renderer.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
 #include "game/shell/display_setup.h"
@@ -52,11 +53,7 @@ void SendDetailStates() {
   SendFloatState(kGamma, DETAILSVARS.gamma);
   SendFloatState(kMipBias, DETAILSVARS.mipmapbias);
   if (!g_textureUnits.two) return;
-  g_braxel.setstate(kMipFilter + kSecondUnit, kBilinear);
-  g_braxel.setstate(kPerspective + kSecondUnit, 2);
-  g_braxel.setstate(kTextureCombine, 0);
-  g_braxel.setstate(kTextureCombine + kSecondUnit, 0);
-  g_braxel.setstate(kFilter + kSecondUnit, true);
+  RENDER_SetUpSecondUnit();
   SendFloatState(kMipBias + kSecondUnit, DETAILSVARS.mipmapbias);
 }
 

@@ -10,6 +10,7 @@
 #include "game/render/lights.h"
 #include "game/render/renderer.h"
 #include "game/render/view.h"
+#include "game/shell/game_mode.h"
 #include "game/shell/screen.h"
 #include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
@@ -63,6 +64,11 @@ constexpr std::pair<int, CAMPOSE> kFixedCameras[] = {
     {kScreenPlayerOfGame, Pose(65, -15, 45, -500, -16536)},
 };
 
+// Behind the screens of a paused match.
+constexpr CAMPOSE kHalfCourtCamera = Pose(-320, -1200, 528, -1365, 4551);
+constexpr CAMPOSE kHistoricArenaCamera = Pose(-468, -270, 377, -720, 7504);
+constexpr CAMPOSE kArenaCamera = Pose(-1087, -502, 377, 688, 8864);
+
 // These pose a player of their own, whatever the file says.
 constexpr int kOwnPlayerScreens[] = {kScreenCredits, kScreenCreatePlayer, kScreenVictory,
                                      kScreenPlayerOfGame, kScreenEditPlayer};
@@ -115,7 +121,13 @@ double ValueAtPlayer(const SceneRow& row, const ByPlace<T>& values) {
   return now;
 }
 
+CAMPOSE MatchCamera() {
+  if (GAMESETUP.mode == kModePractice || GAMEMODE_IsOneOnOne()) return kHalfCourtCamera;
+  return GAMESETUP.historicarena ? kHistoricArenaCamera : kArenaCamera;
+}
+
 CAMPOSE CameraPose() {
+  if (g_bInMatch && SCREEN_GetCurrent() != kScreenPlayerOfGame) return MatchCamera();
   for (const auto& [screen, pose] : kFixedCameras) {
     if (screen == SCREEN_GetCurrent()) return pose;
   }

@@ -9,13 +9,15 @@
 #include "game/render/camera.h"
 #include "game/render/lights.h"
 #include "game/render/view.h"
-#include "game/shell/game_font.h"
 #include "game/shell/tempdir.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "sound/sound.h"
+#include "vaun/core/error.h"
 #include "vaun/core/memory.h"
+#include "vaun/font/game_font.h"
+#include "vaun/geom/braxel.h"
 #include "vaun/geom/geom.h"
 #include "vaun/gfx/window.h"
 #include "vaun/texture/dtex.h"
@@ -63,7 +65,7 @@ void CreateNullTextures() {
 }
 
 void RENDINIT_LoadFrontEndResources() {
-  tempdir_create();
+  if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
   WINDOW_release();
   FEBG_Load();
@@ -134,6 +136,15 @@ void RENDER_SetupLights() {
     KOVLIGHT_Set(id, KOVLP_DIRECTION, &light.direction);
   }
   AddSceneLights();
+}
+
+void RENDER_SetUpSecondUnit() {
+  using namespace braxel;
+  g_braxel.setstate(kSecondUnit + kMipFilter, kBilinear);
+  g_braxel.setstate(kSecondUnit + kPerspective, 2);
+  g_braxel.setstate(kTextureCombine, 0);
+  g_braxel.setstate(kSecondUnit + kTextureCombine, 0);
+  g_braxel.setstate(kSecondUnit + kFilter, true);
 }
 
 void RENDER_ApplyDisplayOptions() {

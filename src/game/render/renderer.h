@@ -10,6 +10,9 @@ bool RENDER_IsFrontEnd();
 
 void RENDER_SetupLights();
 
+// For a card that has a second texture unit, whenever a display mode has been set.
+void RENDER_SetUpSecondUnit();
+
 // Hands the graphics details to the driver, and remakes the textures if their level changed.
 void RENDER_ApplyDisplayOptions();
 

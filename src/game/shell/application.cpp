@@ -13,9 +13,9 @@
 #include "game/frontend/scene_info.h"
 #include "game/league/engine.h"
 #include "game/net/game_options.h"
+#include "game/render/renderer.h"
 #include "game/shell/crash.h"
 #include "game/shell/display_setup.h"
-#include "game/shell/game_font.h"
 #include "game/shell/input/input_service.h"
 #include "game/shell/legal_picture.h"
 #include "game/shell/movie_player.h"
@@ -46,6 +46,7 @@
 #include "vaun/display/main_window.h"
 #include "vaun/file/async_loader.h"
 #include "vaun/file/blocking_file.h"
+#include "vaun/font/game_font.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/geom/clip.h"
 #include "vaun/gfx/draw.h"
@@ -177,14 +178,9 @@ void SetHardwareStates() {
   RENDER_SetState(kShade, 1);
   RENDER_SetState(kFog, 0);
 
-  g_textureUnits.multitexture =
-      !g_bD3DDriver && g_switches.cardkind == kCardVoodoo && g_braxel.about()->textureunits > 1;
-  if (!g_textureUnits.multitexture) return;
-  g_braxel.setstate(kSecondUnit + kMipFilter, kBilinear);
-  g_braxel.setstate(kSecondUnit + kPerspective, 2);
-  g_braxel.setstate(kTextureCombine, 0);
-  g_braxel.setstate(kSecondUnit + kTextureCombine, 0);
-  g_braxel.setstate(kSecondUnit + kFilter, 1);
+  g_textureUnits.two =
+      g_switches.cardkind == kCardVoodoo && !g_bD3DDriver && g_braxel.about()->textureunits > 1;
+  if (g_textureUnits.two) RENDER_SetUpSecondUnit();
 }
 
 void StartRenderer() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/shell/application.h"
+#include "game/shell/language.h"
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/folder.h"
@@ -16,8 +17,6 @@ constexpr uint64_t kEnoughKilobytes = 75'000;
 constexpr DWORD kEnoughClusters = 150;
 
 using Texts = const char* [kLanguageCount];
-
-constexpr Texts kLanguageNames = {"ENGLISH", "GERMAN", "FRENCH", "SPANISH", "ITALIAN"};
 
 constexpr Texts kNoAccess = {
     "Cannot access hard drive.",          "Kann nicht auf die Festplatte zugreifen.",
@@ -50,7 +49,7 @@ Language LanguageOfLastLine(std::string_view text) {
   if (text.ends_with('\n')) text.remove_suffix(1);
   const std::string_view line = text.substr(text.rfind('\n') + 1);
   for (int language = 0; language < kLanguageCount; ++language)
-    if (platform::StartsWithNoCase(line, kLanguageNames[language])) return Language(language);
+    if (platform::StartsWithNoCase(line, kLanguageWords[language])) return Language(language);
   return kEnglish;
 }
 

@@ -1,7 +1,6 @@
 #include "game/shell/crash.h"
 
 #include <cinttypes>
-#include <cstdlib>
 
 #include "game/audio/sound_manager.h"
 #include "game/frontend/frame.h"
@@ -13,7 +12,6 @@
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/mouse.h"
-#include "platform/process.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "vaun/core/bounded_text.h"
@@ -109,12 +107,6 @@ std::string Describe(const EXCEPTION_POINTERS* exception) {
          "\nDo you wish to save a dump file for this crash?\n";
 }
 
-// The exit handlers take down what the main thread is using, so only it may run them.
-[[noreturn]] void Fail() {
-  if (!THREAD_iscurrent(nullptr)) ExitProcess(EXIT_FAILURE);
-  std::exit(EXIT_FAILURE);
-}
-
 }  // namespace
 
 int APP_AbortHandler(const char* message) {
@@ -122,7 +114,7 @@ int APP_AbortHandler(const char* message) {
   se_exit();
   ClearTheWayForABox();
   ShowOnFreshThread<ShowAbortBox>(text);
-  Fail();
+  ERROR_exit();
 }
 
 void CRASH_Filter(const EXCEPTION_POINTERS* exception) {
@@ -133,7 +125,7 @@ void CRASH_Filter(const EXCEPTION_POINTERS* exception) {
   ShowOnFreshThread<CRASH_AskThread>(report);
   se_exit();
   tempdir_exithandler();
-  Fail();
+  ERROR_exit();
 }
 
 std::string CRASH_StackTrace(const CONTEXT* context) {
@@ -157,8 +149,8 @@ void CRASH_AskThread(const std::string& report) {
   char folder[MAX_PATH] = "";
   GetCurrentDirectoryA(sizeof folder, folder);
   const int number = CRASH_WriteDump(report);
-  const std::string outcome = number >= 0
-                                  ? Text("Dump file saved to %s\\KOVDUMP.%03d\n", folder, number)
-                                  : Text("The dump file could not be saved in %s\n", folder);
+  const std::string outcome =
+      number >= 0 ? Text("Dump file saved to %s\\%s\n", folder, CRASH_DumpName(number).c_str())
+                  : Text("The dump file could not be saved in %s\n", folder);
   MessageBoxA(nullptr, outcome.c_str(), kCrashCaption, MB_OK | kAlarm);
 }

@@ -17,7 +17,10 @@ std::string CRASH_StackTrace(const CONTEXT* context);
 // Shows the report as a question, and on "yes" writes the dump.
 void CRASH_AskThread(const std::string& report);
 
-// Saves the report and the game's state as the first free KOVDUMP.NNN of the current folder.
+// KOVDUMP.NNN, or in a network game HOSTDATA.NNN or SLAVDATA.NNN.
+std::string CRASH_DumpName(int number);
+
+// Saves the report and the game's state under the first such name that the current folder lacks.
 // Returns the number, or -1 when the file could not be written.
 int CRASH_WriteDump(const std::string& report);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 
+#include "game/net/session.h"
 #include "game/shell/crash.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
@@ -26,6 +27,15 @@ static_assert(sizeof(DumpImage) == 63'412 && offsetof(DumpImage, league) == 38'5
 constexpr size_t kLongestReport = 2040;
 constexpr int kLastWritten = 998;
 constexpr int kLastRead = 999;
+
+constexpr char kLocalStem[] = "KOVDUMP";
+constexpr char kHostStem[] = "HOSTDATA";
+constexpr char kGuestStem[] = "SLAVDATA";
+
+const char* OwnStem() {
+  if (!MP_IsActive()) return kLocalStem;
+  return MP_IsHost() ? kHostStem : kGuestStem;
+}
 
 std::string DumpName(const char* stem, int number) {
   char name[MAX_PATH];
@@ -73,6 +83,8 @@ void Load(const char* stem, int number) {
 
 }  // namespace
 
+std::string CRASH_DumpName(int number) { return DumpName(OwnStem(), number); }
+
 int CRASH_WriteDump(const std::string& report) {
   static DumpImage image;  // not from a heap that may be the very thing that broke
   image = {};
@@ -82,12 +94,12 @@ int CRASH_WriteDump(const std::string& report) {
   Store(image.settings, GAMESETUP);
 
   int number = 0;
-  while (number < kLastWritten && DumpExists("KOVDUMP", number)) ++number;
+  while (number < kLastWritten && DumpExists(OwnStem(), number)) ++number;
   const std::string_view bytes(reinterpret_cast<const char*>(&image), sizeof image);
-  return platform::ReplaceWholeFile(DumpName("KOVDUMP", number).c_str(), bytes) ? number : -1;
+  return platform::ReplaceWholeFile(CRASH_DumpName(number).c_str(), bytes) ? number : -1;
 }
 
 void CRASH_LoadDump(int number, bool network) {
-  Load(network ? "HOSTDATA" : "KOVDUMP", number);
-  if (network) Load("SLAVDATA", number);
+  Load(network ? kHostStem : kLocalStem, number);
+  if (network) Load(kGuestStem, number);
 }

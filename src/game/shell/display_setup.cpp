@@ -1,12 +1,17 @@
 #include "game/shell/display_setup.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "game/frontend/display_mode.h"
 #include "game/render/texture_budget.h"
+#include "game/shell/application.h"
 #include "game/shell/settings/detail_settings.h"
 #include "game/shell/switches.h"
+#include "game/shell/text_table.h"
 #include "game/state/details.h"
+#include "platform/display.h"
+#include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "vaun/core/critsect.h"
@@ -83,6 +88,15 @@ bool SetMode(int mode, int buffers, int mode_flag) {
   return true;
 }
 
+void CheckDesktopDepth() {
+  constexpr int kLeastDepth = 8;
+  const int depth = platform::DesktopMode().depth;
+  if (depth == 0 || depth >= kLeastDepth) return;
+  MessageBoxA(nullptr, TEXT_Get("GLOBALTXT_INVALID_BITDEPTH"), kApplicationTitle,
+              MB_OK | MB_ICONHAND);
+  std::exit(EXIT_FAILURE);
+}
+
 void SetGlideEnvironment() {
   for (const char* name : {"SST_DUALHEAD", "SSTV2_DUALHEAD", "FX_GLIDE_NO_SPLASH"})
     SetEnvironmentVariableA(name, "1");
@@ -130,6 +144,7 @@ void NoteWhatTheCardCanDo() {
 }  // namespace
 
 void APP_InitDisplay() {
+  CheckDesktopDepth();
   if (g_switches.cardkind == kCardVoodoo) SetGlideEnvironment();
 
   DISPLAYINFO.mode_flag = kAsDeepAsThePixels;

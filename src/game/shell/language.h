@@ -3,6 +3,10 @@
 
 #include "game/state/feglobal.h"
 
+// As install.dat names them.
+inline constexpr const char* kLanguageWords[kLanguageCount] = {"ENGLISH", "GERMAN", "FRENCH",
+                                                               "SPANISH", "ITALIAN"};
+
 // English when feglobal holds none of the five.
 inline Language CurrentLanguage() {
   const int16_t language = feglobal.language;

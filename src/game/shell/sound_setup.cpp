@@ -1,7 +1,6 @@
 #include "game/shell/sound_setup.h"
 
 #include "game/audio/sound_manager.h"
-#include "game/shell/game_font.h"
 #include "game/shell/input/input_service.h"
 #include "game/shell/legal_picture.h"
 #include "game/shell/pcutil.h"
@@ -11,6 +10,7 @@
 #include "game/state/felock.h"
 #include "vaun/core/display_info.h"
 #include "vaun/core/timer.h"
+#include "vaun/font/game_font.h"
 #include "vaun/gfx/draw.h"
 #include "vaun/gfx/window.h"
 

@@ -43,11 +43,12 @@ void DeleteIfInside(const char* name) {
 
 }  // namespace
 
-void tempdir_create() {
+bool tempdir_create() {
   CreateDirectoryA(kFolder, nullptr);
   for (const char* name : kSubFolders) CreateDirectoryA(Inside(name).c_str(), nullptr);
   const DWORD attributes = GetFileAttributesA(kFolder);
   available = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return available;
 }
 
 char* tempdir_path(std::span<char> out, const char* file) {

@@ -4,7 +4,7 @@
 #include <span>
 
 // In the current folder. Until it has succeeded the other calls do nothing.
-void tempdir_create();
+bool tempdir_create();
 
 // "kovtemp\file", or an empty text.
 char* tempdir_path(std::span<char> out, const char* file);

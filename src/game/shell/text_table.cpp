@@ -98,6 +98,10 @@ Table Parse(std::string_view text, const char* file, const TableKind& kind) {
   }
   for (int line_number = 1; !text.empty(); ++line_number) {
     const std::string line = TakeLine(text);
+    if (line.find('\0') != line.npos) {
+      ERROR_report("parse error in file \"%s\" line %d\nnot a text file\n", file, line_number);
+      return {};
+    }
     if (line.empty() || line[0] == ',' || line[0] == ';') continue;
     if (table.rows.size() == kind.max_rows) {
       ERROR_report("parse error in file \"%s\" line %d\nmaximum %zu loadstrings exceeded\n", file,

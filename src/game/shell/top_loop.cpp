@@ -4,6 +4,7 @@
 #include "game/league/saves/saves.h"
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"
+#include "game/shell/game_mode.h"
 #include "game/shell/input/controller_slots.h"
 #include "game/shell/input/input_service.h"
 #include "game/shell/screen.h"
@@ -18,9 +19,7 @@ namespace {
 constexpr int kNewOneOnOneGame = -2;
 
 void PrepareMatch() {
-  const int mode = GAMESETUP.mode;
-  if (mode == kModePractice || mode == kModeOneOnOne ||
-      (mode == kModeMultiplayer && GAMESETUP.mpgamemodekey))
+  if (GAMESETUP.mode == kModePractice || GAMEMODE_IsOneOnOne())
     SCREEN_SetPendingNext(kScreenGameSetup);
   if (GAMESETUP.oneonone) GAMESETUP.oneononeball = kNewOneOnOneGame;
 }

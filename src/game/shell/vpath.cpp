@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/frontend/layout/loading_screen.h"
+#include "game/shell/language.h"
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/text.h"
@@ -57,10 +58,8 @@ char* CopyToHeap(const char* tag, std::string_view text) {
 }
 
 Language LanguageNamed(std::string_view word) {
-  constexpr const char* kNames[kLanguageCount] = {"ENGLISH", "GERMAN", "FRENCH", "SPANISH",
-                                                  "ITALIAN"};
   for (int language = 0; language < kLanguageCount; ++language)
-    if (platform::EqualNoCase(word, kNames[language])) return Language(language);
+    if (platform::EqualNoCase(word, kLanguageWords[language])) return Language(language);
   return kEnglish;
 }
 

@@ -118,7 +118,7 @@ struct GameSetup {
   uint8_t reserved170[14];
   SharedWord<int32_t> secretflag;  // toggled by a typed word
   int32_t courtflag;               // the playground court
-  uint8_t reserved192[4];
+  int32_t historicarena;
 };
 
 static_assert(sizeof(GameSetup) == 196);

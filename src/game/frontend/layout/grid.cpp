@@ -4,9 +4,9 @@
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/checked_object.h"
-#include "game/shell/game_font.h"
 #include "game/state/felock.h"
 #include "vaun/core/memory.h"
+#include "vaun/font/game_font.h"
 #include "vaun/gfx/colour.h"
 #include "vaun/gfx/window.h"
 

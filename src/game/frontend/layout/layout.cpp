@@ -14,11 +14,11 @@
 #include "game/frontend/layout/layout_file.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/toolbar.h"
-#include "game/shell/game_font.h"
 #include "game/shell/vpath.h"
 #include "platform/window.h"
 #include "vaun/core/memory.h"
 #include "vaun/file/whole_file.h"
+#include "vaun/font/game_font.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "game/frontend/layout/checked_object.h"
 #include "game/frontend/layout/grid.h"
 #include "game/frontend/transition.h"
-#include "game/shell/game_font.h"
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/messages.h"
 #include "platform/window.h"
 #include "vaun/core/memory.h"
 #include "vaun/display/main_window.h"
+#include "vaun/font/game_font.h"
 
 namespace {
 
