@@ -65,6 +65,10 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
 
 namespace platform {
 
+// SetFilePointer and the transfer in one call, for those who move a few bytes at a time.
+BOOL ReadFileAt(HANDLE file, DWORD position, void* buffer, DWORD count, DWORD* done);
+BOOL WriteFileAt(HANDLE file, DWORD position, const void* buffer, DWORD count, DWORD* done);
+
 // std::fopen on the virtual drive. There is no text mode: line ends are not translated.
 std::FILE* OpenStream(const char* name, const char* mode);
 

@@ -245,7 +245,7 @@ int file4lenSetDisk(FILE4* file, int64_t length) {
 unsigned file4readLow(FILE4* file, int64_t position, void* buffer, unsigned length) {
   if (length == 0 || position > INT32_MAX) return 0;
   DWORD done = 0;
-  if (Seek(file, position) && ReadFile(file->handle, buffer, length, &done, nullptr)) return done;
+  if (platform::ReadFileAt(file->handle, position, buffer, length, &done)) return done;
   file4readError(file, position, length, "file4readLow");
   return 0;
 }
@@ -280,8 +280,8 @@ int file4writeDisk(FILE4* file, int64_t position, const void* data, unsigned len
   }
   if (const int result = MoveToDisk(file)) return result;
   DWORD done = 0;
-  if (length > 0 && position + length <= INT32_MAX && Seek(file, position)) {
-    WriteFile(file->handle, data, length, &done, nullptr);
+  if (length > 0 && position + length <= INT32_MAX) {
+    platform::WriteFileAt(file->handle, position, data, length, &done);
   }
   if (done > 0) file->cached.diskLength = std::max(file->cached.diskLength, position + done);
   return done == length ? 0 : error4reportText(file->env, kDbErrWrite, "file4open", file->name);

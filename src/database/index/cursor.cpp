@@ -14,6 +14,8 @@ enum Direction { kBackward = -1, kForward = 1 };
 
 constexpr int32_t kPastEnd = -1;
 constexpr int32_t kNotPositioned = -2;
+constexpr int64_t kBeforeEveryRecord = INT64_MIN;
+constexpr int64_t kBehindEveryRecord = INT64_MAX;
 
 // Lengthens the path to a leaf; `choose` answers the index to take in each node.
 template <typename Choose>
@@ -51,25 +53,15 @@ const char* LeafKey(TAG4FILE& tag, const Node& leaf, int index) {
   return tag.tree->walk.key;
 }
 
-// Goes to the first entry for which `isBefore(key, node, index)` is false, or past the end.
-template <typename IsBefore>
-int DescendToBound(TAG4FILE& tag, IsBefore isBefore) {
-  return Descend(tag, [&](const Node& node) {
-    int low = 0;
-    if (node.isLeaf()) {
-      while (low < node.count && isBefore(LeafKey(tag, node, low), node, low)) ++low;
-      return low;
-    }
-    for (int high = node.count - 1; low < high;) {
-      const int middle = (low + high) / 2;
-      if (isBefore(BranchKey(tag, node, middle), node, middle)) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    return low;
+// Goes to the first entry that is not before (`key`, `recNo`), or past the end. 0 if that entry
+// begins with the key, else kDbAfter or an error.
+int DescendToBound(TAG4FILE& tag, std::string_view key, int64_t recNo) {
+  Bound bound{};
+  const int result = Descend(tag, [&](const Node& node) {
+    bound = SearchNode(tag, node, key, recNo);
+    return bound.index;
   });
+  return result < 0 || bound.hasKey ? result : kDbAfter;
 }
 
 // The lowest branch on the path that has a further child in this direction.
@@ -111,23 +103,18 @@ bool FollowsKey(TAG4FILE& tag, const char* key) {
 }
 
 int SeekAscending(TAG4FILE& tag, std::string_view key) {
+  if (!SortsByWeight(tag)) return DescendToBound(tag, key, kBeforeEveryRecord);
   // Stored keys have lost their trailing blanks, so a partial key is sought without its own.
   std::string_view sought = key;
-  if (SortsByWeight(tag) && std::ssize(key) < tag.keyLength) {
-    sought = key.substr(0, key.find_last_not_of(kBlankWeight) + 1);
-  }
-  const int result = DescendToBound(tag, [&](const char* stored, const Node&, int) {
-    return memcmp(stored, sought.data(), sought.size()) < 0;
-  });
+  if (std::ssize(key) < tag.keyLength) sought = key.substr(0, key.find_last_not_of(kBlankWeight) + 1);
+  const int result = DescendToBound(tag, sought, kBeforeEveryRecord);
   if (result < 0) return result;
   const char* found = tfile4key(&tag);
   return found && tfile4compare(&tag, found, key.data(), key.size()) == 0 ? 0 : kDbAfter;
 }
 
 int SeekDescending(TAG4FILE& tag, std::string_view key) {
-  const int result = DescendToBound(tag, [&](const char* stored, const Node&, int) {
-    return memcmp(stored, key.data(), key.size()) <= 0;
-  });
+  const int result = DescendToBound(tag, key, kBehindEveryRecord);
   if (result < 0) return result;
   const bool hasEntry = SkipStored(tag, -1) == -1;
   if (env4failed(EnvOf(tag))) return EnvOf(tag)->errorCode;
@@ -195,14 +182,9 @@ int tfile4seek(TAG4FILE* tag, const void* key, int length) {
 
 int tfile4go(TAG4FILE* tag, const void* key, int32_t recNo, int adding) {
   const Entry wanted(*tag, key, recNo);
-  const int result = DescendToBound(*tag, [&](const char* stored, const Node& node, int index) {
-    return CompareEntries(*tag, stored, RecNoAt(*tag, node, index), wanted) < 0;
-  });
+  const int result = DescendToBound(*tag, std::string_view(wanted.key, tag->keyLength), recNo);
   if (result < 0) return result;
-  const char* found = tfile4key(tag);
-  if (found && memcmp(found, wanted.key, tag->keyLength) == 0) {
-    return !adding && tfile4recNo(tag) == recNo ? 0 : kDbKeyOnly;
-  }
+  if (result == 0) return !adding && tfile4recNo(tag) == recNo ? 0 : kDbKeyOnly;
   return FollowsKey(*tag, wanted.key) ? kDbKeyOnly : int{kDbAfter};
 }
 

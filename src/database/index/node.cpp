@@ -41,7 +41,7 @@ void SetRecordBits(LeafHead& head, int bits) {
   head.infoSize = (bits + head.sharedBits + head.trailingBits + 7) / 8;
 }
 
-LeafInfo ReadInfo(const Node& leaf, int index) {
+inline LeafInfo ReadInfo(const Node& leaf, int index) {
   // The eight bytes that end with the field always lie inside the node.
   const LeafHead& head = leaf.head;
   const char* end =
@@ -165,6 +165,56 @@ bool IsSoundBranch(const TAG4FILE& tag, const Node& branch) {
   return true;
 }
 
+// Like memcmp. Most keys differ within their first eight bytes, which are compared as one number.
+int ComparePrefix(const char* stored, std::string_view key) {
+  if (key.size() >= sizeof(uint64_t)) {
+    uint64_t words[2];
+    memcpy(&words[0], stored, sizeof(uint64_t));
+    memcpy(&words[1], key.data(), sizeof(uint64_t));
+    if (words[0] != words[1]) {
+      return __builtin_bswap64(words[0]) < __builtin_bswap64(words[1]) ? -1 : 1;
+    }
+  }
+  return memcmp(stored, key.data(), key.size());
+}
+
+Bound SearchBranch(const TAG4FILE& tag, const Node& branch, std::string_view key, int64_t recNo) {
+  int low = 0;
+  for (int high = branch.count - 1; low < high;) {
+    const int middle = (low + high) / 2;
+    const int order = ComparePrefix(BranchKey(tag, branch, middle), key);
+    if (order < 0 || (order == 0 && RecNoAt(tag, branch, middle) < recNo)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return {low};
+}
+
+// No key is rebuilt. An entry that shares more with the one before than that one matched of `key`
+// compares like it, so most entries are passed on their bit fields alone.
+Bound SearchLeaf(const TAG4FILE& tag, const Node& leaf, std::string_view key, int64_t recNo) {
+  const int length = key.size();
+  const char* stored = leaf.area + kLeafArea;
+  int matched = 0;
+  for (int index = 0; index < leaf.count; ++index) {
+    const LeafInfo info = ReadInfo(leaf, index);
+    const int bytes = StoredBytes(tag, info);
+    stored -= bytes;
+    if (info.shared <= matched) {
+      for (matched = info.shared; matched < length; ++matched) {
+        const int at = matched - info.shared;
+        const char byte = at < bytes ? stored[at] : tag.pad;
+        if (byte > key[matched]) return {index};
+        if (byte < key[matched]) break;
+      }
+    }
+    if (matched == length && info.recNo >= recNo) return {index, true};
+  }
+  return {leaf.count};
+}
+
 bool MoveLeafTail(const TAG4FILE& tag, Node& leaf, int first, Node& sibling) {
   sibling.head = leaf.head;
   sibling.head.freeBytes = kLeafArea;
@@ -207,6 +257,10 @@ Entry EntryAt(const TAG4FILE& tag, const Node& node, int index) {
 int32_t RecNoAt(const TAG4FILE& tag, const Node& node, int index) {
   if (node.isLeaf()) return ReadInfo(node, index).recNo;
   return ReadBigEndian(BranchKey(tag, node, index) + tag.keyLength);
+}
+
+Bound SearchNode(const TAG4FILE& tag, const Node& node, std::string_view key, int64_t recNo) {
+  return node.isLeaf() ? SearchLeaf(tag, node, key, recNo) : SearchBranch(tag, node, key, recNo);
 }
 
 bool IsSound(const TAG4FILE& tag, const Node& node) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "database/index/tag.h"
 
@@ -62,6 +63,14 @@ int CompareEntries(const TAG4FILE& tag, const char* key, int32_t recNo, const En
 // `node` must have the entry.
 Entry EntryAt(const TAG4FILE& tag, const Node& node, int index);
 int32_t RecNoAt(const TAG4FILE& tag, const Node& node, int index);
+
+// The first entry that is not before (`key`, `recNo`), when only as many bytes are compared as `key`
+// has. If there is none: a branch's last entry, or a leaf's count.
+struct Bound {
+  int index;
+  bool hasKey = false;  // it is a leaf's entry, and begins with the key
+};
+Bound SearchNode(const TAG4FILE& tag, const Node& node, std::string_view key, int64_t recNo);
 
 // Whether bytes from a file are a node of this tag: every count in range, the entries in order.
 // Nothing else here checks.

@@ -74,6 +74,23 @@ std::shared_ptr<File> FindFor(HANDLE handle, FileOperation operation) {
   return FaultInjected(operation, file->host_path) ? nullptr : file;
 }
 
+BOOL Read(File& file, void* buffer, DWORD count, DWORD* done) {
+  const ssize_t moved = TEMP_FAILURE_RETRY(pread(file.descriptor, buffer, count, file.position));
+  if (moved < 0) return Fail(ErrorFromHost(file.host_path));
+  file.position += moved;
+  *done = moved;
+  return TRUE;
+}
+
+BOOL Write(File& file, const void* buffer, DWORD count, DWORD* done) {
+  if (count == 0) return TRUE;
+  const ssize_t moved = TEMP_FAILURE_RETRY(pwrite(file.descriptor, buffer, count, file.position));
+  if (moved < 0) return Fail(ErrorFromHost(file.host_path));
+  file.position += moved;
+  *done = moved;
+  return *done == count ? TRUE : Fail(ERROR_DISK_FULL);
+}
+
 }  // namespace
 
 File::~File() {
@@ -105,12 +122,7 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* done, void* overl
     return device && device->Read(buffer, count, overlapped);
   }
   const auto file = FindFor(handle, FileOperation::kRead);
-  if (!file) return FALSE;
-  const ssize_t moved = TEMP_FAILURE_RETRY(pread(file->descriptor, buffer, count, file->position));
-  if (moved < 0) return Fail(ErrorFromHost(file->host_path));
-  file->position += moved;
-  *done = moved;
-  return TRUE;
+  return file && Read(*file, buffer, count, done);
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* done, void* overlapped) {
@@ -120,13 +132,24 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* done, void
     return device && device->Write(buffer, count, overlapped);
   }
   const auto file = FindFor(handle, FileOperation::kWrite);
+  return file && Write(*file, buffer, count, done);
+}
+
+BOOL platform::ReadFileAt(HANDLE handle, DWORD position, void* buffer, DWORD count, DWORD* done) {
+  *done = 0;
+  const auto file = FindFor(handle, FileOperation::kRead);
   if (!file) return FALSE;
-  if (count == 0) return TRUE;
-  const ssize_t moved = TEMP_FAILURE_RETRY(pwrite(file->descriptor, buffer, count, file->position));
-  if (moved < 0) return Fail(ErrorFromHost(file->host_path));
-  file->position += moved;
-  *done = moved;
-  return *done == count ? TRUE : Fail(ERROR_DISK_FULL);
+  file->position = position;
+  return Read(*file, buffer, count, done);
+}
+
+BOOL platform::WriteFileAt(HANDLE handle, DWORD position, const void* buffer, DWORD count,
+                           DWORD* done) {
+  *done = 0;
+  const auto file = FindFor(handle, FileOperation::kWrite);
+  if (!file) return FALSE;
+  file->position = position;
+  return Write(*file, buffer, count, done);
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG*, DWORD origin) {
