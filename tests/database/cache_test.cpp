@@ -136,6 +136,16 @@ TEST_F(CacheTest, HoldsWritesAndMovesWholeBuffers) {
   }
 }
 
+TEST_F(CacheTest, EvictionWritesNeighboursTogether) {
+  env.optMemory = 8 * env.optBufferSize;
+  DATA4* table = CreateNumbers();
+  ASSERT_EQ(env4optAll(&env), 0);
+  transfers.clear();
+  Append(table, 40'000);  // 390 blocks, of which the cache holds 128
+  EXPECT_THAT(transfers[FileOperation::kWrite], testing::AllOf(testing::Ge(8), testing::Le(13)));
+  EXPECT_EQ(CountGoodRecords(table, 1), 40'000);
+}
+
 TEST_F(CacheTest, ATemporaryFileReachesTheDiskOnlyWhenItMust) {
   env.optMemory = 32 * 1024;
   env4optStart(&env);

@@ -158,10 +158,3 @@ unsigned opt4blockLength(const CACHEBLOCK4& block) {
   const FILE4& file = *block.file;
   return std::clamp<int64_t>(file.cached.length - block.position, 0, CacheOf(file).blockSize);
 }
-
-int opt4blockWriteOut(CACHEBLOCK4& block) {
-  if (!block.changed) return 0;
-  const int result = file4writeDisk(block.file, block.position, block.data, opt4blockLength(block));
-  block.changed = result != 0;
-  return result;
-}

@@ -30,4 +30,5 @@ void opt4release(CACHEBLOCK4& block);
 
 // How many of its bytes belong to the file.
 unsigned opt4blockLength(const CACHEBLOCK4& block);
+// If it is changed; the changed blocks that follow it in its file go along in the same transfer.
 int opt4blockWriteOut(CACHEBLOCK4& block);

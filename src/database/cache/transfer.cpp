@@ -115,6 +115,19 @@ int WriteChanged(FILE4& file, std::vector<CACHEBLOCK4*> blocks) {
 
 }  // namespace
 
+int opt4blockWriteOut(CACHEBLOCK4& block) {
+  if (!block.changed) return 0;
+  FILE4& file = *block.file;
+  const CACHE4& cache = file.env->cache;
+  std::vector<CACHEBLOCK4*> run = {&block};
+  while (std::ssize(run) < cache.blocksPerBuffer) {
+    CACHEBLOCK4* next = opt4find(file, int64_t{run.back()->position} + cache.blockSize);
+    if (!next || !next->changed) break;
+    run.push_back(next);
+  }
+  return std::min(WriteBehind(file, run), 0);
+}
+
 unsigned opt4cachedRead(FILE4* file, int64_t position, void* out, unsigned length) {
   length = std::clamp<int64_t>(file->cached.length - position, 0, length);
   unsigned done = 0;
