@@ -110,13 +110,13 @@ void Measure(benchmark::State& state, Run run) {
   state.counters["heap_MB"] = heap.Megabytes();
 }
 
-// Without the cache, every record is a system call.
-void TablesOursUncached(benchmark::State& state) {
+// With the default settings, as the game runs: no cache, and every append a system call.
+void TablesOurs(benchmark::State& state) {
   Measure(state, [](const Workload& work, HeapPeak& heap) { return RunOurs(work, heap, false); });
 }
 
 // With the cache at its default size, half of SQLite's.
-void TablesOurs(benchmark::State& state) {
+void TablesOursCached(benchmark::State& state) {
   Measure(state, [](const Workload& work, HeapPeak& heap) { return RunOurs(work, heap, true); });
 }
 
@@ -126,7 +126,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(TablesOurs)->Apply(Sizes);
-BENCHMARK(TablesOursUncached)->Apply(Sizes);
+BENCHMARK(TablesOursCached)->Apply(Sizes);
 BENCHMARK(TablesSqlite)->Apply(Sizes);
 
 }  // namespace

@@ -65,7 +65,8 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
 
 namespace platform {
 
-// SetFilePointer and the transfer in one call, for those who move a few bytes at a time.
+// SetFilePointer and the transfer in one call, for those who move a few bytes at a time. After
+// many small reads, further ones cost no system call; a write is always with the system at once.
 BOOL ReadFileAt(HANDLE file, DWORD position, void* buffer, DWORD count, DWORD* done);
 BOOL WriteFileAt(HANDLE file, DWORD position, const void* buffer, DWORD count, DWORD* done);
 

@@ -42,6 +42,33 @@ TEST(Drive, EverySpellingOfANameIsOneFile) {
   EXPECT_EQ(ReadScratchText("Saves/League.dbf"), "new");
 }
 
+TEST(Drive, ManySmallReadsFollowEveryChangeOfTheFile) {
+  std::string model(40'000, 'a');
+  WriteScratchFile("table", model);
+  const HANDLE file = Open("table", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+  const auto readAll = [&] {
+    std::string text;
+    char piece[7];
+    DWORD done;
+    while (platform::ReadFileAt(file, text.size(), piece, sizeof piece, &done) && done > 0)
+      text.append(piece, done);
+    return text;
+  };
+  EXPECT_TRUE(readAll() == model);
+
+  const std::string more(30'000, 'b');
+  DWORD done;
+  ASSERT_TRUE(platform::WriteFileAt(file, 35'000, more.data(), more.size(), &done));
+  model.replace(35'000, model.npos, more);
+  EXPECT_TRUE(readAll() == model);
+
+  for (size_t length : {50'001, 20'003, 0}) {
+    fs::resize_file(ScratchFolder() / "table", length);  // behind the handle's back
+    EXPECT_TRUE(readAll() == model.substr(0, length)) << length;
+  }
+  CloseHandle(file);
+}
+
 TEST(Drive, NoNameLeadsOutside) {
   WriteScratchFile("secret", "outside");
   WriteScratchFile("inner/file", "inside");

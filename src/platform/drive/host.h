@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/drive/read_window.h"
 #include "platform/file.h"
 #include "platform/kernel/object.h"
 
@@ -44,6 +45,7 @@ struct File : Object {
   DWORD access = 0;
   DWORD share = 0;
   off_t position = 0;
+  ReadWindow window;
 };
 
 }  // namespace platform

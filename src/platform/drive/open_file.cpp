@@ -140,7 +140,11 @@ BOOL platform::ReadFileAt(HANDLE handle, DWORD position, void* buffer, DWORD cou
   const auto file = FindFor(handle, FileOperation::kRead);
   if (!file) return FALSE;
   file->position = position;
-  return Read(*file, buffer, count, done);
+  if (!file->window.Read(file->descriptor, position, buffer, count))
+    return Read(*file, buffer, count, done);
+  file->position += count;
+  *done = count;
+  return TRUE;
 }
 
 BOOL platform::WriteFileAt(HANDLE handle, DWORD position, const void* buffer, DWORD count,
@@ -166,6 +170,7 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG*, DWORD origin) {
 BOOL SetEndOfFile(HANDLE handle) {
   const auto file = FindFor(handle, FileOperation::kWrite);
   if (!file) return FALSE;
+  file->window.Close();
   return ftruncate(file->descriptor, file->position) == 0 || Fail(ErrorFromHost(file->host_path));
 }
 
