@@ -177,6 +177,45 @@ TEST_F(IndexTest, SeeksText) {
   EXPECT_EQ(At(d4seek(table, "bob   ")), Found(0, 3));
 }
 
+// Leaves are searched in their compressed form, where padding and shared bytes are not stored.
+TEST_F(IndexTest, SeeksAgreeWithASortedListAroundPadding) {
+  constexpr int kLength = 9;
+  std::mt19937 random(1);
+  const auto randomText = [&] {
+    std::string text(random() % (kLength + 1), 0);
+    for (char& letter : text) letter = "\t  A\xFF"[random() % 5];
+    return text;
+  };
+  const FIELD4INFO fields[] = {{"TEXT", 'C', kLength}, {}};
+  const TAG4INFO tags[] = {{"UP", "TEXT"}, {"DOWN", "TEXT", nullptr, 0, kDbDescending}, {}};
+  DATA4* texts = d4create(&env, "TEXTS", fields, tags);
+  std::vector<std::pair<std::string, int>> sorted;
+  for (int recNo = 1; recNo <= 2000; ++recNo) {
+    d4appendStart(texts);
+    f4assign(d4fieldJ(texts, 1), randomText().c_str());
+    ASSERT_EQ(d4append(texts), 0);
+    sorted.emplace_back(f4str(d4fieldJ(texts, 1)), recNo);
+    if (recNo == 1000) d4reindex(texts);
+  }
+  std::ranges::sort(sorted);
+
+  for (int sign : {1, -1}) {
+    d4tagSelect(texts, d4tag(texts, sign > 0 ? "UP" : "DOWN"));
+    for (int i = 0; i < 1000; ++i) {
+      const std::string key = randomText();
+      const auto wanted = std::ranges::partition_point(sorted, [&](const auto& row) {
+        return sign * row.first.compare(0, key.size(), key) < 0;
+      });
+      const bool ends = wanted == sorted.end();
+      ASSERT_EQ(d4seek(texts, key.c_str()), ends                             ? kDbEof
+                                            : wanted->first.starts_with(key) ? kDbSuccess
+                                                                             : kDbAfter);
+      ASSERT_EQ(d4recNo(texts), ends ? std::ssize(sorted) + 1 : wanted->second);
+    }
+    std::ranges::reverse(sorted);
+  }
+}
+
 TEST_F(IndexTest, SeeksNumbersInADescendingTag) {
   Create({{"", 5}, {"", -1}, {"", 5}, {"", -7}});
   Index({"DOWN", "SCORE", nullptr, 0, kDbDescending});

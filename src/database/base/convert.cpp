@@ -80,6 +80,11 @@ double c4textToDouble(const char* text, int length) {
   return number.negative && value != 0 ? -value : value;
 }
 
+int32_t c4truncate(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
+}
+
 void c4longToText(int64_t value, char* buffer, int width) {
   char digits[20];
   const char* end = std::to_chars(digits, std::end(digits), Magnitude(value)).ptr;

@@ -7,6 +7,9 @@
 int32_t c4textToInt(const char* text, int length);
 double c4textToDouble(const char* text, int length);
 
+// Toward zero, and to the nearest end of the range for a value outside it.
+int32_t c4truncate(double value);
+
 // Right-aligned; all "*" when the number does not fit. A negative width fills with zeros.
 void c4longToText(int64_t value, char* buffer, int width);
 // Right-aligned and rounded; all "*" and kDbErrOverflow when the number does not fit.

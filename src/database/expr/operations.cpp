@@ -9,7 +9,6 @@
 #include "database/base/date.h"
 #include "database/base/environment.h"
 #include "database/expr/calculation.h"
-#include "database/index/key_form.h"
 #include "database/table/field.h"
 #include "database/table/table.h"
 #include "platform/text.h"
@@ -214,7 +213,7 @@ const char* Trim(Call call) {
   return call.result;
 }
 
-const char* Chr(Call call) { return Store<char>(call, cdx::Truncate(Number(call, 0))); }
+const char* Chr(Call call) { return Store<char>(call, c4truncate(Number(call, 0))); }
 
 const char* Str(Call call) {
   if (call.op.length > 0) {
@@ -237,7 +236,7 @@ const char* StrWide(Call call) {
 
 Date DateOperand(Call call) {
   Date date(call.operands[0]);
-  if (OperandType(call) == kDbDayNumber) date4assign(date.text, cdx::Truncate(Number(call, 0)));
+  if (OperandType(call) == kDbDayNumber) date4assign(date.text, c4truncate(Number(call, 0)));
   return date;
 }
 

@@ -7,9 +7,9 @@
 #include "database/base/scoped.h"
 #include "database/expr/calculation.h"
 #include "database/expr/compiler.h"
-#include "database/index/key_form.h"
 #include "database/table/field.h"
 #include "database/table/table.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kMaxStrLength = 255;
 constexpr int kBracketMark = -2;
 constexpr int kRepeatMark = -3;  // the operator above takes one more operand
 
-char Upper(char letter) { return letter >= 'a' && letter <= 'z' ? letter - ('a' - 'A') : letter; }
+char Upper(char letter) { return platform::ToUpper(letter); }
 bool IsLetter(char letter) { return Upper(letter) >= 'A' && Upper(letter) <= 'Z'; }
 bool IsDigit(char letter) { return letter >= '0' && letter <= '9'; }
 
@@ -270,7 +270,7 @@ class Parser {
     if (op.parameterCount != place) return true;
     const E4OP& constant = draft_.entries.back();
     if (constant.row != kRowNumber) return draft_.Fail(kDbErrNotConstant, "expr4parseFunction");
-    value = cdx::Truncate(e4load<double>(draft_.constants.data() + constant.argument));
+    value = c4truncate(e4load<double>(draft_.constants.data() + constant.argument));
     draft_.constants.resize(constant.argument);
     draft_.entries.pop_back();
     --op.parameterCount;

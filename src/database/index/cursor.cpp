@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "database/base/convert.h"
 #include "database/index/key_form.h"
 #include "database/index/tree.h"
 
@@ -106,7 +107,8 @@ int SeekAscending(TAG4FILE& tag, std::string_view key) {
   if (!SortsByWeight(tag)) return DescendToBound(tag, key, kBeforeEveryRecord);
   // Stored keys have lost their trailing blanks, so a partial key is sought without its own.
   std::string_view sought = key;
-  if (std::ssize(key) < tag.keyLength) sought = key.substr(0, key.find_last_not_of(kBlankWeight) + 1);
+  if (std::ssize(key) < tag.keyLength)
+    sought = key.substr(0, key.find_last_not_of(kBlankWeight) + 1);
   const int result = DescendToBound(tag, sought, kBeforeEveryRecord);
   if (result < 0) return result;
   const char* found = tfile4key(&tag);
@@ -208,7 +210,7 @@ int tfile4positionSet(TAG4FILE* tag, double position) {
   double rest = tag->descending ? 1.0 - position : position;
   const int result = Descend(*tag, [&](const Node& node) {
     rest *= node.count;
-    const int index = std::clamp(Truncate(rest), 0, FirstMet(node, kBackward));
+    const int index = std::clamp(c4truncate(rest), 0, FirstMet(node, kBackward));
     rest -= index;
     return index;
   });

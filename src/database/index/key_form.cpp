@@ -1,8 +1,6 @@
 #include "database/index/key_form.h"
 
-#include <algorithm>
 #include <bit>
-#include <cmath>
 
 namespace cdx {
 namespace {
@@ -20,11 +18,6 @@ int KeyOfBits(Bits bits, char* key) {
 
 void WriteBigEndian(uint64_t value, char* bytes, int length) {
   for (int i = length - 1; i >= 0; --i, value >>= 8) bytes[i] = static_cast<char>(value);
-}
-
-int32_t Truncate(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
 }
 
 // The sum wraps for negative zero, which so sorts first. Stored files have it that way.

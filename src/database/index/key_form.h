@@ -30,7 +30,5 @@ int GeneralKey(std::string_view text, int codePage, std::span<char> key);
 int CompareGeneral(std::string_view stored, std::string_view search);
 
 void WriteBigEndian(uint64_t value, char* bytes, int length);
-// Toward zero, and to the nearest end of the range for a value outside it.
-int32_t Truncate(double value);
 
 }  // namespace cdx

@@ -64,8 +64,8 @@ int CompareEntries(const TAG4FILE& tag, const char* key, int32_t recNo, const En
 Entry EntryAt(const TAG4FILE& tag, const Node& node, int index);
 int32_t RecNoAt(const TAG4FILE& tag, const Node& node, int index);
 
-// The first entry that is not before (`key`, `recNo`), when only as many bytes are compared as `key`
-// has. If there is none: a branch's last entry, or a leaf's count.
+// The first entry that is not before (`key`, `recNo`), when only as many bytes are compared as
+// `key` has. If there is none: a branch's last entry, or a leaf's count.
 struct Bound {
   int index;
   bool hasKey = false;  // it is a leaf's entry, and begins with the key

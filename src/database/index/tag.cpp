@@ -137,7 +137,7 @@ int tfile4doubleKey(const TAG4FILE* tag, double value, char* key) {
     case kDbNumber:
     case kDbDateText:
     case kDbDayNumber: DoubleKey(value, bytes); break;
-    case kDbInteger: IntegerKey(Truncate(value), bytes); break;
+    case kDbInteger: IntegerKey(c4truncate(value), bytes); break;
     case kDbCurrency: {
       int64_t amount = value < 0 ? INT64_MIN : INT64_MAX;
       c4doubleToCurrency(value, &amount);

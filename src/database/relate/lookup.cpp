@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "database/base/convert.h"
 #include "database/base/scoped.h"
 #include "database/expr/expression.h"
 #include "database/index/index.h"
-#include "database/index/key_form.h"
 #include "database/relate/relation_set.h"
 #include "database/table/table.h"
 
@@ -39,7 +39,7 @@ int ApplyErrorAction(RELATE4& relate) {
 }
 
 int LookUpByNumber(RELATE4& relate, int direction) {
-  const int32_t recNo = cdx::Truncate(expr4double(relate.masterExpr));
+  const int32_t recNo = c4truncate(expr4double(relate.masterExpr));
   const Override4 quiet(relate.env->errOnGo, 0);
   const int result = GoToMatch(relate, recNo, direction);
   if (result != kDbNoEntry) return result;

@@ -1,7 +1,6 @@
 #include "database/table/field.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -63,11 +62,6 @@ bool IsBinaryInteger(const FIELD4* field) {
   return field->type == 'I' || (blockNumber && field->length == sizeof(int32_t));
 }
 
-int32_t Truncate(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
-}
-
 // The _NullFlags field is the last one.
 char& NullByte(const FIELD4* field) {
   const DATA4* table = field->data;
@@ -95,9 +89,9 @@ void StoreDouble(FIELD4* field, double value) {
   if (field->type == 'B') {
     Store(field, value);
   } else if (field->type == 'D') {
-    date4assign(f4assignPtr(field), Truncate(value));
+    date4assign(f4assignPtr(field), c4truncate(value));
   } else if (IsBinaryInteger(field)) {
-    Store(field, Truncate(value));
+    Store(field, c4truncate(value));
   } else if (field->type != 'Y') {
     c4doubleToText(value, f4assignPtr(field), field->length, field->decimals);
   } else if (c4doubleToCurrency(value, &currency)) {
@@ -117,9 +111,9 @@ void StoreInteger(FIELD4* field, int32_t value) {
 int32_t LoadInteger(const FIELD4* field) {
   if (IsBinaryInteger(field)) return Load<int32_t>(field);
   switch (field->type) {
-    case 'B': return Truncate(Load<double>(field));
+    case 'B': return c4truncate(Load<double>(field));
     case 'D': return date4toJulian(f4ptr(field));
-    case 'Y': return Truncate(CurrencyAmount(field, 0));
+    case 'Y': return c4truncate(CurrencyAmount(field, 0));
     default: return c4textToInt(f4ptr(field), field->length);
   }
 }

@@ -25,7 +25,8 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
     pthread_sigmask(SIG_SETMASK, &static_cast<ucontext_t*>(context)->uc_sigmask, nullptr);
     siglongjmp(*t_recovery, 1);
   }
-  // Somebody else's, such as the exception filter's. A fault repeats itself on return; one that was sent does not.
+  // Somebody else's, such as the exception filter's. A fault repeats itself on return; one that was
+  // sent does not.
   sigaction(signal, &g_earlier_action, nullptr);
   if (info->si_code <= 0) raise(signal);
 }
