@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "vaun/core/error.h"
-#include "vaun/core/thread.h"
 #include "vaun/core/tick_clock.h"
 #include "vaun/core/timer.h"
 
@@ -75,9 +74,10 @@ int SYNCTASK_poll(intptr_t argument) {
 
 int SYNCTASK_waitpoll(int ticks) {
   const uint32_t end = TIMER_ticks() + ticks;
+  uint32_t seen = TIMER_taskclock();
   while (TicksPast(TIMER_ticks(), end) < 0) {
     if (const int result = SYNCTASK_poll(0)) return result;
-    THREAD_sleep(1);
+    seen = TIMER_sleeppast(seen);
   }
   return 0;
 }

@@ -22,6 +22,7 @@ constexpr int kHighestSaneRate = 10000;
 constexpr int kHighestRate = 1000;
 constexpr UINT kResolutionMs = 1;
 constexpr DWORD kFirstTickPatienceMs = 30000;
+constexpr DWORD kLongestNapMs = 100;
 
 std::atomic<uint32_t> ticks;
 std::atomic<uint32_t> task_clock;
@@ -37,9 +38,17 @@ THREADREC timer_thread;
 HANDLE stop_event;
 HANDLE ticked_event;
 
+// Set while the task clock reads `value`. Two events take turns, so that a thread which starts its
+// wait just too late still finds the tick signalled.
+HANDLE EventOfTick(uint32_t value) {
+  static const HANDLE events[] = {EVENT_createmanual(), EVENT_createmanual()};
+  return events[value % 2];
+}
+
 void Tick() {
+  EVENT_reset(EventOfTick(task_clock));
   ++ticks;
-  ++task_clock;
+  EVENT_set(EventOfTick(++task_clock));
   for (const auto& slot : hooks) {
     if (const TimerFunction hook = slot) hook();
   }
@@ -112,6 +121,12 @@ void TIMER_shutdown() {
 uint32_t TIMER_ticks() { return ticks; }
 uint32_t TIMER_taskclock() { return task_clock; }
 
+uint32_t TIMER_sleeppast(uint32_t seen) {
+  const HANDLE next_tick = EventOfTick(seen + 1);
+  if (task_clock == seen) EVENT_waitmany(1, &next_tick, kLongestNapMs);
+  return task_clock;
+}
+
 int TIMER_delta() {
   const uint32_t now = ticks;
   return TicksPast(now, delta_mark.exchange(now));
@@ -134,10 +149,8 @@ int TIMER_waittimeout() {
 
 int TIMER_wait(int length) {
   const uint32_t end = ticks + length;
-  while (TicksPast(ticks, end) < 0) {
+  for (uint32_t seen = task_clock; TicksPast(ticks, end) < 0; seen = TIMER_sleeppast(seen))
     SYNCTASK_poll(0);
-    THREAD_sleep(1);
-  }
   return TicksPast(ticks, end);
 }
 
