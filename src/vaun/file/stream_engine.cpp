@@ -163,12 +163,12 @@ void STRM::CopyFromMemory(std::span<uint8_t> room) {
 }
 
 // Makes a step of the chain into the file system's callback.
-template <void (STRM::*Step)(int result)>
-void STRM::Then(FileOp op, int /*status*/, void* user) {
+template <void (STRM::*Step)(bool succeeded, int result)>
+void STRM::Then(FileOp op, int status, void* user) {
   STRM& stream = *static_cast<STRM*>(user);
   StreamLock lock(stream);
   stream.op = 0;
-  (stream.*Step)(FILESYS_completeop(op));
+  (stream.*Step)(status == kFileSucceeded, FILESYS_completeop(op));
   stream.Run(stream.greedy_priority);
 }
 
@@ -192,17 +192,21 @@ bool STRM::QueueFileStep(std::span<uint8_t> room, int priority) {
   return op != 0;
 }
 
-void STRM::Closed(int /*result*/) { file = 0; }
-
-void STRM::Opened(int handle) {
-  file = handle;
-  if (file || current->state != kRequestReading) return;
-  problems.push_back(std::string("STREAM - unable to open file '") + file_name + "'\n");
+void STRM::FailRequest(const char* problem) {
+  problems.push_back(std::string("STREAM - ") + problem + " file '" + file_name + "'\n");
   current->state = kRequestRead;
 }
 
-void STRM::ReadEnded(int count) {
+void STRM::Closed(bool /*succeeded*/, int /*result*/) { file = 0; }
+
+void STRM::Opened(bool succeeded, int handle) {
+  file = handle;
+  if (!succeeded && current->state == kRequestReading) FailRequest("unable to open");
+}
+
+void STRM::ReadEnded(bool succeeded, int count) {
   if (current->state != kRequestReading) return;
+  if (!succeeded) return FailRequest("failure reading from");
   current->offset += count;
   Receive(count, count < bytes_asked);
 }

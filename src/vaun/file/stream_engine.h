@@ -89,7 +89,7 @@ struct STRM {
   std::vector<std::string> problems;
 
  private:
-  template <void (STRM::*Step)(int result)>
+  template <void (STRM::*Step)(bool succeeded, int result)>
   static void Then(FileOp op, int status, void* user);
 
   int StartingPriority() const { return greedy ? greedy_priority : normal_priority; }
@@ -98,9 +98,10 @@ struct STRM {
   bool StartNextRequest();
   bool QueueFileStep(std::span<uint8_t> room, int priority);
   void CopyFromMemory(std::span<uint8_t> room);
-  void Closed(int result);
-  void Opened(int handle);
-  void ReadEnded(int count);
+  void FailRequest(const char* problem);
+  void Closed(bool succeeded, int result);
+  void Opened(bool succeeded, int handle);
+  void ReadEnded(bool succeeded, int count);
   void Receive(int count, bool last);
   void Route(STREAMCHUNK& chunk);
   void ChangeUsage(int bytes);

@@ -290,6 +290,13 @@ TEST_F(FileTest, PathsAndListings) {
   EXPECT_THAT(errors.Take(), ElementsAre("setdirectory - FAILED ON 'nowhere'\n"));
 }
 
+TEST_F(FileTest, FreeSpaceSaturatesInsteadOfWrapping) {
+  // Half, because other programs use the disk meanwhile.
+  const uintmax_t surely_free = std::filesystem::space(ScratchFolder()).available / 2;
+  EXPECT_GE(FILE_freespace("C:\\"), std::min<uintmax_t>(surely_free, UINT32_MAX));
+  EXPECT_EQ(FILE_freespace("D:\\"), 0u);
+}
+
 class LoaderTest : public FileTest {
  protected:
   LoaderTest() {

@@ -111,6 +111,17 @@ TEST_F(StreamTest, ABadChunkOrFileEndsOnlyItsOwnRequest) {
                                          "STREAM - invalid chunk (ff ff ff ff 08 00 00 00)\n"));
 }
 
+TEST_F(StreamTest, AFailedReadIsNotTakenForTheEndOfTheFile) {
+  const Bytes chunk = Chunk(kPicture, 5000), next = Chunk(kPicture, 20);
+  WriteScratchFile("movie", Join({chunk, chunk, chunk}));
+  FailAfter<platform::FileOperation::kRead>(1);
+  STREAM_queuefile(stream, "movie", 0, 0);
+  STREAM_queuemem(stream, next, 0, 0);
+  EXPECT_THAT(Drain(stream), ElementsAre(chunk, next));
+  FILESYS_waitop(FILE_syncop(kDriveC, 255, nullptr));
+  EXPECT_THAT(errors.Take(), ElementsAre("STREAM - failure reading from file 'movie'\n"));
+}
+
 TEST_F(StreamTest, CancellingDropsOnlyThatRequestsWaitingChunks) {
   const Bytes before = Chunk(kSound, 30), after = Chunk(kPicture, 40);
   const Bytes long_one = Join(Chunks(50, Chunk(kPicture, 1000)));
