@@ -38,6 +38,7 @@ std::optional<DisplayMode> OpenDesktop() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");  // SDL would wake every millisecond for them
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
 
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -91,20 +92,25 @@ void HandleEvent(const SDL_Event& event, const RealWindow& window) {
   }
 }
 
+void HandleEvents(const RealWindow& window) {
+  SDL_JoystickUpdate();
+  for (SDL_Event event; SDL_PollEvent(&event);) HandleEvent(event, window);
+}
+
 void Run(std::promise<std::optional<DisplayMode>> opened) {
   const std::optional<DisplayMode> desktop = OpenDesktop();
   if (!desktop) return opened.set_value({});
   {
     RealWindow window;
-    SDL_Event event;
     // The joysticks that are plugged in now are known before Start returns.
-    while (SDL_PollEvent(&event)) HandleEvent(event, window);
+    HandleEvents(window);
     running = true;
     opened.set_value(desktop);
 
-    while (running && SDL_WaitEvent(&event)) {
-      do HandleEvent(event, window);
-      while (SDL_PollEvent(&event));
+    while (running) {
+      SDL_Event first;
+      if (SDL_WaitEventTimeout(&first, JoystickPollInterval())) HandleEvent(first, window);
+      HandleEvents(window);
       if (refresh_due.exchange(false)) window.Update();
     }
   }

@@ -9,4 +9,7 @@ namespace platform::host {
 void HandleKeyboardEvent(const SDL_Event& event);
 void HandleJoystickEvent(const SDL_Event& event);
 
+// Joysticks cannot wake the thread. It must call SDL_JoystickUpdate within this many milliseconds.
+int JoystickPollInterval();
+
 }  // namespace platform::host

@@ -9,6 +9,8 @@ namespace platform::host {
 namespace {
 
 constexpr int kButtonLimit = 32;
+constexpr int kReadingIntervalMs = 8;  // once in each of the game's ticks
+constexpr int kHotPlugIntervalMs = 1000;
 
 // Our ids by SDL's.
 auto& plugged = *new std::map<SDL_JoystickID, int>;
@@ -61,6 +63,8 @@ void Update(SDL_JoystickID instance) {
 }
 
 }  // namespace
+
+int JoystickPollInterval() { return plugged.empty() ? kHotPlugIntervalMs : kReadingIntervalMs; }
 
 void HandleJoystickEvent(const SDL_Event& event) {
   switch (event.type) {
