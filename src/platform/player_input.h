@@ -36,6 +36,8 @@ void TurnMouseWheel(int notches);
 void CloseMainWindow();
 void MinimiseMainWindow(bool minimised);
 void FocusMainWindow(bool focused);
+// The player has started the game again: its window is restored and comes before all others.
+void RaiseMainWindow();
 
 // Waits until the main window's thread has dealt with all its messages, and with the timers that
 // are due by now. False when that takes more than a minute of real time, or there is no window.

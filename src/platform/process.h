@@ -27,6 +27,9 @@ const char* EnvironmentValue(const char* name);
 // False when another process runs from the mounted folder. The claim ends with the process.
 bool ClaimInstallFolder();
 
+// Asks the process that has claimed the mounted folder to bring its window forward. Never waits.
+void RaiseRunningCopy();
+
 // True when KOV_HEADLESS is set: no window, message box or sound device is opened.
 bool HeadlessRequested();
 

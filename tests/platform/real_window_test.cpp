@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/message_queue.h"
+#include "platform/process.h"
 #include "platform/window.h"
 
 // Last, since their macros take common words.
@@ -80,6 +81,12 @@ void AwaitColour(Display* display, int x, int y, unsigned long rgb) {
   }
 }
 
+void CoverTheScreen(Display* display, unsigned long rgb) {
+  XMapRaised(display,
+             XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1280, 720, 0, 0, rgb));
+  AwaitColour(display, 640, 360, rgb);
+}
+
 // What a window manager does for the close box.
 void AskToClose(Display* display, Window window) {
   XEvent event = {};
@@ -124,6 +131,12 @@ void AskToClose(Display* display, Window window) {
   const MSG letter = Await(WM_CHAR);
   Require(letter.wParam == 'Q' && KeyScanCode(letter.lParam) == 0x10, "a capital Q");
   Require(Await(WM_CHAR).wParam == '\r', "a carriage return");
+
+  Require(platform::ClaimInstallFolder(), "the folder to be free");
+  CoverTheScreen(display, 0x0000FF);
+  platform::RaiseRunningCopy();
+  Require(Await(WM_SYSCOMMAND).wParam == SC_RESTORE, "the window to be restored");
+  AwaitColour(display, 640, 360, 0xFF0000);
 
   AskToClose(display, std::stoul(id));
   Await(WM_SYSCOMMAND);

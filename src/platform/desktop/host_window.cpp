@@ -37,6 +37,7 @@ void MakeRoom(SDL_Window* window, int width, int height) {
 void RealWindow::Update() {
   std::optional<Look> look;
   std::optional<POINT> warp;
+  bool raise;
   bool arrow;
   {
     desktop::Locked desktop;
@@ -46,12 +47,14 @@ void RealWindow::Update() {
               window->fills_screen(), (window->style & WS_MINIMIZE) != 0};
     pointer_area_ = desktop->pointer_area;
     warp = std::exchange(desktop->pending_warp, {});
+    raise = std::exchange(desktop->pending_raise, false);
     arrow = desktop->arrow_set && desktop->arrow_count >= 0;
   }
   if (!look) return Close();
   if (!window_ && !Open(*look)) return;
 
   Apply(*look);
+  if (raise) SDL_RaiseWindow(window_);
   SDL_ShowCursor(arrow);
   if (warp) Warp(*warp);
   if (!look->minimised) Draw();

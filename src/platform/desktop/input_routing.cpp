@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/desktop/host.h"
 #include "platform/desktop/keys.h"
 #include "platform/desktop/state.h"
 #include "platform/desktop/wheel_driver.h"
@@ -127,4 +128,10 @@ void platform::MinimiseMainWindow(bool minimised) {
 void platform::FocusMainWindow(bool focused) {
   if (!focused) desktop::ReleaseEverything();
   desktop::QueueForMainWindow(WM_ACTIVATEAPP, focused);
+}
+
+void platform::RaiseMainWindow() {
+  MinimiseMainWindow(false);
+  desktop::Locked()->pending_raise = true;
+  host::Refresh();
 }

@@ -122,6 +122,7 @@ struct Desktop {
   bool arrow_set = true;
   POINT pointer_area = {};            // its width and height; zeros for the whole picture
   std::optional<POINT> pending_warp;  // for the real pointer, in client coordinates
+  bool pending_raise = false;         // for the real window
 
   Window* find(HWND handle);
   Window* main_window() { return top_levels.empty() ? nullptr : top_levels.front(); }

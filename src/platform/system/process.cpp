@@ -1,16 +1,12 @@
 #include "platform/process.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 
-#include "platform/drive.h"
 #include "platform/drive/host.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -26,11 +22,6 @@ struct Environment {
   std::set<std::string> values;  // every value ever set, so that pointers to them stay good
 };
 
-struct Claim {
-  std::mutex mutex;
-  std::string folder;
-};
-
 }  // namespace
 
 namespace platform {
@@ -42,21 +33,6 @@ const char* EnvironmentValue(const char* name) {
   if (const auto found = environment.changed.find(key); found != environment.changed.end())
     return found->second;
   return key == "TEMP" || key == "TMP" ? nullptr : std::getenv(name);
-}
-
-bool ClaimInstallFolder() {
-  auto& claim = Immortal<Claim>();
-  std::scoped_lock lock(claim.mutex);
-  const std::string folder = MountedFolder();
-  if (claim.folder == folder) return true;
-  // The descriptor stays open: the host drops its lock however the process ends.
-  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    close(descriptor);
-    return false;
-  }
-  claim.folder = folder;
-  return true;
 }
 
 bool HeadlessRequested() {

@@ -7,7 +7,8 @@
 uint32_t TIMER_taskclock();
 
 // Sleeps until the task clock has left `seen`, or for a moment if the timer is stopped, and returns
-// its new value. Timed tasks run at most once a tick, so a loop that polls them need wake no sooner.
+// its new value. Timed tasks run at most once a tick, so a loop that polls them need wake no
+// sooner.
 uint32_t TIMER_sleeppast(uint32_t seen);
 
 // Has the secondary timer's thread, if there is one, make a pass.

@@ -20,7 +20,8 @@ int SYS_singleinstance(const char* name) {
   if (name && !application_name[0]) platform::CopyText(application_name, name);
   if (platform::ClaimInstallFolder()) return 0;
 
-  // The other copy's window is out of our reach, so say why nothing appears.
+  // A desktop may refuse to raise the window, so say why nothing new appears.
+  platform::RaiseRunningCopy();
   std::fprintf(stderr, "%s is already running.\n", SYS_applicationname());
   SYS_exit();
 }

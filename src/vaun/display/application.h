@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Names the application, unless it has a name, and returns 0. When a copy already runs from the
-// same install folder, this one ends instead.
+// same install folder, its window comes forward and this one ends instead.
 int SYS_singleinstance(const char* name);
 
 // The main window's title and class name: the name given above, else the program's path.
