@@ -145,29 +145,30 @@ void DrawBlock(const uint8_t* block, size_t left, size_t top, size_t width, Outp
 
 // --- Huffman ---
 
-// Bits, the most significant first. Past the end they are zeros.
+// Bits, the most significant first. Past the end they are zeros. No byte is touched before one of
+// its bits is needed, since a stream inside a shape is not told where it ends.
 class BitSource {
  public:
   explicit BitSource(Input input) : input_(input) {}
 
   bool overrun() const { return position_ > input_.size() * 8; }
 
-  uint32_t Peek16() const {
-    uint32_t window = 0;
-    for (size_t at = position_ / 8; at < position_ / 8 + 3; ++at) {
+  int left_in_byte() const { return 8 - position_ % 8; }
+
+  // Up to 32 bits.
+  uint32_t Peek(int count) const {
+    const size_t end = position_ + count;
+    uint64_t window = 0;
+    for (size_t at = position_ / 8; at * 8 < end; ++at) {
       window = window << 8 | (at < input_.size() ? input_[at] : 0);
     }
-    return window >> (8 - position_ % 8) & 0xFFFF;
+    return window >> (-end % 8) & ((uint64_t{1} << count) - 1);
   }
 
   void Skip(int count) { position_ += count; }
 
   uint32_t Bits(int count) {
-    if (count > 16) {
-      const uint32_t high = Bits(count - 16);
-      return high << 16 | Bits(16);
-    }
-    const uint32_t bits = Peek16() >> (16 - count);
+    const uint32_t bits = Peek(count);
     Skip(count);
     return bits;
   }
@@ -199,12 +200,16 @@ class HuffmanCode {
     return true;
   }
 
+  // No code begins another, so one that fits the bits seen so far is the right one.
   uint8_t Decode(BitSource& bits) const {
-    const uint32_t window = bits.Peek16();
-    Match match = short_codes_[window >> 8];
-    if (match.length > 8) match = Search(window);
-    bits.Skip(match.length);
-    return match.symbol;
+    for (int seen = bits.left_in_byte();; seen = std::min(seen + 8, kLongestCode)) {
+      const uint32_t window = bits.Peek(seen) << (kLongestCode - seen);
+      Match match = short_codes_[window >> 8];
+      if (match.length > 8) match = Search(window);
+      if (match.length > seen) continue;
+      bits.Skip(match.length);
+      return match.symbol;
+    }
   }
 
  private:

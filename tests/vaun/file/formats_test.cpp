@@ -66,6 +66,17 @@ const Sample kSamples[] = {
      {0xFF, 0xFF, 0, 0, 0x34, 0xA5, 0xAA, 0x52, 0, 0, 0xFF, 0xFF, 0xEF, 0x7B, 0, 0}},
 };
 
+// A shape that ends its file can only offer its stream with room to spare.
+TEST_F(PackTest, NoMethodLooksPastTheEndOfItsStream) {
+  for (const Sample& sample : kSamples) {
+    const auto exact = std::make_unique<uint8_t[]>(sample.packed.size());
+    std::ranges::copy(sample.packed, exact.get());
+    std::vector<uint8_t> unpacked(sample.unpacked.size());
+    FILE_unpack({exact.get(), kPackLargestSource}, unpacked);
+    EXPECT_EQ(unpacked, sample.unpacked) << sample.what;
+  }
+}
+
 TEST_F(PackTest, EveryMethodUnpacks) {
   for (const Sample& sample : kSamples) {
     EXPECT_EQ(Unpack(sample.packed), sample.unpacked) << sample.what;
