@@ -2,6 +2,7 @@
 #include "vaun/geom/braxel.h"
 
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "platform/library.h"
@@ -22,6 +23,7 @@ std::array<EntrySet, 8> g_sets;
 int g_currentSet;
 HMODULE g_library;
 std::string g_name;
+std::atomic<uint32_t> g_textureGeneration;
 
 int ValidSet(int set) { return set >= 0 && set < std::ssize(g_sets) ? set : 0; }
 
@@ -74,6 +76,7 @@ int BRAXEL_opendll(const char* name) {
     ERROR_report("BRAXEL_opendll - not a braxd DLL");
     return 0;
   }
+  ++g_textureGeneration;
   g_library = library;
   g_braxel = entries;
   g_name = name;
@@ -109,3 +112,10 @@ void BRAXEL_selectset(int set) {
 }
 
 int BRAXEL_currentset() { return g_currentSet; }
+
+void BRAXEL_resettextures() {
+  if (g_braxel.treset) g_braxel.treset();
+  ++g_textureGeneration;
+}
+
+uint32_t BRAXEL_texturegeneration() { return g_textureGeneration; }

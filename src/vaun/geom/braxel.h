@@ -32,6 +32,13 @@ int BRAXEL_openwindow(int mode);
 // Stops the driver, and with `closemain` closes the main window too. Always 0.
 int BRAXEL_closewindow(int closemain);
 
+// Takes back all of the driver's texture memory.
+void BRAXEL_resettextures();
+
+// Changes whenever every texture is lost: by that reset, or with the driver or its window. A handle
+// from before may by now name another's texture.
+uint32_t BRAXEL_texturegeneration();
+
 // While hooked, selecting a page of the driver also makes it the current 2D window.
 void BRAXEL_hookwindow();
 void BRAXEL_unhookwindow();

@@ -125,6 +125,7 @@ int BRAXEL_openwindow(int mode) {
 int BRAXEL_closewindow(int closemain) {
   if (!g_open.exchange(0)) return 0;
   SYNCTASK_remove(PollDriver);
+  BRAXEL_resettextures();
   if (g_braxel.restore) g_braxel.restore();
   if (closemain) GRAPH_closewindow();
   return 0;

@@ -15,6 +15,7 @@ constexpr int kTileSide = 64;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 CHOPTEX* g_chop;
+uint32_t g_chop_generation;
 
 int BestTileFormat() {
   const BRAXELABOUT* about = g_braxel.about();
@@ -32,6 +33,11 @@ SHAPE* CreateTile(int width, int height, int format, int memflags) {
       SHAPE_create(width, height, type == kShape4444 ? 4444 : SHAPE_bitsfortype(type), memflags);
   if (tile) MEM_clear(tile->pixels(), SHAPE_rowbytes(tile) * height);
   return tile;
+}
+
+void Free(CHOPTEX* chop) {
+  CHOP_freeshape(chop);
+  MEM_free(chop);
 }
 
 // Makes a part of the shape the driver's current texture.
@@ -73,11 +79,20 @@ void DrawTiles(CHOPTEX* chop, const SHAPE* packed, float x, float y, float width
   }
 }
 
+// Made on first use, and again after the driver has lost its textures.
+CHOPTEX* SharedChop() {
+  if (g_chop && g_chop_generation == BRAXEL_texturegeneration()) return g_chop;
+  if (g_chop) Free(g_chop);
+  g_chop = CHOP_create(kTileSide, kTileSide, BestTileFormat(), MEM_defaultflags);
+  g_chop_generation = BRAXEL_texturegeneration();
+  return g_chop;
+}
+
 void DrawBlended(const SHAPE* shape, int x, int y, braxel::Blend blend) {
-  if (!g_chop) g_chop = CHOP_create(kTileSide, kTileSide, BestTileFormat(), MEM_defaultflags);
   const KeptDriverState texture(braxel::kTexture);
+  const KeptDriverState cull(braxel::kCull, braxel::kCullNone);
   const KeptDriverState blending(braxel::kBlend, blend);
-  DrawTiles(g_chop, shape, x, y, shape->width, shape->height,
+  DrawTiles(SharedChop(), shape, x, y, shape->width, shape->height,
             blend == braxel::kBlendKeyed ? Keying::kDrawn : Keying::kKeyed);
 }
 
@@ -115,8 +130,7 @@ CHOPTEX* CHOP_create(int width, int height, int format, int memflags) {
   for (BRAXELTEXTURE texture : chop->textures) {
     if (texture) g_braxel.tfree(texture);
   }
-  CHOP_freeshape(chop);
-  MEM_free(chop);
+  Free(chop);
   return nullptr;
 }
 

@@ -20,7 +20,8 @@ void WINDOW_clear(uint32_t colour);
 // Fills the front display page, then the back one.
 void GRAPH_clearpages(uint32_t colour);
 
-// The outline between two corners, both included.
+// The outline between two corners, both included. On an unlocked driver page this and GRAPH_line go
+// through the driver, whose colours are 0xAARRGGBB.
 void GRAPH_framerect(int x0, int y0, int x1, int y1, uint32_t colour);
 
 // A line without its end point.

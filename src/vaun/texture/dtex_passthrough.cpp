@@ -31,6 +31,6 @@ void DTEX_drv_settexture(BRAXELTEXTURE texture) {
 }
 
 void DTEX_drv_treset() {
-  if (!g_passThrough) return g_braxel.treset();
+  if (!g_passThrough) return BRAXEL_resettextures();
   DTEX_reset();
 }

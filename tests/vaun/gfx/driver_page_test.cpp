@@ -1,9 +1,11 @@
-// Drawing on a 3D driver's pages, against a driver that records what it is asked.
+// Drawing on a 3D driver's pages: against a driver that records what it is asked, then real ones.
 #include <cmath>
 #include <map>
 
 #include "drawing_test.h"
+#include "support/driver_test.h"
 #include "vaun/geom/braxel.h"
+#include "vaun/gfx/colour.h"
 #include "vaun/gfx/draw_shape.h"
 
 namespace {
@@ -52,6 +54,7 @@ BRAXELLOCK* Lock() {
 class DriverPage : public DrawingTest {
  protected:
   DriverPage() {
+    BRAXEL_resettextures();
     g_driver = {};
     g_braxel.about = About;
     g_braxel.window = [](int page) { return g_driver.page = page, 1; };
@@ -125,7 +128,8 @@ TEST_F(DriverPage, SoftwareDrawingLocksAnUnlockedPageMeanwhile) {
 
 TEST_F(DriverPage, ShapesGoUpInTilesAndLeaveTheStateAsItWas) {
   SelectUnlocked();
-  g_driver.states = {{braxel::kTexture, 55}, {braxel::kBlend, 2}, {braxel::kKeyColour, 9}};
+  g_driver.states = {
+      {braxel::kTexture, 55}, {braxel::kCull, 2}, {braxel::kBlend, 2}, {braxel::kKeyColour, 9}};
   const auto states = g_driver.states;
   Pixels indices(80, 0);
   indices[64] = 255;
@@ -174,5 +178,59 @@ TEST_F(DriverPage, ChoosesTheBestDisplayMode) {
   EXPECT_EQ(DISPLAY_bestmode(640, 480, 16, 3, false), 0);
   EXPECT_EQ(DISPLAY_bestmode(800, 600, 16, 2, false), 0);
 }
+
+class RealPage : public DriverTest {
+ protected:
+  static constexpr uint32_t kGreen = 0xFF00FF00;
+  static constexpr uint32_t kYellow = 0xFFFFFF00;
+
+  void SetUp() override {
+    DriverTest::SetUp();
+    BRAXEL_hookwindow();
+    WINDOW_setscreen();
+  }
+
+  // Several tiles of colours that four bits hold exactly, with holes.
+  static Bytes Pattern() {
+    constexpr uint32_t kColours[] = {0xFFFF0000, 0xFF0000FF, 0, 0xFFFFFFFF, 0xFF00FFFF};
+    Pixels pixels(150 * 70);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = kColours[(i + i / 150 / 3) % 5];
+    return Record(kShape32Bit, 150, 70, pixels);
+  }
+
+  // On a locked page the same calls draw in software, and take the page's own colours.
+  static std::vector<uint16_t> Drawn(bool locked) {
+    const Bytes pattern = Pattern();
+    const auto* shape = reinterpret_cast<const SHAPE*>(pattern.data());
+    locked ? WINDOW_setback() : g_braxel.window(braxel::kBackPage);
+    WINDOW_clear(COLOUR_pack(kGreen));
+    SHAPE_draw(shape, -9, -3);
+    SHAPE_drawopaque(shape, 200, 10);
+    SHAPE_drawblend(shape, 560, 440);
+    SHAPE_drawremapped(shape, 10, 100);
+    SHAPE_drawscaledkey(shape, 200, 100, 300, 140);
+    const uint32_t yellow = locked ? COLOUR_pack(kYellow) : kYellow;
+    GRAPH_framerect(700, 300, 20, 260, yellow);
+    GRAPH_line(20, 320, 120, 420, yellow);
+    GRAPH_line(300, 400, 140, 400, yellow);
+    WINDOW_release();
+    return Show(locked ? "page_locked" : "page_unlocked").pixels;
+  }
+};
+
+TEST_P(RealPage, TheDriverDrawsWhatSoftwareDoesWhateverItsState) {
+  const std::vector<uint16_t> expected = Drawn(true);
+  EXPECT_GT(std::ranges::count(expected, COLOUR_to565(kYellow)), 1000);
+  EXPECT_TRUE(Drawn(false) == expected);
+
+  g_braxel.setstate(braxel::kCull, braxel::kCullNormal);
+  g_braxel.setstate(braxel::kFilter, 1);
+  EXPECT_TRUE(Drawn(false) == expected) << "culled or filtered";
+
+  DTEX_releaseall();
+  EXPECT_TRUE(Drawn(false) == expected) << "after the textures were lost";
+}
+
+RUN_WITH_EACH_DRIVER(RealPage);
 
 }  // namespace
