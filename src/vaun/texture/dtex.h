@@ -57,6 +57,9 @@ void DTEX_releaseall();
 // Binds a texture for drawing. Values up to kLastTextureId go to the driver as they are.
 void DTEX_settexture(DTEX_Texture* texture);
 
+// Whether binding it again would change nothing: it was the last, and its pixels are as they were.
+bool DTEX_isbound(const DTEX_Texture* texture);
+
 // Makes a texture resident and the last of its slot type to be paged out, or the first.
 void DTEX_touch(DTEX_Texture* texture);
 void DTEX_demote(DTEX_Texture* texture);

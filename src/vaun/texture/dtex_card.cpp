@@ -11,6 +11,20 @@ namespace {
 
 bool g_uploaded;
 DTEX_NotifyHook g_notify;
+std::array<BRAXELTEXTURE, 2> g_bound;  // by texture unit
+
+BRAXELTEXTURE& BoundOnUnitOf(const DTEX_Texture* texture) {
+  return g_bound[braxel::MipStage(texture->type->mipword) != 0];
+}
+
+bool IsId(const DTEX_Texture* texture) {
+  return reinterpret_cast<uintptr_t>(texture) <= kLastTextureId;
+}
+
+void BindId(BRAXELTEXTURE id) {
+  g_bound = {};
+  g_braxel.settexture(id);
+}
 
 void Unlink(DTEX_Texture* texture) {
   DTEX_SlotType& type = *texture->type;
@@ -126,7 +140,8 @@ void DTEX_checkresident() {
 }
 
 void DTEX_releaseall() {
-  if (g_braxel.treset) g_braxel.treset();
+  BRAXEL_resettextures();
+  g_bound = {};
   for (DTEX_SlotType& type : DTEX_slottypes()) {
     for (DTEX_Texture* texture = type.newest; texture; texture = texture->older) {
       texture->handle = 0;
@@ -139,6 +154,7 @@ void DTEX_releaseall() {
 void DTEX_evict(DTEX_Texture* texture) {
   if (!texture->handle) return;
   Unlink(texture);
+  if (BoundOnUnitOf(texture) == texture->handle) BoundOnUnitOf(texture) = 0;
   if (g_braxel.tfree) g_braxel.tfree(texture->handle);
   texture->handle = 0;
 }
@@ -154,7 +170,7 @@ void DTEX_touch(DTEX_Texture* texture) {
     return;
   }
   if (!texture->card_is_current) {
-    g_braxel.settexture(0);
+    BindId(0);
     SendPixels(texture);
   }
 }
@@ -166,9 +182,13 @@ void DTEX_demote(DTEX_Texture* texture) {
 }
 
 void DTEX_settexture(DTEX_Texture* texture) {
-  const auto id = reinterpret_cast<BRAXELTEXTURE>(texture);
-  if (id >= 0 && id <= kLastTextureId) return g_braxel.settexture(id);
-  if (!g_uploaded) return g_braxel.settexture(0);
+  if (IsId(texture)) return BindId(reinterpret_cast<BRAXELTEXTURE>(texture));
+  if (!g_uploaded) return BindId(0);
   DTEX_touch(texture);
-  g_braxel.settexture(texture->handle);
+  g_braxel.settexture(BoundOnUnitOf(texture) = texture->handle);
+}
+
+bool DTEX_isbound(const DTEX_Texture* texture) {
+  return !IsId(texture) && texture->handle && texture->card_is_current &&
+         BoundOnUnitOf(texture) == texture->handle;
 }

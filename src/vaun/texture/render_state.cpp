@@ -27,7 +27,6 @@ constexpr int kFinestChosenLevel = 3;
 std::array<std::optional<intptr_t>, kCachedStates> RenderStateCache;
 int g_z = -1;
 DTEX_Texture* g_boundTexture;
-uint32_t g_boundGeneration;
 uint8_t g_sharedOutcodes[8];
 
 // Whether the driver needs telling.
@@ -79,11 +78,9 @@ void RENDER_SetAlphaMode() {
 }
 
 void RENDER_BindTexture(DTEX_Texture* texture) {
-  // After a reset, a new texture may lie where the last bound one did.
-  const bool repeated = texture == g_boundTexture && g_boundGeneration == DTEX_generation;
-  if (g_bInMatch && texture && repeated) return;
+  // Text binds its own texture, and a movie takes them all away, without passing through here.
+  if (g_bInMatch && texture == g_boundTexture && DTEX_isbound(texture)) return;
   g_boundTexture = texture;
-  g_boundGeneration = DTEX_generation;
   if (g_textureUnits.two) {
     BindWithTwoUnits(texture);
   } else {

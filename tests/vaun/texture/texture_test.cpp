@@ -180,6 +180,28 @@ TEST_F(Textures, RepeatedStatesAreSkipped) {
                                   Pair(706, 1), Pair(56, 0)));
 }
 
+TEST_F(Textures, AMatchSkipsOnlyABindThatWouldChangeNothing) {
+  DTEX_Texture* const court = Make('c');
+  DTEX_Texture* const font = Make('f');
+  DTEX_upload();
+  g_bInMatch = true;
+  const auto binds_again = [&] {
+    bound = 0;
+    RENDER_BindTexture(court);
+    return bound != 0;
+  };
+  EXPECT_TRUE(binds_again());
+  EXPECT_FALSE(binds_again());
+  DTEX_settexture(font);
+  EXPECT_TRUE(binds_again());
+  DTEX_unlock(court);
+  EXPECT_TRUE(binds_again());
+  DTEX_releaseall();
+  DTEX_upload();
+  EXPECT_TRUE(binds_again());
+  g_bInMatch = false;
+}
+
 TEST_F(Textures, ANewDetailLevelUploadsAgain) {
   Make('a');
   DTEX_upload();
