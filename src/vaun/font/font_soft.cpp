@@ -101,7 +101,7 @@ void DrawGlyph(const GLYPHQUAD& quad, const SoftTexture& texture) {
   const uint8_t* levels = sheet.levels + v * sheet.rowbytes() + u / 2;
   const Glyph glyph = {PixelOf(origin.x), PixelOf(origin.y), bytes, rows, levels, sheet.rowbytes()};
   const WINDOW& window = *WINDOW_current();
-  const bool whole = !window.is_driver_page() && glyph.x >= window.clipx0 &&
+  const bool whole = window.pixels && !window.is_driver_page() && glyph.x >= window.clipx0 &&
                      glyph.x + 2 * bytes <= window.clipx1 && glyph.y >= window.clipy0 &&
                      glyph.y + rows <= window.clipy1;
   if (!whole || !BlendWhole(window, glyph, texture)) PlotPixels(window, glyph, texture);

@@ -109,7 +109,8 @@ void FilterRow(const SHAPE* shape, int64_t u, int64_t v, int64_t du, int64_t dv,
   constexpr int kRun = 256;
   const int width = shape->width;
   const int height = shape->height;
-  if (SHAPE_bpp(shape) != kBytes * 8 || (shape->type & kShapePacked)) return;
+  // Neither a packed shape nor a palette has the rows that its header would suggest.
+  if (SHAPE_bpp(shape) != kBytes * 8 || SHAPE_kind(shape->type) == kKindNone) return;
   if (width <= 0 || height <= 0) return;
 
   const Canvas canvas;
