@@ -27,11 +27,16 @@ constexpr DWORD DDSCAPS_BACKBUFFER = 0x00004;
 constexpr DWORD DDSCAPS_COMPLEX = 0x00008;
 constexpr DWORD DDSCAPS_FLIP = 0x00010;
 constexpr DWORD DDSCAPS_OFFSCREENPLAIN = 0x00040;
+constexpr DWORD DDSCAPS_OVERLAY = 0x00080;
 constexpr DWORD DDSCAPS_PRIMARYSURFACE = 0x00200;
 constexpr DWORD DDSCAPS_SYSTEMMEMORY = 0x00800;
 constexpr DWORD DDSCAPS_3DDEVICE = 0x02000;
 constexpr DWORD DDSCAPS_VIDEOMEMORY = 0x04000;
 constexpr DWORD DDSCAPS_ZBUFFER = 0x20000;
+
+// The one format of overlays. Two pixels take four bytes of video range: left luma, Cb, right luma,
+// Cr.
+constexpr DWORD FOURCC_YUY2 = 0x32595559;
 
 // A display mode or a surface. Pixels are palette indices at 8 bits and 565 at 16.
 struct DDSURFACEDESC {
@@ -43,6 +48,7 @@ struct DDSURFACEDESC {
   DWORD caps = 0;
   int pitch = 0;
   void* pixels = nullptr;
+  DWORD four_cc = 0;  // of an overlay
 };
 
 // The source is mirrored first, then turned clockwise.
@@ -53,11 +59,20 @@ struct DDBLTFX {
   bool use_source_key = false;
 };
 
+enum DirectDrawResult {
+  DD_OK,
+  DDERR_NOEXCLUSIVEMODE,
+  DDERR_INVALIDMODE,
+  DDERR_SURFACELOST,
+  DDERR_UNSUPPORTED,
+};
+
 class DirectDraw;
 
 class DirectDrawSurface {
  public:
   DirectDrawSurface(std::shared_ptr<DirectDraw> device, const DDSURFACEDESC& description);
+  ~DirectDrawSurface();
 
   const DDSURFACEDESC& GetSurfaceDesc() const { return description_; }
   DirectDrawSurface* GetAttachedSurface(DWORD caps) const;
@@ -80,11 +95,18 @@ class DirectDrawSurface {
   // Moves each page of a flipping chain one place forward, at the next refresh when asked to wait.
   bool Flip(bool wait);
 
+  // Shows an overlay, for as long as it lives, stretched over an area of the primary surface
+  // wherever that has the key colour. One is shown at a time, and it is given up with its primary.
+  DirectDrawResult UpdateOverlay(RECT area, DWORD destination_key);
+
  private:
+  friend class DirectDraw;
+
   RECT Bounds() const;
   RECT ToOwnCoordinates(RECT area) const;
   size_t OffsetOf(int x, int y) const;
   void ShowIfPrimary() const;
+  void LayOverlayOn(std::span<uint16_t> frame) const;
 
   std::shared_ptr<DirectDraw> device_;
   DDSURFACEDESC description_;
@@ -93,9 +115,13 @@ class DirectDrawSurface {
   std::unique_ptr<DirectDrawSurface> next_page_;
   std::shared_ptr<DirectDrawPalette> palette_;
   DWORD colour_key_ = 0;
-};
 
-enum DirectDrawResult { DD_OK, DDERR_NOEXCLUSIVEMODE, DDERR_INVALIDMODE };
+  struct {
+    const DirectDrawSurface* surface = nullptr;
+    RECT area;
+    DWORD key;
+  } overlay_;  // of a primary surface
+};
 
 class DirectDraw : public std::enable_shared_from_this<DirectDraw> {
  public:
@@ -110,6 +136,12 @@ class DirectDraw : public std::enable_shared_from_this<DirectDraw> {
   // Null for a size or depth that cannot be had.
   std::unique_ptr<DirectDrawSurface> CreateSurface(DDSURFACEDESC description);
 
+  // The newest primary surface, whoever made it, or null.
+  DirectDrawSurface* FindPrimarySurface() const { return primary_; }
+
+  // Grows whenever the screen shows another page: a new primary surface, a flip, a restored one.
+  unsigned PageChanges() const { return page_changes_; }
+
   // The line being refreshed, or -1 during the vertical blank.
   int GetScanLine() const;
   void WaitForVerticalBlank(bool until_its_end) const;
@@ -121,6 +153,8 @@ class DirectDraw : public std::enable_shared_from_this<DirectDraw> {
   bool exclusive_ = false;
   int depth_ = 16;
   unsigned mode_serial_ = 0;
+  DirectDrawSurface* primary_ = nullptr;
+  unsigned page_changes_ = 0;
 };
 
 // There is one device, the default one, whose GUID is null.

@@ -1,5 +1,6 @@
 #include "platform/direct_draw.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -19,6 +20,18 @@ constexpr double kBlankShare = 0.08;
 uint16_t To565(PALETTEENTRY entry) {
   return static_cast<uint16_t>((entry.peRed >> 3) << 11 | (entry.peGreen >> 2) << 5 |
                                entry.peBlue >> 3);
+}
+
+// Video range runs from 16 to 235 in luma, and to 240 about 128 in chroma. The weights are 256ths.
+uint16_t Yuy2To565(const BYTE* row, int x) {
+  const BYTE* pair = row + x / 2 * 4;
+  const int luma = 298 * (row[2 * x] - 16) + 128;
+  const int cb = pair[1] - 128;
+  const int cr = pair[3] - 128;
+  const auto level = [luma](int chroma) -> BYTE {
+    return std::clamp((luma + chroma) >> 8, 0, 255);
+  };
+  return To565({level(409 * cr), level(-100 * cb - 208 * cr), level(516 * cb)});
 }
 
 // The source pixel, counted from the source's corner, for a pixel of a `size` destination.
@@ -49,6 +62,16 @@ DirectDrawSurface::DirectDrawSurface(std::shared_ptr<DirectDraw> device,
   }
 }
 
+DirectDrawSurface::~DirectDrawSurface() {
+  DirectDrawSurface* const primary = device_->primary_;
+  if (primary == this) {
+    device_->primary_ = nullptr;
+  } else if (primary && primary->overlay_.surface == this) {
+    primary->overlay_ = {};
+    primary->ShowIfPrimary();
+  }
+}
+
 DirectDrawSurface* DirectDrawSurface::GetAttachedSurface(DWORD caps) const {
   return next_page_ && (next_page_->description_.caps & caps) == caps ? next_page_.get() : nullptr;
 }
@@ -67,6 +90,7 @@ bool DirectDrawSurface::Restore() {
        mode.depth != description_.depth))
     return false;
   mode_serial_ = device_->mode_serial_;
+  if (this == device_->primary_) ++device_->page_changes_;
   return !next_page_ || next_page_->Restore();
 }
 
@@ -122,8 +146,18 @@ bool DirectDrawSurface::Flip(bool wait) {
     std::swap(page->memory_, page->next_page_->memory_);
     std::swap(page->description_.pixels, page->next_page_->description_.pixels);
   }
+  if (this == device_->primary_) ++device_->page_changes_;
   ShowIfPrimary();
   return true;
+}
+
+DirectDrawResult DirectDrawSurface::UpdateOverlay(RECT area, DWORD destination_key) {
+  DirectDrawSurface* const primary = device_->primary_;
+  if (!primary || !(description_.caps & DDSCAPS_OVERLAY)) return DDERR_UNSUPPORTED;
+  if (IsLost() || primary->IsLost()) return DDERR_SURFACELOST;
+  primary->overlay_ = {this, primary->ToOwnCoordinates(area), destination_key};
+  primary->ShowIfPrimary();
+  return DD_OK;
 }
 
 RECT DirectDrawSurface::Bounds() const { return {0, 0, description_.width, description_.height}; }
@@ -145,8 +179,25 @@ void DirectDrawSurface::ShowIfPrimary() const {
     std::memcpy(frame.data(), memory_.data(), memory_.size());
   else if (palette_)
     for (size_t i = 0; i < frame.size(); ++i) frame[i] = To565((*palette_)[memory_[i]]);
+  if (overlay_.surface && !overlay_.surface->IsLost()) LayOverlayOn(frame);
   platform::PresentFrame(frame.data(), description_.width, description_.height,
                          description_.width * 2);
+}
+
+void DirectDrawSurface::LayOverlayOn(std::span<uint16_t> frame) const {
+  const auto& [picture, area, key] = overlay_;
+  const RECT bounds = Bounds();
+  RECT visible;
+  IntersectRect(&visible, &area, &bounds);
+  for (int y = visible.top; y < visible.bottom; ++y) {
+    for (int x = visible.left; x < visible.right; ++x) {
+      if (std::memcmp(&memory_[OffsetOf(x, y)], &key, description_.depth / 8) != 0) continue;
+      const POINT from = SourcePixel({x - area.left, y - area.top}, {area.width(), area.height()},
+                                     picture->Bounds(), {});
+      frame[y * description_.width + x] =
+          Yuy2To565(&picture->memory_[picture->OffsetOf(0, from.y)], from.x);
+    }
+  }
 }
 
 DirectDraw::~DirectDraw() {
@@ -195,12 +246,22 @@ std::unique_ptr<DirectDrawSurface> DirectDraw::CreateSurface(DDSURFACEDESC wante
     wanted.height = mode.height;
     wanted.depth = mode.depth;
   }
+  if (wanted.caps & DDSCAPS_OVERLAY) {
+    if (wanted.four_cc != FOURCC_YUY2 || wanted.width % 2 != 0) return nullptr;
+    wanted.depth = 16;
+  }
   if (wanted.depth == 0) wanted.depth = depth_;
   if (wanted.width <= 0 || wanted.width > kSizeLimit || wanted.height <= 0 ||
       wanted.height > kSizeLimit || (wanted.depth != 8 && wanted.depth != 16) ||
       wanted.back_buffer_count > kBackBufferLimit)
     return nullptr;
-  return std::make_unique<DirectDrawSurface>(shared_from_this(), wanted);
+  auto surface = std::make_unique<DirectDrawSurface>(shared_from_this(), wanted);
+  if (wanted.caps & DDSCAPS_PRIMARYSURFACE) {
+    if (primary_) primary_->overlay_ = {};
+    primary_ = surface.get();
+    ++page_changes_;
+  }
+  return surface;
 }
 
 int DirectDraw::GetScanLine() const {

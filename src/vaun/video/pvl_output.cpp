@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "vaun/gfx/window.h"
 #include "vaun/video/pvl_codes.h"
@@ -138,16 +137,6 @@ struct Conversion {
   int end_pair;
 };
 
-struct Output {
-  int x;
-  int y;
-  int width;
-  int height;
-  int size_mode;
-};
-
-std::optional<Output> output;
-
 }  // namespace
 
 PvlConvertResult PVL_ConvertFrame(int x, int y, std::span<const uint8_t> picture, int width,
@@ -186,16 +175,3 @@ PvlConvertResult PVL_ConvertFrame(int x, int y, std::span<const uint8_t> picture
   if (size_mode >= kPvlDoubleSmoothRows) conversion.Pass(true);
   return kPvlConverted;
 }
-
-void PVL_OpenOverlay(int x, int y, int width, int height, int size_mode, bool /*software_only*/) {
-  output = {x, y, width, height, size_mode};
-}
-
-void PVL_ShowFrame(std::span<const uint8_t> picture) {
-  if (!output) return;
-  PVL_ConvertFrame(output->x, output->y, picture, output->width, output->height, output->size_mode);
-}
-
-void PVL_CloseOverlay() { output.reset(); }
-
-PvlOutputMode PVL_OutputMode() { return kPvlSoftwareOutput; }

@@ -22,8 +22,9 @@ PvlConvertResult PVL_ConvertFrame(int x, int y, std::span<const uint8_t> picture
 
 enum PvlOutputMode { kPvlOverlayOutput = 1, kPvlSoftwareOutput = 2 };
 
-// Says where PVL_ShowFrame draws until PVL_CloseOverlay. Our display has no overlay surfaces, so
-// the output is converted in software whether or not that is asked for.
+// Says where PVL_ShowFrame shows pictures until PVL_CloseOverlay. On a DirectDraw display they go
+// to an overlay surface, unless `software_only`; on a 3D driver's pages, and once the overlay has
+// failed, they are converted into the current window.
 void PVL_OpenOverlay(int x, int y, int width, int height, int size_mode, bool software_only);
 void PVL_ShowFrame(std::span<const uint8_t> picture);
 void PVL_CloseOverlay();

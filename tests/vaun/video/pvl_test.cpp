@@ -6,7 +6,9 @@
 #include <numbers>
 #include <random>
 
-#include "support/runtime.h"
+#include "platform/display.h"
+#include "support/main_window.h"
+#include "vaun/display/direct_draw.h"
 #include "vaun/gfx/window.h"
 #include "vaun/video/pvl_codes.h"
 #include "vaun/video/pvl_decoder.h"
@@ -288,6 +290,59 @@ TEST_F(PvlOutputTest, AFullScreenGetsBothPasses) {
   UseWindow(640, 480, 16);
   PVL_ConvertFrame(0, 0, Bytes(PVL_PictureBytes(320, 240), 64), 320, 240, kPvlDoubleSmooth);
   EXPECT_THAT(Row(479), Each(16));
+}
+
+class PvlOverlay : public MainWindowTest {
+ protected:
+  PvlOverlay() {
+    EXPECT_TRUE(DDRAW_open(nullptr) && DDRAW_listmodes(nullptr));
+    EXPECT_TRUE(DDRAW_setmode(nullptr, -1) && DDRAW_configure(nullptr));
+  }
+
+  ~PvlOverlay() override { PVL_CloseOverlay(); }
+
+  static std::vector<int> Shown(int y) {
+    const platform::Frame frame = platform::ShownFrame();
+    return {&frame.pixels[y * frame.width + 9], &frame.pixels[y * frame.width + 19]};
+  }
+
+  static constexpr int kWhite = 0xFFFF;
+  static constexpr int kRed = 0xF800;
+  const Bytes picture = {64, 64, 0, 127, 127, 42, 37, 37};  // white, black, red, red
+};
+
+TEST_F(PvlOverlay, ShowsWhereTheScreenHasItsKey) {
+  PVL_OpenOverlay(10, 20, 4, 1, kPvlDoubleSmooth, true);
+  EXPECT_EQ(PVL_OutputMode(), kPvlSoftwareOutput);
+  PVL_OpenOverlay(10, 20, 4, 1, kPvlDoubleSmooth, false);
+  ASSERT_EQ(PVL_OutputMode(), kPvlOverlayOutput);
+  PVL_ShowFrame(picture);
+  EXPECT_THAT(Shown(20), ElementsAre(0, kWhite, kWhite, 0, 0, kRed, kRed, kRed, kRed, 0));
+  EXPECT_EQ(Shown(21), Shown(20));
+  EXPECT_THAT(Shown(22), Each(0));
+
+  // What is drawn over the key hides the picture, until the display has a new page.
+  DDRAW_fill(DDRAW_display()->primary, 11, 20, 4, 1, 7);
+  PVL_ShowFrame(picture);
+  EXPECT_THAT(Shown(20), ElementsAre(0, kWhite, 7, 7, 7, 7, kRed, kRed, kRed, 0));
+  ASSERT_TRUE(DDRAW_configure(nullptr));
+  PVL_ShowFrame(picture);
+  EXPECT_THAT(Shown(20), ElementsAre(0, kWhite, kWhite, 0, 0, kRed, kRed, kRed, kRed, 0));
+
+  PVL_CloseOverlay();
+  EXPECT_THAT(Shown(20), ElementsAre(0, 1, 1, 1, 1, 1, 1, 1, 1, 0));
+}
+
+TEST_F(PvlOverlay, GivesWayToSoftwareWhenThePrimarySurfaceIsGone) {
+  PVL_OpenOverlay(0, 0, 4, 1, kPvlSameSize, false);
+  PVL_ShowFrame(picture);
+  DDRAW_release(nullptr);
+  WINDOW* window = WINDOW_new(4, 1, 16, 0);
+  WINDOW_set(window);
+  PVL_ShowFrame(picture);
+  EXPECT_EQ(PVL_OutputMode(), kPvlSoftwareOutput);
+  EXPECT_EQ(LoadPixel<2>(window->pixels), 0xFFFFu);
+  WINDOW_destroy(window);
 }
 
 }  // namespace
