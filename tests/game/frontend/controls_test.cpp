@@ -452,6 +452,17 @@ TEST_F(GridTest, WithoutASelectionTheViewStopsAtTheLastPageAndColumn) {
   EXPECT_EQ(RecordOf<KOVDGRIDDATA>(grid).last_first_column, 1);
 }
 
+TEST_F(GridTest, TheViewAndItsBarStayWithinTheRowsWhenMoreOfThemFit) {
+  const HWND grid = MakeGrid(0);
+  const HWND bar = MakeBar();
+  VOCT_AttachSlider(bar, grid, true);
+  VOCT_GridSetSelection(grid, 90);
+  Settle();
+  MoveWindow(grid, 100, 100, 300, 320, TRUE);
+  EXPECT_EQ(VOCT_GridGetSelection(grid), 85);
+  EXPECT_EQ(Ask(bar, SBM_GETPOS), 85);
+}
+
 TEST_F(GridTest, DraggedWidthsComeBackFromTheColumnFile) {
   HWND grid = MakeGrid(0, "test.gcd");
   EXPECT_EQ(Ask(grid, kMsgGridLoadColumns), 0);
@@ -571,7 +582,9 @@ TEST_F(ControlsTest, APortraitFillsItsLinkedTexts) {
 
   Click(140, 140);
   EXPECT_THAT(notices.Take(), ElementsAre(BM_CLICK));
+  Ask(portrait, kMsgLinkPortraitTexts, 0, LPARAM(second));
   VOCT_DestroyControl(portrait);
+  EXPECT_EQ(TextOf(first), "");
   EXPECT_EQ(TextOf(second), "");
 }
 

@@ -105,6 +105,9 @@ TEST_P(Gallery, ButtonsAndPicturesAreClicked) {
     player::MoveTo(Within(kButton, 100, 8));
     EXPECT_EQ(TextOf(kHint), "Keeps the game");
     Shot("gallery_clicked");
+    char hint[] = "kept";
+    LAYMAN_GetHint(Layout(), kFirstRadio, hint, sizeof hint);
+    EXPECT_STREQ(hint, "kept") << "that button has none";
 
     const POINT on_button = Within(kButton, 4, 10);
     LAYMAN_Disable(Layout(), kButton);
@@ -200,6 +203,43 @@ TEST_P(Gallery, ListsOpenAtTheirAnchorAndReportOnceClosed) {
     PostMessageA(GRAPH_gethwnd(), kMsgConnectionLost, 0, 0);
     player::WaitUntilIdle();
     EXPECT_EQ(TakeNotes(), "closed:24");
+    EXPECT_EQ(VOCT_GetGlobalMsgCallback(), nullptr);
+    EXPECT_TRUE(player::CanClick(kButton) && player::CanClick(Toolbar(kToolbarNext)));
+  });
+}
+
+// Opens a list from a dialog whose only object is the list's anchor, and returns the dialog.
+lminst* OpenListInDialog() {
+  static constexpr const char* kEntries[] = {"One", "Two"};
+  lminst* dialog = nullptr;
+  player::OnWindowThread([&] {
+    dialog = LAYMAN_Load("anchor.lay", kLayoutPopup);
+    LAYMAN_DropDown({.layout = dialog,
+                     .count = std::size(kEntries),
+                     .entries = kEntries,
+                     .on_select = [](int, int row) { Note("chose", row); },
+                     .on_close = [](int anchor) { Note("closed", anchor); },
+                     .flags = VOLISTSTYLE_POPUP | VOLISTSTYLE_OPENDOWN | VOLISTSTYLE_TEXTS});
+  });
+  player::WaitUntilIdle();
+  return dialog;
+}
+
+TEST(Lists, KeepTheirDialogModalAndNeverOutliveIt) {
+  const Start start = Install("rastsz");
+  WriteScratchFile("demo/layouts/anchor.lay",
+                   "[item0]\nnumber_items=1\nstyle=2\nxpos=-1\nypos=-1\nwidth=200\nheight=100\n"
+                   "[item1]\nkovtype=11\nwidth=100\nheight=100\n");
+  Play(start, [] {
+    lminst* dialog = OpenListInDialog();
+    ClickAt(ListRow(1));
+    EXPECT_EQ(TakeNotes(), "chose:1 closed:0");
+    EXPECT_FALSE(IsWindowEnabled(LAYMAN_GetParentFrame()) || IsWindowEnabled(TOOLBAR_GetWindow()));
+    LAYMAN_Free(dialog);
+
+    LAYMAN_Free(OpenListInDialog());
+    EXPECT_EQ(TakeNotes(), "closed:0");
+    EXPECT_EQ(VOCT_GetPanelCount(), 2);
     EXPECT_EQ(VOCT_GetGlobalMsgCallback(), nullptr);
     EXPECT_TRUE(player::CanClick(kButton) && player::CanClick(Toolbar(kToolbarNext)));
   });

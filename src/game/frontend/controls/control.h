@@ -209,8 +209,10 @@ class ControlOf : public Record, public Control {
     this->height = natural_height;
   }
 
-  // Answers a request for a text: its size with the terminator, 0 when there is none.
+  // Answers a request for a text with its size, terminator included. Without a text the answer is 0
+  // and the buffer stays as it is.
   static LRESULT CopyOut(const char* text, const Message& request) {
+    if (!text) return 0;
     return CopyTextOut(text, reinterpret_cast<char*>(request.lparam), request.wparam);
   }
 };

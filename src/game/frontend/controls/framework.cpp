@@ -9,6 +9,7 @@
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/start_up.h"
 #include "game/frontend/display_mode.h"
+#include "game/frontend/layout/lists.h"
 #include "game/frontend/transition.h"
 #include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
@@ -113,6 +114,7 @@ bool ForMainWindowOnly(DISPLAY* display, HWND window, UINT message, WPARAM wpara
 // Quitting
 
 void DestroyPanels() {
+  LAYMAN_AbandonPopup();  // or its choice would reach a screen that has lost its controls
   for (HWND child : voct::ChildrenOf(GRAPH_gethwnd())) VOCT_DestroyControl(child);
 }
 

@@ -241,6 +241,8 @@ lminst* LAYMAN_Load(const char* name, int mode) {
 void LAYMAN_Free(lminst* layout) {
   if (!LAYMAN_CHECK_AS(layout, "lminst")) return;
 
+  LAYMAN_AbandonPopup(layout);
+
   // The windows go first, since their records point into the blocks.
   if (layout->frame) VOCT_DestroyControl(layout->frame);
   for (laymanobj& object : layout->objects) {

@@ -106,7 +106,7 @@ struct lminst {
 // Reads a file of the folder "layouts" and creates its frame, but no control. A file that is
 // missing or describes no object is reported; the result is null if the program survives that.
 lminst* LAYMAN_Load(const char* name, int mode);
-// Destroys the frame and the controls.
+// Destroys the frame, the controls, and a list that is open over one of them.
 void LAYMAN_Free(lminst* layout);
 
 // A screen's main layout takes the toolbar with it.

@@ -52,8 +52,9 @@ struct List {
 
 List g_list;
 std::atomic<bool> g_list_exists;
-std::atomic<HWND> g_frame;  // null again once the list begins to close
-std::atomic<HWND> g_panel;  // the same, until it has gone
+std::atomic<HWND> g_frame;            // null again once the list begins to close
+std::atomic<HWND> g_panel;            // the same, until it has gone
+std::atomic<const lminst*> g_layout;  // the one with the anchor
 std::atomic<bool> g_abandoned;
 std::atomic<uint32_t> g_flags;
 
@@ -100,6 +101,7 @@ std::optional<Box> BeginList(const Request& request, uint32_t flags) {
 
   flags |= anchor->style;
   g_flags = flags ? flags : VOLISTSTYLE_DEFAULT;
+  g_layout = request.layout;
   g_abandoned = false;
   g_list = {};
   g_list.screen_callback = VOCT_GetGlobalMsgCallback();
@@ -294,7 +296,8 @@ void LAYMAN_ClosePopup() {
   SendMessageA(frame, WM_CLOSE, 0, g_list.chosen_row.value_or(0));
 }
 
-void LAYMAN_AbandonPopup() {
+void LAYMAN_AbandonPopup(const lminst* layout) {
+  if (layout && layout != g_layout) return;
   const HWND panel = g_panel.exchange(nullptr);
   if (!panel) return;
   g_abandoned = true;

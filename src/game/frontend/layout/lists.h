@@ -72,8 +72,9 @@ uint32_t LAYMAN_GetPopupFlags();
 // Closes the open list, if any. The selection callback runs only if a row was clicked before.
 void LAYMAN_ClosePopup();
 
-// Removes a list at once, also one that is still closing. No selection counts.
-void LAYMAN_AbandonPopup();
+// Removes a list at once, also one that is still closing. No selection counts. Given a layout, it
+// spares the list of any other.
+void LAYMAN_AbandonPopup(const lminst* layout = nullptr);
 
 // For a list's panel, as it is destroyed: runs the list's callbacks.
 void LAYMAN_OnPopupDestroyed();

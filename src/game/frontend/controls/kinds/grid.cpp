@@ -156,6 +156,11 @@ void Grid::AttachVerticalBar(HWND bar) {
 
 void Grid::SetRowCount(int rows) {
   row_count = std::max(rows, 0);
+  FitViewToRows();
+}
+
+// The cells' callbacks are never asked for a row beyond the last.
+void Grid::FitViewToRows() {
   UpdateVerticalBar(SIF_RANGE, 0);
   top_row = std::max(std::min(top_row, row_count - visible_rows), 0);
   current_row = std::max(std::min(current_row, row_count - 1), 0);

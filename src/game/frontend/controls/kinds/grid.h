@@ -34,6 +34,7 @@ class Grid : public ControlOf<KOVDGRIDDATA> {
   int& ScrolledRow() { return Styled(VOGRIDSTYLE_SELECTROWS) ? current_row : top_row; }
   int LastScrolledRow() const;
   void SetRowCount(int rows);
+  void FitViewToRows();
   void AttachVerticalBar(HWND bar);
   void UpdateVerticalBar(UINT fields, int page) const;
   void MoveVerticalBar(int row, bool notify) const;

@@ -120,6 +120,7 @@ void Grid::ColumnsChanged() {
   const int pitch = line_height + row_gap;
   visible_rows = pitch > 0 ? std::max(height / pitch - header_rows, 0) : 0;
   UpdateVerticalBar(SIF_PAGE, visible_rows);
+  FitViewToRows();
   LayOutColumns();
 }
 

@@ -6,8 +6,8 @@
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/layout/layout.h"
 #include "game/frontend/layout/lists.h"
-#include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/frontend/transition.h"
 #include "game/shell/screen.h"
 #include "vaun/core/timer.h"
 #include "vaun/display/main_window.h"
@@ -278,9 +278,13 @@ void Panel::Animate(int step) {
   }
 }
 
+// A pop-up list gives the screen back, unless it lay in a dialog, or its callbacks have opened one
+// or begun to leave.
 void Panel::FinishClosing() const {
   DestroyWindow(self);
-  if (!Styled(VOPANELSTYLE_POPUPLIST) || POPUP_IsOpen() || LAYMAN_IsPopupOpen()) return;
+  const auto is_modal = [](HWND window) { return Find<Panel>(window)->IsModal(); };
+  if (!Styled(VOPANELSTYLE_POPUPLIST) || std::ranges::any_of(All(), is_modal) || FE_InTransition())
+    return;
   EnableWindow(LAYMAN_GetParentFrame(), TRUE);
   CommandToolbar(kToolbarEnable);
 }

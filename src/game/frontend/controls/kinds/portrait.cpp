@@ -40,6 +40,7 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
              reinterpret_cast<const SETEAM*>(message.wparam));
         return 0;
       case kMsgLinkPortraitTexts:
+        EmptyLinkedTexts();
         first_linked_text = reinterpret_cast<HWND>(message.wparam);
         second_linked_text = reinterpret_cast<HWND>(message.lparam);
         UpdateLinkedTexts();
@@ -51,8 +52,10 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
  private:
   void Render() override { VOCT_Controls().RenderPortraitControl(this); }
 
-  // The linked texts point into this record.
-  void OnDestroy() override {
+  void OnDestroy() override { EmptyLinkedTexts(); }
+
+  // They point into this record.
+  void EmptyLinkedTexts() const {
     for (HWND linked : {first_linked_text, second_linked_text}) SetWindowTextA(linked, "");
   }
 
