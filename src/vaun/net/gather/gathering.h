@@ -121,7 +121,7 @@ int opennetconn(CONN* conn, int maxpayload, int options, NETGATHER* gathering);
 // The matchmaker's search filter; a LAN has no use for it.
 int setnetplayerinfo(NETGATHER* gathering, const MSFILTER* block);
 
-// Messages go to everyone, joined or not, and may be lost.
+// Messages go to everyone, joined or not, and may be lost. Over IPX nobody hears them.
 int setnetmsghandler(NETGATHER* gathering, NetMessageCallback onmessage);
 int sendnetmsg(NETGATHER* gathering, std::span<const uint8_t> message);
 

@@ -157,7 +157,9 @@ void CONMAN_connectpeer(CONPEER* peer) {
   Host* const host = HostOf(peer);
   SetStage(host, peer, CONPEER::kConnected);
   SendEvent(host, &peer->record, {.code = kEventPlayerConnected});
-  peer->link.reported = true;
+  // He may have been dropped meanwhile, and his place given to one who has shown no password yet.
+  ScopedLock lock(CONNLOCK());
+  peer->link.reported = peer->stage == CONPEER::kConnected;
 }
 
 void CONMAN_removepeer(CONPEER* peer, ConReason reason) {

@@ -296,9 +296,11 @@ int TapiClose(CONN* conn) {
   return 1;
 }
 
+// What the peer said before he hung up is still heard: it may be why he did.
 int TapiIsOpen(CONN* conn) {
-  if (status != kTapiConnected) StopCall(conn);
+  const bool hung_up = status != kTapiConnected;
   if (conn->tapi.connected && TapiRxCount(conn) > 0 && current_pump) current_pump(conn);
+  if (hung_up) StopCall(conn);
   return conn->tapi.connected;
 }
 

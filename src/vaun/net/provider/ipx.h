@@ -6,7 +6,7 @@
 // Opens no socket. Answers the provider's identifier, or null; the first call's name stays.
 const GUID* IPX_register(const char* name);
 
-// The socket sends broadcasts but hears none.
+// The socket sends broadcasts but hears none, so a packet to everyone reaches no game socket.
 NETSOCKET* IPX_open(int port, void* owner, SocketReceiveCallback onreceive);
 int IPX_port(NETSOCKET* socket);
 
