@@ -182,6 +182,25 @@ TEST_F(Gathering, AdmitsListsAndRemovesPlayersOnABadNetwork) {
   EXPECT_THAT(late.Games(240), ElementsAre("Friday night 2"));
 }
 
+TEST_F(Gathering, ListsItsProvidersAndClosesEverythingAtTheEnd) {
+  Member host(1, "host"), ann(2, "ann");
+  static Texts names;
+  const auto note = [](const GUID*, const char* name, int, int) {
+    names.push_back(name);
+    return 1;
+  };
+  enumnetproviders(note, 0, 0, kMostPlayers + 1);
+  EXPECT_THAT(names, IsEmpty());
+  enumnetproviders(note, 0, 0, kMostPlayers);
+  EXPECT_THAT(names, testing::Contains("UDP"));
+
+  ASSERT_TRUE(host.Host(2));
+  ASSERT_EQ(ann.Join(), kJoined);
+  closeallnetgames();
+  EXPECT_EQ(closenetgame(ann), 0);
+  const Wire binds_the_hosts_port(1);
+}
+
 using Manager = NetGameTest;
 
 ProviderSelector UdpOn(int machine) {
@@ -234,6 +253,10 @@ TEST_F(Manager, AStrangersDatagramsChangeNothing) {
   EXPECT_THAT(onlooker.Next(2), ElementsAre("listed ann", "over"));
   ASSERT_TRUE(guest.Send("still here"));
   EXPECT_EQ(host.Next(), "data still here");
+  ASSERT_TRUE(Eventually([&] { return CONMAN_sendflagged(guest.manager, "ping", 4); }));
+  EXPECT_EQ(host.Next(), "data ping");
+  ASSERT_TRUE(CONMAN_sendtopeerflagged(host.manager, host.newest, "pong", 4));
+  EXPECT_EQ(guest.Next(), "data pong");
 }
 
 TEST_F(Manager, ACutPasswordMatchesNothingAndASilentJoinerTimesOut) {
@@ -362,6 +385,35 @@ TEST_F(Matchmaker, PublishesFiltersAndChatsOnABadNetwork) {
     return heard.ends_with("j");
   }));
   EXPECT_EQ(heard, "abcdefghij");
+}
+
+TEST_F(Matchmaker, AStrangerCannotUnseatAHostOrFeedItACutRecord) {
+  const RunningServer server;
+  Party host;
+  platform::BecomeTestMachine(2);
+  ASSERT_TRUE(host.Host(SelectProvider(UDPMS_register(nullptr, "NM10.0.0.1:8528")), 0, 2));
+
+  using qorvex::Kind;
+  platform::BecomeTestMachine(3);
+  const qorvex::Channel stranger(wsock::kAnyAddress, 0);
+  wsock::SOCKADDR at = wsock::IpSocketAddress(platform::TestMachineAddress(1), 8528);
+  uint32_t serial = 0;
+  const auto ask = [&](Kind kind, uint32_t value, size_t size = 0) {
+    stranger.Send({kind, 1234, ++serial, value, std::vector<uint8_t>(size, 0xFF)}, at);
+    return stranger.Receive(100'000, &at).value_or(qorvex::Message{});
+  };
+  for (uint32_t kind = 0; kind < 16; ++kind) stranger.Send({Kind{kind}, 4321 + kind, 9, 1}, at);
+  wsock::SOCKADDR ignored;
+  ASSERT_TRUE(stranger.Receive(100'000, &ignored)) << "only the greeting is answered";
+
+  ASSERT_EQ(ask(Kind::kHello, 0).kind, Kind::kYes);
+  EXPECT_EQ(ask(Kind::kNextGame, 0).kind, Kind::kNo) << "he has not logged in";
+  for (const size_t size : {0, 71, 73, 256, 72}) {
+    ASSERT_EQ(ask(Kind::kLogIn, 0, size).kind, Kind::kYes);
+    const uint32_t game = ask(Kind::kNextGame, 0).value;
+    EXPECT_EQ(ask(Kind::kSelect, game).kind, size == 72 ? Kind::kYes : Kind::kNo) << size;
+  }
+  EXPECT_EQ(host.Next(), "asked");
 }
 
 TEST_F(Matchmaker, FindsOnlyWhatTheFilterAsksFor) {

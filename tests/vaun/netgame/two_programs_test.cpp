@@ -15,6 +15,8 @@
 #include "platform/process.h"
 #include "support/scratch_drive.h"
 #include "support/telephone_exchange.h"
+#include "vaun/core/timer.h"
+#include "vaun/net/manager/manager_core.h"
 #include "vaun/net/matchmaker/matchmaker.h"
 #include "vaun/net/provider/ipx.h"
 #include "vaun/net/provider/udp.h"
@@ -25,6 +27,33 @@ using testing::ElementsAre;
 
 constexpr char kPartVariable[] = "KOV_TEST_GUEST";
 constexpr int kPackets = 40;  // several windows' worth
+
+// Each program has a clock of its own. It runs slow while the program waits for the other, so that
+// a busy machine trips no time-out, and fast only where nothing but time has to pass. A modem's
+// pauses are too many for that.
+constexpr double kPatientSpeed = 0.25;
+constexpr double kHurriedSpeed = 6;
+constexpr double kModemSpeed = 2;
+
+// A guest's link is silent to the host for its first four seconds, which it counts in polls.
+class HurryThroughKnocking {
+ public:
+  explicit HurryThroughKnocking(const CONMAN* guest) {
+    guest_ = guest;
+    TIMER2_add(Poll);
+  }
+  ~HurryThroughKnocking() { TIMER2_remove(Poll); }
+
+ private:
+  static void Poll() {
+    if (guest_->gathering.open_links == 0) return;
+    platform::SetClockSpeed(++polls_ < kSilentPolls ? kHurriedSpeed : kPatientSpeed);
+  }
+
+  static constexpr int kSilentPolls = 4 * 120;
+  static inline const CONMAN* guest_;
+  static inline int polls_;
+};
 
 struct Network {
   const char* name;
@@ -104,6 +133,7 @@ class TwoPrograms : public NetGameTest, public testing::WithParamInterface<Netwo
   bool ByModem() const { return !GetParam().when_full; }
 
   void MoveTo(int machine, const std::string& modem) {
+    platform::SetClockSpeed(ByModem() ? kModemSpeed : kPatientSpeed);
     platform::UseLoopbackNetwork(subnet_);
     platform::BecomeTestMachine(machine);
     SetEnvironmentVariableA("KOV_MODEM", "COM1");
@@ -135,7 +165,8 @@ class TwoPrograms : public NetGameTest, public testing::WithParamInterface<Netwo
     Party guest;
     ASSERT_TRUE(guest.Visit(GetParam().select(), GetParam().guest_port, name));
     ASSERT_NO_FATAL_FAILURE(FindGame(guest));
-    ASSERT_TRUE(CONMAN_joingame(guest.manager, &guest.found.address, name == "latecomer" ? 600 : 0,
+    const HurryThroughKnocking hurry(guest.manager);
+    ASSERT_TRUE(CONMAN_joingame(guest.manager, &guest.found.address, name == "latecomer" ? 1 : 0,
                                 name == "intruder" ? "swis" : kPassword));
     const char* const refusal = name == "intruder" ? "failed 1" : GetParam().when_full;
     const bool welcome = name == "regular" || name == "victim";
@@ -185,6 +216,7 @@ class TwoPrograms : public NetGameTest, public testing::WithParamInterface<Netwo
       const Guest killed_at_the_brace = Invite("victim");
       ASSERT_THAT(host.Next(2), ElementsAre("asked", "connected victim"));
     }
+    platform::SetClockSpeed(kHurriedSpeed);
     EXPECT_EQ(host.Next(), "timed out victim");
 
     host.Leave();
