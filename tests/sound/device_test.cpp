@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/speakers.h"
@@ -242,6 +243,26 @@ TEST_F(RunningSoundTest, ThreadsPlayStopAndRemoveWhileItMixes) {
     STREAM_destroy(tap);
   };
   std::jthread one(churn), other(churn);
+}
+
+// On the host's device, by way of the driver that plays to nowhere.
+TEST(HostDeviceTest, TheCursorKeepsACushionAheadOfWhatIsPlayed) {
+  constexpr WAVEFORMATEX kFormat = {2, 22050};
+  constexpr size_t kCushion = 882;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("KOV_HEADLESS", "0", 1);
+  std::unique_ptr<IDirectSound> device;
+  DirectSoundCreate(&device);
+  const auto ring = device->CreateSoundBuffer({0, 1 << 24, kFormat});
+  platform::ListenToSound();
+  ring->Play(/*looping=*/true);
+  setenv("KOV_HEADLESS", "1", 1);
+
+  size_t played = 0;
+  ASSERT_TRUE(Eventually([&] { return (played += platform::TakeHeardSound().size()) > 0; }));
+  const size_t cursor = ring->GetCurrentPosition() / kFormat.frame_size();
+  EXPECT_GE(cursor, played + kCushion);
+  EXPECT_LE(cursor, played + platform::TakeHeardSound().size() + kCushion);
 }
 
 TEST(CaptureTest, GivesWholeBlocksAsTheyAreRecorded) {

@@ -20,6 +20,8 @@ class SampleClock {
   ~SampleClock();
   SampleClock(const SampleClock&) = delete;
 
+  bool has_device() const { return device_ != 0; }
+
   // Without a device: the bytes that have fallen due, but at most `limit`. The rest stays due, up
   // to a second's worth. With a device, 0.
   size_t TakeDue(size_t limit);

@@ -15,6 +15,11 @@
 namespace platform {
 namespace {
 
+// The host gives the mixer no priority, and may take several transfers in one gulp. So the cursor
+// is reported this far ahead of what the host has taken: a writer that is late by less still learns
+// of it, and lengthens its lead, but nobody hears a gap.
+constexpr size_t kCushionMs = 40;
+
 std::atomic<SoundDriver> test_driver = nullptr;
 std::atomic<bool> device_was_opened = false;
 std::atomic<int> rings_playing = 0;
@@ -47,8 +52,10 @@ class Ring final : public IDirectSoundBuffer {
 
   size_t GetCurrentPosition() override {
     const std::scoped_lock lock(mutex_);
+    if (!clock_) return cursor_;
+    if (clock_->has_device()) return (cursor_ + Cushion()) % samples_.size();
     // With nobody to hear a gap, the cursor can wait for a late writer.
-    if (clock_) Advance(nullptr, clock_->TakeDue(Unplayed()));
+    Advance(nullptr, clock_->TakeDue(Unplayed()));
     return cursor_;
   }
 
@@ -86,6 +93,7 @@ class Ring final : public IDirectSoundBuffer {
     ring.Advance(bytes, size);
   }
 
+  size_t Cushion() const { return format_.rate * kCushionMs / 1000 * format_.frame_size(); }
   size_t Unplayed() const { return (written_to_ + samples_.size() - cursor_) % samples_.size(); }
 
   // What was played is wiped, so that an underrun is a gap and not a stutter.
