@@ -9,6 +9,7 @@
 #include "game/league/season/standings.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/screens/setup/one_on_one_screen.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/screen.h"
 #include "game/state/felock.h"
@@ -23,6 +24,7 @@ using testing::EndsWith;
 namespace picker {
 enum { kView = 1, kGrid = 2, kTeam = 4, kName = 6, kRandom = 8, kSelect = 9 };
 enum { kFirstName = 14, kFirstEdge = 5, kSecondEdge = 9, kSecondPortrait = 19, kIdleButton = 16 };
+enum { kSecondName = 18 };
 enum { kNameColumn = 1, kOverallColumn = 5 };
 }  // namespace picker
 
@@ -164,6 +166,28 @@ TEST(OneOnOne, MarksASlotAndStartsWithBothPlayersTeams) {
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenGameSetup);
     EXPECT_EQ(g_selectedOnArrival, -1);
+  });
+}
+
+TEST(OneOnOne, KeepsAChangedPairAcrossAComparison) {
+  const auto bounce_off_the_comparison = [] {
+    ChooseThePair();
+    SCREEN_SetEntry(kScreenComparePlayers, Bounce<kScreenOneOnOneSetup>);
+  };
+  Play({.screen = kScreenOneOnOneSetup, .prepare = bounce_off_the_comparison}, [] {
+    using namespace picker;
+    ONEONONE_SetPlayer(/*row=*/3, /*slot=*/2);
+    const std::string name = TextOf(kSecondName);
+    EXPECT_THAT(Row(kGrid, 3)[kNameColumn], EndsWith(name));
+    Click(kSecondPortrait);
+
+    g_selectedOnArrival = 0;
+    ONEONONE_ViewExit(/*compare=*/true);
+    WaitUntil("the visit", [] { return g_selectedOnArrival > 0; });
+    WaitForScreen(kScreenOneOnOneSetup);
+    EXPECT_EQ(PlayerOf(g_selectedOnArrival).NAME, name);
+    EXPECT_EQ(TextOf(kSecondName), name);
+    EXPECT_EQ(TextOf(kFirstName), PlayerOf(GAMESETUP.oneononeplr1).NAME);
   });
 }
 

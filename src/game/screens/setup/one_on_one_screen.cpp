@@ -1,5 +1,7 @@
 #include "game/screens/setup/one_on_one_screen.h"
 
+#include <utility>
+
 #include "controls/league_records.h"
 #include "game/audio/music.h"
 #include "game/frontend/colours.h"
@@ -32,7 +34,9 @@ constexpr int kFirstDarkerSkin = 2;  // of SEPLAYER::COLOR
 // The away player, and the home player.
 Slot g_slots[] = {{5, 23, 16, 17, {.portrait = 15, .name = 14}},
                   {9, 24, 20, 21, {.portrait = 19, .name = 18}}};
+int g_activeSlot;
 PickerState g_picker;
+bool g_visiting;  // the players and the team filter are kept for the way back
 
 void StartOneOnOne(const SEPLAYER& first, const SEPLAYER& second) {
   GAMESETUP.oneonone = true;
@@ -54,6 +58,9 @@ void HandPlayersOver() {
 void ONEONONE_Exit(int choice) {
   PICKER_Free();
   HandPlayersOver();
+  g_visiting = PICKER_IsVisit(choice);
+  if (choice == kChoiceComparePlayers)
+    MATCHSETUP.selplayer = g_slots[g_activeSlot].chosen.player.PLAYERID;
   if (choice == kChoiceNext) StartOneOnOne(g_slots[0].chosen.player, g_slots[1].chosen.player);
 }
 
@@ -62,6 +69,7 @@ Screen g_screen({.name = "oneonone", .on_exit = ONEONONE_Exit, .next_screen = PI
 void ONEONONE_ShowSlot(int portrait) {
   for (const Slot& slot : g_slots) {
     const bool active = slot.chosen.portrait == portrait;
+    if (active) g_activeSlot = static_cast<int>(&slot - g_slots);
     for (int edge = 0; edge < kEdgeCount; ++edge)
       g_screen.SetVisible({slot.first_edge + edge}, active);
     LAYMAN_SetColour(g_screen, slot.chosen.name, kTextInk,
@@ -82,10 +90,13 @@ void CreateIdleButtons(std::initializer_list<int> buttons) {
 void ONEONONE_Enter() {
   if (g_screen.IsBuilt()) return g_screen.Resume();
   Music_SuspendStreetMusic(false);
-  g_picker = {};
+  if (!std::exchange(g_visiting, false)) {
+    g_picker = {};
+    g_slots[0].chosen.player.PLAYERID = GAMESETUP.oneononeplr1;
+    g_slots[1].chosen.player.PLAYERID = GAMESETUP.oneononeplr2;
+  }
   PICKER_Load(g_screen, {"oneonone.gcd", kRowSlider, kColumnSlider}, &g_picker);
-  g_slots[0].chosen.ReadById(GAMESETUP.oneononeplr1);
-  g_slots[1].chosen.ReadById(GAMESETUP.oneononeplr2);
+  for (Slot& slot : g_slots) slot.chosen.ReadById(slot.chosen.player.PLAYERID);
   HandPlayersOver();
 
   for (const Slot& slot : g_slots) {
@@ -103,4 +114,12 @@ void ONEONONE_Enter() {
               kScreenTrades, kScreenPlayerStats, kScreenTeamStats, kScreenTeamAnalysis,
               kScreenUserStats, kScreenMusicSelect});
   g_screen.Show(kWipeCut);
+}
+
+void ONEONONE_SetPlayer(int row, int slot) {
+  if (slot >= 1 && slot <= std::ssize(g_slots)) g_slots[slot - 1].chosen.TakeRow(g_screen, row);
+}
+
+void ONEONONE_ViewExit(bool compare) {
+  g_screen.Leave(compare ? kChoiceComparePlayers : kChoiceViewPlayer);
 }

@@ -2,3 +2,10 @@
 #pragma once
 
 void ONEONONE_Enter();
+
+// What the screen's disabled buttons would do, while it is shown.
+
+// Puts the player of a row of the grid into slot 1 or 2.
+void ONEONONE_SetPlayer(int row, int slot);
+// Leaves for the first player's page, or for the comparison, and keeps the pair for the way back.
+void ONEONONE_ViewExit(bool compare);
