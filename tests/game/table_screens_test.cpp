@@ -6,6 +6,7 @@
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/league/season/divisions.h"
 #include "game/league/season/standings.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
@@ -194,19 +195,17 @@ TEST(OneOnOne, KeepsAChangedPairAcrossAComparison) {
 // Puts the teams into their divisions, and gives each a finished season.
 void PlaySeason() {
   const ScopedLock lock(FELOCK);
-  feglobal.gamesperteam = 82;
+  league::SeatDefaultDivisions();
   se_teams_bind_level(kSeasonTotals);
-  for (auto& division : feglobal.divisions) std::ranges::fill(division, DivisionSlot{-1});
-  int placed[kDivisionCount] = {};
-  for (int16_t team = 0; team < kLeagueTeams; ++team) {
-    se_teams_seek(team);
-    const int division = engine.teams.Int("DIVISION");
-    const int slot = placed[division]++;
-    feglobal.divisions[division][slot] = {team, slot == 2};
-    const int wins = 60 - 5 * slot - division;
-    engine.teams.SetInt("SHWINS", wins);
-    engine.teams.SetInt("SHLOSSES", 82 - wins);
-    engine.teams.SetInt("WINSTREAK", 1 - slot);
+  for (int division = 0; division < kDivisionCount; ++division) {
+    feglobal.divisions[division][2].usercontrolled = true;
+    for (int place = 0; const DivisionSlot& slot : league::Division(division)) {
+      const int wins = 60 - 5 * place - division;
+      se_teams_seek(slot.team);
+      engine.teams.SetInt("SHWINS", wins);
+      engine.teams.SetInt("SHLOSSES", 82 - wins);
+      engine.teams.SetInt("WINSTREAK", 1 - place++);
+    }
   }
   MATCHSETUP.selteam = feglobal.divisions[0][0].team;
 }

@@ -17,4 +17,8 @@ inline std::span<const DivisionSlot> Division(int division) {
           std::ranges::find_if(slots, [](const DivisionSlot& slot) { return slot.team < 0; })};
 }
 
+// Until a league has been set up, seats every team in the division that it is shipped in, for a
+// full season. The caller holds FELOCK.
+void SeatDefaultDivisions();
+
 }  // namespace league

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/league/saves/saves.h"
+#include "game/league/season/divisions.h"
 #include "game/league/season/standings.h"
 #include "game/league/tables/teams.h"
 #include "game/screens/selector.h"
@@ -200,6 +201,7 @@ void STANDING_Enter() {
   if (g_screen.IsBuilt()) return g_screen.Resume();
   {
     const ScopedLock lock(FELOCK);
+    league::SeatDefaultDivisions();
     g_standings = STANDING_Compute(MATCHSETUP.selteam);
   }
   if (!g_standings) return SCREEN_Set(kScreenGameSetup);
