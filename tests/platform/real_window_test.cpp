@@ -2,10 +2,8 @@
 // player.
 
 #include <gmock/gmock.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <thread>
 
 #include "platform/display.h"
@@ -13,48 +11,13 @@
 #include "platform/message_queue.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "support/x_server.h"
 
-// Last, since their macros take common words.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 // The desktop bus library, which SDL loads, keeps a buffer for good.
 KOV_EXPORT const char* __lsan_default_suppressions() { return "leak:libdbus"; }
 
 namespace {
-
-// The server ends with this process, which is after the real window has closed.
-bool StartServer() {
-  int channel[2];
-  if (pipe(channel) != 0) return false;
-  const std::string descriptor = std::to_string(channel[1]);
-  if (fork() == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    close(STDOUT_FILENO);
-    close(STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1280x720x24",
-           "-noreset", "-nolisten", "tcp", "-extension", "GLX", nullptr);
-    _exit(1);
-  }
-  close(channel[1]);
-  std::string name = ":";
-  for (char digit; read(channel[0], &digit, 1) == 1 && digit != '\n';) name += digit;
-
-  unsetenv("KOV_HEADLESS");
-  setenv("DISPLAY", name.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  return name.size() > 1;
-}
-
-std::string Player(const std::string& actions) {
-  FILE* output = popen(("xdotool " + actions).c_str(), "r");
-  char line[64] = "";
-  const std::string answer = fgets(line, sizeof line, output) ? line : "";
-  pclose(output);
-  return answer.substr(0, answer.find('\n'));
-}
 
 void Require(bool condition, const char* what) {
   if (condition) return;
@@ -73,30 +36,13 @@ MSG Await(UINT id) {
 }
 
 void AwaitColour(Display* display, int x, int y, unsigned long rgb) {
-  for (;; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    const unsigned long shown = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    if (shown == rgb) return;
-  }
+  while (ColourAt(display, x, y) != rgb) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void CoverTheScreen(Display* display, unsigned long rgb) {
   XMapRaised(display,
              XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1280, 720, 0, 0, rgb));
   AwaitColour(display, 640, 360, rgb);
-}
-
-// What a window manager does for the close box.
-void AskToClose(Display* display, Window window) {
-  XEvent event = {};
-  event.xclient = {.type = ClientMessage,
-                   .window = window,
-                   .message_type = XInternAtom(display, "WM_PROTOCOLS", False),
-                   .format = 32};
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XSync(display, False);
 }
 
 [[noreturn]] void Play() {

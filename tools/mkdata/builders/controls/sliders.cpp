@@ -52,6 +52,14 @@ Canvas Thumb(int width, int height, Look look) {
   return thumb;
 }
 
+// It bears no text, so when it cannot be moved it may sink back into its track.
+Canvas ScrollThumb(int width, int height, Look look) {
+  if (look != kGrey) return Thumb(width, height, look);
+  Canvas thumb(width, height);
+  thumb.Cover(Themed("dusk").Mix(Themed("disabled"), 0.25));
+  return thumb;
+}
+
 // The part of a track that the value has covered.
 Canvas Level(int width, int height, Look look) {
   const Colour grey = Themed("disabled").Darker(0.3);
@@ -74,11 +82,11 @@ void DrawScrollBar(ShapeFile& file) {
       file.Add(name + LookName(look), ArrowKey(15, 13, heading, look));
 
     const std::string mark = LookName(look).substr(0, 1);
-    const Canvas row = Thumb(kLongestRow + kEnds, 13, look);
+    const Canvas row = ScrollThumb(kLongestRow + kEnds, 13, look);
     file.Add("htm" + mark, Middle(row))
         .Add("htl" + mark, LeftEnd(row, 4))
         .Add("htr" + mark, RightEnd(row, 4));
-    const Canvas column = Thumb(15, kLongestColumn + kEnds, look);
+    const Canvas column = ScrollThumb(15, kLongestColumn + kEnds, look);
     file.Add("vtm" + mark, Cut(column, 0, kEnds / 2, 15, kLongestColumn))
         .Add("vtt" + mark, Cut(column, 0, 0, 15, 4))
         .Add("vtb" + mark, Cut(column, 0, column.height() - 4, 15, 4));

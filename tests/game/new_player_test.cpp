@@ -1,0 +1,99 @@
+// A new player's first two runs, from the intro to the slides, with nothing skipped or stood in for.
+
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/popup.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/screens/setup/local_controllers.h"
+
+namespace {
+
+using namespace player;
+
+// Objects of the layouts, in the order in which the player meets them.
+enum { kMode = 12, kStyle = 27, kRulesButton = 19, kOptionsButton = 15, kDetailsButton = 6 };
+enum { kShotClock = 33, kRulesOk = 15 };
+enum { kMomentum = 15, kOptionsOk = 11 };
+enum { kDetailsPage = 6, kDisplayMode = 8, kDetailsOk = 3 };
+enum { kKeyboardAtHome = 15, kConfigure = 6 };
+enum { kShoot = 30, kLogIn = 66, kUserName = 18 };
+enum { kNewName = 4, kUserList = 2 };
+
+constexpr int kKeyboard = 2;
+
+void GoBy(Object object, int screen) {
+  Click(object);
+  WaitForScreen(screen);
+}
+
+void GoOn(int screen) { GoBy(Toolbar(kToolbarNext), screen); }
+
+void ChangeTheSettings() {
+  ClickNext(kStyle);
+  Click(kRulesButton);
+  Click(kShotClock);
+  GoBy(kRulesOk, kScreenGameSetup);
+
+  Click(kOptionsButton);
+  Click(kMomentum);
+  GoBy(kOptionsOk, kScreenGameSetup);
+
+  GoBy(kDetailsButton, kScreenDetails);
+  ClickNext(kDetailsPage);
+  ClickNext(Page(kDisplayMode));
+  WaitUntil("the display mode", [] { return platform::ShownFrame().width == 800; });
+  GoBy(kDetailsOk, kScreenGameSetup);
+}
+
+void SetUpAController() {
+  const RECT icon = RectOf(kKeyboardAtHome);
+  Drag({icon.left + 8, icon.top + 8}, {100, icon.top + 8});
+  EXPECT_EQ(CONTROLLER_Side(kKeyboard), kSideAway);
+
+  GoBy(kConfigure, kScreenControllerConfig);
+  GoBy(kLogIn, kScreenUserLogin);
+  Click(kNewName);
+  Type("Robin");
+  Press(VK_RETURN);
+  WaitForScreen(kScreenControllerConfig);
+  Click(kShoot);
+  Press('P');
+  GoOn(kScreenControllerSetup);
+}
+
+TEST(NewPlayer, FindsEverythingAsHeLeftIt) {
+  Play({.screen = kScreenFirstStart}, [] {
+    WaitForScreen(kScreenGameSetup);
+    ChangeTheSettings();
+    GoOn(kScreenControllerSetup);
+    SetUpAController();
+    GoOn(kScreenGameSetup);
+
+    ClickNext(kMode);
+    GoOn(kScreenOneOnOneSetup);
+    GoOn(kScreenControllerSetup);
+    GoOn(kScreenGameSetup);
+    ClickPrevious(kMode);
+
+    Click(Toolbar(kToolbarBack));
+    Click(kPopupYes);
+    PressKeysUntilExit();
+  });
+  Play({.screen = kScreenFirstStart}, [] {
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(platform::ShownFrame().width, 800);
+    EXPECT_EQ(TextOf(kStyle), "Arcade");
+    EXPECT_FALSE(GAMESETUP.shotclock);
+    EXPECT_FALSE(GAMESETUP.momentum);
+
+    GoOn(kScreenControllerSetup);
+    GoBy(kConfigure, kScreenControllerConfig);
+    EXPECT_EQ(TextOf(kShoot), "P");
+    GoBy(kLogIn, kScreenUserLogin);
+    const RECT list = RectOf(kUserList);
+    DoubleClickAt({list.left + 40, list.top + 22});  // the second row
+    WaitForScreen(kScreenControllerConfig);
+    EXPECT_EQ(TextOf(kUserName), "Robin");
+  });
+}
+
+}  // namespace
