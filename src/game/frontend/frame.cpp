@@ -50,6 +50,10 @@ constexpr int kResubmitTimeOutMilliseconds = 500;
 
 constexpr int kControlsTurnMilliseconds = 4;
 
+// Left alone, the front end draws about twenty frames a second, which is enough for its background.
+constexpr DWORD kLeftAloneMilliseconds = 3000;
+constexpr int kRestMilliseconds = 36;
+
 std::atomic<bool> g_active;
 std::atomic<bool> g_interactive;
 std::atomic<bool> g_redrawAll;
@@ -178,6 +182,8 @@ void SwitchLists(bool interactive, unsigned mask) {
 // The controls need FELOCK for every message, so a frame must spend some of its time without it. A
 // hardware driver waits for the display inside its flip, under the lock.
 void LetControlsWork() {
+  if (VOCT_IdleMilliseconds() > kLeftAloneMilliseconds && !FE_InTransition())
+    THREAD_sleep(kRestMilliseconds);
   if (g_bSoftDriver)
     platform::WaitForVerticalBlank();
   else

@@ -1,8 +1,11 @@
 #include "platform/desktop/host_window.h"
 
+#include <SDL_opengl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "platform/desktop/state.h"
@@ -30,6 +33,27 @@ void MakeRoom(SDL_Window* window, int width, int height) {
   if ((present.w >= width && present.h >= height) || width > room.w || height > room.h) return;
   SDL_SetWindowSize(window, width, height);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// Without a graphics card, as in most virtual machines, the processor does OpenGL's work.
+bool IsEmulated(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (!std::string_view(info.name).starts_with("opengl")) return false;
+  const auto describe =
+      reinterpret_cast<decltype(&glGetString)>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = describe ? describe(GL_RENDERER) : nullptr;
+  return name && std::string_view(reinterpret_cast<const char*>(name)).starts_with("llvmpipe");
+}
+
+// A plain copy to the window costs a fraction of emulated OpenGL. Only X11 offers one.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer || std::string_view(SDL_GetCurrentVideoDriver()) != "x11" || !IsEmulated(renderer))
+    return renderer;
+  SDL_DestroyRenderer(renderer);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace
@@ -78,7 +102,7 @@ bool RealWindow::Open(const Look& look) {
                              look.width * scale, look.height * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  (look.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (window_) renderer_ = CreateRenderer(window_);
   if (!renderer_) {
     static bool reported = false;
     if (!std::exchange(reported, true))

@@ -1,11 +1,14 @@
 // The idle time-out, and the attract mode that follows it. The timers do nothing themselves:
 // screens see them through the global message callback.
 
+#include <atomic>
+
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/controls/messages.h"
 #include "game/frontend/controls/start_up.h"
 #include "game/shell/screen.h"
 #include "game/state/game_setup.h"
+#include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"
@@ -17,6 +20,8 @@ constexpr uintptr_t kAttractTimer = 14;
 constexpr UINT kIdleMilliseconds = 5 * 60 * 1000;
 constexpr UINT kAttractMilliseconds = 10'000;
 constexpr UINT kLeavingMilliseconds = 100;
+
+std::atomic<DWORD> g_playerSeenAt;
 
 void Arm(uintptr_t timer, UINT milliseconds) {
   SetTimer(GRAPH_gethwnd(), timer, milliseconds, [](HWND, UINT, uintptr_t, DWORD) {});
@@ -51,7 +56,13 @@ void voct::StopIdleTimers() {
   KillTimer(GRAPH_gethwnd(), kAttractTimer);
 }
 
+DWORD VOCT_IdleMilliseconds() {
+  const DWORD seen_at = g_playerSeenAt;  // read first, so that it cannot lie in the future
+  return GetTickCount() - seen_at;
+}
+
 void VOCT_ResetIdleTimer() {
+  g_playerSeenAt = GetTickCount();
   if (GAMESETUP.attractstate == kAttractOff) Arm(kIdleTimer, kIdleMilliseconds);
 }
 

@@ -42,6 +42,9 @@ bool VOCT_IsAppActive();
 void VOCT_ResetIdleTimer();
 bool VOCT_EndAttractMode();
 
+// The time since the player was last noticed. Any thread.
+DWORD VOCT_IdleMilliseconds();
+
 // Hands every visible control's present picture to the draw list. Sends nothing, so any thread may
 // call it, also under FELOCK. False when there is no panel.
 bool VOCT_ResubmitAll();
