@@ -1,4 +1,5 @@
-// A new player's first two runs, from the intro to the slides, with nothing skipped or stood in for.
+// A new player's first two runs, from the intro to the slides, with nothing skipped or stood in
+// for.
 
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/popup.h"

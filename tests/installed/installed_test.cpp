@@ -85,15 +85,16 @@ TEST(InstalledGame, RunsFromAnyFolderAndANewInstallKeepsThePlayersFiles) {
     if (name.parent_path() == "demo/dbdata" || name.extension() == ".gcd")
       players_files[name] = "mine";
   }
-  std::string table = ReadScratchText("install.dat");
-  players_files["install.dat"] = table.replace(table.rfind("ENGLISH"), table.npos, "FRENCH\n");
   for (const auto& [name, content] : players_files) WriteScratchFile(name, content);
+  std::string table = ReadScratchText("install.dat");
+  WriteScratchFile("install.dat", table.replace(table.rfind("ENGLISH"), table.npos, "FRENCH\n"));
   const std::string texts = ReadScratchText("demo/csv/global.csv");
   WriteScratchFile("demo/csv/global.csv", "damaged");
 
   Install();
   for (const auto& [name, content] : players_files)
     EXPECT_EQ(ReadScratchText(name), content) << name;
+  EXPECT_THAT(ReadScratchText("install.dat"), testing::EndsWith("\nFRENCH\n"));
   EXPECT_EQ(ReadScratchText("demo/csv/global.csv"), texts) << "the game's own files are renewed";
 }
 

@@ -13,7 +13,6 @@
 #include "platform/window.h"
 #include "support/x_server.h"
 
-
 // The desktop bus library, which SDL loads, keeps a buffer for good.
 KOV_EXPORT const char* __lsan_default_suppressions() { return "leak:libdbus"; }
 

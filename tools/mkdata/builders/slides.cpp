@@ -105,6 +105,9 @@ constexpr Slide kSlides[] = {{"01league", DrawTrophy},
 
 void DrawFooter(Canvas& picture, const Slide& shown) {
   DrawWordmark(picture, kMargin, 452, 22);
+  // A click does not turn a slide, and nothing else would tell the player so.
+  picture.Text("PRESS ANY KEY", 432, 453, {.face = "bold", .size = 14, .align = kCentre})
+      .Fill(Themed("mist"));
   double x = 496;
   for (const Slide& slide : kSlides) {
     Slant(picture, x, 445, 16, 6)
