@@ -146,7 +146,7 @@ void Music_TimerProc(HWND, UINT, uintptr_t, DWORD) {
   const std::scoped_lock lock(g_lock);
   if (g_status < 0 || !g_music.timer_window) return;
   if (!FE_IsActive() && !(g_bInMatch && GAMESETUP.oneonone)) return;
-  if (!IsMusicOn() || IsOutputBusy()) return;
+  if (IsOutputBusy()) return;
 
   SNDSTREAMSTATUS status{};
   SNDSTREAM_itemstatus(g_music.item, &status);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/audio/music.h"
 #include "game/frontend/layout/lists.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/names.h"
@@ -282,6 +283,8 @@ void CreateToolbar() {
 }  // namespace
 
 void GSETUP_Enter() {
+  // The timer reads the settings on the window thread. Both callers start it again.
+  Music_StopTimer();
   USERINPUT_ClearSequences();
   CONTROLLER_ResetSlots();
   GAMESETUP.practice = false;
