@@ -5,13 +5,14 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/screens/setup/local_controllers.h"
+#include "layouts/gsetup.h"
 
 namespace {
 
 using namespace player;
 
 // Objects of the layouts, in the order in which the player meets them.
-enum { kMode = 12, kStyle = 27, kRulesButton = 19, kOptionsButton = 15, kDetailsButton = 6 };
+namespace gsetup = layouts::gsetup;
 enum { kShotClock = 33, kRulesOk = 15 };
 enum { kMomentum = 15, kOptionsOk = 11 };
 enum { kDetailsPage = 6, kDisplayMode = 8, kDetailsOk = 3 };
@@ -29,16 +30,16 @@ void GoBy(Object object, int screen) {
 void GoOn(int screen) { GoBy(Toolbar(kToolbarNext), screen); }
 
 void ChangeTheSettings() {
-  ClickNext(kStyle);
-  Click(kRulesButton);
+  ClickNext(gsetup::kFirst);
+  Click(gsetup::kRulesButton);
   Click(kShotClock);
   GoBy(kRulesOk, kScreenGameSetup);
 
-  Click(kOptionsButton);
+  Click(gsetup::kOptionsButton);
   Click(kMomentum);
   GoBy(kOptionsOk, kScreenGameSetup);
 
-  GoBy(kDetailsButton, kScreenDetails);
+  GoBy(gsetup::kDetailsButton, kScreenDetails);
   ClickNext(kDetailsPage);
   ClickNext(Page(kDisplayMode));
   WaitUntil("the display mode", [] { return platform::ShownFrame().width == 800; });
@@ -69,11 +70,11 @@ TEST(NewPlayer, FindsEverythingAsHeLeftIt) {
     SetUpAController();
     GoOn(kScreenGameSetup);
 
-    ClickNext(kMode);
+    ClickNext(gsetup::kMode);
     GoOn(kScreenOneOnOneSetup);
     GoOn(kScreenControllerSetup);
     GoOn(kScreenGameSetup);
-    ClickPrevious(kMode);
+    ClickPrevious(gsetup::kMode);
 
     Click(Toolbar(kToolbarBack));
     Click(kPopupYes);
@@ -82,7 +83,7 @@ TEST(NewPlayer, FindsEverythingAsHeLeftIt) {
   Play({.screen = kScreenFirstStart}, [] {
     WaitForScreen(kScreenGameSetup);
     EXPECT_EQ(platform::ShownFrame().width, 800);
-    EXPECT_EQ(TextOf(kStyle), "Arcade");
+    EXPECT_EQ(TextOf(gsetup::kFirst), "Arcade");
     EXPECT_FALSE(GAMESETUP.shotclock);
     EXPECT_FALSE(GAMESETUP.momentum);
 

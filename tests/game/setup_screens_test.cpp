@@ -18,6 +18,7 @@
 #include "game/state/details.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
+#include "layouts/gsetup.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
@@ -30,10 +31,7 @@ using namespace player;
 using testing::HasSubstr;
 using testing::Not;
 
-namespace setup {
-enum { kAwaySlider = 2, kFirstCourt = 5, kMode = 12, kSecondCourt = 14, kOptions = 15 };
-enum { kSecond = 17, kRules = 19, kSkill = 21, kSort = 25, kStyle = 27 };
-}  // namespace setup
+namespace setup = layouts::gsetup;
 
 namespace rules {
 enum { kCancel = 6, kDefaults = 11, kOk = 15, kFoulOut = 18, kStyle = 22 };
@@ -133,15 +131,15 @@ TEST_P(SetUpScreens, OpenWithThePicturesAndCloseWithTheSlides) {
 TEST_P(SetUpScreens, KeepEverythingThatWasAccepted) {
   Play({.driver = GetParam()}, [] {
     PickFromList(setup::kSkill, kSkillSuperstar);
-    ClickNext(setup::kStyle);
+    ClickNext(setup::kFirst);
     EXPECT_FALSE(GAMESETUP.traveling) << "the arcade rules come with the style";
 
-    Click(setup::kRules);
+    Click(setup::kRulesButton);
     Click(rules::kIllegalDefenseLabel);
     Click(rules::kShotClock);
     Click(rules::kOk);
 
-    Click(setup::kOptions);
+    Click(setup::kOptionsButton);
     DragToZero(options::kSpeech, 0.95);
     DragToZero(options::kAutoReplay, 0.5);
     for (const int object : {+options::kMomentum, +options::kBackgroundLabel, +options::kPortraits,
@@ -159,7 +157,7 @@ TEST_P(SetUpScreens, KeepEverythingThatWasAccepted) {
   Play({.driver = GetParam()}, [] {
     EXPECT_EQ(TextOf(setup::kMode), "One-on-One");
     EXPECT_EQ(TextOf(setup::kSkill), "Superstar");
-    EXPECT_EQ(TextOf(setup::kStyle), "Arcade");
+    EXPECT_EQ(TextOf(setup::kFirst), "Arcade");
     EXPECT_EQ(GAMESETUP.oneononecourt, 2);
     EXPECT_TRUE(GAMESETUP.illegaldefense && !GAMESETUP.shotclock && !GAMESETUP.fatigue);
     EXPECT_TRUE(feglobal.simulationrules.shotclock);
@@ -177,7 +175,7 @@ TEST(SetUpOverlays, KeepNothingWhenCancelledOrDisconnected) {
     const std::string file = ReadScratchText(kIni);
     const GameSetup before = GAMESETUP;
     for (const bool disconnects : {false, true}) {
-      Click(setup::kRules);
+      Click(setup::kRulesButton);
       DragToZero(rules::kFoulOut, 0.67);
       EXPECT_EQ(GAMESETUP.foulout, 0);
       ClickNext(rules::kStyle);
@@ -185,7 +183,7 @@ TEST(SetUpOverlays, KeepNothingWhenCancelledOrDisconnected) {
       Click(rules::kShotClock);
       disconnects ? Post(kMsgConnectionLost) : Click(rules::kCancel);
 
-      Click(setup::kOptions);
+      Click(setup::kOptionsButton);
       DragToZero(options::kMusic, 0.95);
       Click(options::kReferee);
       Click(options::kLanguage);
@@ -205,16 +203,16 @@ TEST(SetUpOverlays, KeepNothingWhenCancelledOrDisconnected) {
 TEST(SetUpOverlays, RestoreDefaultsAndFollowTheMode) {
   InstallWithSettings("[rules_arcade]\nshotclock=0\n[rules_simulation]\noob=0\n");
   Play({}, [] {
-    Click(setup::kRules);
+    Click(setup::kRulesButton);
     PickFromList(rules::kStyle, kStyleArcade);
     Click(rules::kDefaults);
     EXPECT_TRUE(IsChecked(rules::kShotClock));
     Click(rules::kOk);
-    EXPECT_EQ(TextOf(setup::kStyle), "Arcade");
+    EXPECT_EQ(TextOf(setup::kFirst), "Arcade");
     EXPECT_FALSE(feglobal.simulationrules.oob);
 
     ClickNext(setup::kMode);
-    Click(setup::kRules);
+    Click(setup::kRulesButton);
     EXPECT_FALSE(CanClick(rules::kOneOnOneFatigue));
     for (const char* next :
          {"Winner's Ball", "Change After Three", "Loser's Ball", "Winner's Ball"}) {
@@ -223,10 +221,10 @@ TEST(SetUpOverlays, RestoreDefaultsAndFollowTheMode) {
     }
     Click(rules::kOneOnOneOk);
     OnWindowThread([] { GAMESETUP.hintsshown = 3; });
-    ClickNext(setup::kStyle);
+    ClickNext(setup::kFirst);
     EXPECT_EQ(GAMESETUP.hintsshown, 2) << "another rule of possession needs its hint again";
 
-    Click(setup::kOptions);
+    Click(setup::kOptionsButton);
     EXPECT_FALSE(CanClick(options::kSpeech) || CanClick(options::kReferee));
   });
 }
@@ -382,7 +380,7 @@ TEST(Settings, AreCutToTheirWidthAndThenJudged) {
     int row = 0;
     for (const auto& [read, expected] : read_and_expected)
       EXPECT_EQ(read, expected) << "row " << row++;
-    Click(setup::kOptions);
+    Click(setup::kOptionsButton);
     EXPECT_EQ(TextOf(options::kPortraits), "3D");
     OnWindowThread(GSETUP_SaveIni);
     EXPECT_EQ(kGameSetupSection.Read("soundquality", 0), -3);
@@ -403,8 +401,8 @@ TEST_P(BadSettings, NeverStopTheGame) {
   if (kind == "ReadOnly")
     std::filesystem::permissions(ScratchFolder() / kIni, std::filesystem::perms::owner_read);
   Play({}, [] {
-    EXPECT_EQ(TextOf(setup::kStyle), "Simulation");
-    Click(setup::kOptions);
+    EXPECT_EQ(TextOf(setup::kFirst), "Simulation");
+    Click(setup::kOptionsButton);
     Click(options::kMomentum);
     Click(options::kOk);
     Quit();
@@ -494,10 +492,10 @@ TEST_P(EachLanguage, HasEveryTextOfTheSetUpScreens) {
     WaitUntilIdle();
     for (const std::string mode : {"5", "1"}) {
       ExpectNoRawKey("gsetup" + mode);
-      Click(setup::kRules);
+      Click(setup::kRulesButton);
       ExpectNoRawKey("rules" + mode);
       Click(mode == "5" ? +rules::kCancel : +rules::kOneOnOneCancel);
-      Click(setup::kOptions);
+      Click(setup::kOptionsButton);
       ExpectNoRawKey("options" + mode);
       Click(options::kCancel);
       ClickNext(setup::kMode);

@@ -25,7 +25,7 @@ Layout Encode(const std::string& source) {
 TEST(MkdataLayout, ObjectsAreNumberedGapsFilledAndADialogGetsItsGroundAndEdges) {
   const Layout layout = Encode(
       "frame -1 -1 200 100 dialog\n"
-      "2 button 8 16 64 20 rectangular 0x4 text=TXT_PLAY up=miscfe/ball.fsh:3  # play\n");
+      "2 play button 8 16 64 20 rectangular 0x4 text=TXT_PLAY up=miscfe/ball.fsh:3  # go\n");
   EXPECT_THAT(
       layout.text,
       AllOf(HasSubstr("number_items=7\r\n"), HasSubstr("SHAPE_file=menu_ground.fsh\r\n"),
@@ -37,21 +37,36 @@ TEST(MkdataLayout, ObjectsAreNumberedGapsFilledAndADialogGetsItsGroundAndEdges) 
   EXPECT_EQ(layout.ground_file, "menu_ground.fsh");
 }
 
+TEST(MkdataLayout, TheHeaderNamesTheObjectsInIndexOrder) {
+  const Layout layout = Encode(
+      "frame 0 0 100 100 screen\n"
+      "12 play_button2 button 0 0 8 8 silver\n"
+      " 3 title text 0 0 8 8\n");
+  EXPECT_THAT(layout.header, HasSubstr("namespace layouts::menu {\n\nenum Object : int {\n"
+                                       "  kTitle = 3,\n  kPlayButton2 = 12,\n};\n"));
+  EXPECT_THAT(layout.text, AllOf(HasSubstr("number_items=13\r\n"),
+                                 HasSubstr("[item4]\r\nIDENT=OBJECT0003\r\nkovtype=1\r\n")));
+}
+
 TEST(MkdataLayout, MistakesNameTheirLine) {
   const std::pair<const char*, const char*> mistakes[] = {
-      {"0 text 0 0 8 8", "object 0 is described twice"},
-      {"1 lever 0 0 8 8", "'lever' is no kind of object"},
-      {"1 text 0 0 8 8 amber", "'amber' is no word of text"},
-      {"1 text 0 0 8 8 size=2", "'size' is no setting of text"},
-      {"1 text 0 0 8 8 font=gothic", "'gothic' is no font"},
-      {"1 text 0 0 8 8 fill=PINK", "the theme has no COLOUR_PINK"},
-      {"1 text 0 0 8 8 text=TXT_STOP", "no text table has the key 'TXT_STOP'"},
-      {"1 art 0 0 8 8 shape=ball.fsh", "a shape is FOLDER/FILE"},
-      {"1 button 0 0 8 8", "this would not show"},
-      {"1 text 0 96 8 8", "this reaches out of the frame"},
+      {"0 b text 0 0 8 8", "object 0 is described twice"},
+      {"1 b lever 0 0 8 8", "'lever' is no kind of object"},
+      {"1 b text 0 0 8 8 amber", "'amber' is no word of text"},
+      {"1 b text 0 0 8 8 size=2", "'size' is no setting of text"},
+      {"1 b text 0 0 8 8 font=gothic", "'gothic' is no font"},
+      {"1 b text 0 0 8 8 fill=PINK", "the theme has no COLOUR_PINK"},
+      {"1 b text 0 0 8 8 text=TXT_STOP", "no text table has the key 'TXT_STOP'"},
+      {"1 b art 0 0 8 8 shape=ball.fsh", "a shape is FOLDER/FILE"},
+      {"1 b button 0 0 8 8", "this would not show"},
+      {"1 b text 0 96 8 8", "this reaches out of the frame"},
+      {"1 text 0 0 8 8", "this object has no name"},
+      {"1 Play text 0 0 8 8", "'Play' is no name"},
+      {"1 play__2 text 0 0 8 8", "'play__2' is no name"},
+      {"1 a1 text 0 0 8 8", "another object is named 'a1' or so alike"},
   };
   for (const auto& [line, message] : mistakes) {
-    const std::string source = std::string("frame 0 0 100 100 screen\n0 text 0 0 8 8\n") + line;
+    const std::string source = std::string("frame 0 0 100 100 screen\n0 a_1 text 0 0 8 8\n") + line;
     EXPECT_THAT([&] { Encode(source); },
                 ThrowsMessage<Error>(HasSubstr(std::string("menu.txt:3: error: ") + message)));
   }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "mkdata/source.h"
 
@@ -51,6 +52,13 @@ void WriteData(const std::string& virtual_folder, const std::string& name, const
 
 void WriteWorkFile(const std::string& name, const Bytes& bytes) {
   WriteHostFile(work_folder + "/" + name, bytes);
+}
+
+void WriteHeader(const std::string& name, const std::string& text) {
+  const std::filesystem::path path = work_folder + "/include/" + name;
+  std::ifstream stream(path, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(stream), {}};
+  if (!stream.is_open() || written != text) WriteHostFile(path, ToBytes(text));
 }
 
 const std::vector<std::string>& GameFilesWritten() { return game_files; }

@@ -23,6 +23,10 @@ void WriteData(const std::string& virtual_folder, const std::string& name, const
 // Writes a file into the work folder.
 void WriteWorkFile(const std::string& name, const Bytes& bytes);
 
+// Writes a header for the build of the game, into the work folder's include/. One that would not
+// change is left alone, so that nothing recompiles for it.
+void WriteHeader(const std::string& name, const std::string& text);
+
 // The paths of the game files written so far: what installing copies.
 const std::vector<std::string>& GameFilesWritten();
 

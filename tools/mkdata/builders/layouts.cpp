@@ -33,6 +33,7 @@ void BuildLayouts() {
     }
     const Layout layout = EncodeLayout(name, ReadRows(path), names);
     WriteData("layouts", name + ".lay", ToBytes(layout.text));
+    WriteHeader("layouts/" + name + ".h", layout.header);
     if (!layout.ground_file.empty())
       WriteData("miscfe", layout.ground_file, Ground(layout.width, layout.height));
   }

@@ -1,6 +1,7 @@
 #include "mkdata/formats/layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -174,6 +175,69 @@ void AddDialogEdges(std::vector<Item>& objects, int width, int height) {
     objects.push_back({LAYMANOBJ_LINE, box, VORECTSTYLE_FILLED, Line("colour", colour)});
 }
 
+// A layout's objects are named in its source by lower-case words and digits joined by underscores,
+// as in "away_logo", and in C++ as constants such as kAwayLogo.
+bool IsName(std::string_view name) {
+  const auto fits = [](char letter) {
+    return std::islower(letter) || std::isdigit(letter) || letter == '_';
+  };
+  return !name.empty() && std::islower(name.front()) && !name.ends_with('_') &&
+         name.find("__") == std::string_view::npos && std::ranges::all_of(name, fits);
+}
+
+std::string ConstantOf(std::string_view name) {
+  std::string constant = "k";
+  bool word_begins = true;
+  for (char letter : name) {
+    if (letter != '_') constant += word_begins ? static_cast<char>(std::toupper(letter)) : letter;
+    word_begins = letter == '_';
+  }
+  return constant;
+}
+
+bool IsKind(std::string_view word) {
+  return std::ranges::find(ObjectKinds(), word, &ObjectKind::name) != ObjectKinds().end();
+}
+
+struct ObjectName {
+  int index;
+  std::string constant;
+};
+
+// Takes each object's name out of its row, which then reads as its index, its kind and the rest.
+std::vector<ObjectName> TakeNames(std::span<Row> rows) {
+  std::vector<ObjectName> names;
+  std::set<std::string> constants;
+  // Without a name the kind comes second, and a place third.
+  const auto has_name = [](const Row& row) { return row.size() > 2 && IsKind(row[2]); };
+  const bool named = has_name(rows.front());
+  for (Row& row : rows) {
+    if (!named) {
+      if (has_name(row)) row.Fail("every object of a layout has a name, or none has");
+      continue;
+    }
+    if (IsKind(row[1]) && !has_name(row)) row.Fail("this object has no name");
+    if (!IsName(row[1]))
+      row.Fail("'" + row[1] + "' is no name; a name is lower-case words and digits joined by _");
+    ObjectName& entry = names.emplace_back(row.Int(0, 0, kHighestIndex), ConstantOf(row[1]));
+    if (!constants.insert(entry.constant).second)
+      row.Fail("another object is named '" + row[1] + "' or so alike that C++ would not tell");
+    row.fields.erase(row.fields.begin() + 1);
+  }
+  return names;
+}
+
+std::string Header(const std::string& layout, std::vector<ObjectName> names) {
+  std::ranges::sort(names, {}, &ObjectName::index);
+  const std::string space = "layouts::" + layout;
+  std::string text = "// The objects of " + layout + ".lay, as data/layouts/" + layout +
+                     ".txt names them. Made by mkdata.\n#pragma once\n\nnamespace " + space +
+                     " {\n\nenum Object : int {\n";
+  for (const ObjectName& entry : names)
+    text += "  " + entry.constant + " = " + std::to_string(entry.index) + ",\n";
+  return text + "};\n\n}  // namespace " + space + "\n";
+}
+
 std::string Section(size_t number, const std::string& identity, const Item& item) {
   return "[item" + std::to_string(number) + "]\r\n" + identity + Line("xpos", item.box.x) +
          Line("ypos", item.box.y) + Line("width", item.box.width) +
@@ -194,11 +258,14 @@ Layout EncodeLayout(const std::string& name, std::vector<Row> rows, const Layout
   DropComments(rows);
   if (rows.size() < 2) throw Error("the layout " + name + " needs a frame and an object");
   if (rows[0][0] != "frame") rows[0].Fail("a layout begins with its frame");
+  if (!IsName(name) || name.find('_') != std::string::npos)
+    throw Error("the layout " + name + " needs a name of lower-case letters and digits");
 
+  Layout layout;
+  layout.header = Header(name, TakeNames(std::span(rows).subspan(1)));
   Item frame = ReadItem(rows[0], 1, FrameKind(), names);
   std::vector<Item> objects = ReadObjects(std::span(rows).subspan(1), frame.box, names);
 
-  Layout layout;
   layout.width = frame.box.width;
   layout.height = frame.box.height;
   if ((frame.style & VOPANELSTYLE_TEXTURED) && frame.settings.empty()) {

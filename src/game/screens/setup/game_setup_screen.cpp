@@ -17,32 +17,11 @@
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "layouts/gsetup.h"
 
 namespace {
 
-// Objects of gsetup.lay, beside those of the team area.
-enum Object {
-  kTitle = 4,
-  kFirstCourt = 5,
-  kDetailsButton = 6,
-  kModeList = 11,
-  kMode = 12,
-  kModeLabel = 13,
-  kSecondCourt = 14,
-  kOptionsButton = 15,
-  kSecondList = 16,
-  kSecond = 17,
-  kSecondLabel = 18,
-  kRulesButton = 19,
-  kSkillList = 20,
-  kSkill = 21,
-  kSkillLabel = 22,
-  kFirstList = 26,
-  kFirst = 27,
-  kFirstLabel = 28,
-  kCourtLabel = 30,
-  kCourtHint = 31,
-};
+using namespace layouts::gsetup;
 
 constexpr uint32_t kOfferedModes = 1 << kModeExhibition | 1 << kModeOneOnOne;
 

@@ -5,25 +5,12 @@
 #include "game/shell/locale.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "layouts/gsetup.h"
 #include "platform/text.h"
 
 namespace {
 
-// Objects of gsetup.lay.
-enum Object {
-  kAwayLogo = 0,
-  kAwayRank = 1,
-  kAwaySlider = 2,
-  kAwayLabel = 3,
-  kHomeLogo = 7,
-  kHomeRank = 8,
-  kHomeSlider = 9,
-  kHomeLabel = 10,
-  kSortList = 23,
-  kSortLabel = 24,
-  kSort = 25,
-  kVersus = 29,
-};
+using namespace layouts::gsetup;
 
 constexpr int kTeamsAPage = 6;
 constexpr int kCurrentLevel = -1;
