@@ -7,9 +7,6 @@
 #include "game/state/game_setup.h"
 #include "platform/profile.h"
 
-CAMREC g_cameras[2];
-CAMREC* g_currentCamera = &g_cameras[0];
-
 namespace {
 
 constexpr char kSection[] = "options";

@@ -3,40 +3,7 @@
 
 #include <cstdint>
 
-enum CameraId : int {
-  kCameraPress,
-  kCameraClassic,
-  kCameraFollow,
-  kCameraSideline,
-  kCameraOverhead,
-  kCameraBehind,
-  kCameraWire,
-  kCameraHighlight,
-  kCameraManual,
-  kCameraFree,
-  kCameraPause,
-};
-
-// Every field is 16.16.
-struct CAMPOSE {
-  int32_t x, y, height;    // court units
-  int32_t heading, pitch;  // 65536.0 is a turn
-  int32_t zoom;            // 1.0 is the normal field of view
-
-  bool operator==(const CAMPOSE&) const = default;
-};
-
-struct CAMREC {
-  int id;
-  CAMPOSE pose;
-  int left, top, width, height;  // of the viewport
-  int centrex, centrey;
-  bool update;  // the pose is to be worked out afresh
-};
-
-// One for each viewport.
-extern CAMREC g_cameras[2];
-extern CAMREC* g_currentCamera;
+#include "game/state/camera.h"
 
 // In degrees.
 constexpr float CAM_FieldOfView(const CAMPOSE& pose) { return pose.zoom * (45.0f / 65536); }

@@ -256,7 +256,7 @@ void APP_Init() {
 
   FEBG_LoadInfo();
   OpenArchives();
-  RAND_Seed();
+  RAND_SeedStreams();
   SYS_atexit(se_exit);
   g_machine.ipxprovider = IPX_register("dos ipx");
   StartRenderer();

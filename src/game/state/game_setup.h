@@ -105,19 +105,28 @@ struct GameSetup {
 
   // From here on, the running match's.
   SharedWord<int16_t> attractstate;  // AttractState
-  uint8_t reserved130[6];
+  int16_t pausedby;                  // the user who paused the match, -1 none
+  int16_t paused;
+  int16_t restart;  // the match is entered again when it ends
   int16_t oneonone;
   int16_t oneononeball;  // first possession: 0 home, 5 away, -1 shoot for it, -2 new game
   int16_t practice;
   int16_t threepoint;
   int16_t restoredmatch;  // a saved match is being loaded
-  uint8_t reserved146[10];
-  uint8_t refereeactive;
-  uint8_t reserved157[11];
+  int16_t matchend;       // a request to end the match: 98, or 99 to leave an attract match
+  int16_t quit;           // how the match was left; -1 when a one-on-one match is quit
+  int16_t playhalted;     // play stands still
+  int16_t viewports;      // 1, or 2 for a split screen
+  int16_t scenariogame;   // the match is a scenario's
+  uint8_t refereeactive;  // the referee's actor: 5 when he is on the court, 11 when not
+  uint8_t headtracking;   // players look at the ball
+  uint8_t reserved158[2];
+  int32_t playground;  // the next match is played on the outdoor court
+  uint8_t reserved164[4];
   int16_t cameralocked;  // the function keys choose no camera
   uint8_t reserved170[14];
   SharedWord<int32_t> secretflag;  // toggled by a typed word
-  int32_t courtflag;               // the playground court
+  int32_t courtflag;               // the match is on the outdoor court
   int32_t historicarena;
 };
 
@@ -126,7 +135,8 @@ static_assert(offsetof(GameSetup, mode) == 10 && offsetof(GameSetup, ctrlside) =
 static_assert(offsetof(GameSetup, camzoom) == 60 && offsetof(GameSetup, hintsshown) == 76);
 static_assert(offsetof(GameSetup, seed) == 84 && offsetof(GameSetup, outofplay) == 100);
 static_assert(offsetof(GameSetup, attractstate) == 128 && offsetof(GameSetup, oneonone) == 136);
-static_assert(offsetof(GameSetup, refereeactive) == 156 &&
+static_assert(offsetof(GameSetup, pausedby) == 130 && offsetof(GameSetup, matchend) == 146);
+static_assert(offsetof(GameSetup, refereeactive) == 156 && offsetof(GameSetup, playground) == 160 &&
               offsetof(GameSetup, cameralocked) == 168);
 static_assert(offsetof(GameSetup, secretflag) == 184 && offsetof(GameSetup, courtflag) == 188);
 

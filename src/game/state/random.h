@@ -18,8 +18,8 @@ inline int32_t RAND_Next() { return RAND_Advance(GAMESETUP.seed2); }
 // The league's draw, from the second stream: 0 to range - 1.
 inline int RAND_Below(int range) { return static_cast<uint16_t>(RAND_Next()) % range; }
 
-// Starts both streams at one of 1024 places, by the time of day.
-inline void RAND_Seed() {
+// Starts both streams at one of 1024 places, by the time of day. Once, at start-up.
+inline void RAND_SeedStreams() {
   constexpr uint32_t kFirstSeed = 885465509;
   GAMESETUP.seed = kFirstSeed;
   GAMESETUP.seed2 = kFirstSeed;
@@ -28,5 +28,3 @@ inline void RAND_Seed() {
     RAND_Next();
   }
 }
-
-constexpr int FMATH_Sign(int value) { return (value > 0) - (value < 0); }

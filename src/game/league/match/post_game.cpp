@@ -7,6 +7,7 @@
 #include "game/league/tables/users.h"
 #include "game/net/session.h"
 #include "game/state/feglobal.h"
+#include "game/state/fmath.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
 

@@ -10,6 +10,7 @@
 #include "game/shell/format.h"
 #include "game/shell/text_table.h"
 #include "game/state/feglobal.h"
+#include "game/state/fmath.h"
 #include "game/state/random.h"
 #include "platform/text.h"
 #include "vaun/core/bounded_text.h"
