@@ -1,0 +1,26 @@
+// The simulation of a match: ten players, a ball, a referee, the clocks and the rules, one tick at
+// a time. It reads no clock, draws nothing and plays nothing, so the same set-up, seeds and input
+// give the same match, bit for bit. Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "game/state/user_record.h"
+
+// A controller's input for one tick, as the input service gives it: bit n for each InputAction n
+// pressed, and the stick's deflection in the top byte. 0 for a controller that nobody holds.
+using MatchInput = uint32_t;
+
+// Fills the actors, teams, users and box score from MATCHSETUP and GAMESETUP, clears MATCHGLOBALS
+// and sets up the tip-off.
+void MATCH_Setup();
+
+// Plays 1/60 s of game clock with one input word for each of the eight controllers.
+void MATCH_Tick(const MatchInput input[kMatchUsers]);
+
+// The final buzzer has gone, or a one-on-one game is won.
+bool MATCH_IsOver();
+
+// A check value of the whole simulation state after the last tick; peers in lock-step and the
+// tests compare it.
+uint32_t MATCH_CheckValue();
