@@ -28,6 +28,7 @@ std::array<std::optional<intptr_t>, kCachedStates> RenderStateCache;
 int g_z = -1;
 DTEX_Texture* g_boundTexture;
 uint8_t g_sharedOutcodes[8];
+bool (*g_stateSortIsOn)();
 
 // Whether the driver needs telling.
 bool Remember(int state, intptr_t value) {
@@ -60,7 +61,15 @@ int RENDER_SetState(int state, intptr_t value) {
 
 void RENDER_ResetStateCache() { RenderStateCache = {}; }
 
+intptr_t RENDER_CachedState(int state) {
+  if (state < 0 || state >= kCachedStates) return -1;
+  return RenderStateCache[state].value_or(-1);
+}
+
+void RENDER_SetZQuery(bool (*state_sort_is_on)()) { g_stateSortIsOn = state_sort_is_on; }
+
 void RENDER_SetZ(int on) {
+  if (g_stateSortIsOn && g_stateSortIsOn()) return;
   on = on != 0;
   if (std::exchange(g_z, on) != on) RENDER_SetState(kDepthBuffer, on);
 }

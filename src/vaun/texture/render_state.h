@@ -28,8 +28,14 @@ extern TEXTUREUNITS g_textureUnits;
 int RENDER_SetState(int state, intptr_t value);
 void RENDER_ResetStateCache();
 
-// Switches the depth buffer. RENDER_GetZ gives the last setting, or -1 before the first.
+// The value last given to a cached state, or -1 when it is unknown.
+intptr_t RENDER_CachedState(int state);
+
+// Switches the depth buffer. RENDER_GetZ gives the last setting, or -1 before the first. While the
+// query that the renderer sets answers true, the renderer's state sort owns the depth buffer and
+// RENDER_SetZ leaves it alone.
 void RENDER_SetZ(int on);
+void RENDER_SetZQuery(bool (*state_sort_is_on)());
 int RENDER_GetZ();
 
 // Turns additive blending on, in the way that works on this card.

@@ -61,8 +61,9 @@ enum Flag : uint32_t {
   kDepthFade = 0x8,   // faded out by distance
   kSoftShade = 0x10,  // software driver: shaded
   kNoDepthTest = 0x20,
-  kSoftPerspective = 0x40,
-  kPerspective = 0x80,
+  kExactDepth =
+      0x40,  // cut polygons take their depth from rhw; the software driver corrects perspective
+  kPerspectiveHint = 0x80,
   kGlowPiece = 0x400,  // glow records and no mesh
   kHidden = 0x800,
   kDeferred = 0x1000,  // every part far to near

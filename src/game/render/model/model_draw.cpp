@@ -1,0 +1,270 @@
+#include "game/render/model/model_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/render/lights.h"
+#include "game/render/model/part_states.h"
+#include "game/render/scene/state_sort.h"
+#include "game/render/view.h"
+#include "game/state/details.h"
+#include "vaun/geom/clip.h"
+#include "vaun/geom/geom.h"
+#include "vaun/texture/render_state.h"
+
+using namespace model;
+
+namespace {
+
+// A piece this small is tested against the view by its vertices, a larger one by its box.
+constexpr int kTestByBoxFrom = 20;
+
+// The alpha of a piece mirrored in the floor.
+constexpr uint32_t kReflectionAlpha = 0x40;
+
+// The vertex colours of a lit-in-advance piece, kept while a light scale brightens them.
+std::vector<uint32_t> g_lightBackup;
+
+bool CanAdd() { return DETAILSVARS.additiveblending != 0; }
+
+bool Crosses(const MODELPIECE& piece) { return piece.classification & 2; }
+
+void SetAlpha(MODELPIECE* piece, uint32_t alpha) {
+  for (int i = 0; i < piece->VertexTotal(); ++i) {
+    uint32_t& colour = piece->vertices[i].colour;
+    colour = (colour & 0xFFFFFF) | alpha << 24;
+  }
+}
+
+// A mirrored draw leaves the first set faint until the next upright one.
+void FadeForReflection(MODELPIECE* piece, bool reflection) {
+  if (reflection && !(piece->flags & kLightPiece) && !(piece->flags & kFaded)) {
+    SetAlpha(piece, kReflectionAlpha);
+    piece->flags |= kFaded;
+  } else if (!reflection && piece->flags & kFaded) {
+    SetAlpha(piece, 0xFF);
+    piece->flags &= ~kFaded;
+  }
+}
+
+int Classify(const MODELPIECE& piece, const VECTOR3* positions) {
+  if (piece.vertexcount < kTestByBoxFrom) return GEOM_classifypoints(piece.vertexcount, positions);
+  return GEOM_classifypoints(8, piece.box);
+}
+
+// Brightens a lit-in-advance piece by the arena's light scale, keeping its own colours.
+class LightScale {
+ public:
+  explicit LightScale(MODELPIECE* piece) {
+    if (KovLightScale == 1.0f || !piece->normals.empty() || g_bSoftDriver) return;
+    piece_ = piece;
+    const int count = piece->vertexsets * piece->VertexTotal();
+    if (std::ssize(g_lightBackup) < count) g_lightBackup.resize(count);
+    for (int i = 0; i < count; ++i) {
+      uint32_t& colour = piece->vertices[i].colour;
+      g_lightBackup[i] = colour;
+      uint32_t scaled = colour & 0xFF000000;
+      for (int shift : {0, 8, 16}) {
+        const float channel = static_cast<float>(colour >> shift & 0xFF) * KovLightScale;
+        scaled |= static_cast<uint32_t>(std::min(255.0f, channel)) << shift;
+      }
+      colour = scaled;
+    }
+  }
+  ~LightScale() {
+    if (!piece_) return;
+    const int count = piece_->vertexsets * piece_->VertexTotal();
+    for (int i = 0; i < count; ++i) piece_->vertices[i].colour = g_lightBackup[i];
+  }
+
+ private:
+  MODELPIECE* piece_ = nullptr;
+};
+
+CullMode CullOfPart(const MODELENTRY& entry, const MODELPART& part) {
+  switch (entry.cull) {
+    case kCullByFlags:
+      if ((part.flags | entry.piece->flags) & kNoDepthTest) return 0;
+      return entry.reflection ? -1 : 1;
+    case kCullAlwaysNormal: return 1;
+    default: return -1;
+  }
+}
+
+void DrawImmediate(MODELPIECE* piece, MODELPART* part, uint32_t flags, BRAXELVERTEX* vertices) {
+  const BRAXELVERTEX* v = vertices;
+  const uint8_t* codes = piece->clipflags.data();
+  const bool clipped = flags & kNeedsClip;
+  if (flags & kSingleQuad) {
+    if (clipped) {
+      CLIP_drawquad(&v[0], &v[1], &v[2], &v[3], codes[0], codes[1], codes[2], codes[3]);
+    } else {
+      GEOM_drawquad(&v[0], &v[1], &v[2], &v[3]);
+    }
+    return;
+  }
+  if (piece->Class() != kQuadsOnly && part->TriangleCount() > 0) {
+    if (clipped) {
+      CLIP_drawtrianglelist(part->TriangleCount(), v, part->triangles.data(), codes);
+    } else {
+      GEOM_drawtrimesh(part->TriangleCount(), v, part->triangles.data());
+    }
+  }
+  if (part->QuadCount() == 0) return;
+  if (clipped) {
+    (piece->Class() == kQuadsOnly ? CLIP_drawquadbatch : CLIP_drawquadlist)(
+        part->QuadCount(), v, part->quads.data(), codes);
+  } else {
+    GEOM_drawquadmesh(part->QuadCount(), v, part->quads.data());
+  }
+}
+
+void Defer(MODELPIECE* piece, MODELPART* part, uint32_t flags, CullMode cull, bool reflection,
+           BRAXELVERTEX* vertices, PartBlend blend) {
+  DEFERENTRY entry{};
+  entry.vertices = vertices;
+  entry.clipflags = piece->clipflags.data();
+  entry.texture = part->texture;
+  entry.cull = cull;
+  entry.reflection = reflection;
+  entry.kind = blend == kPartAdded ? 'l' : (blend == kPartBlended ? part->tag[0] : 'o');
+  entry.flags = static_cast<uint8_t>(flags);
+  DEFER_Add(entry, part->TriangleCount(), part->triangles.data(), 3);
+  DEFER_Add(entry, part->QuadCount(), part->quads.data(), 4);
+}
+
+}  // namespace
+
+BRAXELVERTEX* MODEL_TransformPiece(const MODELENTRY& entry) {
+  MODELPIECE* piece = entry.piece;
+  const bool light = piece->flags & kLightPiece;
+  if (piece->Class() == kNeverDrawn || piece->flags & kGlowPiece) return nullptr;
+  if (!CanAdd() && (light || entry.reflection)) return nullptr;
+  const VECTOR3* positions = entry.frame ? entry.frame : piece->positions.data();
+  const bool second = !g_bSoftDriver && entry.reflection && !light && piece->vertexsets > 1;
+  BRAXELVERTEX* vertices = piece->VertexSet(second ? 1 : 0);
+
+  piece->classification = Classify(*piece, positions);
+  if (piece->classification == geom::kOutside) return nullptr;
+  uint32_t flags = geom::kToScreen | geom::kReplicate;
+  GEOM_setrepcounts(piece->duplicates.data());
+  GEOM_setrepdest(vertices + piece->vertexcount);
+  if (Crosses(*piece)) {
+    flags |= geom::kOutcodes;
+    GEOM_setoutcodes(piece->clipflags.data());
+    GEOM_setrepoutcodes(piece->clipflags.data() + piece->vertexcount);
+  }
+  GEOM_setstride(sizeof(BRAXELVERTEX));
+  GEOM_draw(flags, piece->vertexcount, positions, vertices);
+  GEOM_setrepcounts(nullptr);
+  GEOM_setrepdest(nullptr);
+  GEOM_setrepoutcodes(nullptr);
+  if (!second) FadeForReflection(piece, entry.reflection);
+  return vertices;
+}
+
+bool MODEL_DrawEntry(const MODELENTRY& entry) {
+  CLIP_setmode(clip::kColour);
+  MODELPIECE* piece = entry.piece;
+  if (!piece) return false;
+  if (piece->flags & kHidden) return false;
+  if (piece->flags & kGlowPiece) {
+    if (GEOM_classifypoints(8, piece->box) == geom::kOutside) return false;
+    MODEL_DrawPrebuiltLights(piece->vertexcount, piece->glows.data());
+    return true;
+  }
+  BRAXELVERTEX* vertices = entry.transformed ? entry.transformed : MODEL_TransformPiece(entry);
+  if (!vertices) return false;
+  const bool sorted = StateSort_IsOn();
+  const intptr_t cull = sorted ? RENDER_CachedState(braxel::kCull) : -1;
+  {
+    LightScale scale(piece);
+    for (MODELPART& part : piece->parts)
+      MODEL_DrawPart(piece, &part, CullOfPart(entry, part), entry.reflection, vertices,
+                     entry.fadenear, entry.fadefar);
+    DEFER_Flush();
+  }
+  RENDER_SetState(braxel::kCull, sorted && cull >= 0 ? cull : intptr_t{braxel::kCullNormal});
+  return true;
+}
+
+void MODEL_DrawChain(MODELPIECE* chain, bool reflection) {
+  RENDER_LoadViewMatrix();
+  for (MODELPIECE* piece = chain; piece; piece = piece->next)
+    MODEL_DrawEntry({.piece = piece, .reflection = reflection});
+}
+
+void MODEL_DrawPart(MODELPIECE* piece, MODELPART* part, CullMode cull, bool reflection,
+                    BRAXELVERTEX* vertices, float fadenear, float fadefar) {
+  uint32_t flags = piece->flags | part->flags;
+  PartBlend blend = flags & kLightPiece ? kPartAdded : MODEL_BlendOfTag(part->tag[0]);
+  if (blend == kPartOpaque && reflection) blend = kPartAdded;
+  if (blend == kPartAdded && !CanAdd()) return;
+  if (vertices != piece->VertexSet(0)) flags |= kLightPiece;
+  if (Crosses(*piece)) flags |= kNeedsClip;
+  if (flags & kDepthFade && !MODEL_FadeByDepth(piece->VertexTotal(), vertices, fadenear, fadefar))
+    return;
+  const bool sorted = StateSort_IsOn();
+  if ((piece->IsSorted() || flags & kDeferred) && !(sorted && !reflection))
+    return Defer(piece, part, flags, cull, reflection, vertices, blend);
+
+  DEFER_Flush();
+  PartStates states(flags, blend, cull, PartStates::kSoftwareOnly);
+  RENDER_BindTexture(part->texture);
+  DrawImmediate(piece, part, flags, vertices);
+}
+
+bool MODEL_FadeByDepth(int count, BRAXELVERTEX* vertices, float near, float far) {
+  const float scale = View_DetailScale();
+  near *= scale;
+  far *= scale;
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    const float z = vertices[i].z;
+    uint32_t alpha = 255;
+    if (z >= far) {
+      alpha = 0;
+    } else if (z > near) {
+      alpha = static_cast<uint32_t>(std::nearbyint((far - z) / (far - near) * 255));
+    }
+    any |= z < far;
+    vertices[i].colour = alpha << 24 | 0xFFFFFF;
+  }
+  return any;
+}
+
+void MODEL_DrawPrebuiltLights(int count, const GLOWRECORD* records) {
+  DEFER_Flush();
+  if (g_bSoftDriver || !CanAdd() || !DETAILSVARS.crowddetail || !DETAILSVARS.rooflights) return;
+  // The glows themselves are the light code's to draw, and wait for it.
+  (void)count;
+  (void)records;
+}
+
+void MODEL_GreyVertexColours(MODELPIECE* piece) {
+  for (BRAXELVERTEX& vertex : piece->vertices) {
+    const uint32_t c = vertex.colour;
+    const uint32_t grey = ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3;
+    vertex.colour = (c & 0xFF000000) | grey << 16 | grey << 8 | grey;
+  }
+}
+
+void MODEL_FlatFaceColours(MODELPIECE* piece) {
+  auto flatten = [piece](std::span<const int32_t> face) {
+    uint32_t sums[3] = {};
+    for (int32_t index : face)
+      for (int channel = 0; channel < 3; ++channel)
+        sums[channel] += piece->vertices[index].colour >> (8 * channel) & 0xFF;
+    uint32_t colour = 0xFF000000;
+    for (int channel = 0; channel < 3; ++channel)
+      colour |= sums[channel] / face.size() << (8 * channel);
+    for (int32_t index : face) piece->vertices[index].colour = colour;
+  };
+  for (const MODELPART& part : piece->parts) {
+    for (size_t i = 0; i < part.quads.size(); i += 4) flatten({&part.quads[i], 4});
+    for (size_t i = 0; i < part.triangles.size(); i += 3) flatten({&part.triangles[i], 3});
+  }
+}
+
+void MODEL_FreeLightBackup() { g_lightBackup = {}; }

@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/render/model/model_draw.h"
+#include "game/render/view.h"
+#include "game/state/details.h"
+#include "support/driver_test.h"
+#include "vaun/geom/geom.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// What reached the driver: the triangles in order, each by its first index, and what blended.
+struct Submitted {
+  std::vector<int> firsts;
+  std::vector<intptr_t> additive;
+};
+Submitted g_submitted;
+
+void RecordTriangles(int count, const BRAXELVERTEX*, const int* indices) {
+  for (int i = 0; i < count; ++i) g_submitted.firsts.push_back(indices[3 * i]);
+  g_submitted.additive.push_back(RENDER_CachedState(braxel::kAdditive));
+}
+
+// Triangles facing the eye at the given depths, each of its own three vertices.
+MODELPIECE TrianglesAt(const char* name, std::initializer_list<float> depths, char blend) {
+  MODELPIECE piece{};
+  std::strncpy(piece.name, name, sizeof piece.name);
+  piece.vertexsets = 1;
+  for (float depth : depths) {
+    for (VECTOR3 corner : {VECTOR3{-10, 10, depth}, {10, 10, depth}, {0, -10, depth}}) {
+      piece.positions.push_back(corner);
+      piece.vertices.push_back({0, 0, 0, 0, 0xFF808080, 0, 0, 0});
+    }
+  }
+  piece.vertexcount = static_cast<int>(piece.positions.size());
+  piece.duplicates.assign(piece.vertexcount, 0);
+  piece.clipflags.assign(piece.vertexcount, 0);
+  for (int i = 0; i < 8; ++i) piece.box[i] = piece.positions[i % piece.vertexcount];
+  MODELPART& part = piece.parts.emplace_back();
+  part.tag[0] = blend;
+  for (int i = 0; i < piece.vertexcount; ++i) part.triangles.push_back(i);
+  return piece;
+}
+
+class ModelDrawTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    DISPLAYINFO.screen_width = 640;
+    DISPLAYINFO.screen_height = 480;
+    DETAILSVARS.additiveblending = 1;
+    DETAILSVARS.resolution = kResolutionFull;
+    View_SetFullScreen(kNormalFieldOfView);
+    GEOM_setrotation(&kIdentityMatrix);
+    GEOM_settranslation(&kOrigin);
+    g_submitted = {};
+    GEOM_setdrawhooks({.drawtrimesh = RecordTriangles});
+  }
+  void TearDown() override {
+    GEOM_setdrawhooks({});
+    DriverTest::TearDown();
+  }
+
+  static constexpr VECTOR3 kOrigin = {0, 0, 0};
+};
+
+TEST_P(ModelDrawTest, SortedPartsAreDrawnFarToNearAndTheirListKeepsThatOrder) {
+  MODELPIECE piece = TrianglesAt("xxsx0", {300, 100, 500}, 'a');
+  EXPECT_TRUE(MODEL_DrawEntry({.piece = &piece}));
+  EXPECT_EQ(DEFER_Count(), 0);
+  EXPECT_THAT(g_submitted.firsts, ElementsAre(6, 0, 3));
+  EXPECT_THAT(piece.parts[0].triangles, ElementsAre(6, 7, 8, 0, 1, 2, 3, 4, 5));
+}
+
+TEST_P(ModelDrawTest, AnyNumberOfDeferredPrimitivesIsDrawn) {
+  std::initializer_list<float> one = {200};
+  MODELPIECE piece = TrianglesAt("xxsx0", one, 't');
+  // 2500 copies of the triangle, each a little nearer than the one before.
+  MODELPART& part = piece.parts[0];
+  part.triangles.clear();
+  for (int i = 0; i < 2500; ++i) part.triangles.insert(part.triangles.end(), {0, 1, 2});
+  MODEL_DrawEntry({.piece = &piece});
+  EXPECT_EQ(g_submitted.firsts.size(), 2500u);
+}
+
+TEST_P(ModelDrawTest, PiecesNeverDrawnOrHiddenSubmitNothing) {
+  MODELPIECE never = TrianglesAt("xxxx9", {100}, 'o');
+  MODELPIECE hidden = TrianglesAt("xxxx0", {100}, 'o');
+  hidden.flags |= model::kHidden;
+  MODELPIECE behind = TrianglesAt("xxxx0", {-100}, 'o');
+  for (MODELPIECE* piece : {&never, &hidden, &behind})
+    EXPECT_FALSE(MODEL_DrawEntry({.piece = piece})) << piece->name;
+  EXPECT_TRUE(g_submitted.firsts.empty());
+}
+
+TEST_P(ModelDrawTest, AReflectedOpaquePartIsAddedAndFaintUntilDrawnUpright) {
+  MODELPIECE piece = TrianglesAt("xxxx0", {100}, 'o');
+  MODEL_DrawEntry({.piece = &piece, .reflection = true});
+  EXPECT_THAT(g_submitted.additive, ElementsAre(1));
+  EXPECT_EQ(piece.vertices[0].colour >> 24, 0x40u);
+  EXPECT_EQ(RENDER_CachedState(braxel::kAdditive), 0);
+  MODEL_DrawEntry({.piece = &piece});
+  EXPECT_THAT(g_submitted.additive, ElementsAre(1, 0));
+  EXPECT_EQ(piece.vertices[0].colour, 0xFF808080u);
+}
+
+TEST_P(ModelDrawTest, DepthFadesAlphaBetweenItsTwoDistances) {
+  const float scale = View_DetailScale();
+  BRAXELVERTEX vertices[4] = {};
+  const float depths[] = {0.01f, 0.02f, 0.03f, 0.05f};
+  for (int i = 0; i < 4; ++i) vertices[i].z = depths[i] * scale;
+  EXPECT_TRUE(MODEL_FadeByDepth(4, vertices, 0.01f, 0.03f));
+  EXPECT_EQ(vertices[0].colour, 0xFFFFFFFFu);
+  EXPECT_EQ(vertices[1].colour, 0x80FFFFFFu);
+  EXPECT_EQ(vertices[2].colour, 0x00FFFFFFu);
+  EXPECT_FALSE(MODEL_FadeByDepth(2, vertices + 2, 0.01f, 0.03f));
+}
+
+RUN_WITH_EACH_DRIVER(ModelDrawTest);
+
+}  // namespace
