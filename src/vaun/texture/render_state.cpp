@@ -27,6 +27,7 @@ constexpr int kFinestChosenLevel = 3;
 std::array<std::optional<intptr_t>, kCachedStates> RenderStateCache;
 int g_z = -1;
 DTEX_Texture* g_boundTexture;
+uint32_t g_boundGeneration;
 uint8_t g_sharedOutcodes[8];
 bool (*g_stateSortIsOn)();
 
@@ -88,8 +89,12 @@ void RENDER_SetAlphaMode() {
 
 void RENDER_BindTexture(DTEX_Texture* texture) {
   // Text binds its own texture, and a movie takes them all away, without passing through here.
-  if (g_bInMatch && texture == g_boundTexture && DTEX_isbound(texture)) return;
+  // A texture of an earlier generation is gone, and another may have its address by now.
+  if (g_bInMatch && texture == g_boundTexture && g_boundGeneration == DTEX_generation &&
+      DTEX_isbound(texture))
+    return;
   g_boundTexture = texture;
+  g_boundGeneration = DTEX_generation;
   if (g_textureUnits.two) {
     BindWithTwoUnits(texture);
   } else {

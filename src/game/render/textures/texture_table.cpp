@@ -1,0 +1,182 @@
+#include "game/render/textures/texture_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "game/render/model/model.h"
+#include "game/render/renderer.h"
+#include "vaun/core/memory.h"
+#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shape_file.h"
+#include "vaun/texture/dtex.h"
+#include "vaun/texture/prepare.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+constexpr int kTableSize = 200;
+constexpr int kDepth4444 = 4444;
+constexpr uint16_t kOpaqueBit = 0x8000;
+// From this level on, textures have mip levels.
+constexpr int kMipMappedLevel = 2;
+constexpr int kMipLevels = 3;
+
+struct TableEntry {
+  const SHAPE* shape;
+  DTEX_Texture* texture;
+};
+
+struct Table {
+  std::array<TableEntry, kTableSize> entries{};
+  uint32_t generation = 0;
+};
+Table g_table;
+
+// The entries in use, after emptying the table if every texture has gone since it was filled.
+std::span<TableEntry> Used() {
+  if (g_table.generation != DTEX_generation) {
+    g_table.entries = {};
+    g_table.generation = DTEX_generation;
+  }
+  const auto end = std::find_if(g_table.entries.begin(), g_table.entries.end(),
+                                [](const TableEntry& entry) { return !entry.shape; });
+  return {g_table.entries.begin(), end};
+}
+
+TableEntry* Lookup(const SHAPE* shape) {
+  for (TableEntry& entry : Used())
+    if (entry.shape == shape) return &entry;
+  return nullptr;
+}
+
+bool NameIs(const char* name, const char* other) { return strncasecmp(name, other, 4) == 0; }
+char Letter(const char* name) { return static_cast<char>(std::tolower(name[0])); }
+
+int SideOf(const SHAPE* shape) {
+  return TEXTURES_NextPow2(std::max<int>(shape->width, shape->height));
+}
+
+// A 16-bit texture of the shape's chain; `opaque` sets the alpha bit of every texel.
+DTEX_Texture* FromChain(SHAPE* shape, int depth, int format, int levels, bool keep, bool opaque,
+                        const char* name) {
+  const int side = SideOf(shape);
+  MemPtr<uint16_t> chain(SHAPE_mipmap(shape, side, side, depth, levels, keep));
+  if (!chain) return nullptr;
+  if (opaque) {
+    const int texels = TEXTURES_MipCount(side, side, levels);
+    for (int i = 0; i < texels; ++i) chain.get()[i] |= kOpaqueBit;
+  }
+  DTEX_Texture* texture = DTEX_create(side, side, format, PALETTE_NONE, levels, name);
+  if (texture) DTEX_update(texture, chain.get(), nullptr);
+  return texture;
+}
+
+DTEX_Texture* Path1555(SHAPE* shape, bool keep, const char* name) {
+  const int levels = g_TextureLevel >= kMipMappedLevel ? kMipLevels : 0;
+  return FromChain(shape, 15, TEXTURE_ARGB_1555, levels, keep, !keep, name);
+}
+
+DTEX_Texture* PathOpaque(SHAPE* shape, const char* name) {
+  const bool front_end = RENDER_IsFrontEnd();
+  if (!front_end && !NameIs(name, "abbd")) return Path1555(shape, false, name);
+  const bool mipmapped = g_TextureLevel > 1 || (front_end && !g_bSoftDriver);
+  return FromChain(shape, 16, TEXTURE_RGB_565, mipmapped ? kMipLevels : 0, false, false, name);
+}
+
+DTEX_Texture* Path4444(SHAPE* shape, const char* name) {
+  MemPtr<SHAPE> bled(TEXTURES_To4444(shape));
+  if (!bled) return nullptr;
+  return FromChain(bled.get(), kDepth4444, TEXTURE_ARGB_4444, 0, false, false, name);
+}
+
+// Software driver: an 8-bit picture keeps its palette, with 255 its only transparent index.
+DTEX_Texture* PathPalette(SHAPE* shape, const char* name) {
+  const SHAPE* palette = SHAPE_clut(shape);
+  const bool square = shape->width == shape->height && shape->width == SideOf(shape);
+  if (SHAPE_bpp(shape) != 8 || !palette || NameIs(name, "oben") || !square)
+    return PathOpaque(shape, name);
+  uint32_t colours[256] = {};
+  std::memcpy(colours, palette->pixels(), std::min<int>(palette->width, 256) * 4);
+  TEXTURES_FixTransparentIndex(shape, colours);
+  DTEX_Texture* texture =
+      DTEX_create(shape->width, shape->width, TEXTURE_INDEX_8, PALETTE_ARGB_8888, 0, name);
+  if (texture) DTEX_update(texture, shape->pixels(), colours);
+  return texture;
+}
+
+DTEX_Texture* MakeByName(SHAPE* shape, const char* name) {
+  if (NameIs(name, "shot") || NameIs(name, "abbd")) return PathOpaque(shape, name);
+  switch (Letter(name)) {
+    case 'a': return Path4444(shape, name);
+    case 'l': return PathOpaque(shape, name);
+    case 't': return g_bSoftDriver ? PathPalette(shape, name) : Path1555(shape, true, name);
+    default: return g_bSoftDriver ? PathPalette(shape, name) : PathOpaque(shape, name);
+  }
+}
+
+}  // namespace
+
+void TexTable_Add(const SHAPE* shape, DTEX_Texture* texture) {
+  const std::span<TableEntry> used = Used();
+  if (used.size() < g_table.entries.size()) g_table.entries[used.size()] = {shape, texture};
+}
+
+void TexTable_Set(const SHAPE* shape, DTEX_Texture* texture) {
+  if (TableEntry* entry = Lookup(shape)) {
+    entry->texture = texture;
+  } else {
+    TexTable_Add(shape, texture);
+  }
+}
+
+void TexTable_Replace(const SHAPE* old, const SHAPE* shape, DTEX_Texture* texture) {
+  if (TableEntry* entry = Lookup(old)) {
+    entry->texture = texture;
+  } else {
+    TexTable_Add(shape, texture);
+  }
+}
+
+DTEX_Texture* TexTable_Find(const SHAPE* shape) {
+  const TableEntry* entry = Lookup(shape);
+  return entry ? entry->texture : nullptr;
+}
+
+void TexTable_Forget(const SHAPE* shape) {
+  const std::span<TableEntry> used = Used();
+  const auto end = std::remove_if(
+      used.begin(), used.end(), [shape](const TableEntry& entry) { return entry.shape == shape; });
+  std::fill(end, used.end(), TableEntry{});
+}
+
+int TexTable_Count() { return static_cast<int>(Used().size()); }
+
+DTEX_Texture* TEXTURES_Create(SHAPE* shape, const char* name) {
+  DTEX_Texture* texture = MakeByName(shape, name);
+  if (texture) TexTable_Add(shape, texture);
+  return texture;
+}
+
+void TEXTURES_AssignModel(MODEL* model, const SHAPEFILE* primary, const SHAPEFILE* secondary) {
+  for (MODELPIECE& piece : model->pieces) {
+    for (MODELPART& part : piece.parts) {
+      if (!part.tag[0]) continue;
+      if (!g_bSoftDriver && NameIs(part.tag, "oftb")) part.tag[3] = 'a';
+      char name[5] = {};
+      std::memcpy(name, part.tag, 4);
+      SHAPE* shape = TEXTURES_FindShape(name, const_cast<SHAPEFILE*>(primary),
+                                        const_cast<SHAPEFILE*>(secondary));
+      if (NameIs(part.tag, "tbna")) part.tag[0] = 'o';
+      std::memcpy(name, part.tag, 4);
+      if (!shape) {
+        part.texture = nullptr;
+      } else if (DTEX_Texture* known = TexTable_Find(shape)) {
+        part.texture = known;
+      } else {
+        part.texture = TEXTURES_Create(shape, name);
+      }
+    }
+  }
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/render/model/model.h"
+#include "game/render/textures/texture_table.h"
+#include "mkdata/formats/shape_file.h"
+#include "mkdata/source.h"
+#include "support/driver_test.h"
+#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shape_file.h"
+
+namespace {
+
+class TextureTableTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    g_bInMatch = true;
+    g_TextureLevel = 0;
+    DTEX_init(4 << 20);
+  }
+  void TearDown() override {
+    g_bInMatch = false;
+    for (SHAPE* shape : shapes_) {
+      TexTable_Forget(shape);
+      MEM_free(shape);
+    }
+    DriverTest::TearDown();
+  }
+
+  SHAPE* Shape(int side = 64) {
+    SHAPE* shape = SHAPE_create(side, side, 16, MEM_defaultflags);
+    std::memset(shape->pixels(), 0x5A, side * side * 2);
+    shapes_.push_back(shape);
+    return shape;
+  }
+
+  static int Format(DTEX_Texture* texture) {
+    DTEX_LockInfo info{};
+    if (!DTEX_lock(texture, &info)) return -1;
+    DTEX_unlock(texture);
+    return info.requestedformat;
+  }
+
+  std::vector<SHAPE*> shapes_;
+};
+
+TEST_P(TextureTableTest, ATextureResetEmptiesTheTableSoThatNoShapeFindsADeadTexture) {
+  SHAPE* shape = Shape();
+  DTEX_Texture* texture = TEXTURES_Create(shape, "oflr");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(TexTable_Find(shape), texture);
+  DTEX_reset();
+  EXPECT_EQ(TexTable_Find(shape), nullptr);
+  EXPECT_EQ(TexTable_Count(), 0);
+}
+
+TEST_P(TextureTableTest, AForgottenShapeLeavesTheOthersAndAFullTableDropsMore) {
+  SHAPE* a = Shape(16);
+  SHAPE* b = Shape(16);
+  auto* one = reinterpret_cast<DTEX_Texture*>(1);
+  auto* two = reinterpret_cast<DTEX_Texture*>(2);
+  TexTable_Add(a, one);
+  TexTable_Add(b, two);
+  TexTable_Forget(a);
+  EXPECT_EQ(TexTable_Find(a), nullptr);
+  EXPECT_EQ(TexTable_Find(b), two);
+  TexTable_Replace(a, a, one);  // not there: added
+  TexTable_Set(b, one);
+  EXPECT_EQ(TexTable_Find(b), one);
+  EXPECT_EQ(TexTable_Count(), 2);
+  for (int i = 0; i < 300; ++i) TexTable_Add(reinterpret_cast<SHAPE*>(0x1000 + 16 * i), one);
+  EXPECT_EQ(TexTable_Count(), 200);
+  for (int i = 0; i < 300; ++i) TexTable_Forget(reinterpret_cast<SHAPE*>(0x1000 + 16 * i));
+  EXPECT_EQ(TexTable_Count(), 2);
+}
+
+TEST_P(TextureTableTest, ThePartNameChoosesTheFormat) {
+  EXPECT_EQ(Format(TEXTURES_Create(Shape(), "achn")), TEXTURE_ARGB_4444);
+  if (!g_bSoftDriver) {
+    EXPECT_EQ(Format(TEXTURES_Create(Shape(), "tbrs")), TEXTURE_ARGB_1555);
+    EXPECT_EQ(Format(TEXTURES_Create(Shape(), "oflr")), TEXTURE_ARGB_1555);
+  }
+}
+
+TEST_P(TextureTableTest, PartsOfOneShapeShareOneTextureAndAMissingShapeGivesNone) {
+  mkdata::SetSourceFolder(KOV_DATA_DIR);
+  mkdata::Canvas picture(64, 64);
+  for (uint32_t& pixel : picture.pixels()) pixel = 0xFF336699;
+  mkdata::Bytes file = mkdata::ShapeFile().Add("oflr", picture).Finish();
+  MODEL model;
+  MODELPIECE& piece = model.pieces.emplace_back();
+  for (const char* tag : {"oflr", "oflr", "ogon"})
+    std::memcpy(piece.parts.emplace_back().tag, tag, 4);
+  TEXTURES_AssignModel(&model, reinterpret_cast<SHAPEFILE*>(file.data()), nullptr);
+  EXPECT_NE(piece.parts[0].texture, nullptr);
+  EXPECT_EQ(piece.parts[1].texture, piece.parts[0].texture);
+  EXPECT_EQ(piece.parts[2].texture, nullptr);
+  EXPECT_EQ(TexTable_Count(), 1);
+  TexTable_Forget(SHAPE_findentry(reinterpret_cast<SHAPEFILE*>(file.data()), "oflr"));
+}
+
+RUN_WITH_EACH_DRIVER(TextureTableTest);
+
+}  // namespace
