@@ -1,10 +1,14 @@
 // The graphics details: their settings, and the screen that edits them.
 
+#include "layouts/details.h"
 #include "game/driver/game_run.h"
 #include "game/shell/settings/detail_settings.h"
 #include "game/shell/settings/settings_file.h"
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
+#include "layouts/detailsd.h"
+#include "layouts/detailsgp.h"
+#include "layouts/gsetup.h"
 #include "platform/display.h"
 #include "vaun/core/display_info.h"
 #include "vaun/texture/render_state.h"
@@ -14,9 +18,9 @@ namespace {
 using namespace player;
 using testing::HasSubstr;
 
-enum { kCancel = 0, kPreset = 2, kOk = 3, kPage = 6, kDetailsButton = 6 };
-enum { kAntialias = 1, kCrowd = 9, kJumbotron = 21, kReflections = 31, kShadows = 39 };
-enum { kDefaults = 0, kGamma = 3, kBias = 6, kMode = 8, kTextures = 11, kTripleBuffer = 16 };
+namespace dialog = layouts::details;
+namespace play = layouts::detailsgp;  // the first page
+namespace display = layouts::detailsd;
 
 constexpr char kIni[] = "kov2000.ini";
 constexpr SettingsSection kHardware = {"details_hardware"};
@@ -41,7 +45,7 @@ void Leave(int button) {
 }
 
 void RaiseGamma() {
-  const RECT slider = RectOf(Page(kGamma));
+  const RECT slider = RectOf(Page(display::kGamma));
   const int y = slider.top + 7;
   Drag({slider.left + 46, y}, {slider.right + 8, y});
 }
@@ -88,7 +92,7 @@ TEST_P(Details, SettingsOutOfRangeReadAsTheDefaults) {
     Play({.driver = GetParam(), .screen = kScreenDetails}, [] {
       EXPECT_LT(g_details.curpreset, kPresetCount);
       EXPECT_EQ(DETAILSVARS.displaymode, 1);
-      ClickNext(kPage);
+      ClickNext(dialog::kPage);
     });
   }
 }
@@ -117,25 +121,26 @@ TEST_P(Details, TheDriverAndAMatchLimitWhatIsApplied) {
 TEST_P(Details, AnEditMakesThePresetCustomAndIsKept) {
   InstallWithDetails("");
   Play({.driver = GetParam()}, [] {
-    Click(kDetailsButton);
+    Click(layouts::gsetup::kDetailsButton);
     WaitForScreen(kScreenDetails);
-    EXPECT_FALSE(CanClick(Page(kAntialias)));
-    PickFromList(kPreset, kPresetVeryHigh);
-    EXPECT_EQ(TextOf(Page(kReflections)), "Low");
-    Click(Page(kReflections));
-    EXPECT_EQ(TextOf(Page(kReflections)), g_bSoftDriver ? "Off" : "High");
-    EXPECT_EQ(TextOf(kPreset), "Custom");
-    Click(Page(kJumbotron));
+    EXPECT_FALSE(CanClick(Page(play::kAntialias)));
+    PickFromList(dialog::kPreset, kPresetVeryHigh);
+    EXPECT_EQ(TextOf(Page(play::kPlayerReflections)), "Low");
+    Click(Page(play::kPlayerReflections));
+    EXPECT_EQ(TextOf(Page(play::kPlayerReflections)), g_bSoftDriver ? "Off" : "High");
+    EXPECT_EQ(TextOf(dialog::kPreset), "Custom");
+    Click(Page(play::kJumbotron));
 
-    ClickPrevious(kPreset);
-    EXPECT_EQ(TextOf(kPreset), "Maximum");
-    ClickNext(kPreset);
-    ClickNext(kPage);
-    EXPECT_NE(TextOf(kPreset), "Custom");  // it is hidden, so this is the page's object
-    for (const int object : {kGamma, kBias, kTextures, kTripleBuffer})
+    ClickPrevious(dialog::kPreset);
+    EXPECT_EQ(TextOf(dialog::kPreset), "Maximum");
+    ClickNext(dialog::kPreset);
+    ClickNext(dialog::kPage);
+    EXPECT_NE(TextOf(dialog::kPreset), "Custom");  // it is hidden, so this is the page's object
+    for (const int object :
+         {display::kGamma, display::kMipmapBias, display::kTextures, display::kTripleBuffer})
       EXPECT_EQ(CanClick(Page(object)), !g_bSoftDriver) << object;
-    if (g_bSoftDriver) ClickNext(Page(kMode));
-    Leave(kOk);
+    if (g_bSoftDriver) ClickNext(Page(display::kMode));
+    Leave(dialog::kOkButton);
   });
   Play({.driver = GetParam()}, [] {
     EXPECT_EQ(g_details.curpreset, kPresetCustom);
@@ -152,10 +157,10 @@ TEST_P(Details, ThePlaygroundHasFewerChoices) {
   Play({.driver = GetParam()}, [] {
     GAMESETUP.courtflag = true;
     Open(kScreenDetails);
-    EXPECT_FALSE(CanClick(Page(kJumbotron)));
-    EXPECT_EQ(TextOf(Page(kCrowd)), "High");
+    EXPECT_FALSE(CanClick(Page(play::kJumbotron)));
+    EXPECT_EQ(TextOf(Page(play::kCrowd)), "High");
     for (const int next : {0, 2}) {
-      Click(Page(kCrowd));
+      Click(Page(play::kCrowd));
       EXPECT_EQ(g_details.current.crowddetail, next);
     }
   });
@@ -165,8 +170,8 @@ TEST_P(Details, BothPagesShowInEveryLanguage) {
   for (const Language language : {kEnglish, kGerman, kFrench, kSpanish, kItalian}) {
     Play({.driver = GetParam(), .language = language, .screen = kScreenDetails}, [] {
       Shot("details_game_play");
-      ClickNext(kPage);
-      EXPECT_THAT(TextOf(Page(kDefaults)), testing::Not(HasSubstr("TXT_")));
+      ClickNext(dialog::kPage);
+      EXPECT_THAT(TextOf(Page(display::kDefaultsButton)), testing::Not(HasSubstr("TXT_")));
       Shot("details_display");
     });
   }
@@ -176,21 +181,21 @@ PLAY_WITH_EACH_DRIVER(Details);
 
 TEST(DisplayMode, ChangesAtOnceAndIsKept) {
   Play({.screen = kScreenDetails}, [] {
-    ClickNext(kPage);
-    ClickNext(Page(kMode));
+    ClickNext(dialog::kPage);
+    ClickNext(Page(display::kMode));
     WaitForWidth(800);
-    Click(Page(kTextures));
-    EXPECT_FALSE(CanClick(kOk));
+    Click(Page(display::kTextures));
+    EXPECT_FALSE(CanClick(dialog::kOkButton));
     Shot("details_800");
     ClickAt({20, 460});
-    PickFromList(Page(kMode), 2);
+    PickFromList(Page(display::kMode), 2);
     WaitForWidth(1024);
-    EXPECT_EQ(TextOf(Page(kMode)), "1024 X 768");
-    PickFromList(Page(kTextures), 2);
-    Click(Page(kTripleBuffer));
+    EXPECT_EQ(TextOf(Page(display::kMode)), "1024 X 768");
+    PickFromList(Page(display::kTextures), 2);
+    Click(Page(display::kTripleBuffer));
     Shot("details_1024");
     RaiseGamma();
-    Leave(kOk);
+    Leave(dialog::kOkButton);
   });
   for (const char* switches : {"WINDOW", ""}) {
     Play({.switches = switches}, [] {
@@ -201,10 +206,10 @@ TEST(DisplayMode, ChangesAtOnceAndIsKept) {
     });
   }
   Play({.screen = kScreenDetails}, [] {
-    ClickNext(kPage);
-    Click(Page(kDefaults));
+    ClickNext(dialog::kPage);
+    Click(Page(display::kDefaultsButton));
     WaitForWidth(640);
-    Leave(kOk);
+    Leave(dialog::kOkButton);
     EXPECT_EQ(kHardware.Read("width", 0), 640);
     EXPECT_EQ(DETAILSVARS.gamma, 1.0);
   });
@@ -215,22 +220,22 @@ TEST(DisplayMode, CancelKeepsNothing) {
   const std::string before = ReadScratchText(kIni);
   Play({.screen = kScreenDetails}, [] {
     WaitForWidth(800);
-    Click(Page(kShadows));
-    ClickNext(kPage);
+    Click(Page(play::kShadows));
+    ClickNext(dialog::kPage);
     const uint16_t ground = GroundPixel();
     RaiseGamma();
     EXPECT_NE(GroundPixel(), ground);
-    ClickPrevious(Page(kMode));
+    ClickPrevious(Page(display::kMode));
     WaitForWidth(640);
-    Leave(kCancel);
+    Leave(dialog::kCancelButton);
     WaitForWidth(800);
 
     Open(kScreenDetails);
-    EXPECT_EQ(TextOf(kPreset), "Medium");
-    EXPECT_EQ(TextOf(Page(kShadows)), "Small");
+    EXPECT_EQ(TextOf(dialog::kPreset), "Medium");
+    EXPECT_EQ(TextOf(Page(play::kShadows)), "Small");
     EXPECT_EQ(g_details.presets[kPresetCustom].shadows, 2);
     Shot("details_game_play_800");
-    ClickNext(kPage);
+    ClickNext(dialog::kPage);
     EXPECT_EQ(GroundPixel(), ground);
   });
   EXPECT_EQ(ReadScratchText(kIni), before);

@@ -15,6 +15,10 @@
 #include "game/shell/screen.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "layouts/oneonone.h"
+#include "layouts/practice.h"
+#include "layouts/standing.h"
+#include "layouts/zunomusicp.h"
 
 namespace {
 
@@ -22,16 +26,8 @@ using namespace player;
 using testing::ElementsAre;
 using testing::EndsWith;
 
-namespace picker {
-enum { kView = 1, kGrid = 2, kTeam = 4, kName = 6, kRandom = 8, kSelect = 9 };
-enum { kFirstName = 14, kFirstEdge = 5, kSecondEdge = 9, kSecondPortrait = 19, kIdleButton = 16 };
-enum { kSecondName = 18 };
+// Of the player picker's grid.
 enum { kNameColumn = 1, kOverallColumn = 5 };
-}  // namespace picker
-
-namespace standings {
-enum { kGrid = 1, kView = 4 };
-}
 
 constexpr int kRowHeight = 18;
 constexpr int kLeagueTeams = 29;
@@ -52,7 +48,7 @@ int RowCount(int object) { return VOCT_GridGetRowCount(WindowOf(object)); }
 
 // Row -1 is the header.
 POINT InPickerGrid(int x, int row) {
-  const RECT grid = RectOf(picker::kGrid);
+  const RECT grid = RectOf(layouts::practice::kGrid);
   return {grid.left + x, grid.top + (row + 1) * kRowHeight + kRowHeight / 2};
 }
 
@@ -86,7 +82,7 @@ void ChooseThePair() {
 
 TEST(Practice, FiltersByTeamAndSortsByAnyColumn) {
   Play({.screen = kScreenPracticeSetup}, [] {
-    using namespace picker;
+    using namespace layouts::practice;
     const int league = RowCount(kGrid);
     EXPECT_GT(league, 400);
     ClickNext(kTeam);
@@ -114,23 +110,23 @@ TEST(Practice, FiltersByTeamAndSortsByAnyColumn) {
 
 TEST(Practice, KeepsItsPlayerAcrossAVisitAndStartsWithHim) {
   Play({.screen = kScreenPracticeSetup, .prepare = BounceOffLaterScreens}, [] {
-    using namespace picker;
+    using namespace layouts::practice;
     EXPECT_EQ(TextOf(kName), PlayerOf(350).NAME);
     ClickNext(kTeam);
     const std::string team = TextOf(kTeam);
     DoubleClickAt(InPickerGrid(80, 3));
     EXPECT_THAT(Row(kGrid, 3)[kNameColumn], EndsWith(TextOf(kName)));
     ClickAt(InPickerGrid(80, 5));
-    Click(kSelect);
+    Click(kSelectButton);
     EXPECT_THAT(Row(kGrid, 5)[kNameColumn], EndsWith(TextOf(kName)));
 
     GAMESETUP.seed2 = 2;  // the next draw is negative
     const std::string selected = TextOf(kName);
-    Click(kRandom);
+    Click(kRandomButton);
     const std::string name = TextOf(kName);
     EXPECT_NE(name, selected);
 
-    Click(kView);
+    Click(kViewButton);
     WaitUntil("the visit", [] { return g_selectedOnArrival > 0; });
     WaitForScreen(kScreenPracticeSetup);
     const SEPLAYER player = PlayerOf(g_selectedOnArrival);
@@ -156,12 +152,12 @@ TEST(OneOnOne, MarksASlotAndStartsWithBothPlayersTeams) {
     });
   };
   Play({.screen = kScreenOneOnOneSetup, .prepare = check_the_start}, [] {
-    using namespace picker;
-    EXPECT_EQ(TextOf(kFirstName), PlayerOf(GAMESETUP.oneononeplr1).NAME);
-    EXPECT_FALSE(CanClick(kIdleButton));
+    using namespace layouts::oneonone;
+    EXPECT_EQ(TextOf(kAwayName), PlayerOf(GAMESETUP.oneononeplr1).NAME);
+    EXPECT_FALSE(CanClick(kAwayRandomButton));
     const auto is_framed = [](int x) { return platform::ShownFrame().at(x, 85) >> 11 > 24; };
     EXPECT_TRUE(is_framed(70) && !is_framed(560));
-    Click(kSecondPortrait);
+    Click(kHomePortrait);
     EXPECT_TRUE(!is_framed(70) && is_framed(560));
 
     Click(Toolbar(kToolbarNext));
@@ -176,19 +172,19 @@ TEST(OneOnOne, KeepsAChangedPairAcrossAComparison) {
     SCREEN_SetEntry(kScreenComparePlayers, Bounce<kScreenOneOnOneSetup>);
   };
   Play({.screen = kScreenOneOnOneSetup, .prepare = bounce_off_the_comparison}, [] {
-    using namespace picker;
+    using namespace layouts::oneonone;
     ONEONONE_SetPlayer(/*row=*/3, /*slot=*/2);
-    const std::string name = TextOf(kSecondName);
+    const std::string name = TextOf(kHomeName);
     EXPECT_THAT(Row(kGrid, 3)[kNameColumn], EndsWith(name));
-    Click(kSecondPortrait);
+    Click(kHomePortrait);
 
     g_selectedOnArrival = 0;
     ONEONONE_ViewExit(/*compare=*/true);
     WaitUntil("the visit", [] { return g_selectedOnArrival > 0; });
     WaitForScreen(kScreenOneOnOneSetup);
     EXPECT_EQ(PlayerOf(g_selectedOnArrival).NAME, name);
-    EXPECT_EQ(TextOf(kSecondName), name);
-    EXPECT_EQ(TextOf(kFirstName), PlayerOf(GAMESETUP.oneononeplr1).NAME);
+    EXPECT_EQ(TextOf(kHomeName), name);
+    EXPECT_EQ(TextOf(kAwayName), PlayerOf(GAMESETUP.oneononeplr1).NAME);
   });
 }
 
@@ -219,7 +215,7 @@ void AfterASeason() {
 
 TEST(Standings, ShowEachViewAndAskBeforeTheMainMenu) {
   Play({.screen = kScreenStandings, .prepare = AfterASeason}, [] {
-    using namespace standings;
+    using namespace layouts::standing;
     using testing::_;
     EXPECT_EQ(TextOf(kView), "Coastal Division");
     EXPECT_THAT(Row(kGrid, 0), ElementsAre("+*", _, "60", "22", " -", ".732", "W 1"));
@@ -245,18 +241,18 @@ TEST(Standings, ShowEachViewAndAskBeforeTheMainMenu) {
 }
 
 TEST(Songs, StopWithTheLastTickAndAreKept) {
-  enum { kFirstBox = 2, kLastBox = 6, kSelectAll = 7 };
   Play({.screen = kScreenMusicSelect}, [] {
+    using namespace layouts::zunomusicp;
     EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
     WaitUntil("music", Music_IsPlaying);
-    Click(kLastBox);
+    Click(kSong5Box);
     EXPECT_TRUE(Music_IsPlaying());
-    for (int box = kFirstBox; box < kLastBox; ++box) Click(box);
+    for (const int box : {kSong1Box, kSong2Box, kSong3Box, kSong4Box}) Click(box);
     EXPECT_EQ(feglobal.selectedsongs, 0);
     WaitUntil("silence", [] { return !Music_IsPlaying(); });
-    Click(kSelectAll);
+    Click(kSelectAllButton);
     WaitUntil("music again", Music_IsPlaying);
-    Click(kFirstBox + 1);
+    Click(kSong2Box);
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenGameSetup);
   });
@@ -284,8 +280,8 @@ TEST_P(TableScreen, ShowsWithEachDriverAndMode) {
                                         "\nheight=" + std::to_string(run.height));
     Play({.driver = run.driver, .language = run.language, .screen = GetParam(), .prepare = prepare},
          [&] {
-           if (GetParam() == kScreenStandings) PickFromList(standings::kView, kViewEast);
-           const int caption = GetParam() == kScreenMusicSelect ? 0 : picker::kTeam;
+           if (GetParam() == kScreenStandings) PickFromList(layouts::standing::kView, kViewEast);
+           const int caption = GetParam() == kScreenMusicSelect ? 0 : layouts::practice::kTeam;
            EXPECT_THAT(TextOf(caption), testing::Not(testing::HasSubstr("TXT_")));
            EXPECT_EQ(Shot("screen" + std::to_string(GetParam())).width, run.width);
          });

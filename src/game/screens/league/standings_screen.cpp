@@ -17,22 +17,11 @@
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "layouts/standing.h"
 
 namespace {
 
-// Objects of standing.lay.
-enum Object {
-  kTitle = 0,
-  kGrid = 1,
-  kViewList = 2,
-  kLogo = 3,
-  kView = 4,
-  kScrollBar = 6,
-  kLeaderLegend = 7,
-  kChampionLegend = 8,
-  kClinchedLegend = 9,
-  kEliminatedLegend = 10,
-};
+using namespace layouts::standing;
 
 // The column file may put any of the last three in the place of another.
 enum Column {

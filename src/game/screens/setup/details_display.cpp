@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -9,27 +10,29 @@
 #include "game/shell/locale.h"
 #include "game/shell/settings/detail_settings.h"
 #include "game/state/felock.h"
+#include "layouts/detailsd.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
 
-// Objects of detailsd.lay. The one before each setting is its label.
-enum Object {
-  kDefaults = 0,
-  kGamma = 3,
-  kMipmapBias = 6,
-  kMode = 8,
-  kModeList = 9,
-  kTextures = 11,
-  kTexturesList = 12,
-  kTrilinear = 14,
-  kTripleBuffer = 16,
-  kVerticalSync = 18,
+using namespace layouts::detailsd;
+
+// A setting, and the text that names it.
+struct Labelled {
+  Object setting, label;
 };
-constexpr int kSettings[] = {kGamma,     kMipmapBias,   kMode,        kTextures,
-                             kTrilinear, kTripleBuffer, kVerticalSync};
-constexpr int kHeadingsAndNotes[] = {19, 20, 21, 22, 23, 24, 25, 26, 27};
+
+constexpr Labelled kSettings[] = {{kGamma, kGammaLabel},
+                                  {kMipmapBias, kMipmapBiasLabel},
+                                  {kMode, kModeLabel},
+                                  {kTextures, kTexturesLabel},
+                                  {kTrilinear, kTrilinearLabel},
+                                  {kTripleBuffer, kTripleBufferLabel},
+                                  {kVerticalSync, kVerticalSyncLabel}};
+constexpr Object kHeadingsAndNotes[] = {kScreenHeading, kTexturesHeading,  kModeNote,
+                                        kGammaNote,     kVerticalSyncNote, kTripleBufferNote,
+                                        kTexturesNote,  kMipmapBiasNote,   kTrilinearNote};
 
 constexpr const char* kResolutionNames[kResolutionCount] = {"TXT_LOW", "TXT_MED", "TXT_HIGH"};
 constexpr const char* kTextureNames[kTextureLevelCount] = {"TXT_DT_MINIMUM", "TXT_DEFAULT",
@@ -39,8 +42,9 @@ lminst* g_page;
 DETAILPRESET& g_edited = g_details.current;
 const char* g_modeNames[DisplayModeList::kCapacity];
 
-void SetEnabled(int setting, bool enabled) {
-  for (const int object : {setting - 1, setting})
+void SetEnabled(Object setting, bool enabled) {
+  const Labelled& labelled = *std::ranges::find(kSettings, setting, &Labelled::setting);
+  for (const int object : {labelled.setting, labelled.label})
     (enabled ? LAYMAN_Enable : LAYMAN_Disable)(g_page, object);
 }
 
@@ -166,10 +170,10 @@ void DETAILS_DisplayDefaults(int) {
 void DETAILS_BuildDisplayPage(lminst* page) {
   g_page = page;
   for (const int text : kHeadingsAndNotes) LAYMAN_CreateText(page, text);
-  for (const int setting : kSettings) LAYMAN_CreateText(page, setting - 1);
+  for (const Labelled& labelled : kSettings) LAYMAN_CreateText(page, labelled.label);
   Mode().Create(page, DETAILS_OnDisplayMultiButton);
   Textures().Create(page, DETAILS_OnDisplayMultiButton);
-  LAYMAN_CreateButton(page, kDefaults, nullptr, nullptr, Clicked<DETAILS_DisplayDefaults>);
+  LAYMAN_CreateButton(page, kDefaultsButton, nullptr, nullptr, Clicked<DETAILS_DisplayDefaults>);
   for (const int check_box : {kTripleBuffer, kVerticalSync, kTrilinear})
     LAYMAN_CreateCheckbox(page, check_box, Pressed<DETAILS_OnDisplayCheck>, SwitchOf(check_box));
   LAYMAN_CreateSliderEx(page, kGamma, kLowestGammaTenths, kHighestGammaTenths, 1, 1, nullptr,

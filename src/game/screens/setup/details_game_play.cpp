@@ -6,9 +6,12 @@
 #include "game/shell/settings/detail_settings.h"
 #include "game/shell/text_table.h"
 #include "game/state/game_setup.h"
+#include "layouts/detailsgp.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
+
+using namespace layouts::detailsgp;
 
 // Where a detail cannot be had, or cannot be changed.
 enum Circumstance : uint32_t {
@@ -23,48 +26,53 @@ enum Circumstance : uint32_t {
 constexpr const char* kOffLowHigh[] = {"TXT_OFF", "TXT_LOW", "TXT_HIGH"};
 constexpr const char* kLowHigh[] = {"TXT_LOW", "TXT_HIGH"};
 constexpr const char* kLowMediumHigh[] = {"TXT_LOW", "TXT_MED", "TXT_HIGH"};
-constexpr const char* kShadows[] = {"TXT_OFF", "TXT_SMALLSHADOW", "TXT_MEDSHADOW", "TXT_HIGH"};
-constexpr const char* kLighting[] = {"TXT_STATIC", "TXT_REALTIME"};
+constexpr const char* kShadowNames[] = {"TXT_OFF", "TXT_SMALLSHADOW", "TXT_MEDSHADOW", "TXT_HIGH"};
+constexpr const char* kLightingNames[] = {"TXT_STATIC", "TXT_REALTIME"};
 constexpr const char* kMarks[] = {
     "TXT_NONE", "TXT_POS", "TXT_NAME", "TXT_NUMBER", "TXT_POSITION_NUMBER", "TXT_USER"};
 constexpr const char* kMarked[] = {"TXT_ACTIVEPLAYER", "TXT_ACTIVETEAM", "TXT_ALLPLAYERS"};
 
 struct Detail {
-  int object;  // of detailsgp.lay; the one before it is its label
+  Object object, label;
   uint8_t DETAILPRESET::*field;
   std::span<const char* const> names;  // of a button's values; a check box has none
   uint32_t disabled_by = 0;
   int highest_in_software = 0;  // where that is not the last of its names
 
-  int label() const { return object - 1; }
   bool is_check_box() const { return names.empty(); }
   uint8_t& value() const { return g_details.current.*field; }
 };
 
 constexpr Detail kDetails[] = {
-    {1, &DETAILPRESET::antialias, {}, kInSoftware | kWithDirect3D},
-    {3, &DETAILPRESET::glassreflect, {}},
-    {5, &DETAILPRESET::refboard, kOffLowHigh, kOnPlayground, 1},
-    {7, &DETAILPRESET::BB_stands, {}},
-    {9, &DETAILPRESET::crowddetail, kOffLowHigh},
-    {11, &DETAILPRESET::crowdanim, kLowHigh, kInSoftware | kOnPlayground | kInMatch},
-    {13, &DETAILPRESET::boardanim, {}, kOnPlayground},
-    {15, &DETAILPRESET::fatigueind, {}, kInShootOut},
-    {19, &DETAILPRESET::iddisplay, kMarked},
-    {21, &DETAILPRESET::jumbotron, {}, kOnPlayground},
-    {23, &DETAILPRESET::reflight, {}, kOnPlayground},
-    {25, &DETAILPRESET::playerbench, kLowHigh, kInSoftwarePlaygroundMatch},
-    {27, &DETAILPRESET::polycount, kLowMediumHigh},
-    {29, &DETAILPRESET::star_ids, kMarks},
-    {31, &DETAILPRESET::reflections, kOffLowHigh, kOnPlayground, 1},
-    {33, &DETAILPRESET::rooflights, kLowMediumHigh, kOnPlayground},
-    {35, &DETAILPRESET::rtplayerlighting, kLighting, kInSoftware | kOnPlayground},
-    {37, &DETAILPRESET::smallscoreovl, {}, kInShootOut},
-    {39, &DETAILPRESET::shadows, kShadows},
-    {41, &DETAILPRESET::refother, kOffLowHigh, kOnPlayground, 1},
-    {43, &DETAILPRESET::texturedkey, {}, kInSoftware},
+    {kAntialias, kAntialiasLabel, &DETAILPRESET::antialias, {}, kInSoftware | kWithDirect3D},
+    {kGlassReflections, kGlassReflectionsLabel, &DETAILPRESET::glassreflect, {}},
+    {kBoardReflections, kBoardReflectionsLabel, &DETAILPRESET::refboard, kOffLowHigh, kOnPlayground,
+     1},
+    {kStands, kStandsLabel, &DETAILPRESET::BB_stands, {}},
+    {kCrowd, kCrowdLabel, &DETAILPRESET::crowddetail, kOffLowHigh},
+    {kCrowdMotion, kCrowdMotionLabel, &DETAILPRESET::crowdanim, kLowHigh,
+     kInSoftware | kOnPlayground | kInMatch},
+    {kBoardMotion, kBoardMotionLabel, &DETAILPRESET::boardanim, {}, kOnPlayground},
+    {kFatigue, kFatigueLabel, &DETAILPRESET::fatigueind, {}, kInShootOut},
+    {kIdDisplay, kIdDisplayLabel, &DETAILPRESET::iddisplay, kMarked},
+    {kJumbotron, kJumbotronLabel, &DETAILPRESET::jumbotron, {}, kOnPlayground},
+    {kLightReflections, kLightReflectionsLabel, &DETAILPRESET::reflight, {}, kOnPlayground},
+    {kBench, kBenchLabel, &DETAILPRESET::playerbench, kLowHigh, kInSoftwarePlaygroundMatch},
+    {kPolygons, kPolygonsLabel, &DETAILPRESET::polycount, kLowMediumHigh},
+    {kStarMarks, kStarMarksLabel, &DETAILPRESET::star_ids, kMarks},
+    {kPlayerReflections, kPlayerReflectionsLabel, &DETAILPRESET::reflections, kOffLowHigh,
+     kOnPlayground, 1},
+    {kRoofLights, kRoofLightsLabel, &DETAILPRESET::rooflights, kLowMediumHigh, kOnPlayground},
+    {kLighting, kLightingLabel, &DETAILPRESET::rtplayerlighting, kLightingNames,
+     kInSoftware | kOnPlayground},
+    {kSmallScore, kSmallScoreLabel, &DETAILPRESET::smallscoreovl, {}, kInShootOut},
+    {kShadows, kShadowsLabel, &DETAILPRESET::shadows, kShadowNames},
+    {kOtherReflections, kOtherReflectionsLabel, &DETAILPRESET::refother, kOffLowHigh, kOnPlayground,
+     1},
+    {kTexturedKey, kTexturedKeyLabel, &DETAILPRESET::texturedkey, {}, kInSoftware},
 };
-constexpr int kHeadings[] = {44, 45, 46, 47};
+constexpr Object kHeadings[] = {kPlayersHeading, kReflectionsHeading, kArenaHeading,
+                                kPictureHeading};
 
 lminst* g_page;
 void (*g_onEdit)();
@@ -117,14 +125,14 @@ void DETAILS_BuildGamePlayPage(lminst* page, void (*on_edit)()) {
   g_onEdit = on_edit;
   for (const int heading : kHeadings) LAYMAN_CreateText(page, heading);
   for (const Detail& detail : kDetails) {
-    LAYMAN_CreateText(page, detail.label());
+    LAYMAN_CreateText(page, detail.label);
     if (detail.is_check_box())
       LAYMAN_CreateCheckbox(page, detail.object, Pressed<OnDetail>, detail.value());
     else
       LAYMAN_CreateButton(page, detail.object, ValueName(detail), nullptr, Clicked<OnDetail>);
 
     if (!(detail.disabled_by & Circumstances())) continue;
-    LAYMAN_Disable(page, detail.label());
+    LAYMAN_Disable(page, detail.label);
     LAYMAN_Disable(page, detail.object);
   }
 }

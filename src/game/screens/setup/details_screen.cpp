@@ -6,22 +6,12 @@
 #include "game/shell/settings/detail_settings.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
+#include "layouts/details.h"
 #include "platform/window.h"
 
 namespace {
 
-// Objects of details.lay.
-enum Object {
-  kCancel = 0,
-  kPresetList = 1,
-  kPreset = 2,
-  kOk = 3,
-  kPresetLabel = 4,
-  kPageList = 5,
-  kPage = 6,
-  kPagePlace = 7,
-  kTitle = 8,
-};
+using namespace layouts::details;
 
 constexpr const char* kPageLayouts[kDetailsPageCount] = {"detailsgp.lay", "detailsd.lay"};
 constexpr const char* kPageNames[kDetailsPageCount] = {"TXT_GAMEPLAY", "TXT_DISPLAY"};
@@ -42,7 +32,7 @@ void DETAILS_Exit(int choice);
 Screen g_screen({.name = "details",
                  .shape = ScreenShape::kOverlay,
                  .on_shown = DETAILS_ShowPage,
-                 .cancel_choice = kCancel,
+                 .cancel_choice = kCancelButton,
                  .on_exit = DETAILS_Exit});
 lminst* g_pages[kDetailsPageCount];
 Before g_before;
@@ -114,7 +104,7 @@ void UndoEdits() {
 
 void DETAILS_Exit(int choice) {
   for (lminst* page : g_pages) LAYMAN_Free(page);
-  if (choice != kOk) return UndoEdits();
+  if (choice != kOkButton) return UndoEdits();
   DETAILS_Apply(g_bInMatch);
   DETAILS_SaveIni();
 }
@@ -130,7 +120,7 @@ void DETAILS_Enter() {
   g_screen.CreateTexts({kTitle, kPresetLabel});
   Page().Create(g_screen, DETAILS_OnFrameMSG);
   Preset().Create(g_screen, DETAILS_OnFrameMSG);
-  g_screen.CreateButtons({kOk, kCancel}, Clicked<DETAILS_OnButtonMSG>);
+  g_screen.CreateButtons({kOkButton, kCancelButton}, Clicked<DETAILS_OnButtonMSG>);
 
   for (const int page : {kGamePlayPage, kDisplayPage}) g_pages[page] = LoadPage(kPageLayouts[page]);
   DETAILS_BuildGamePlayPage(g_pages[kGamePlayPage], [] { Preset().Show(g_screen); });

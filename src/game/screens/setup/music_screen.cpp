@@ -1,28 +1,29 @@
 #include "game/screens/setup/music_screen.h"
 
+#include <algorithm>
+
 #include "game/audio/music.h"
 #include "game/screens/skeleton.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
+#include "layouts/zunomusicp.h"
 
 namespace {
 
-// Objects of zunomusicp.lay. Each song has one of the last three, in order.
-enum Object {
-  kSongHeading = 0,
-  kTitle = 1,
-  kSelectAll = 7,
-  kNote = 10,
-  kArtistHeading = 13,
-  kFirstCheckBox = 2,
-  kFirstSongName = 14,
-  kFirstArtist = 25,
+using namespace layouts::zunomusicp;
+
+struct Song {
+  const char* file;
+  Object box, name, artist;
 };
 
-constexpr const char* kSongFiles[] = {"song001.asf", "song002.asf", "song003.asf", "song004.asf",
-                                      "song005.asf"};
-constexpr int kSongCount = std::size(kSongFiles);
+constexpr Song kSongs[] = {{"song001.asf", kSong1Box, kSong1Name, kSong1Artist},
+                           {"song002.asf", kSong2Box, kSong2Name, kSong2Artist},
+                           {"song003.asf", kSong3Box, kSong3Name, kSong3Artist},
+                           {"song004.asf", kSong4Box, kSong4Name, kSong4Artist},
+                           {"song005.asf", kSong5Box, kSong5Name, kSong5Artist}};
+constexpr int kSongCount = std::size(kSongs);
 constexpr int kNoSong = -1;
 
 void MUSIC_EnterDone() {
@@ -56,25 +57,25 @@ int MUSIC_NextSelected(int song) {
 }
 
 void MUSIC_OnCheckMSG(int check_box) {
-  const int song = check_box - kFirstCheckBox;
+  const int song = static_cast<int>(std::ranges::find(kSongs, check_box, &Song::box) - kSongs);
   const bool ticked = LAYMAN_GetCheck(g_screen, check_box);
   MUSIC_SetSongBit(song, ticked);
   if (GAMESETUP.musicvol == 0) return;
-  if (ticked) return Music_PlaySong(kSongFiles[song]);
+  if (ticked) return Music_PlaySong(kSongs[song].file);
 
   const int next = MUSIC_NextSelected(song);
   if (next != kNoSong && !Music_IsSongPlaying(song)) return;
   Music_Stop();
-  if (next != kNoSong) Music_PlaySong(kSongFiles[next]);
+  if (next != kNoSong) Music_PlaySong(kSongs[next].file);
 }
 
 void MUSIC_OnSelectAll(int) {
   const bool was_silent = MUSIC_NextSelected(0) == kNoSong;
   for (int song = 0; song < kSongCount; ++song) {
     MUSIC_SetSongBit(song, true);
-    LAYMAN_SetCheck(g_screen, kFirstCheckBox + song, true);
+    LAYMAN_SetCheck(g_screen, kSongs[song].box, true);
   }
-  if (was_silent) Music_PlaySong(kSongFiles[0]);
+  if (was_silent) Music_PlaySong(kSongs[0].file);
 }
 
 // No picture of a full screen has the pop-ups' mask, so nothing moves.
@@ -89,11 +90,11 @@ void MUSIC_Enter() {
   LAYMAN_CreateBanner(g_screen, kTitle);
   g_screen.CreateTexts({kSongHeading, kArtistHeading, kNote});
   for (int song = 0; song < kSongCount; ++song) {
-    g_screen.CreateTexts({kFirstSongName + song, kFirstArtist + song});
-    LAYMAN_CreateCheckbox(g_screen, kFirstCheckBox + song, Pressed<MUSIC_OnCheckMSG>,
+    g_screen.CreateTexts({kSongs[song].name, kSongs[song].artist});
+    LAYMAN_CreateCheckbox(g_screen, kSongs[song].box, Pressed<MUSIC_OnCheckMSG>,
                           MUSIC_IsSongSelected(song));
   }
-  g_screen.CreateButtons({kSelectAll}, Clicked<MUSIC_OnSelectAll>);
+  g_screen.CreateButtons({kSelectAllButton}, Clicked<MUSIC_OnSelectAll>);
 
   g_screen.AddToolbar(MUSIC_OnToolBarMSG);
   TOOLBAR_Command(kToolbarDisable, kToolbarButtonBits & ~kToolbarNextBit);

@@ -1,5 +1,6 @@
 #include "game/screens/setup/one_on_one_screen.h"
 
+#include <array>
 #include <utility>
 
 #include "controls/league_records.h"
@@ -8,32 +9,33 @@
 #include "game/screens/setup/player_picker.h"
 #include "game/state/match_setup.h"
 #include "game/state/screen_id.h"
+#include "layouts/oneonone.h"
 
 namespace {
 
-// Objects of oneonone.lay.
-enum Object {
-  kViewButton = 1,
-  kRowSlider = 13,
-  kVersus = 22,
-  kColumnSlider = 25,
-  kCompareButton = 26,
-};
+using namespace layouts::oneonone;
 
 struct Slot {
-  int first_edge;  // of the four lines that mark it as the active one
+  std::array<int, 4> edges;  // the lines that mark it as the active one
   int caption;
   int random_button;
   int select_button;
   PickedPlayer chosen;
 };
 
-constexpr int kEdgeCount = 4;
 constexpr int kFirstDarkerSkin = 2;  // of SEPLAYER::COLOR
 
 // The away player, and the home player.
-Slot g_slots[] = {{5, 23, 16, 17, {.portrait = 15, .name = 14}},
-                  {9, 24, 20, 21, {.portrait = 19, .name = 18}}};
+Slot g_slots[] = {{{kAwayTopEdge, kAwayBottomEdge, kAwayLeftEdge, kAwayRightEdge},
+                   kAwayCaption,
+                   kAwayRandomButton,
+                   kAwaySelectButton,
+                   {.portrait = kAwayPortrait, .name = kAwayName}},
+                  {{kHomeTopEdge, kHomeBottomEdge, kHomeLeftEdge, kHomeRightEdge},
+                   kHomeCaption,
+                   kHomeRandomButton,
+                   kHomeSelectButton,
+                   {.portrait = kHomePortrait, .name = kHomeName}}};
 int g_activeSlot;
 PickerState g_picker;
 bool g_visiting;  // the players and the team filter are kept for the way back
@@ -70,8 +72,7 @@ void ONEONONE_ShowSlot(int portrait) {
   for (const Slot& slot : g_slots) {
     const bool active = slot.chosen.portrait == portrait;
     if (active) g_activeSlot = static_cast<int>(&slot - g_slots);
-    for (int edge = 0; edge < kEdgeCount; ++edge)
-      g_screen.SetVisible({slot.first_edge + edge}, active);
+    for (const int edge : slot.edges) g_screen.SetVisible({edge}, active);
     LAYMAN_SetColour(g_screen, slot.chosen.name, kTextInk,
                      active ? VOColour_Get("COLOUR_ORANGE2000L") : COLOURCACHE.text1);
   }

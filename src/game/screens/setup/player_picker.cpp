@@ -13,12 +13,23 @@
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/screen_id.h"
+#include "layouts/oneonone.h"
+#include "layouts/practice.h"
 
 namespace {
 
 using league::kKeep;
 
-enum Object { kTitle = 0, kGrid = 2, kTeamList = 3, kTeam = 4 };
+// Both layouts place these alike.
+using layouts::practice::kGrid;
+using layouts::practice::kTeam;
+using layouts::practice::kTeamList;
+using layouts::practice::kTitle;
+constexpr bool IsAlike(int practice, int oneonone) { return practice == oneonone; }
+static_assert(IsAlike(kGrid, layouts::oneonone::kGrid) &&
+              IsAlike(kTeam, layouts::oneonone::kTeam) &&
+              IsAlike(kTeamList, layouts::oneonone::kTeamList) &&
+              IsAlike(kTitle, layouts::oneonone::kTitle));
 
 constexpr int kPageRows = 30;  // more than the grid shows
 constexpr int kNoPage = -1;

@@ -26,7 +26,7 @@ struct PickerState {
   int team_filter = kEntireLeague;  // or a place in the list of teams
 };
 
-// Both layouts have their title at 0, the grid at 2, and the multi-button at 4 with its list at 3.
+// Both layouts give the title, the grid, and the team's multi-button and its list one index each.
 struct PickerPlan {
   const char* column_file;
   int row_slider;

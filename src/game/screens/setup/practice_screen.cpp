@@ -5,22 +5,11 @@
 #include "game/screens/setup/player_picker.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
+#include "layouts/practice.h"
 
 namespace {
 
-// Objects of practice.lay.
-enum Object {
-  kViewButton = 1,
-  kRowSlider = 5,
-  kName = 6,
-  kPortrait = 7,
-  kRandomButton = 8,
-  kSelectButton = 9,
-  kCaption = 10,
-  kNote = 11,
-  kColumnSlider = 13,
-  kCompareButton = 14,
-};
+using namespace layouts::practice;
 
 constexpr int kFirstPlayerId = 350;
 

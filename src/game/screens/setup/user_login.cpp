@@ -14,6 +14,7 @@
 #include "game/shell/input/controller_slots.h"
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
+#include "layouts/userlog.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/text.h"
@@ -21,19 +22,7 @@
 
 namespace {
 
-// Objects of userlog.lay.
-enum Object {
-  kCancelButton = 0,
-  kControllerIcon = 1,
-  kUserList = 2,
-  kDeleteButton = 3,
-  kNameField = 4,
-  kNewUserLabel = 5,
-  kHint = 6,
-  kTakeButton = 9,
-  kTitle = 10,
-  kScrollBar = 11,
-};
+using namespace layouts::userlog;
 
 constexpr const char* kIconFiles[kLocalControllers] = {"SCTRLRED.fsh", "SCTRLBLU.fsh",
                                                        "SCTRLGRE.fsh", "SCTRLPUR.fsh"};
