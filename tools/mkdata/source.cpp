@@ -92,8 +92,10 @@ std::string Row::GameText(size_t index) const {
 
 void SetSourceFolder(const std::string& folder) { source_folder = folder; }
 
+std::string SourceFile(const std::string& path) { return source_folder + "/" + path; }
+
 std::vector<Row> ReadLines(const std::string& path) {
-  const std::string file = source_folder + "/" + path;
+  const std::string file = SourceFile(path);
   std::ifstream stream(file);
   if (!stream) throw Error(file + ": error: cannot be read");
   DependOn(file);
@@ -108,8 +110,13 @@ std::vector<Row> ReadRows(const std::string& path, Split split) {
   for (const Row& line : ReadLines(path)) {
     const std::string_view text = Trim(line[0]);
     if (text.empty() || text[0] == '#') continue;
-    rows.push_back({line.file, line.line,
-                    split == Split::kBars ? SplitAtBars(line, text) : SplitAtBlanks(line, text)});
+    Row row{line.file, line.line,
+            split == Split::kBars ? SplitAtBars(line, text) : SplitAtBlanks(line, text)};
+    if (split == Split::kBlanksToComment) {
+      const auto begins_comment = [](const std::string& field) { return field.starts_with('#'); };
+      row.fields.erase(std::ranges::find_if(row.fields, begins_comment), row.fields.end());
+    }
+    rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -34,11 +34,14 @@ struct Row {
 };
 
 enum class Split {
-  kBlanks,  // fields between blanks; "double quotes" hold one together
-  kBars,    // fields between | bars, trimmed; "double quotes" keep the blanks at the ends
+  kBlanks,           // fields between blanks; "double quotes" hold one together
+  kBlanksToComment,  // the same, up to a field that begins with #
+  kBars,             // fields between | bars, trimmed; "double quotes" keep the blanks at the ends
 };
 
 void SetSourceFolder(const std::string& folder);
+// The host name of a source, as its complaints give it.
+std::string SourceFile(const std::string& path);
 
 // Paths are relative to data/. Empty lines and lines that begin with # are no rows.
 std::vector<Row> ReadRows(const std::string& path, Split split = Split::kBlanks);
