@@ -8,10 +8,10 @@
 
 #include "database/database.h"
 #include "game/league/schema.h"
-#include "mkdata/league/crest.h"
 #include "mkdata/league/reference.h"
 #include "mkdata/league/table_writer.h"
 #include "mkdata/output.h"
+#include "mkdata/pictures/crest.h"
 #include "support/scratch_drive.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/shape_file.h"
 #include "mkdata/formats/text_table.h"
-#include "mkdata/league/crest.h"
 #include "mkdata/output.h"
+#include "mkdata/pictures/crest.h"
 #include "mkdata/theme.h"
 
 namespace mkdata {

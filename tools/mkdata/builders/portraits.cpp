@@ -2,8 +2,8 @@
 
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/shape_file.h"
-#include "mkdata/league/portrait.h"
 #include "mkdata/output.h"
+#include "mkdata/pictures/portrait.h"
 
 namespace mkdata {
 

@@ -1,7 +1,7 @@
 // Everything is drawn with x = 0 down the middle of the face, and lit from the left. The crown is
 // at y 20, the eyes at 60, the mouth at 85 and the chin at 101.
 
-#include "mkdata/league/portrait.h"
+#include "mkdata/pictures/portrait.h"
 
 #include "mkdata/draw/outline.h"
 #include "mkdata/league/looks.h"

@@ -1,4 +1,4 @@
-#include "mkdata/league/crest.h"
+#include "mkdata/pictures/crest.h"
 
 #include "mkdata/league/fields.h"
 #include "mkdata/theme.h"
