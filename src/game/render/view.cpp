@@ -132,6 +132,8 @@ const VIEW& View_LookThroughCamera() {
   return g_view;
 }
 
+const VIEW& View_Current() { return g_view; }
+
 void RENDER_LoadViewMatrix() {
   GEOM_setrotation(&g_view.matrix);
   GEOM_settranslation(&g_view.translation);

@@ -36,6 +36,9 @@ struct VIEW {
 // Looks through the current camera, and returns the way from the world to its eye.
 const VIEW& View_LookThroughCamera();
 
+// The view that the last call set up.
+const VIEW& View_Current();
+
 // Gives that view to the geometry pipeline again.
 void RENDER_LoadViewMatrix();
 

@@ -131,6 +131,7 @@ struct MODELPIECE {
   std::vector<uint32_t> basecolours;   // with normals
   std::vector<uint8_t> clipflags;      // VertexTotal()
   int classification;                  // of the last transform: a geom::Visibility
+  uint32_t stamp;                      // the state sort's frame of the last transform
   std::vector<MODELPART> parts;
 
   int VertexTotal() const { return vertexcount + duplicatecount; }

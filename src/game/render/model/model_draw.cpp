@@ -23,9 +23,6 @@ constexpr int kTestByBoxFrom = 20;
 // The alpha of a piece mirrored in the floor.
 constexpr uint32_t kReflectionAlpha = 0x40;
 
-// The vertex colours of a lit-in-advance piece, kept while a light scale brightens them.
-std::vector<uint32_t> g_lightBackup;
-
 bool CanAdd() { return DETAILSVARS.additiveblending != 0; }
 
 bool Crosses(const MODELPIECE& piece) { return piece.classification & 2; }
@@ -53,35 +50,6 @@ int Classify(const MODELPIECE& piece, const VECTOR3* positions) {
   return GEOM_classifypoints(8, piece.box);
 }
 
-// Brightens a lit-in-advance piece by the arena's light scale, keeping its own colours.
-class LightScale {
- public:
-  explicit LightScale(MODELPIECE* piece) {
-    if (KovLightScale == 1.0f || !piece->normals.empty() || g_bSoftDriver) return;
-    piece_ = piece;
-    const int count = piece->vertexsets * piece->VertexTotal();
-    if (std::ssize(g_lightBackup) < count) g_lightBackup.resize(count);
-    for (int i = 0; i < count; ++i) {
-      uint32_t& colour = piece->vertices[i].colour;
-      g_lightBackup[i] = colour;
-      uint32_t scaled = colour & 0xFF000000;
-      for (int shift : {0, 8, 16}) {
-        const float channel = static_cast<float>(colour >> shift & 0xFF) * KovLightScale;
-        scaled |= static_cast<uint32_t>(std::min(255.0f, channel)) << shift;
-      }
-      colour = scaled;
-    }
-  }
-  ~LightScale() {
-    if (!piece_) return;
-    const int count = piece_->vertexsets * piece_->VertexTotal();
-    for (int i = 0; i < count; ++i) piece_->vertices[i].colour = g_lightBackup[i];
-  }
-
- private:
-  MODELPIECE* piece_ = nullptr;
-};
-
 CullMode CullOfPart(const MODELENTRY& entry, const MODELPART& part) {
   switch (entry.cull) {
     case kCullByFlags:
@@ -92,7 +60,10 @@ CullMode CullOfPart(const MODELENTRY& entry, const MODELPART& part) {
   }
 }
 
-void DrawImmediate(MODELPIECE* piece, MODELPART* part, uint32_t flags, BRAXELVERTEX* vertices) {
+}  // namespace
+
+void MODEL_SubmitPart(MODELPIECE* piece, MODELPART* part, uint32_t flags,
+                      const BRAXELVERTEX* vertices) {
   const BRAXELVERTEX* v = vertices;
   const uint8_t* codes = piece->clipflags.data();
   const bool clipped = flags & kNeedsClip;
@@ -120,6 +91,8 @@ void DrawImmediate(MODELPIECE* piece, MODELPART* part, uint32_t flags, BRAXELVER
   }
 }
 
+namespace {
+
 void Defer(MODELPIECE* piece, MODELPART* part, uint32_t flags, CullMode cull, bool reflection,
            BRAXELVERTEX* vertices, PartBlend blend) {
   DEFERENTRY entry{};
@@ -136,17 +109,10 @@ void Defer(MODELPIECE* piece, MODELPART* part, uint32_t flags, CullMode cull, bo
 
 }  // namespace
 
-BRAXELVERTEX* MODEL_TransformPiece(const MODELENTRY& entry) {
-  MODELPIECE* piece = entry.piece;
-  const bool light = piece->flags & kLightPiece;
-  if (piece->Class() == kNeverDrawn || piece->flags & kGlowPiece) return nullptr;
-  if (!CanAdd() && (light || entry.reflection)) return nullptr;
-  const VECTOR3* positions = entry.frame ? entry.frame : piece->positions.data();
-  const bool second = !g_bSoftDriver && entry.reflection && !light && piece->vertexsets > 1;
-  BRAXELVERTEX* vertices = piece->VertexSet(second ? 1 : 0);
-
+bool MODEL_ClassifyAndTransform(MODELPIECE* piece, const VECTOR3* positions,
+                                BRAXELVERTEX* vertices) {
   piece->classification = Classify(*piece, positions);
-  if (piece->classification == geom::kOutside) return nullptr;
+  if (piece->classification == geom::kOutside) return false;
   uint32_t flags = geom::kToScreen | geom::kReplicate;
   GEOM_setrepcounts(piece->duplicates.data());
   GEOM_setrepdest(vertices + piece->vertexcount);
@@ -160,6 +126,19 @@ BRAXELVERTEX* MODEL_TransformPiece(const MODELENTRY& entry) {
   GEOM_setrepcounts(nullptr);
   GEOM_setrepdest(nullptr);
   GEOM_setrepoutcodes(nullptr);
+  return true;
+}
+
+BRAXELVERTEX* MODEL_TransformPiece(const MODELENTRY& entry) {
+  MODELPIECE* piece = entry.piece;
+  const bool light = piece->flags & kLightPiece;
+  if (piece->Class() == kNeverDrawn || piece->flags & kGlowPiece) return nullptr;
+  if (!CanAdd() && (light || entry.reflection)) return nullptr;
+  const VECTOR3* positions = entry.frame ? entry.frame : piece->positions.data();
+  const bool second = !g_bSoftDriver && entry.reflection && !light && piece->vertexsets > 1;
+  BRAXELVERTEX* vertices = piece->VertexSet(second ? 1 : 0);
+
+  if (!MODEL_ClassifyAndTransform(piece, positions, vertices)) return nullptr;
   if (!second) FadeForReflection(piece, entry.reflection);
   return vertices;
 }
@@ -179,7 +158,7 @@ bool MODEL_DrawEntry(const MODELENTRY& entry) {
   const bool sorted = StateSort_IsOn();
   const intptr_t cull = sorted ? RENDER_CachedState(braxel::kCull) : -1;
   {
-    LightScale scale(piece);
+    LightScale scale(piece, piece->normals.empty());
     for (MODELPART& part : piece->parts)
       MODEL_DrawPart(piece, &part, CullOfPart(entry, part), entry.reflection, vertices,
                      entry.fadenear, entry.fadefar);
@@ -212,7 +191,7 @@ void MODEL_DrawPart(MODELPIECE* piece, MODELPART* part, CullMode cull, bool refl
   DEFER_Flush();
   PartStates states(flags, blend, cull, PartStates::kSoftwareOnly);
   RENDER_BindTexture(part->texture);
-  DrawImmediate(piece, part, flags, vertices);
+  MODEL_SubmitPart(piece, part, flags, vertices);
 }
 
 bool MODEL_FadeByDepth(int count, BRAXELVERTEX* vertices, float near, float far) {
@@ -266,5 +245,3 @@ void MODEL_FlatFaceColours(MODELPIECE* piece) {
     for (size_t i = 0; i < part.triangles.size(); i += 3) flatten({&part.triangles[i], 3});
   }
 }
-
-void MODEL_FreeLightBackup() { g_lightBackup = {}; }

@@ -26,6 +26,14 @@ using CullMode = int;
 // the piece is never drawn this way, or out of view.
 BRAXELVERTEX* MODEL_TransformPiece(const MODELENTRY& entry);
 
+// Tests the piece against the view, and transforms it into the vertex set when it is in view.
+bool MODEL_ClassifyAndTransform(MODELPIECE* piece, const VECTOR3* positions,
+                                BRAXELVERTEX* vertices);
+
+// Hands a part's primitives to the driver, through the clipper when `flags` has kNeedsClip.
+void MODEL_SubmitPart(MODELPIECE* piece, MODELPART* part, uint32_t flags,
+                      const BRAXELVERTEX* vertices);
+
 // Draws one piece; whether it had anything to draw.
 bool MODEL_DrawEntry(const MODELENTRY& entry);
 

@@ -201,6 +201,7 @@ bool ReadPiece(Reader& in, uint32_t at, MODELPIECE* piece) {
   piece->centre = in.Vector(at + kCentre);
   piece->flags = in.Word(at + kFlags) & ~(kNeedsClip | kFaded);
   piece->classification = 0;
+  piece->stamp = 0;
   const uint32_t vertices = in.Word(at + kVertexCount);
   const uint32_t duplicates = in.Word(at + kDuplicateCount);
   const uint32_t sets = in.Word(at + kVertexSets);

@@ -1,5 +1,10 @@
 #include "game/render/model/part_states.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "game/render/lights.h"
+
 #include "game/render/scene/state_sort.h"
 #include "game/shell/switches.h"
 #include "game/state/details.h"
@@ -10,6 +15,9 @@ using namespace braxel;
 using namespace model;
 
 namespace {
+
+// The vertex colours of the piece that a light scale brightens.
+std::vector<uint32_t> g_lightBackup;
 
 // The depth bias that keeps a fading part in front of what lies under it, in the state sort.
 constexpr int kFadeDepthBias = -16;
@@ -83,3 +91,28 @@ PartStates::~PartStates() {
   }
   if (!CardKeepsAntialias()) RENDER_SetState(kEdgeAntialias, 0);
 }
+
+LightScale::LightScale(MODELPIECE* piece, bool applies) {
+  if (!applies || KovLightScale == 1.0f || !piece->normals.empty() || g_bSoftDriver) return;
+  piece_ = piece;
+  const size_t count = piece->vertices.size();
+  if (g_lightBackup.size() < count) g_lightBackup.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t& colour = piece->vertices[i].colour;
+    g_lightBackup[i] = colour;
+    uint32_t scaled = colour & 0xFF000000;
+    for (int shift : {0, 8, 16}) {
+      const float channel = static_cast<float>(colour >> shift & 0xFF) * KovLightScale;
+      scaled |= static_cast<uint32_t>(std::min(255.0f, channel)) << shift;
+    }
+    colour = scaled;
+  }
+}
+
+LightScale::~LightScale() {
+  if (!piece_) return;
+  for (size_t i = 0; i < piece_->vertices.size(); ++i)
+    piece_->vertices[i].colour = g_lightBackup[i];
+}
+
+void MODEL_FreeLightBackup() { g_lightBackup = {}; }

@@ -31,3 +31,16 @@ class PartStates {
 
 // The driver's cull state for a cull mode.
 int MODEL_CullState(CullMode cull);
+
+// Brightens a lit-in-advance piece by the arena's light scale while it lives, with a hardware
+// driver, and puts its own colours back after.
+class LightScale {
+ public:
+  LightScale(MODELPIECE* piece, bool applies);
+  ~LightScale();
+  LightScale(const LightScale&) = delete;
+  LightScale& operator=(const LightScale&) = delete;
+
+ private:
+  MODELPIECE* piece_ = nullptr;
+};
