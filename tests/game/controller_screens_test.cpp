@@ -10,6 +10,10 @@
 #include "game/shell/dispatcher.h"
 #include "game/shell/input/input_state.h"
 #include "game/state/felock.h"
+#include "layouts/contcfg.h"
+#include "layouts/contset.h"
+#include "layouts/popup.h"
+#include "layouts/userlog.h"
 #include "platform/window.h"
 
 namespace {
@@ -17,21 +21,13 @@ namespace {
 using namespace player;
 using testing::ElementsAre;
 
-// Without a gamepad, these two share the keyboard.
+// Without a gamepad, these two share the keyboard: the third and the fourth controller.
 constexpr int kArrows = 2;
 constexpr int kLetters = 3;
 
-namespace sides {
-constexpr int kMiddleIcons = 2, kConfigure = 6, kAwayIcons = 8, kHomeIcons = 13, kNames = 18;
-}
-namespace config {
-constexpr int kDefaults = 3, kName = 18, kPosition = 24, kControllers = 25, kLogIn = 66;
-constexpr int kMovement = 13, kPass = 19, kShoot = 30, kSkill = 32, kPassLabel = 52, kUp = 65;
-}  // namespace config
-namespace login {
-constexpr int kCancel = 0, kList = 2, kDelete = 3, kName = 4, kTake = 9;
-}
-constexpr int kFirstMessageLine = 5;
+namespace sides = layouts::contset;
+namespace config = layouts::contcfg;
+namespace login = layouts::userlog;
 
 Start AtSides(Start start = {}) {
   start.screen = kScreenControllerSetup;
@@ -82,8 +78,8 @@ void ClickTo(Object object, int screen) {
   WaitForScreen(screen);
 }
 
-void Configure() { ClickTo(sides::kConfigure, kScreenControllerConfig); }
-void OpenLogIn() { ClickTo(config::kLogIn, kScreenUserLogin); }
+void Configure() { ClickTo(sides::kConfigureButton, kScreenControllerConfig); }
+void OpenLogIn() { ClickTo(config::kLogInButton, kScreenUserLogin); }
 void Accept() { ClickTo(Toolbar(kToolbarNext), kScreenControllerSetup); }
 
 void Rebind(int value, int virtual_key) {
@@ -92,7 +88,7 @@ void Rebind(int value, int virtual_key) {
 }
 
 void TypeName(std::string_view name) {
-  Click(login::kName);
+  Click(login::kNameField);
   Type(name);
   Press(VK_RETURN);
 }
@@ -104,7 +100,7 @@ void CreateProfile(std::string_view name) {
 }
 
 POINT ListRow(int row) {
-  const RECT list = RectOf(login::kList);
+  const RECT list = RectOf(login::kUserList);
   return {list.left + 40, list.top + 15 * row + 7};
 }
 
@@ -121,7 +117,7 @@ std::vector<std::string> StoredUsers() {
 }
 
 void ExpectMessage(const char* words) {
-  EXPECT_THAT(TextOf(kFirstMessageLine), testing::HasSubstr(words));
+  EXPECT_THAT(TextOf(layouts::popup::kLine1), testing::HasSubstr(words));
   Click(kPopupYes);
 }
 
@@ -141,23 +137,23 @@ PLAY_WITH_EACH_DRIVER(Sides);
 TEST_P(Sides, FollowTheMouseAndTheKeys) {
   Play(AtSides({.driver = GetParam()}), [] {
     EXPECT_EQ(CONTROLLER_Side(kArrows), kSideHome);
-    EXPECT_FALSE(CanClick(sides::kMiddleIcons)) << "controller 1 has no gamepad";
+    EXPECT_FALSE(CanClick(sides::kController1Icon)) << "controller 1 has no gamepad";
     EXPECT_EQ(MATCHSETUP.home_team.TEAMNUM, MATCHSETUP.exhibhome);
     EXPECT_GT(MATCHSETUP.home.player_count, 0);
 
     constexpr struct {
       int x;
       ControllerSide side;
-      int icons;
-    } kDrops[] = {{237, kSideAway, sides::kAwayIcons},
-                  {406, kSideNone, sides::kMiddleIcons},
-                  {407, kSideHome, sides::kHomeIcons},
-                  {238, kSideNone, sides::kMiddleIcons}};
-    int icon = sides::kHomeIcons + kArrows;
-    for (const auto& [x, side, icons] : kDrops) {
+      int icon;  // of the arrows
+    } kDrops[] = {{237, kSideAway, sides::kController3AwayIcon},
+                  {406, kSideNone, sides::kController3Icon},
+                  {407, kSideHome, sides::kController3HomeIcon},
+                  {238, kSideNone, sides::kController3Icon}};
+    int icon = sides::kController3HomeIcon;
+    for (const auto& [x, side, icon_there] : kDrops) {
       DragIcon(icon, x);
       EXPECT_EQ(CONTROLLER_Side(kArrows), side) << x;
-      icon = icons + kArrows;
+      icon = icon_there;
     }
     MoveTo(Centre(RectOf(icon)));
     platform::PressMouseButton();
@@ -176,7 +172,7 @@ TEST_P(Sides, FollowTheMouseAndTheKeys) {
     LetGo('A');
     EXPECT_EQ(CONTROLLER_Side(kLetters), kSideNone) << "one column for each press";
     Nudge('A');
-    EXPECT_TRUE(CanClick(sides::kAwayIcons + kLetters));
+    EXPECT_TRUE(CanClick(sides::kController4AwayIcon));
 
     Configure();
     Accept();
@@ -189,9 +185,9 @@ TEST_P(Sides, FollowTheMouseAndTheKeys) {
 TEST(Controllers, PracticeNeedsAPlayerAndHasNoAwaySide) {
   Play(AtSidesFor(kModePractice), [] {
     Shot("sides_practice");
-    DragIcon(sides::kHomeIcons + kArrows, 320);
-    DragIcon(sides::kMiddleIcons + kArrows, 100);
-    EXPECT_TRUE(CanClick(sides::kMiddleIcons + kArrows));
+    DragIcon(sides::kController3HomeIcon, 320);
+    DragIcon(sides::kController3Icon, 100);
+    EXPECT_TRUE(CanClick(sides::kController3Icon));
     EXPECT_FALSE(CanClick(Toolbar(kToolbarNext)));
     Nudge(VK_RIGHT);
     EXPECT_TRUE(CanClick(Toolbar(kToolbarNext)));
@@ -205,7 +201,7 @@ TEST(Controllers, OneOnOneLoadsItsPlayers) {
     Nudge(VK_RIGHT);
     Shot("sides_one_on_one");
     Nudge('D');
-    EXPECT_TRUE(CanClick(sides::kMiddleIcons + kArrows)) << "one controller a side";
+    EXPECT_TRUE(CanClick(sides::kController3Icon)) << "one controller a side";
     ClickTo(Toolbar(kToolbarNext), kScreenGameSetup);
   });
 }
@@ -216,7 +212,7 @@ TEST(Controllers, TheShootOutShowsOnlyWhatItUses) {
     Shot("config_shootout");
     EXPECT_EQ(TextOf(config::kPassLabel), "Grab ball");
     EXPECT_TRUE(CanClick(config::kSkill));
-    for (const int object : {config::kMovement, config::kPosition, config::kLogIn})
+    for (const int object : {config::kMovement, config::kPosition, config::kLogInButton})
       EXPECT_FALSE(CanClick(object)) << object;
   });
 }
@@ -254,7 +250,7 @@ TEST(Controllers, KeepWhatWasAcceptedAndNothingElse) {
     Configure();
     EXPECT_EQ(TextOf(config::kShoot), "K");
     EXPECT_EQ(TextOf(config::kMovement), "By court");
-    Click(config::kDefaults);
+    Click(config::kDefaultsButton);
     EXPECT_EQ(TextOf(config::kShoot), "J");
   });
 }
@@ -264,7 +260,7 @@ TEST(Controllers, TeamMatesCannotShareAPosition) {
     Nudge('D');
     Configure();
     ClickNext(config::kPosition);
-    Click(config::kControllers + kLetters);
+    Click(config::kController4Radio);
     EXPECT_EQ(TextOf(config::kShoot), "F");
     ClickNext(config::kPosition);
     EXPECT_EQ(TextOf(config::kPosition), "Power Forward");
@@ -285,9 +281,10 @@ TEST(Controllers, TeamMatesCannotShareAPosition) {
 TEST(Controllers, AGamepadComesBindsAndGoes) {
   Play(AtSides(), [] {
     const int pad = platform::PlugJoystick();
-    WindowOf(sides::kMiddleIcons + pad);
+    ASSERT_EQ(pad, 0) << "it is the first controller";
+    WindowOf(sides::kController1Icon);
     platform::UpdateJoystick(pad, {.axes = {0, platform::Joystick::kCentre}});
-    WindowOf(sides::kAwayIcons + pad);
+    WindowOf(sides::kController1AwayIcon);
     HoldButtons(pad, 0);
     Shot("sides_gamepad");
 
@@ -306,7 +303,7 @@ TEST(Controllers, AGamepadComesBindsAndGoes) {
     Accept();
 
     platform::UnplugJoystick(pad);
-    WaitUntil("its side to be free", [] { return !CanClick(sides::kAwayIcons); });
+    WaitUntil("its side to be free", [] { return !CanClick(sides::kController1AwayIcon); });
     EXPECT_EQ(CONTROLLER_Side(pad), kSideNone);
   });
 }
@@ -315,26 +312,26 @@ TEST(Profiles, AreCreatedRefusedAndFoundAgain) {
   Play(AtSides(), [] {
     Configure();
     CreateProfile("Zoé O'Neil.");
-    EXPECT_EQ(TextOf(config::kName), "Zoé O'Neil");
+    EXPECT_EQ(TextOf(config::kUser), "Zoé O'Neil");
     CreateProfile("Ann");
 
     OpenLogIn();
     TypeName("  ");
     ExpectMessage("needs a name");
     Press(VK_ESCAPE);
-    EXPECT_EQ(TextOf(login::kName), "Your name");
+    EXPECT_EQ(TextOf(login::kNameField), "Your name");
     TypeName("aNN ");
     ExpectMessage("already a profile");
     Type("B");
-    EXPECT_EQ(TextOf(login::kName), "aNN B");
+    EXPECT_EQ(TextOf(login::kNameField), "aNN B");
     Press(VK_ESCAPE);
     ClickAt(ListRow(0));
-    ClickTo(login::kCancel, kScreenControllerConfig);
-    EXPECT_EQ(TextOf(config::kName), "Ann");
+    ClickTo(login::kCancelButton, kScreenControllerConfig);
+    EXPECT_EQ(TextOf(config::kUser), "Ann");
 
     Click(config::kSkill);
     Accept();
-    EXPECT_EQ(TextOf(sides::kNames + kArrows), "Ann");
+    EXPECT_EQ(TextOf(sides::kController3User), "Ann");
     ClickTo(Toolbar(kToolbarNext), kScreenGameSetup);
   });
   Play(AtSides(), [] {
@@ -343,7 +340,7 @@ TEST(Profiles, AreCreatedRefusedAndFoundAgain) {
     EXPECT_THAT(StoredUsers(), ElementsAre("Ann", "Zo\xE9 O'Neil"));
     DoubleClickAt(ListRow(1));
     WaitForScreen(kScreenControllerConfig);
-    EXPECT_EQ(TextOf(config::kName), "Ann");
+    EXPECT_EQ(TextOf(config::kUser), "Ann");
     EXPECT_EQ(TextOf(config::kSkill), "Rookie");
   });
 }
@@ -353,33 +350,33 @@ TEST(Profiles, InUseAreNeitherSharedNorDeleted) {
     Nudge('A');
     Configure();
     CreateProfile("Ann");
-    Click(config::kControllers + kLetters);
+    Click(config::kController4Radio);
     OpenLogIn();
-    EXPECT_FALSE(CanClick(login::kDelete));
+    EXPECT_FALSE(CanClick(login::kDeleteButton));
     ClickAt(ListRow(1));
-    Click(login::kTake);
+    Click(login::kTakeButton);
     ExpectMessage("already in use");
-    Click(login::kDelete);
+    Click(login::kDeleteButton);
     ExpectMessage("cannot be deleted");
     TypeName("Ben");
     WaitForScreen(kScreenControllerConfig);
     Accept();
 
-    DragIcon(sides::kHomeIcons + kArrows, 320);
+    DragIcon(sides::kController3HomeIcon, 320);
     Configure();
     OpenLogIn();
     ClickAt(ListRow(1));
-    Click(login::kDelete);
+    Click(login::kDeleteButton);
     Click(kPopupNo);
     EXPECT_THAT(StoredUsers(), ElementsAre("Ann", "Ben"));
-    Click(login::kDelete);
+    Click(login::kDeleteButton);
     Click(kPopupYes);
     EXPECT_THAT(StoredUsers(), ElementsAre("Ben"));
     EXPECT_EQ(CONTROLLER_Slot(kArrows).USERID, kNoUser);
     EXPECT_STREQ(CONTROLLER_UserName(kLetters), "Ben");
 
     ClickAt(ListRow(0));
-    ClickTo(login::kTake, kScreenControllerConfig);
+    ClickTo(login::kTakeButton, kScreenControllerConfig);
     EXPECT_EQ(CONTROLLER_Slot(kLetters).USERID, kNoUser);
   });
 }
@@ -389,7 +386,8 @@ TEST(Controllers, ShowNoRawKeyInAnyLanguage) {
   for (const Language language : {kEnglish, kGerman, kFrench, kSpanish, kItalian}) {
     Play(AtSides({.driver = "rastsz", .language = language}), [=] {
       Configure();
-      for (const int value : {31, config::kMovement, config::kSkill, config::kPosition})
+      for (const int value :
+           {config::kShotControl, config::kMovement, config::kSkill, config::kPosition})
         EXPECT_THAT(TextOf(value), testing::Not(testing::HasSubstr("TXT_")));
       CreateProfile("Marguerite " + std::to_string(language));
       ClickPrevious(config::kPosition);
@@ -397,10 +395,10 @@ TEST(Controllers, ShowNoRawKeyInAnyLanguage) {
       Shot("config");
       OpenLogIn();
       Shot("login");
-      Click(login::kDelete);
+      Click(login::kDeleteButton);
       Shot("login_message");
       Click(kPopupYes);
-      ClickTo(login::kCancel, kScreenControllerConfig);
+      ClickTo(login::kCancelButton, kScreenControllerConfig);
       Accept();
       Shot("sides");
     });

@@ -5,22 +5,22 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/screens/setup/local_controllers.h"
+#include "layouts/contcfg.h"
+#include "layouts/contset.h"
+#include "layouts/details.h"
+#include "layouts/detailsd.h"
 #include "layouts/gsetup.h"
+#include "layouts/options.h"
+#include "layouts/rules5.h"
+#include "layouts/userlog.h"
 
 namespace {
 
 using namespace player;
 
-// Objects of the layouts, in the order in which the player meets them.
 namespace gsetup = layouts::gsetup;
-enum { kShotClock = 33, kRulesOk = 15 };
-enum { kMomentum = 15, kOptionsOk = 11 };
-enum { kDetailsPage = 6, kDisplayMode = 8, kDetailsOk = 3 };
-enum { kKeyboardAtHome = 15, kConfigure = 6 };
-enum { kShoot = 30, kLogIn = 66, kUserName = 18 };
-enum { kNewName = 4, kUserList = 2 };
 
-constexpr int kKeyboard = 2;
+constexpr int kKeyboard = 2;  // the third controller
 
 void GoBy(Object object, int screen) {
   Click(object);
@@ -32,32 +32,32 @@ void GoOn(int screen) { GoBy(Toolbar(kToolbarNext), screen); }
 void ChangeTheSettings() {
   ClickNext(gsetup::kFirst);
   Click(gsetup::kRulesButton);
-  Click(kShotClock);
-  GoBy(kRulesOk, kScreenGameSetup);
+  Click(layouts::rules5::kShotClock);
+  GoBy(layouts::rules5::kOkButton, kScreenGameSetup);
 
   Click(gsetup::kOptionsButton);
-  Click(kMomentum);
-  GoBy(kOptionsOk, kScreenGameSetup);
+  Click(layouts::options::kMomentum);
+  GoBy(layouts::options::kOkButton, kScreenGameSetup);
 
   GoBy(gsetup::kDetailsButton, kScreenDetails);
-  ClickNext(kDetailsPage);
-  ClickNext(Page(kDisplayMode));
+  ClickNext(layouts::details::kPage);
+  ClickNext(Page(layouts::detailsd::kMode));
   WaitUntil("the display mode", [] { return platform::ShownFrame().width == 800; });
-  GoBy(kDetailsOk, kScreenGameSetup);
+  GoBy(layouts::details::kOkButton, kScreenGameSetup);
 }
 
 void SetUpAController() {
-  const RECT icon = RectOf(kKeyboardAtHome);
+  const RECT icon = RectOf(layouts::contset::kController3HomeIcon);
   Drag({icon.left + 8, icon.top + 8}, {100, icon.top + 8});
   EXPECT_EQ(CONTROLLER_Side(kKeyboard), kSideAway);
 
-  GoBy(kConfigure, kScreenControllerConfig);
-  GoBy(kLogIn, kScreenUserLogin);
-  Click(kNewName);
+  GoBy(layouts::contset::kConfigureButton, kScreenControllerConfig);
+  GoBy(layouts::contcfg::kLogInButton, kScreenUserLogin);
+  Click(layouts::userlog::kNameField);
   Type("Robin");
   Press(VK_RETURN);
   WaitForScreen(kScreenControllerConfig);
-  Click(kShoot);
+  Click(layouts::contcfg::kShoot);
   Press('P');
   GoOn(kScreenControllerSetup);
 }
@@ -88,13 +88,13 @@ TEST(NewPlayer, FindsEverythingAsHeLeftIt) {
     EXPECT_FALSE(GAMESETUP.momentum);
 
     GoOn(kScreenControllerSetup);
-    GoBy(kConfigure, kScreenControllerConfig);
-    EXPECT_EQ(TextOf(kShoot), "P");
-    GoBy(kLogIn, kScreenUserLogin);
-    const RECT list = RectOf(kUserList);
+    GoBy(layouts::contset::kConfigureButton, kScreenControllerConfig);
+    EXPECT_EQ(TextOf(layouts::contcfg::kShoot), "P");
+    GoBy(layouts::contcfg::kLogInButton, kScreenUserLogin);
+    const RECT list = RectOf(layouts::userlog::kUserList);
     DoubleClickAt({list.left + 40, list.top + 22});  // the second row
     WaitForScreen(kScreenControllerConfig);
-    EXPECT_EQ(TextOf(kUserName), "Robin");
+    EXPECT_EQ(TextOf(layouts::contcfg::kUser), "Robin");
   });
 }
 

@@ -19,6 +19,9 @@
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
 #include "layouts/gsetup.h"
+#include "layouts/options.h"
+#include "layouts/rules1.h"
+#include "layouts/rules5.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
@@ -33,16 +36,9 @@ using testing::Not;
 
 namespace setup = layouts::gsetup;
 
-namespace rules {
-enum { kCancel = 6, kDefaults = 11, kOk = 15, kFoulOut = 18, kStyle = 22 };
-enum { kIllegalDefenseLabel = 25, kShotClock = 33 };
-enum { kOneOnOneCancel = 0, kOneOnOneOk = 7, kOneOnOneFatigue = 9, kPossession = 18 };
-}  // namespace rules
-
-namespace options {
-enum { kAutoReplay = 2, kCancel = 4, kOk = 11, kMomentum = 15, kBackgroundLabel = 16, kMusic = 18 };
-enum { kPortraits = 24, kReferee = 26, kShotControl = 32, kLanguage = 36, kSpeech = 37 };
-}  // namespace options
+namespace rules = layouts::rules5;
+namespace one_on_one_rules = layouts::rules1;
+namespace options = layouts::options;
 
 constexpr char kIni[] = "kov2000.ini";
 
@@ -137,7 +133,7 @@ TEST_P(SetUpScreens, KeepEverythingThatWasAccepted) {
     Click(setup::kRulesButton);
     Click(rules::kIllegalDefenseLabel);
     Click(rules::kShotClock);
-    Click(rules::kOk);
+    Click(rules::kOkButton);
 
     Click(setup::kOptionsButton);
     DragToZero(options::kSpeech, 0.95);
@@ -146,7 +142,7 @@ TEST_P(SetUpScreens, KeepEverythingThatWasAccepted) {
                              +options::kShotControl})
       Click(object);
     EXPECT_EQ(TextOf(options::kShotControl), "Computer");
-    Click(options::kOk);
+    Click(options::kOkButton);
     EXPECT_TRUE(GAMESETUP.refereeactive);
 
     ClickPrevious(setup::kMode);
@@ -179,17 +175,17 @@ TEST(SetUpOverlays, KeepNothingWhenCancelledOrDisconnected) {
       DragToZero(rules::kFoulOut, 0.67);
       EXPECT_EQ(GAMESETUP.foulout, 0);
       ClickNext(rules::kStyle);
-      EXPECT_FALSE(IsChecked(rules::kIllegalDefenseLabel + 1)) << "the other set shows at once";
+      EXPECT_FALSE(IsChecked(rules::kIllegalDefense)) << "the other set shows at once";
       Click(rules::kShotClock);
-      disconnects ? Post(kMsgConnectionLost) : Click(rules::kCancel);
+      disconnects ? Post(kMsgConnectionLost) : Click(rules::kCancelButton);
 
       Click(setup::kOptionsButton);
       DragToZero(options::kMusic, 0.95);
       Click(options::kReferee);
-      Click(options::kLanguage);
-      EXPECT_EQ(TextOf(options::kLanguage), "Englisch");
+      Click(options::kSpeechLanguage);
+      EXPECT_EQ(TextOf(options::kSpeechLanguage), "Englisch");
       EXPECT_EQ(GAMESETUP.musicvol + GAMESETUP.referee, 0);
-      disconnects ? Post(kMsgConnectionLost) : Click(options::kCancel);
+      disconnects ? Post(kMsgConnectionLost) : Click(options::kCancelButton);
 
       WaitForScreen(kScreenGameSetup);
       EXPECT_EQ(std::memcmp(&before, &GAMESETUP, offsetof(GameSetup, seed)), 0);
@@ -205,21 +201,21 @@ TEST(SetUpOverlays, RestoreDefaultsAndFollowTheMode) {
   Play({}, [] {
     Click(setup::kRulesButton);
     PickFromList(rules::kStyle, kStyleArcade);
-    Click(rules::kDefaults);
+    Click(rules::kDefaultsButton);
     EXPECT_TRUE(IsChecked(rules::kShotClock));
-    Click(rules::kOk);
+    Click(rules::kOkButton);
     EXPECT_EQ(TextOf(setup::kFirst), "Arcade");
     EXPECT_FALSE(feglobal.simulationrules.oob);
 
     ClickNext(setup::kMode);
     Click(setup::kRulesButton);
-    EXPECT_FALSE(CanClick(rules::kOneOnOneFatigue));
+    EXPECT_FALSE(CanClick(one_on_one_rules::kFatigue));
     for (const char* next :
          {"Winner's Ball", "Change After Three", "Loser's Ball", "Winner's Ball"}) {
-      Click(rules::kPossession);
-      EXPECT_EQ(TextOf(rules::kPossession), next);
+      Click(one_on_one_rules::kPossession);
+      EXPECT_EQ(TextOf(one_on_one_rules::kPossession), next);
     }
-    Click(rules::kOneOnOneOk);
+    Click(one_on_one_rules::kOkButton);
     OnWindowThread([] { GAMESETUP.hintsshown = 3; });
     ClickNext(setup::kFirst);
     EXPECT_EQ(GAMESETUP.hintsshown, 2) << "another rule of possession needs its hint again";
@@ -404,7 +400,7 @@ TEST_P(BadSettings, NeverStopTheGame) {
     EXPECT_EQ(TextOf(setup::kFirst), "Simulation");
     Click(setup::kOptionsButton);
     Click(options::kMomentum);
-    Click(options::kOk);
+    Click(options::kOkButton);
     Quit();
   });
   Play({}, [&] { EXPECT_EQ(GAMESETUP.momentum, kind == "ReadOnly"); });
@@ -494,10 +490,10 @@ TEST_P(EachLanguage, HasEveryTextOfTheSetUpScreens) {
       ExpectNoRawKey("gsetup" + mode);
       Click(setup::kRulesButton);
       ExpectNoRawKey("rules" + mode);
-      Click(mode == "5" ? +rules::kCancel : +rules::kOneOnOneCancel);
+      Click(mode == "5" ? +rules::kCancelButton : +one_on_one_rules::kCancelButton);
       Click(setup::kOptionsButton);
       ExpectNoRawKey("options" + mode);
-      Click(options::kCancel);
+      Click(options::kCancelButton);
       ClickNext(setup::kMode);
     }
     Click(Toolbar(kToolbarBack));

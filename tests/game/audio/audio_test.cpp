@@ -16,6 +16,7 @@
 #include "game/shell/movie_player.h"
 #include "game/shell/sound_setup.h"
 #include "game/state/felock.h"
+#include "layouts/options.h"
 #include "mkdata/formats/sound_files.h"
 #include "platform/speakers.h"
 #include "sound/sound.h"
@@ -204,7 +205,6 @@ TEST(Clicks, FollowTheEffectsVolume) {
 }
 
 TEST(Clicks, SlidersSetTheVolumesAndCancelTakesThemBack) {
-  enum { kCancel = 4, kMusicSlider = 18, kEffectsSlider = 29 };
   InstallTone(kSongPath, 120);
   Play({.screen = kScreenOptions, .clock_speed = 4}, [] {
     const auto turn_down = [](int slider) {
@@ -213,11 +213,11 @@ TEST(Clicks, SlidersSetTheVolumesAndCancelTakesThemBack) {
     };
     WaitForTone();
     const double level = Level();
-    turn_down(kMusicSlider);
-    turn_down(kEffectsSlider);
+    turn_down(layouts::options::kMusic);
+    turn_down(layouts::options::kEffects);
     EXPECT_LT(std::max(GAMESETUP.musicvol, GAMESETUP.sfxvol), kFullVolume);
     EXPECT_NEAR(Level() / level, GAMESETUP.musicvol / 127.0, 0.02);
-    player::Click(kCancel);
+    player::Click(layouts::options::kCancelButton);
     WaitForTone();
     EXPECT_NEAR(Level(), level, 0.01);
   });

@@ -18,12 +18,23 @@
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/messages.h"
+#include "layouts/popupsm.h"
 #include "platform/keyboard.h"
 
 namespace {
 
-constexpr int kLineCount = 4;
-constexpr int kFirstLineObject = 5;
+namespace small = layouts::popupsm;
+using namespace layouts::popup;
+
+constexpr Object kLines[] = {kLine1, kLine2, kLine3, kLine4};
+constexpr int kLineCount = std::size(kLines);
+
+// The small form has the same objects.
+static_assert(+kLine1 == +small::kLine1 && +kLine2 == +small::kLine2 && +kLine3 == +small::kLine3 &&
+              +kLine4 == +small::kLine4 && +kNoButton == +small::kNoButton &&
+              +kYesButton == +small::kYesButton && +kDeclineChoice == +small::kDeclineChoice &&
+              +kContinueChoice == +small::kContinueChoice &&
+              +kAcceptChoice == +small::kAcceptChoice);
 
 using Lines = std::array<const char*, kLineCount>;
 
@@ -132,7 +143,7 @@ void StoreLines(int count, const Lines& lines, Show show) {
       const ScopedLock lock(FELOCK);
       u4ncpy(buffer, lines[line] ? lines[line] : "", sizeof g_popup.lines[line]);
     }
-    show(g_popup.layout, kFirstLineObject + line, buffer);
+    show(g_popup.layout, kLines[line], buffer);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "layouts/popup.h"
+
 enum : uint32_t {
   kPopupYesNo = 1,
   kPopupOk = 2,         // answers kPopupYes
@@ -15,13 +17,13 @@ enum : uint32_t {
   kPopupSmall = 1 << 28,  // beside any of these
 };
 
-// The answers are the objects of popup.lay and popupsm.lay.
+// The answers are the objects of popup.lay and popupsm.lay that give them.
 enum PopupAnswer : int {
-  kPopupNo = 0,
-  kPopupDeclined = 1,
-  kPopupContinued = 2,
-  kPopupYes = 3,
-  kPopupAccepted = 4,
+  kPopupNo = layouts::popup::kNoButton,
+  kPopupDeclined = layouts::popup::kDeclineChoice,
+  kPopupContinued = layouts::popup::kContinueChoice,
+  kPopupYes = layouts::popup::kYesButton,
+  kPopupAccepted = layouts::popup::kAcceptChoice,
 };
 
 // Runs on the window thread, after the dialog has gone and the screen has thawed.

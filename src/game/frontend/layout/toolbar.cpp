@@ -1,5 +1,6 @@
 #include "game/frontend/layout/toolbar.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -35,26 +36,42 @@ std::atomic<ToolbarMenuCallback> g_on_menu;
 std::atomic<bool> g_menu_chosen;
 ToolbarMenus g_menus;  // filled while the screen is built, before any click can reach it
 
-constexpr int AnchorOf(int button) { return button + 1; }
-constexpr int ButtonOf(int anchor) { return anchor - 1; }
+// A menu's button, and the anchor of its list.
+struct MenuPlace {
+  ToolbarObject button;
+  layouts::toolbar::Object list;
+  TOOLBARMENU ToolbarMenus::*menu;
+};
 
-const TOOLBARMENU* MenuOf(int button) {
-  switch (button) {
-    case kToolbarMain: return &g_menus.main;
-    case kToolbarTeam: return &g_menus.team;
-    case kToolbarStats: return &g_menus.stats;
-    case kToolbarSave: return &g_menus.save;
-    case kToolbarLeague: return &g_menus.league;
-    default: ERROR_report("Unknown Toolbar Control!\n"); return nullptr;
-  }
+constexpr MenuPlace kMenuPlaces[] = {
+    {kToolbarMain, layouts::toolbar::kMainList, &ToolbarMenus::main},
+    {kToolbarTeam, layouts::toolbar::kTeamList, &ToolbarMenus::team},
+    {kToolbarStats, layouts::toolbar::kStatsList, &ToolbarMenus::stats},
+    {kToolbarSave, layouts::toolbar::kSaveList, &ToolbarMenus::save},
+    {kToolbarLeague, layouts::toolbar::kLeagueList, &ToolbarMenus::league}};
+
+template <typename Field>
+const MenuPlace* PlaceOf(int object, Field MenuPlace::*as) {
+  const MenuPlace* place = std::ranges::find(kMenuPlaces, object, as);
+  return place == std::end(kMenuPlaces) ? nullptr : place;
 }
+
+int AnchorOf(int button) { return PlaceOf(button, &MenuPlace::button)->list; }
+
+const TOOLBARMENU* MenuOf(const MenuPlace* place) {
+  if (place) return &(g_menus.*place->menu);
+  ERROR_report("Unknown Toolbar Control!\n");
+  return nullptr;
+}
+
+const TOOLBARMENU* MenuOf(int button) { return MenuOf(PlaceOf(button, &MenuPlace::button)); }
 
 void GoTo(int screen) {
   if (const ToolbarMenuCallback on_menu = g_on_menu) on_menu(screen);
 }
 
 void OnEntryChosen(int anchor, int entry) {
-  const TOOLBARMENU* menu = MenuOf(ButtonOf(anchor));
+  const TOOLBARMENU* menu = MenuOf(PlaceOf(anchor, &MenuPlace::list));
   if (!menu || entry >= std::ssize(menu->entries)) return;
   g_menu_chosen = false;
   GoTo(menu->entries[entry].screen);

@@ -6,16 +6,17 @@
 #include <initializer_list>
 
 #include "game/frontend/layout/create.h"
+#include "layouts/toolbar.h"
 
-// The buttons of toolbar.lay. The object after each menu button is the anchor of its list.
+// The buttons of toolbar.lay.
 enum ToolbarObject : int {
-  kToolbarBack = 0,
-  kToolbarNext = 1,
-  kToolbarSave = 2,
-  kToolbarLeague = 4,
-  kToolbarTeam = 6,   // statistics, during a match
-  kToolbarMain = 8,   // quit, during a match
-  kToolbarStats = 10  // strategy, during a match
+  kToolbarBack = layouts::toolbar::kBackButton,
+  kToolbarNext = layouts::toolbar::kNextButton,
+  kToolbarSave = layouts::toolbar::kSaveButton,
+  kToolbarLeague = layouts::toolbar::kLeagueButton,
+  kToolbarTeam = layouts::toolbar::kTeamButton,    // statistics, during a match
+  kToolbarMain = layouts::toolbar::kMainButton,    // quit, during a match
+  kToolbarStats = layouts::toolbar::kStatsButton,  // strategy, during a match
 };
 
 // What a command acts on.

@@ -1,5 +1,6 @@
 #include "game/screens/setup/controller_config.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "game/shell/format.h"
 #include "game/shell/screen.h"
 #include "game/shell/text_table.h"
+#include "layouts/contcfg.h"
 #include "vaun/core/critsect.h"
 #include "vaun/core/print.h"
 #include "vaun/display/main_window.h"
@@ -23,36 +25,50 @@
 
 namespace {
 
-// Objects of contcfg.lay, beside the rows. A plural stands for four, one for each controller.
-enum Object {
-  kTitle = 1,
-  kDefaultsButton = 3,
-  kIconButtons = 14,
-  kUserName = 18,
-  kPositionList = 23,
-  kPosition = 24,
-  kRadioButtons = 25,
-  kPositionLabel = 41,
-  kOptionsHeading = 42,
-  kGeneralHeading = 43,
-  kOffenceHeading = 44,
-  kDefenceHeading = 45,
-  kUserButton = 66,
-  kUserLabel = 67,
-  kHint = 68,
+using namespace layouts::contcfg;
+
+// The buttons that choose a controller: its icon, and the radio button before it.
+struct ControllerButtons {
+  Object icon, radio;
 };
+
+constexpr ControllerButtons kControllerButtons[kLocalControllers] = {
+    {kController1Icon, kController1Radio},
+    {kController2Icon, kController2Radio},
+    {kController3Icon, kController3Radio},
+    {kController4Icon, kController4Radio}};
 
 // The labels' texts are the layout's.
 struct Row {
-  int label;
-  int value;
+  Object label;
+  Object value;
 };
 
 // By InputAction.
 constexpr Row kActionRows[kActionCount] = {
-    {63, 65}, {38, 5},  {50, 12}, {56, 29}, {62, 64}, {55, 22}, {37, 4}, {53, 20},  // general
-    {57, 30}, {52, 19}, {54, 21}, {40, 7},  {39, 6},  {36, 2},                      // offence
-    {60, 33}, {48, 10}, {61, 34}, {47, 9},  {49, 11}, {46, 8}};                     // defence
+    // general
+    {kUpLabel, kUp},
+    {kDownLabel, kDown},
+    {kLeftLabel, kLeft},
+    {kRightLabel, kRight},
+    {kTurboLabel, kTurbo},
+    {kPlayCallingLabel, kPlayCalling},
+    {kDirectPassLabel, kDirectPass},
+    {kPauseLabel, kPause},
+    // offence
+    {kShootLabel, kShoot},
+    {kPassLabel, kPass},
+    {kPivotLabel, kPivot},
+    {kDunkLabel, kDunk},
+    {kDriveLabel, kDrive},
+    {kCrossoverLabel, kCrossover},
+    // defence
+    {kStealLabel, kSteal},
+    {kJumpLabel, kJump},
+    {kSwitchLabel, kSwitch},
+    {kHandCheckLabel, kHandCheck},
+    {kLastManBackLabel, kLastManBack},
+    {kFaceUpLabel, kFaceUp}};
 
 constexpr const char* kShotControlNames[] = {"TXT_CPU", "TXT_USER"};
 constexpr const char* kMovementNames[] = {"GLOBALTXT_ABSOLUTE_ABBR",
@@ -73,10 +89,13 @@ struct OptionRow : Row {
 };
 
 constexpr OptionRow kOptionRows[] = {
-    {{58, 31}, kInputShotControl, kShotControlNames, &GAMESETUP.shotcontrol},
-    {{51, 13}, kInputMovement, kMovementNames},
-    {{59, 32}, kInputSkillLevel, kSkillNames, &GAMESETUP.skill},
-    {{35, 0}, kInputAnalogMode, kSwitchNames}};
+    {{kShotControlLabel, kShotControl},
+     kInputShotControl,
+     kShotControlNames,
+     &GAMESETUP.shotcontrol},
+    {{kMovementLabel, kMovement}, kInputMovement, kMovementNames},
+    {{kSkillLabel, kSkill}, kInputSkillLevel, kSkillNames, &GAMESETUP.skill},
+    {{kAnalogModeLabel, kAnalogMode}, kInputAnalogMode, kSwitchNames}};
 
 constexpr int kValueLength = 50;
 constexpr int kButtonPitch = 72;
@@ -172,10 +191,12 @@ void ShowOption(const OptionRow& row) {
 
 void CONTCFG_Refresh() {
   const int controller = g_controller;
-  for (const int buttons : {kIconButtons, kRadioButtons})
-    LAYMAN_SetButtonState(g_screen, buttons + controller, true);
-  LAYMAN_SetText(g_screen, kUserName, CONTROLLER_UserName(controller));
-  g_screen.SetEnabled({kUserButton}, PlaysFiveOnFive() && CONTROLLER_Side(controller) != kSideNone);
+  for (const int button :
+       {kControllerButtons[controller].icon, kControllerButtons[controller].radio})
+    LAYMAN_SetButtonState(g_screen, button, true);
+  LAYMAN_SetText(g_screen, kUser, CONTROLLER_UserName(controller));
+  g_screen.SetEnabled({kLogInButton},
+                      PlaysFiveOnFive() && CONTROLLER_Side(controller) != kSideNone);
   Position().Show(g_screen);
   for (const OptionRow& row : kOptionRows) ShowOption(row);
   for (int action = 0; action < kActionCount; ++action)
@@ -295,7 +316,11 @@ void CONTCFG_OnPositionMSG(KOVMLTIBUTDATA*, int code) {
 
 void SelectController(int button) {
   StopWaiting();
-  g_controller = button - (button >= kRadioButtons ? kRadioButtons : kIconButtons);
+  const auto chooses = [button](const ControllerButtons& buttons) {
+    return buttons.icon == button || buttons.radio == button;
+  };
+  g_controller = static_cast<int>(std::ranges::find_if(kControllerButtons, chooses) -
+                                  std::begin(kControllerButtons));
   CONTCFG_Refresh();
 }
 
@@ -360,11 +385,12 @@ void CreateControllerButtons() {
       gap += kButtonPitch;
       continue;
     }
-    auto& art = objects[kIconButtons + controller].attributes_as<ButtonAttributes>();
+    const ControllerButtons& buttons = kControllerButtons[controller];
+    auto& art = objects[buttons.icon].attributes_as<ButtonAttributes>();
     art.up.first_frame = CONTROLLER_IconShape(controller);
     art.down.first_frame = art.highlight.first_frame =
         CONTROLLER_IconShape(controller, /*highlighted=*/true);
-    for (const int button : {kIconButtons + controller, kRadioButtons + controller}) {
+    for (const int button : {buttons.icon, buttons.radio}) {
       objects[button].x -= gap;
       g_screen.CreateButtons({button}, Clicked<SelectController>);
     }
@@ -395,13 +421,13 @@ void Build() {
   CreateRows();
   g_screen.CreateTexts(
       {kOptionsHeading, kGeneralHeading, kOffenceHeading, kDefenceHeading, kUserLabel, kHint});
-  LAYMAN_CreateText(g_screen, kUserName, "", sizeof SEUSER::USERNAME);
+  LAYMAN_CreateText(g_screen, kUser, "", sizeof SEUSER::USERNAME);
   if (PlaysFiveOnFive()) {
     g_screen.CreateTexts({kPositionLabel});
     Position().Create(g_screen, CONTCFG_OnPositionMSG);
   }
   g_screen.CreateButtons({kDefaultsButton}, Clicked<RestoreDefaults>);
-  g_screen.CreateButtons({kUserButton}, Clicked<OpenLogIn>);
+  g_screen.CreateButtons({kLogInButton}, Clicked<OpenLogIn>);
   g_screen.AddToolbar(CONTCFG_OnToolBarMSG);
   TOOLBAR_Command(kToolbarDisable, kToolbarMenuBits);
 }

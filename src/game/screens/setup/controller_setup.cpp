@@ -1,6 +1,7 @@
 #include "game/screens/setup/controller_setup.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -17,41 +18,38 @@
 #include "game/shell/input/controller_slots.h"
 #include "game/shell/screen.h"
 #include "game/state/felock.h"
+#include "layouts/contset.h"
 #include "platform/mouse.h"
 #include "platform/window.h"
 #include "vaun/display/main_window.h"
 
 namespace {
 
-// Objects of contset.lay. A plural stands for four of them, one for each controller.
-enum Object {
-  kAwayLogo = 0,
-  kTitle = 1,
-  kMiddleIcons = 2,
-  kConfigureButton = 6,
-  kHomeLogo = 7,
-  kAwayIcons = 8,
-  kAwayPortrait = 12,
-  kHomeIcons = 13,
-  kHomePortrait = 17,
-  kUserNames = 18,
-  kVersus = 22,
-  kAwayHeading = 23,
-  kMiddleHeading = 24,
-  kHomeHeading = 25,
-  kHint = 26,
-  kNumbers = 27,
-  kNoDeviceNotes = 31,
-};
+using namespace layouts::contset;
 
 struct Column {
   ControllerSide side;
-  int icons;
+  std::array<Object, kLocalControllers> icons;  // one for each controller
 };
 
 // From left to right.
 constexpr Column kColumns[] = {
-    {kSideAway, kAwayIcons}, {kSideNone, kMiddleIcons}, {kSideHome, kHomeIcons}};
+    {kSideAway,
+     {kController1AwayIcon, kController2AwayIcon, kController3AwayIcon, kController4AwayIcon}},
+    {kSideNone, {kController1Icon, kController2Icon, kController3Icon, kController4Icon}},
+    {kSideHome,
+     {kController1HomeIcon, kController2HomeIcon, kController3HomeIcon, kController4HomeIcon}}};
+
+// The texts of each controller's row: its number, its player and that it is missing.
+struct Captions {
+  Object number, user, missing;
+};
+
+constexpr Captions kCaptions[kLocalControllers] = {
+    {kController1Number, kController1User, kController1Missing},
+    {kController2Number, kController2User, kController2Missing},
+    {kController3Number, kController3User, kController3Missing},
+    {kController4Number, kController4User, kController4Missing}};
 constexpr int kMiddleColumnLeft = 238;
 constexpr int kMiddleColumnRight = 406;
 
@@ -95,13 +93,14 @@ void ShowController(int controller) {
   const bool usable = CONTROLLER_IsUsable(controller);
   const ControllerSide side = CONTROLLER_Side(controller);
   for (const Column& column : kColumns) {
-    const int icon = column.icons + controller;
+    const int icon = column.icons[controller];
     LAYMAN_SetGenericArt(g_screen, icon, nullptr, nullptr, CONTROLLER_IconShape(controller));
     g_screen.SetVisible({icon}, usable && column.side == side && g_dragged != controller);
   }
-  LAYMAN_SetText(g_screen, kUserNames + controller, CONTROLLER_UserName(controller));
-  g_screen.SetVisible({kUserNames + controller}, usable && side != kSideNone);
-  g_screen.SetVisible({kNoDeviceNotes + controller}, !usable);
+  const Captions& captions = kCaptions[controller];
+  LAYMAN_SetText(g_screen, captions.user, CONTROLLER_UserName(controller));
+  g_screen.SetVisible({captions.user}, usable && side != kSideNone);
+  g_screen.SetVisible({captions.missing}, !usable);
 }
 
 // Any other game may be left to the computer on both sides.
@@ -132,8 +131,8 @@ void CONTSET_OnOption(int option) {
 
 std::optional<int> ControllerOfIcon(int object) {
   for (const Column& column : kColumns)
-    if (object >= column.icons && object < column.icons + kLocalControllers)
-      return object - column.icons;
+    if (const auto icon = std::ranges::find(column.icons, object); icon != column.icons.end())
+      return static_cast<int>(icon - column.icons.begin());
   return {};
 }
 
@@ -318,10 +317,10 @@ void CreateOpponents(const SETEAM& home, const SETEAM& away) {
 void CreateRow(int controller) {
   for (const Column& column : kColumns)
     if (column.side != kSideAway || !IsPractice())
-      LAYMAN_CreateGenericArt(g_screen, column.icons + controller, 0, OnIcon);
-  if (!IsPractice())
-    LAYMAN_CreateText(g_screen, kUserNames + controller, "", sizeof SEUSER::USERNAME);
-  g_screen.CreateTexts({kNumbers + controller, kNoDeviceNotes + controller});
+      LAYMAN_CreateGenericArt(g_screen, column.icons[controller], 0, OnIcon);
+  const Captions& captions = kCaptions[controller];
+  if (!IsPractice()) LAYMAN_CreateText(g_screen, captions.user, "", sizeof SEUSER::USERNAME);
+  g_screen.CreateTexts({captions.number, captions.missing});
 }
 
 void Build(const SETEAM& home, const SETEAM& away) {

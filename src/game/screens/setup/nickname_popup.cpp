@@ -5,11 +5,11 @@
 #include "game/screens/skeleton.h"
 #include "game/shell/settings/settings_file.h"
 #include "game/shell/text_table.h"
+#include "layouts/nickpop.h"
 
 namespace {
 
-// Objects of nickpop.lay.
-enum Object { kOkButton = 0, kNameField = 1, kTitle = 2 };
+using namespace layouts::nickpop;
 
 constexpr char kKey[] = "nickname";
 constexpr int kLongestName = 12;

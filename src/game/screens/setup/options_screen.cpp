@@ -16,18 +16,11 @@
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "layouts/options.h"
 
 namespace {
 
-// Objects of options.lay, beside those of the rows.
-enum Object {
-  kCancelButton = 4,
-  kOkButton = 11,
-  kTitle = 20,
-  kSoundHeading = 39,
-  kPlayHeading = 40,
-  kPresentationHeading = 41,
-};
+namespace layout = layouts::options;
 
 constexpr int kSliderPage = 10;
 
@@ -48,25 +41,45 @@ constexpr const char* kPortraitNames[] = {"TXT_2D", "TXT_3D"};
 constexpr const char* kLanguageNames[] = {"TXT_ENGLISH", "TXT_GERMAN", "TXT_FRENCH", "TXT_SPANISH",
                                           "TXT_ITALIAN"};
 
-constexpr Row kMusic = {Kind::kSlider, 19, 18, &GAMESETUP.musicvol};
-constexpr Row kSpeech = {Kind::kSlider, 38, 37, &GAMESETUP.speechvol};
-constexpr Row kArenaSpeech = {Kind::kSlider, 1, 0, &GAMESETUP.arenaspeechvol};
-constexpr Row kColourSpeech = {Kind::kSlider, 6, 5, &GAMESETUP.colourspeechvol};
-constexpr Row kEffects = {Kind::kSlider, 30, 29, &GAMESETUP.sfxvol};
-constexpr Row kCrowd = {Kind::kSlider, 10, 9, &GAMESETUP.crowdvol};
-constexpr Row kAutoReplay = {Kind::kSlider, 3, 2, &GAMESETUP.autoreplay, kOptionAutoReplay};
-constexpr Row kAssist = {Kind::kCheckBox, 7, 8, &GAMESETUP.compassist, kOptionComputerAssist};
-constexpr Row kSlowMotion = {Kind::kCheckBox, 33, 34, &GAMESETUP.slowmo, kOptionSlowMotion};
-constexpr Row kMomentum = {Kind::kCheckBox, 14, 15, &GAMESETUP.momentum, kOptionMomentum};
-constexpr Row kFastPause = {Kind::kCheckBox, 12, 13, &GAMESETUP.fastpause, kOptionFastPause};
-constexpr Row kTransitions = {Kind::kCheckBox, 27, 28, &MATCHSETUP.screentransitions};
-constexpr Row kReferee = {Kind::kCheckBox, 25, 26, &GAMESETUP.referee, kOptionReferee};
-constexpr Row kBackground = {Kind::kCheckBox, 16, 17, &DETAILSVARS.movingbg};
-constexpr Row kOutOfPlay = {Kind::kCheckBox, 21, 22, &GAMESETUP.outofplay, kOptionOutOfPlay};
-constexpr Row kPortraits = {Kind::kButton, 23, 24, &feglobal.portraitstyle, {}, kPortraitNames};
-constexpr Row kShotControl = {Kind::kButton,    31, 32, &GAMESETUP.shotcontrol, kOptionShotControl,
-                              kShotControlNames};
-constexpr Row kSpeechLanguage = {Kind::kButton, 35, 36, &feglobal.speechlanguage, {},
+constexpr Row kMusic = {Kind::kSlider, layout::kMusicLabel, layout::kMusic, &GAMESETUP.musicvol};
+constexpr Row kSpeech = {Kind::kSlider, layout::kSpeechLabel, layout::kSpeech,
+                         &GAMESETUP.speechvol};
+constexpr Row kArenaSpeech = {Kind::kSlider, layout::kArenaSpeechLabel, layout::kArenaSpeech,
+                              &GAMESETUP.arenaspeechvol};
+constexpr Row kColourSpeech = {Kind::kSlider, layout::kColourSpeechLabel, layout::kColourSpeech,
+                               &GAMESETUP.colourspeechvol};
+constexpr Row kEffects = {Kind::kSlider, layout::kEffectsLabel, layout::kEffects,
+                          &GAMESETUP.sfxvol};
+constexpr Row kCrowd = {Kind::kSlider, layout::kCrowdLabel, layout::kCrowd, &GAMESETUP.crowdvol};
+constexpr Row kAutoReplay = {Kind::kSlider, layout::kAutoReplayLabel, layout::kAutoReplay,
+                             &GAMESETUP.autoreplay, kOptionAutoReplay};
+constexpr Row kAssist = {Kind::kCheckBox, layout::kAssistLabel, layout::kAssist,
+                         &GAMESETUP.compassist, kOptionComputerAssist};
+constexpr Row kSlowMotion = {Kind::kCheckBox, layout::kSlowMotionLabel, layout::kSlowMotion,
+                             &GAMESETUP.slowmo, kOptionSlowMotion};
+constexpr Row kMomentum = {Kind::kCheckBox, layout::kMomentumLabel, layout::kMomentum,
+                           &GAMESETUP.momentum, kOptionMomentum};
+constexpr Row kFastPause = {Kind::kCheckBox, layout::kFastPauseLabel, layout::kFastPause,
+                            &GAMESETUP.fastpause, kOptionFastPause};
+constexpr Row kTransitions = {Kind::kCheckBox, layout::kTransitionsLabel, layout::kTransitions,
+                              &MATCHSETUP.screentransitions};
+constexpr Row kReferee = {Kind::kCheckBox, layout::kRefereeLabel, layout::kReferee,
+                          &GAMESETUP.referee, kOptionReferee};
+constexpr Row kBackground = {Kind::kCheckBox, layout::kBackgroundLabel, layout::kBackground,
+                             &DETAILSVARS.movingbg};
+constexpr Row kOutOfPlay = {Kind::kCheckBox, layout::kOutOfPlayLabel, layout::kOutOfPlay,
+                            &GAMESETUP.outofplay, kOptionOutOfPlay};
+constexpr Row kPortraits = {
+    Kind::kButton, layout::kPortraitsLabel, layout::kPortraits, &feglobal.portraitstyle, {},
+    kPortraitNames};
+constexpr Row kShotControl = {Kind::kButton,        layout::kShotControlLabel,
+                              layout::kShotControl, &GAMESETUP.shotcontrol,
+                              kOptionShotControl,   kShotControlNames};
+constexpr Row kSpeechLanguage = {Kind::kButton,
+                                 layout::kSpeechLanguageLabel,
+                                 layout::kSpeechLanguage,
+                                 &feglobal.speechlanguage,
+                                 {},
                                  kLanguageNames};
 
 constexpr Row kRows[] = {kMusic,     kSpeech,      kArenaSpeech,   kColourSpeech, kEffects,
@@ -80,7 +93,7 @@ void OPTIONS_Exit(int choice);
 Screen g_screen({.name = "options",
                  .shape = ScreenShape::kOverlay,
                  .on_option = OPTIONS_ShowOption,
-                 .cancel_choice = kCancelButton,
+                 .cancel_choice = layout::kCancelButton,
                  .cancel_wipe = kWipeOutZoom,
                  .on_exit = OPTIONS_Exit});
 
@@ -151,7 +164,7 @@ void Cancel() {
 }
 
 void OPTIONS_Exit(int choice) {
-  choice == kOkButton ? Accept() : Cancel();
+  choice == layout::kOkButton ? Accept() : Cancel();
   if (GAMESETUP.musicvol == 0) Music_Stop();
   RENDER_ApplyDisplayOptions();
 }
@@ -177,7 +190,7 @@ void Disable(std::initializer_list<Row> rows) {
 void DisableWhatDoesNotApply() {
   Disable({kArenaSpeech, kColourSpeech});
   if (g_bInMatch) Disable({kSpeechLanguage});
-  if (MP_IsActive()) LAYMAN_Hide(g_screen, kCancelButton);
+  if (MP_IsActive()) LAYMAN_Hide(g_screen, layout::kCancelButton);
 
   if (GAMESETUP.mode == kModeThreePoint) {
     Disable({kAutoReplay, kAssist, kSlowMotion, kShotControl, kMomentum, kReferee});
@@ -197,10 +210,11 @@ void OPTIONS_Enter() {
 
   // There is no Italian speech to choose.
   const bool has_own_speech = feglobal.language != kEnglish && feglobal.language != kItalian;
-  g_screen.CreateTexts({kTitle, kSoundHeading, kPlayHeading, kPresentationHeading});
+  g_screen.CreateTexts(
+      {layout::kTitle, layout::kSoundHeading, layout::kPlayHeading, layout::kPresentationHeading});
   for (const Row& row : kRows)
     if (row.control != kSpeechLanguage.control || has_own_speech) CreateRow(row);
-  g_screen.CreateButtons({kOkButton, kCancelButton}, Clicked<OPTIONS_OnButtonMSG>);
+  g_screen.CreateButtons({layout::kOkButton, layout::kCancelButton}, Clicked<OPTIONS_OnButtonMSG>);
 
   DisableWhatDoesNotApply();
   g_screen.Show();

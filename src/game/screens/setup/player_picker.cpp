@@ -25,11 +25,8 @@ using layouts::practice::kGrid;
 using layouts::practice::kTeam;
 using layouts::practice::kTeamList;
 using layouts::practice::kTitle;
-constexpr bool IsAlike(int practice, int oneonone) { return practice == oneonone; }
-static_assert(IsAlike(kGrid, layouts::oneonone::kGrid) &&
-              IsAlike(kTeam, layouts::oneonone::kTeam) &&
-              IsAlike(kTeamList, layouts::oneonone::kTeamList) &&
-              IsAlike(kTitle, layouts::oneonone::kTitle));
+static_assert(+kGrid == +layouts::oneonone::kGrid && +kTeam == +layouts::oneonone::kTeam &&
+              +kTeamList == +layouts::oneonone::kTeamList && +kTitle == +layouts::oneonone::kTitle);
 
 constexpr int kPageRows = 30;  // more than the grid shows
 constexpr int kNoPage = -1;

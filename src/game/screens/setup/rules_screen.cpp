@@ -11,6 +11,8 @@
 #include "game/shell/settings/rule_sets.h"
 #include "game/shell/text_table.h"
 #include "game/state/game_setup.h"
+#include "layouts/rules1.h"
+#include "layouts/rules5.h"
 
 namespace {
 
@@ -25,28 +27,34 @@ struct Row {
   int page = 0;  // of a slider
 };
 
+namespace five = layouts::rules5;
+namespace one = layouts::rules1;
+
 constexpr Row kFiveOnFiveRows[] = {
-    {kOptionDefensiveFouls, Kind::kSlider, 13, 12, 3},
-    {kOptionCharging, Kind::kSlider, 10, 9, 3},
-    {kOptionFoulOut, Kind::kSlider, 19, 18, 2},
-    {kOptionOutOfBounds, Kind::kCheckBox, 29, 30},
-    {kOptionTraveling, Kind::kCheckBox, 34, 35},
-    {kOptionGoaltending, Kind::kCheckBox, 23, 24},
-    {kOptionFatigue, Kind::kCheckBox, 16, 17},
-    {kOptionThreeInKey, Kind::kCheckBox, 2, 3},
-    {kOptionInbound, Kind::kCheckBox, 4, 5},
-    {kOptionHalfCourt, Kind::kCheckBox, 0, 1},
-    {kOptionShotClock, Kind::kCheckBox, 32, 33},
-    {kOptionInjuries, Kind::kCheckBox, 27, 28},
-    {kOptionIllegalDefense, Kind::kCheckBox, 25, 26},
-    {kOptionBackcourt, Kind::kCheckBox, 7, 8},
+    {kOptionDefensiveFouls, Kind::kSlider, five::kDefensiveFoulsLabel, five::kDefensiveFouls, 3},
+    {kOptionCharging, Kind::kSlider, five::kChargingLabel, five::kCharging, 3},
+    {kOptionFoulOut, Kind::kSlider, five::kFoulOutLabel, five::kFoulOut, 2},
+    {kOptionOutOfBounds, Kind::kCheckBox, five::kOutOfBoundsLabel, five::kOutOfBounds},
+    {kOptionTraveling, Kind::kCheckBox, five::kTravelingLabel, five::kTraveling},
+    {kOptionGoaltending, Kind::kCheckBox, five::kGoaltendingLabel, five::kGoaltending},
+    {kOptionFatigue, Kind::kCheckBox, five::kFatigueLabel, five::kFatigue},
+    {kOptionThreeInKey, Kind::kCheckBox, five::kThreeInKeyLabel, five::kThreeInKey},
+    {kOptionInbound, Kind::kCheckBox, five::kInboundLabel, five::kInbound},
+    {kOptionHalfCourt, Kind::kCheckBox, five::kHalfCourtLabel, five::kHalfCourt},
+    {kOptionShotClock, Kind::kCheckBox, five::kShotClockLabel, five::kShotClock},
+    {kOptionInjuries, Kind::kCheckBox, five::kInjuriesLabel, five::kInjuries},
+    {kOptionIllegalDefense, Kind::kCheckBox, five::kIllegalDefenseLabel, five::kIllegalDefense},
+    {kOptionBackcourt, Kind::kCheckBox, five::kBackcourtLabel, five::kBackcourt},
 };
 
 constexpr Row kOneOnOneRows[] = {
-    {kOptionDefensiveFouls, Kind::kSlider, 5, 4, 3}, {kOptionCharging, Kind::kSlider, 2, 1, 3},
-    {kOptionOutOfBounds, Kind::kCheckBox, 15, 16},   {kOptionTraveling, Kind::kCheckBox, 20, 21},
-    {kOptionGoaltending, Kind::kCheckBox, 13, 14},   {kOptionFatigue, Kind::kUnavailable, 8, 9},
-    {kOptionPossession, Kind::kButton, 17, 18},
+    {kOptionDefensiveFouls, Kind::kSlider, one::kDefensiveFoulsLabel, one::kDefensiveFouls, 3},
+    {kOptionCharging, Kind::kSlider, one::kChargingLabel, one::kCharging, 3},
+    {kOptionOutOfBounds, Kind::kCheckBox, one::kOutOfBoundsLabel, one::kOutOfBounds},
+    {kOptionTraveling, Kind::kCheckBox, one::kTravelingLabel, one::kTraveling},
+    {kOptionGoaltending, Kind::kCheckBox, one::kGoaltendingLabel, one::kGoaltending},
+    {kOptionFatigue, Kind::kUnavailable, one::kFatigueLabel, one::kFatigue},
+    {kOptionPossession, Kind::kButton, one::kPossessionLabel, one::kPossession},
 };
 
 // The objects of one of the two layouts.
@@ -57,8 +65,12 @@ struct Form {
   int ok, cancel, defaults;
 };
 
-constexpr Form kFiveOnFive = {"rules5", kFiveOnFiveRows, 31, 20, 21, 22, 15, 6, 11};
-constexpr Form kOneOnOne = {"rules1", kOneOnOneRows, 19, 10, 11, 12, 7, 0, 3};
+constexpr Form kFiveOnFive = {"rules5",          kFiveOnFiveRows,     five::kTitle,
+                              five::kStyleLabel, five::kStyleList,    five::kStyle,
+                              five::kOkButton,   five::kCancelButton, five::kDefaultsButton};
+constexpr Form kOneOnOne = {"rules1",         kOneOnOneRows,      one::kTitle,
+                            one::kStyleLabel, one::kStyleList,    one::kStyle,
+                            one::kOkButton,   one::kCancelButton, one::kDefaultsButton};
 
 constexpr const char* kPossessionNames[] = {"TXT_LOSEROUT", "TXT_WINNEROUT", "TXT_AFTER3"};
 
