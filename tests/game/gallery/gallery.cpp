@@ -26,33 +26,33 @@ namespace {
 
 constexpr char kSource[] = R"(
 frame 0 0 640 440 screen
- 0 banner    17  16 606  61  amber text=GLOBALTXT_MAIN_MENU
- 1 text      32 408 272  16  font=small colour=TEXT4
- 2 button    32  96 128  20  silver text=GLOBALTXT_SAVE
- 3 button   176  96  21  20  radio group=2
- 4 button   208  96  21  20  radio group=2
- 5 checkbox 248  96  21  20  large
- 6 multi     32 128 272  20  text=GLOBALTXT_SCHEDULE
- 7 anchor    64 148 208 100  down markcurrent
- 8 text      32 160 128  20  edit escaperestores colour=TEXT2
- 9 text     176 160 128  20  edit uppercase colour=TEXT2
-10 slider    32 196 128  12  knob
-11 slider   176 194 128  15  gauge thumb=32 shows=number
-12 slider    32 224 128  14  arrows
-13 progress 168 226 144  11
-14 grid     336  96 255 162  shaded margins highlight selectrows
-15 slider   591  96  17 162  vertical
-16 slider   336 258 255  15  horizontal
-17 logo      32 256 120 120  upper crest lower upperreacts
-18 portrait 336 288  84  95  name number button
-19 text     336 386  84  16  centre font=small fill=DUSK
-20 text     336 404  84  16  centre font=small fill=DUSK
-21 art      208 256  64  40  sizetoframe shape=miscfe/lctrlred.fsh
-22 movie    432 288  64  48
-23 button   504 288 105  24  amber wide text=GLOBALTXT_ROSTERS_MENU
-24 anchor   448  72 160 200  up popup
-25 button   216 312  48  32  up=miscfe/versus.fsh down=miscfe/versus.fsh highlight=miscfe/versus.fsh
-26 line      32 400 272   1  horizontal
+ 0 banner       banner    17  16 606  61  amber text=GLOBALTXT_MAIN_MENU
+ 1 hint         text      32 408 272  16  font=small colour=TEXT4
+ 2 button       button    32  96 128  20  silver text=GLOBALTXT_SAVE
+ 3 first_radio  button   176  96  21  20  radio group=2
+ 4 second_radio button   208  96  21  20  radio group=2
+ 5 check_box    checkbox 248  96  21  20  large
+ 6 multi        multi     32 128 272  20  text=GLOBALTXT_SCHEDULE
+ 7 multi_list   anchor    64 148 208 100  down markcurrent
+ 8 first_field  text      32 160 128  20  edit escaperestores colour=TEXT2
+ 9 second_field text     176 160 128  20  edit uppercase colour=TEXT2
+10 knob         slider    32 196 128  12  knob
+11 gauge        slider   176 194 128  15  gauge thumb=32 shows=number
+12 arrows       slider    32 224 128  14  arrows
+13 progress     progress 168 226 144  11
+14 grid         grid     336  96 255 162  shaded margins highlight selectrows
+15 grid_rows    slider   591  96  17 162  vertical
+16 grid_columns slider   336 258 255  15  horizontal
+17 logo         logo      32 256 120 120  upper crest lower upperreacts
+18 portrait     portrait 336 288  84  95  name number button
+19 position     text     336 386  84  16  centre font=small fill=DUSK
+20 weight       text     336 404  84  16  centre font=small fill=DUSK
+21 art          art      208 256  64  40  sizetoframe shape=miscfe/lctrlred.fsh
+22 movie        movie    432 288  64  48
+23 list_button  button   504 288 105  24  amber wide text=GLOBALTXT_ROSTERS_MENU
+24 list         anchor   448  72 160 200  up popup
+25 court_button button   216 312  48  32  up=miscfe/versus.fsh down=miscfe/versus.fsh highlight=miscfe/versus.fsh
+26 rule         line      32 400 272   1  horizontal
 )";
 
 constexpr const char* kChoices[] = {"GLOBALTXT_SCHEDULE", "GLOBALTXT_STANDINGS",

@@ -8,6 +8,7 @@
 
 namespace gallery {
 
+// The objects of the gallery's layout, by index, as its source in gallery.cpp names them.
 enum Object {
   kBanner,
   kHint,

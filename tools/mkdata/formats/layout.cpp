@@ -208,15 +208,9 @@ struct ObjectName {
 std::vector<ObjectName> TakeNames(std::span<Row> rows) {
   std::vector<ObjectName> names;
   std::set<std::string> constants;
-  // Without a name the kind comes second, and a place third.
-  const auto has_name = [](const Row& row) { return row.size() > 2 && IsKind(row[2]); };
-  const bool named = has_name(rows.front());
   for (Row& row : rows) {
-    if (!named) {
-      if (has_name(row)) row.Fail("every object of a layout has a name, or none has");
-      continue;
-    }
-    if (IsKind(row[1]) && !has_name(row)) row.Fail("this object has no name");
+    // Without a name the kind would come second, and a place third.
+    if (IsKind(row[1]) && !(row.size() > 2 && IsKind(row[2]))) row.Fail("this object has no name");
     if (!IsName(row[1]))
       row.Fail("'" + row[1] + "' is no name; a name is lower-case words and digits joined by _");
     ObjectName& entry = names.emplace_back(row.Int(0, 0, kHighestIndex), ConstantOf(row[1]));
