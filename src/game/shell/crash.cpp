@@ -40,7 +40,7 @@ VAUN_PRINTF(1) std::string Text(const char* format, ...) {
 }
 
 // Steps out to the caller; false when the chain of frames ends or is broken.
-[[gnu::no_sanitize("address")]] bool StepOut(CONTEXT* context) {
+__attribute__((no_sanitize("address"))) bool StepOut(CONTEXT* context) {
   auto* const frame = reinterpret_cast<StackFrame*>(context->frame);
   if (context->frame % alignof(StackFrame) != 0 || IsBadWritePtr(frame, sizeof *frame))
     return false;

@@ -58,8 +58,8 @@ std::string AsTextFile(const std::string& report) {
 }
 
 // Returns the room that is left. Other threads run on, so the image may be of no single moment.
-[[gnu::no_sanitize("thread")]] std::span<char> Store(std::span<char> block, const auto& record,
-                                                     size_t from = 0) {
+__attribute__((no_sanitize("thread"))) std::span<char> Store(std::span<char> block,
+                                                             const auto& record, size_t from = 0) {
   const auto* bytes = reinterpret_cast<const volatile char*>(&record) + from;
   const size_t count = std::min(block.size(), sizeof record - from);
   for (size_t i = 0; i < count; ++i) block[i] = bytes[i];
