@@ -33,6 +33,10 @@ if(KOV_SANITIZE)
 else()
   add_compile_options(-fno-omit-frame-pointer)  # the crash report walks the frames
 endif()
+if(KOV_FUZZ)
+  # Every library reports the branches it takes; only the fuzz targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)

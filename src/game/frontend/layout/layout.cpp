@@ -225,13 +225,15 @@ void SetLayoutEnabled(lminst* layout, bool enabled) {
 
 }  // namespace
 
+lminst* LAYMAN_Parse(const char* name, std::string_view text) { return ReadLayout(name, text); }
+
 lminst* LAYMAN_Load(const char* name, int mode) {
   if (!LAYMAN_CHECK_AS(name, "filename")) return nullptr;
   const MemPtr<char> text(
       static_cast<char*>(VPATH_LoadShape(FILE_loadatomic, "layouts", name, kMemTop)));
   if (!text) return nullptr;
 
-  lminst* layout = ReadLayout(name, std::string_view(text.get(), MEM_blocksize(text.get())));
+  lminst* layout = LAYMAN_Parse(name, std::string_view(text.get(), MEM_blocksize(text.get())));
   if (!layout) return nullptr;
   layout->mode = mode;
   if (layout->style) CreateFrame(*layout);

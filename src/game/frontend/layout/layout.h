@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -106,6 +107,8 @@ struct lminst {
 // Reads a file of the folder "layouts" and creates its frame, but no control. A file that is
 // missing or describes no object is reported; the result is null if the program survives that.
 lminst* LAYMAN_Load(const char* name, int mode);
+// The records of a layout's text, with no frame; null for a text that describes no object.
+lminst* LAYMAN_Parse(const char* name, std::string_view text);
 // Destroys the frame, the controls, and a list that is open over one of them.
 void LAYMAN_Free(lminst* layout);
 

@@ -1,0 +1,12 @@
+// Text tables, loaded from the folder "csv" and searched by key.
+
+#include "game/shell/text_table.h"
+#include "fuzz/fuzz.h"
+
+void FUZZ_Input(FuzzBytes input) {
+  FUZZ_WriteFile("fuzz.csv", input);
+  TEXT_LoadLocal("fuzz.csv");
+  if (!TEXT_IsLocalLoaded()) return;
+  for (const char* key : {"TXT_TITLE", "", "zzzz", "TXT_A"}) TEXT_Get(key);
+  TEXT_PurgeLocal();
+}
