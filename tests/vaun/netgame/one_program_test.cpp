@@ -24,6 +24,10 @@ std::string Padded(std::string text, size_t size) {
 
 std::string Bytes(const NETADDR& address) { return {address.bytes, address.bytes + 20}; }
 
+DWORD MillisecondsUntil(platform::Nanoseconds deadline) {
+  return std::max<platform::Nanoseconds>(deadline - platform::Now(), 0) / platform::kMillisecond;
+}
+
 // A machine that speaks in raw datagrams.
 class Wire {
  public:
@@ -39,11 +43,14 @@ class Wire {
                   wsock::IpSocketAddress(platform::TestMachineAddress(machine), kPort));
   }
 
-  // The next datagram with that command.
-  std::string Await(char command) {
+  // The next datagram with that command, or "nothing" when none comes within `patience`. An answer
+  // comes within a few ticks; a second leaves room for a machine that is busy with other work.
+  std::string Await(char command, DWORD patience = 1000) {
+    const platform::Nanoseconds deadline = platform::DeadlineAfter(patience);
     uint8_t bytes[300];
     wsock::SOCKADDR sender;
-    while (wsock::select(socket_, 100'000) == 1) {
+    for (DWORD left;
+         (left = MillisecondsUntil(deadline)) > 0 && wsock::select(socket_, left) == 1;) {
       const int length = wsock::recvfrom(socket_, bytes, &sender);
       if (length > 0 && bytes[0] == command) return {bytes, bytes + length};
     }
@@ -114,11 +121,21 @@ class Member {
   Texts notes_;
 };
 
+// A host pings its players every 100 ticks, and the wait for one has room for a busy machine.
+constexpr DWORD kPingPeriodMilliseconds = 2000;
+
 std::string JoinDatagram(const std::string& name, const NETADDR& claimed) {
   return "j\0\0\1\2"s + Bytes(AddressOf(1)) + Padded("", 16) + Bytes(claimed) + Padded(name, 76);
 }
 
 using Gathering = NetGameTest;
+
+TEST_F(Gathering, AWireThatHearsNothingGivesUpWithinItsPatience) {
+  Wire lonely(2);
+  const platform::Nanoseconds start = platform::Now();
+  EXPECT_EQ(lonely.Await('a'), "nothing");
+  EXPECT_LT(platform::Now() - start, 2 * platform::kSecond);
+}
 
 TEST_F(Gathering, SpeaksTheWireFormatAndKnowsAJoinerByHisDatagram) {
   Member host(1, "host");
@@ -127,7 +144,7 @@ TEST_F(Gathering, SpeaksTheWireFormatAndKnowsAJoinerByHisDatagram) {
 
   peer.Send(1, JoinDatagram("ann", AddressOf(7)));
   EXPECT_EQ(peer.Await('a'), "a\0\0\1\2"s + Bytes(AddressOf(1)) + "\0\0\0\1\0\0\0\0"s);
-  EXPECT_EQ(peer.Await('*'), "*");
+  EXPECT_EQ(peer.Await('*', kPingPeriodMilliseconds), "*");
 
   peer.Send(1, "*");
   peer.Send(1, "wVOGAME:f74576ca.014d11d2.b00000c0.4f967ea8\0"s);
