@@ -5,6 +5,10 @@
 
 // Milliseconds; wraps.
 DWORD GetTickCount();
+
+// The host's own counter, which tests neither speed up nor stop: for measuring the machine itself.
+BOOL QueryPerformanceCounter(int64_t* count);
+BOOL QueryPerformanceFrequency(int64_t* counts_per_second);
 // 0 yields the processor.
 void Sleep(DWORD milliseconds);
 

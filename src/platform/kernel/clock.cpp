@@ -89,6 +89,16 @@ void StepClock(DWORD milliseconds) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(Now() / kMillisecond); }
 
+BOOL QueryPerformanceCounter(int64_t* count) {
+  *count = ReadHost(CLOCK_MONOTONIC);
+  return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(int64_t* counts_per_second) {
+  *counts_per_second = kSecond;
+  return TRUE;
+}
+
 void Sleep(DWORD milliseconds) {
   if (milliseconds == 0) {
     std::this_thread::yield();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <thread>
 
 #ifdef __x86_64__
 #include <cpuid.h>
@@ -26,7 +27,7 @@ constexpr uint32_t k3dNowBit = 1u << 31;
 constexpr uint32_t kExtendedLeaves = 0x80000000;
 
 constexpr int kMega = 1'000'000;
-constexpr DWORD kTscTrialMs = 2;
+constexpr std::chrono::milliseconds kTscTrial{2};
 constexpr int kLoopTrialsPerSecond = 4;
 constexpr int kMostIdleReads = 10'000;
 
@@ -91,14 +92,17 @@ bool ClockRuns() {
   return false;
 }
 
-// Dividing by the time that really passed lets a short sleep do.
+// The machine is timed by the host's counter, not by the game's clock, which tests speed up and
+// stop. Dividing by the time that really passed lets a short sleep do.
 double TscTrial() {
-  const platform::Nanoseconds start = platform::Now();
+  int64_t frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
   const uint64_t start_cycles = CPU_readtsc();
-  Sleep(kTscTrialMs);
-  const platform::Nanoseconds elapsed = platform::Now() - start;
+  std::this_thread::sleep_for(kTscTrial);
+  QueryPerformanceCounter(&end);
   const double cycles = CPU_readtsc() - start_cycles;
-  return cycles * platform::kSecond / elapsed;
+  return end > start ? cycles * frequency / (end - start) : 0;
 }
 
 double LoopTrial() {
@@ -169,7 +173,7 @@ bool CPU_iscyrix() { return false; }
 
 #endif
 
-int32_t CPU_measuretsc() { return ClockRuns() ? Saturate(SettledResult(TscTrial)) : 0; }
+int32_t CPU_measuretsc() { return Saturate(SettledResult(TscTrial)); }
 
 int32_t CPU_measureloop() {
   return Saturate(SettledResult(LoopTrial) * CyclesPerPass(DISPLAYINFO.processor));

@@ -148,16 +148,22 @@ TEST(Processor, ClocksAreRoundedAndSaturate) {
 }
 
 #ifdef __x86_64__
-TEST(Processor, IsIdentifiedWithOverridesEvenOnAStoppedClock) {
+TEST(Processor, IsIdentifiedWithOverrides) {
   ENV_set("ISKNI", "0");
   EXPECT_GT(CPU_identify(), 100'000'000);
   EXPECT_TRUE(DISPLAYINFO.processor.mmx);
   EXPECT_FALSE(DISPLAYINFO.processor.simd);
-
   SetEnvironmentVariableA("ISKNI", nullptr);
-  platform::SetClockSpeed(0);
-  EXPECT_EQ(CPU_identify(), 0);
-  EXPECT_TRUE(DISPLAYINFO.processor.simd);
+}
+
+// Tests run the game's clock fast or stop it; the processor's speed is the host's all the same.
+TEST(Processor, IsTimedByTheHostWhateverTheGamesClockDoes) {
+  const double real = CPU_measuretsc();
+  ASSERT_GT(real, 100'000'000);
+  for (double speed : {0.0, 8.0}) {
+    platform::SetClockSpeed(speed);
+    EXPECT_NEAR(CPU_measuretsc() / real, 1, 0.25) << "at clock speed " << speed;
+  }
   platform::SetClockSpeed(1);
 }
 #endif
