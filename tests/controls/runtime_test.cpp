@@ -36,6 +36,8 @@ TEST_F(RuntimeTest, ATrailerIsCheckedAndCutOff) {
   };
   const std::pair<std::string, int> cases[] = {
       {with_trailer("some content", 0), 12},
+      {with_trailer("short", 0), 5},
+      {with_trailer("", 0), 0},
       {with_trailer("", 1), -1},
       {with_trailer("content", 1), -1},
       {with_trailer("content", 0x10000), -1},
@@ -43,9 +45,16 @@ TEST_F(RuntimeTest, ATrailerIsCheckedAndCutOff) {
       {"a file without one", 18},
   };
   for (const auto& [file, size] : cases) {
-    const MemPtr<char> block(static_cast<char*>(MEM_stdalloc(file.size())));
+    MemPtr<char> block(static_cast<char*>(MEM_stdalloc(file.size())));
     file.copy(block.get(), file.size());
-    EXPECT_EQ(loadfile(block.get(), "file") ? MEM_blocksize(block.get()) : -1, size) << file;
+    if (void* checked = loadfile(block.get(), "file")) {
+      block.release();
+      block.reset(static_cast<char*>(checked));
+      EXPECT_EQ(MEM_blocksize(checked), size) << file;
+      EXPECT_EQ(std::string(block.get(), size), file.substr(0, size));
+    } else {
+      EXPECT_EQ(size, -1) << file;
+    }
   }
   EXPECT_FALSE(loadfile(nullptr, "file"));
 }
