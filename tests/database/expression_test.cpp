@@ -172,6 +172,7 @@ TEST_F(ExpressionTest, ReadsOtherTablesAndOtherHandles) {
 }
 
 TEST_F(ExpressionTest, MalformedTextsGiveTheirCodes) {
+  const auto nested = [](int depth) { return Repeated("(", depth) + "X" + Repeated(")", depth); };
   const std::pair<std::string, int> cases[] = {{"NOBODY", kDbErrFieldName},
                                                {"nowhere->X", kDbErrDataName},
                                                {"IIF(YES, A, B)", kDbErrIifLength},
@@ -181,6 +182,7 @@ TEST_F(ExpressionTest, MalformedTextsGiveTheirCodes) {
                                                {"LEFT(A)", kDbErrParameterCount},
                                                {"STR(X, 99999999999)", kDbErrOverflow},
                                                {Repeated("YES .AND. ", 19) + "YES", kDbErrOverflow},
+                                               {nested(33), kDbErrOverflow},
                                                {"(X + 1", kDbErrRightBracket},
                                                {"UPPER(A", kDbErrRightBracket},
                                                {"'a' + 1", kDbErrSubType},
@@ -199,6 +201,7 @@ TEST_F(ExpressionTest, MalformedTextsGiveTheirCodes) {
     EXPECT_EQ(boxes.size(), 1u) << text;
   }
   EXPECT_TRUE(Parse(Repeated("YES .AND. ", 18) + "YES"));
+  EXPECT_TRUE(Parse(nested(32)));
 }
 
 TEST_F(ExpressionTest, QuietCompilationSurvivesAnyText) {

@@ -427,7 +427,7 @@ TEST_F(DamagedIndexTest, IsRefused) {
 
   std::string nested = good;
   nested.replace(kHeader + 510, 102, "\x64\0"s + std::string(100, '('));
-  EXPECT_EQ(Use(nested), kDbErrIndex);
+  EXPECT_EQ(Use(nested), kDbErrOverflow);  // too deep an expression, which ends nothing
 }
 
 TEST_F(DamagedIndexTest, RandomDamageDoesNoHarm) {

@@ -88,7 +88,8 @@ class Parser {
   }
 
   bool Push(int operation) {
-    if (operators_.size() == kMaxOperators) return draft_.Fail(kDbErrMemory, "s4stackPushStr");
+    // Too deep a text is a bad expression, never a lack of memory, which would end the program.
+    if (operators_.size() == kMaxOperators) return draft_.Fail(kDbErrOverflow, "s4stackPushStr");
     operators_.push_back(operation);
     return true;
   }
