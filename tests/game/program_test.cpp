@@ -197,8 +197,8 @@ TEST(Closing, EndsTheGameWhileItIsMinimised) {
 
 TEST(Closing, EndsTheIntroWhichNoKeyDoes) {
   InstallGame();
-  GreyMovie movie(320, 240, 60'000);
-  for (int minute = 0; minute < 60; ++minute) movie.Key(127);
+  GreyMovie movie(320, 240, 1000);
+  for (int second = 0; second < 60; ++second) movie.Key(127);
   WriteScratchFile("demo/movies/roveduva.pvl", movie.bytes);
   Play({.screen = kScreenFirstStart}, [] {
     player::WaitUntil("the picture", [] {

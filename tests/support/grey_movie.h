@@ -28,6 +28,12 @@ class GreyMovie {
   // A delta frame that copies its reference: all blocks, no motion, nothing added.
   GreyMovie& Repeat() { return Frame(kPvlDeltaFrame, "100000000"); }
 
+  // For the frames that follow.
+  GreyMovie& Lasting(uint32_t frame_milliseconds) {
+    header_.duration = frame_milliseconds << 16;
+    return *this;
+  }
+
   GreyMovie& Sound() {
     bytes.insert(bytes.end(), {'S', 'C', 'D', 'l', 12, 0, 0, 0, 0, 0, 0, 0});
     return *this;

@@ -35,6 +35,10 @@ struct PVLHEADER {
 };
 static_assert(sizeof(PVLHEADER) == 24 && offsetof(PVLHEADER, quality) == 21);
 
+// No frame of a movie is meant to last longer than a second. One that states more is damaged, and
+// the movie ends before it rather than stand still for minutes.
+constexpr uint32_t kPvlLongestDuration = 1000u << 16;
+
 // Pictures are a whole number of macroblocks wide and high.
 constexpr int kPvlMacroblockSide = 16;
 constexpr int kPvlLargestSide = 2048;

@@ -33,18 +33,28 @@ class FrameReader {
  public:
   explicit FrameReader(MovieStream& stream) : stream_(stream) { Advance(); }
 
-  // Nothing at the end.
+  // Nothing at the end, and after a frame of an impossible duration.
   const std::optional<PVLFRAME>& frame() const { return frame_; }
+  bool refused() const { return refused_; }
 
   void Advance() {
     do {
       if (chunk_) STREAM_release(stream_.frames(), chunk_);
-      chunk_ = WaitForChunk();
+      chunk_ = refused_ ? nullptr : WaitForChunk();
       frame_ = chunk_ ? PVL_ReadFrame(chunk_->bytes()) : std::nullopt;
     } while (chunk_ && !frame_);
+    if (frame_ && frame_->header.duration > kPvlLongestDuration) Refuse();
   }
 
  private:
+  void Refuse() {
+    STREAM_release(stream_.frames(), chunk_);
+    chunk_ = nullptr;
+    frame_.reset();
+    refused_ = true;
+    stream_.Abort();
+  }
+
   STREAMCHUNK* WaitForChunk() {
     while (true) {
       const StreamState state = STREAM_state(stream_.frames());
@@ -60,6 +70,7 @@ class FrameReader {
   MovieStream& stream_;
   STREAMCHUNK* chunk_ = nullptr;
   std::optional<PVLFRAME> frame_;
+  bool refused_ = false;
 };
 
 // Decodes a few frames ahead of the one that is shown.
@@ -197,7 +208,7 @@ MovieStatistics showpvl(const char* path, bool noextra, const MovieOutput& outpu
   stream.Queue(path);
   FrameReader reader(stream);
   if (!reader.frame()) {
-    ERROR_report("showpvl - no PVL chunks found\n");
+    if (!reader.refused()) ERROR_report("showpvl - no PVL chunks found\n");
     return {};
   }
   if (!OpenOutput(reader.frame()->header.width, reader.frame()->header.height, output)) return {};

@@ -78,19 +78,22 @@ void Draw(const VIDEO& video, std::span<const uint8_t> picture) {
   DTEX_unlock(texture);
 }
 
-// False for a chunk that gives no picture.
-bool Decode(VIDEO& video, const STREAMCHUNK& chunk) {
+enum class Decoded { kNothing, kPicture, kDamage };
+
+// Damage is a frame that lasts longer than any can, and ends the movie.
+Decoded Decode(VIDEO& video, const STREAMCHUNK& chunk) {
   const std::optional<PVLFRAME> frame = PVL_ReadFrame(chunk.bytes());
   if (!frame) {
     ERROR_report("VIDEO - unknown chunk type encountered\n");
-    return false;
+    return Decoded::kNothing;
   }
+  if (frame->header.duration > kPvlLongestDuration) return Decoded::kDamage;
   video.width = frame->header.width;
   video.height = frame->header.height;
   video.due += frame->header.duration;
   if (video.width > video.max_width || video.height > video.max_height) {
     ERROR_report("VIDEO - image size too large (%d x %d)\n", video.width, video.height);
-    return false;
+    return Decoded::kNothing;
   }
 
   const std::span picture(video.current.get(), frame->picture_bytes());
@@ -100,7 +103,7 @@ bool Decode(VIDEO& video, const STREAMCHUNK& chunk) {
     std::swap(video.current, video.reference);
     video.reference_bytes = picture.size();
   }
-  return true;
+  return Decoded::kPicture;
 }
 
 bool HasEnded(const VIDEO& video) {
@@ -191,11 +194,13 @@ WINDOW* VIDEO_updateframe(VIDEO* video) {
   if (!IsValid(video, __func__) || video->state != kVideoPlaying) return nullptr;
   const int now = PlayingTime(*video);
   bool decoded = false;
-  while (now >= video->due >> 16) {
+  while (video->state == kVideoPlaying && now >= video->due >> 16) {
     STREAMCHUNK* const chunk = STREAM_get(video->stream.frames());
     if (!chunk) break;
-    decoded |= Decode(*video, *chunk);
+    const Decoded outcome = Decode(*video, *chunk);
     STREAM_release(video->stream.frames(), chunk);
+    decoded |= outcome == Decoded::kPicture;
+    if (outcome == Decoded::kDamage) VIDEO_abortplayback(video);
   }
   return decoded ? video->window : nullptr;
 }

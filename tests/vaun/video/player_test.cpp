@@ -95,6 +95,15 @@ TEST_F(TexturePlayer, FollowsTheSoundAndKeepsExtraFramesOutOfTheReference) {
   EXPECT_EQ(VIDEO_state(video), kVideoIdle);
 }
 
+TEST_F(TexturePlayer, EndsBeforeAFrameThatLastsTooLong) {
+  Start(GreyMovie(32, 16, 100).Key(0).Lasting(45'000).Key(20).Lasting(100).Key(127));
+  EXPECT_EQ(Update(), 0);
+  platform::StepClock(100);
+  EXPECT_EQ(Update(), -1);
+  EXPECT_EQ(VIDEO_state(video), kVideoIdle);
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
+}
+
 TEST_F(TexturePlayer, ReportsMisuseAndPicturesThatDoNotFit) {
   Start(GreyMovie(48, 32, 100).Key(127));
   EXPECT_EQ(Update(), -1);
@@ -183,12 +192,21 @@ TEST_P(FullScreenPlayer, DropsUpToAKeyFrameWhenLateAndStopsWhenAsked) {
   EXPECT_EQ(late.shown + late.skipped, 7);
   EXPECT_EQ(Brightness(platform::ShownFrame().at(320, 240)), 31);
 
-  EXPECT_EQ(Play(GreyMovie(16, 16, 60'000).Key(0).Key(0), {}, [] { return true; }).shown, 0);
+  EXPECT_EQ(Play(GreyMovie(16, 16, 1000).Key(0).Key(0), {}, [] { return true; }).shown, 0);
 
   Play(GreyMovie(16, 16, 1).Sound(), {});
   EXPECT_FALSE(initrender(0, 0, 16, 16, kMostMovieBuffers + 1, {}));
   EXPECT_THAT(errors.Take(), ElementsAre("showpvl - no PVL chunks found\n",
                                          "initrender - too many frame buffers specified\n"));
+}
+
+TEST_P(FullScreenPlayer, EndsBeforeAFrameThatLastsTooLong) {
+  EXPECT_EQ(Play(GreyMovie(16, 16, 45'000).Key(0).Key(127), {}).shown, 0);
+  const MovieStatistics cut =
+      Play(GreyMovie(16, 16, 10).Key(127).Lasting(45'000).Key(0).Lasting(10).Key(0), {});
+  EXPECT_EQ(cut.shown + cut.skipped, 1);
+  EXPECT_EQ(Brightness(platform::ShownFrame().at(320, 240)), 31);
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
 }
 
 RUN_WITH_EACH_DRIVER(FullScreenPlayer);
