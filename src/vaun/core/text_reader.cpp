@@ -25,6 +25,9 @@ constexpr uint16_t kFullWidth[96] = {
 int TEXT_read8(const char** text) { return *(*text)++; }
 
 int TEXT_read16(const char** text) {
+  if ((*text)[0] == '\0') return 0;
+  // A text of odd length ends in half a unit, whose other half is the terminator.
+  if ((*text)[1] == '\0') return static_cast<uint8_t>(*(*text)++);
   const int code = BYTES_getle(*text, 2);
   *text += 2;
   return code;

@@ -139,14 +139,15 @@ constexpr void AddGlyph(BuiltinFont& font, int index) {
 }
 
 constexpr BuiltinFont kFont = [] {
-  BuiltinFont font = {.header = {.tag = {'F', 'O', 'N', 'T'},
-                                 .size = sizeof(BuiltinFont),
-                                 .version = 100,
-                                 .glyphcount = kGlyphCount,
-                                 .upperheight = kLineHeight,
-                                 .glyphoffset = offsetof(BuiltinFont, glyphs),
-                                 .sheetoffset = offsetof(BuiltinFont, sheet)},
-                      .sheet = SHAPE_header(kShape4Bit, kSheetWidth, kSheetHeight)};
+  BuiltinFont font = {
+      .header = {.tag = {kFontDescTag[0], kFontDescTag[1], kFontDescTag[2], kFontDescTag[3]},
+                 .size = sizeof(BuiltinFont),
+                 .version = 100,
+                 .glyphcount = kGlyphCount,
+                 .upperheight = kLineHeight,
+                 .glyphoffset = offsetof(BuiltinFont, glyphs),
+                 .sheetoffset = offsetof(BuiltinFont, sheet)},
+      .sheet = SHAPE_header(kShape4Bit, kSheetWidth, kSheetHeight)};
   for (int index = 0; index < kGlyphCount; ++index) AddGlyph(font, index);
   return font;
 }();

@@ -27,6 +27,8 @@ bool SheetFits(const FONTDESC* description, std::span<const uint8_t> bytes) {
 const FONTDESC* FONTDESC_parse(std::span<const uint8_t> bytes) {
   if (bytes.size() < sizeof(FONTDESC) + sizeof(FONTGLYPH::code)) return nullptr;
   const auto* description = reinterpret_cast<const FONTDESC*>(bytes.data());
+  if (!std::ranges::equal(description->tag, kFontDescTag)) return nullptr;
+  if (FONTDESC_codekind(description) > kFontCodesShiftJis) return nullptr;
   const size_t table_bytes = description->glyphcount * sizeof(FONTGLYPH);
   if (!Holds(bytes, description->glyphoffset, table_bytes)) return nullptr;
   if (!SheetFits(description, bytes)) return nullptr;

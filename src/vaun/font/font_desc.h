@@ -14,6 +14,9 @@ constexpr uint32_t kFontTwoTone = 0x4;
 // How the characters of a text are coded: bits 16-17 of the flags.
 enum FontCodeKind { kFontCodesAutomatic, kFontCodes16Bit, kFontCodesShiftJis };
 
+// The first four bytes of every description.
+constexpr char kFontDescTag[4] = {'F', 'N', 'T', 'F'};
+
 struct [[gnu::packed]] FONTGLYPH {
   uint16_t code;
   uint8_t width;
@@ -51,8 +54,9 @@ struct [[gnu::packed]] FONTKERNPAIR {
 };
 static_assert(sizeof(FONTKERNPAIR) == 8);
 
-// The bytes as a description, or null unless the records and the sheet lie within them and every
-// glyph lies within the sheet. The calls below, and the text writers, trust what this has passed.
+// The bytes as a description, or null unless they start with the tag, name a code kind, hold the
+// records and the sheet, and every glyph lies within the sheet. The calls below, and the text
+// writers, trust what this has passed.
 const FONTDESC* FONTDESC_parse(std::span<const uint8_t> bytes);
 
 // The runtime's own small font. It lasts as long as the program.

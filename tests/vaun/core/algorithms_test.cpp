@@ -245,6 +245,16 @@ TEST(TextReaders, WidenAndStopAtACutCharacter) {
   text = "\x34\x92\xE9";
   EXPECT_EQ(TEXT_read16(&text), 0x9234);
   EXPECT_EQ(TEXT_read8(&text), 0xE9);
+
+  // None reads past the terminator of a text, whatever its length.
+  const char odd[] = {'A', 'B', 'C', '\0', 'x', 'y', '\0'};
+  for (const TextReader reader : {TEXT_read8, TEXT_read16, TEXT_readsjis}) {
+    text = odd;
+    while (reader(&text) != 0) ASSERT_LE(text, odd + 3);
+    EXPECT_LE(text, odd + 4);
+  }
+  text = odd;
+  for (int code : {0x4241, int{'C'}, 0}) EXPECT_EQ(TEXT_read16(&text), code);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using WindowPtr = std::unique_ptr<WINDOW, decltype(&WINDOW_destroy)>;
 
 // "A" is solid, "V" has a ramp in each row, and the line is ten pixels high.
 struct [[gnu::packed]] TinyFont {
-  FONTDESC header = {{}, sizeof(TinyFont), 100, 3, 0, 1, 0, 8, 2, 32, 0, 32 + 33};
+  FONTDESC header = {{'F', 'N', 'T', 'F'}, sizeof(TinyFont), 100, 3, 0, 1, 0, 8, 2, 32, 0, 32 + 33};
   FONTGLYPH glyphs[3] = {
       {' ', 0, 0, 0, 0, 3}, {'A', 4, 2, 0, 0, 6, 0, 5}, {'V', 4, 2, 4, 0, 6, 1, 6}};
   SHAPE sheet = {kShape4Bit, 0, 8, 2};
@@ -168,6 +168,31 @@ TEST_F(Font, AOneBitSheetIsDrawnSolid) {
   FONT_printf(one_bit.get(), 0, 0, "%c%600s", 'A', "V");
   EXPECT_THAT((std::array{GRAPH_getpixel(1, 5), GRAPH_getpixel(2, 5), GRAPH_getpixel(3, 5)}),
               ElementsAre(0xFFFF, 0, 0xFFFF));
+}
+
+TEST_F(Font, ADescriptionNeedsItsTagAndACodeKind) {
+  EXPECT_TRUE(tiny.Parse());
+  TinyFont untagged;
+  untagged.header.tag[3] = 'T';
+  EXPECT_FALSE(untagged.Parse());
+  TinyFont unknown;
+  unknown.header.flags = 3 << 16;
+  EXPECT_FALSE(unknown.Parse());
+}
+
+// A text is bytes up to its terminator, however its font reads them.
+TEST_F(Font, SixteenBitCodesEndWithTheText) {
+  const std::array<float, 4> one_letter = Extent("A");
+  TinyFont wide;
+  wide.header.flags = kFontCodes16Bit << 16;
+  font.reset(FONT_create(wide.Parse()));
+  ASSERT_TRUE(font);
+  // The code of "VA" has no glyph. On the heap, a read past the text shows.
+  const std::vector<char> odd = {'V', 'A', 'A', '\0'};
+  EXPECT_THAT(Lefts(odd.data()), ElementsAre(1));
+  EXPECT_EQ(Extent(odd.data()), one_letter);
+  const WindowPtr paper = Paper(16, 16, 16, 0);
+  EXPECT_GT(FONT_drawtext(font.get(), 0, 0, odd.data()), 0);
 }
 
 TEST_F(Font, DamagedFontsAndWildPlacesStayInBounds) {

@@ -39,8 +39,12 @@ class Draw : public DrawingTest {
 
   // A font whose only glyph, A, is the whole of a one-row sheet.
   static Bytes FontOf(int type, uint8_t width, const Pixels& sheet) {
-    const FONTDESC header = {
-        .glyphcount = 1, .upperheight = 1, .lowerheight = 1, .glyphoffset = 32, .sheetoffset = 43};
+    const FONTDESC header = {.tag = {'F', 'N', 'T', 'F'},
+                             .glyphcount = 1,
+                             .upperheight = 1,
+                             .lowerheight = 1,
+                             .glyphoffset = 32,
+                             .sheetoffset = 43};
     const FONTGLYPH glyph = {.code = 'A', .width = width, .height = 1, .advance = 6};
     const Bytes record = Record(type, width, 1, sheet);
     Bytes bytes;

@@ -112,7 +112,8 @@ Bytes FontDescription(const Row& font) {
   }
   Align(file, 16);
 
-  FONTDESC header{.tag = {'F', 'N', 'T', 'F'}, .version = 100};
+  FONTDESC header{.version = 100};
+  std::ranges::copy(kFontDescTag, header.tag);
   const FONTGLYPH& descender = glyphs['g' - kFirstCode].record;
   header.glyphcount = glyphs.size();
   header.upperheight = descender.yoffset + descender.height;
