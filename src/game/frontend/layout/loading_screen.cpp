@@ -103,12 +103,18 @@ void DrawBar(KOVPROGRESSBAR& bar) {
                        static_cast<int>(kBarTop * FE_ScaleY()), width, height);
 }
 
+// The files of the match's scene: five for each player, and the rest, which differ with the kind of
+// match.
 int ModelSteps(const MatchLoad& match) {
   constexpr int kPerPlayer = 5;
-  if (match.shoot_out) return kPerPlayer * match.players + 12;
-  if (match.practice) return 22;
-  if (match.one_on_one) return 32;
-  return kPerPlayer * match.players + 62;
+  constexpr int kShootOutScene = 12;
+  constexpr int kPracticeScene = 22;
+  constexpr int kOneOnOneScene = 32;
+  constexpr int kFullMatchScene = 62;
+  if (match.shoot_out) return kPerPlayer * match.players + kShootOutScene;
+  if (match.practice) return kPracticeScene;
+  if (match.one_on_one) return kOneOnOneScene;
+  return kPerPlayer * match.players + kFullMatchScene;
 }
 
 // A shoot-out has commentary except in language 0, and an announcer only in that one.

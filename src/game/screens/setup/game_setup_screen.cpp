@@ -17,6 +17,7 @@
 #include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "game/state/screen_id.h"
 #include "layouts/gsetup.h"
 
 namespace {
@@ -25,10 +26,6 @@ using namespace layouts::gsetup;
 
 constexpr uint32_t kOfferedModes = 1 << kModeExhibition | 1 << kModeOneOnOne;
 
-// Screens that this version has no name for.
-constexpr int kScreenLeagueSetup = 17;
-constexpr int kScreenLoadGame = 92;
-constexpr int kScreenExtras = 115;
 constexpr int kChoiceLoadGame = 100;
 
 bool g_newlyBuilt;

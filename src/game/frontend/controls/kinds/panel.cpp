@@ -9,6 +9,7 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
 #include "game/shell/screen.h"
+#include "game/state/screen_id.h"
 #include "vaun/core/timer.h"
 #include "vaun/display/main_window.h"
 #include "vaun/gfx/window.h"
@@ -26,9 +27,6 @@ constexpr uint32_t kAnimated =
     kOpensSideways | VOPANELSTYLE_OPENDOWN | VOPANELSTYLE_OPENUP | VOPANELSTYLE_OPENVERTICALLY;
 
 enum Layer : int16_t { kFrameLayer = 1, kListLayer = 3, kDialogLayer = 4, kDialogListLayer = 7 };
-
-// A number without a screen behind it, treated like the introduction to a game.
-constexpr int kScreenSecondIntro = 70;
 
 constexpr uintptr_t kAnimationTimer = 7;
 constexpr UINT kAnimationMilliseconds = 8;
