@@ -6,7 +6,9 @@
 #include "game/frontend/background.h"
 #include "game/frontend/scene_info.h"
 #include "game/render/camera.h"
+#include "game/render/frame/game_frame.h"
 #include "game/render/lights.h"
+#include "game/render/model/model_draw.h"
 #include "game/render/renderer.h"
 #include "game/render/target.h"
 #include "game/render/view.h"
@@ -87,7 +89,8 @@ void SetPlainStates() {
 int RENDER_Frame(int stage, bool still) {
   SetPlainStates();
   RENDER_SetState(braxel::kCull, braxel::kCullNormal);
-  const int next = RENDER_FrontEndFrame(stage, still);
+  const int next = g_bInMatch ? RENDER_GameFrame(stage) : RENDER_FrontEndFrame(stage, still);
+  DEFER_Flush();
   SetPlainStates();
   return next;
 }

@@ -1,8 +1,11 @@
 #include "game/render/target.h"
 
+#include "game/render/scene/state_sort.h"
+
 #include <cmath>
 #include <utility>
 
+#include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
 #include "game/shell/screenshot.h"
 #include "game/state/details.h"
@@ -62,6 +65,13 @@ WINDOW* RENDER_Target() { return g_target; }
 
 void RENDER_ClearScreen() {
   if (g_bSoftDriver && DETAILSVARS.crowddetail) return;  // the stands cover the whole screen
+  if (StateSort_IsOn()) {
+    // The state sort owns the depth buffer, and leaves it off between its passes.
+    RENDER_SetState(braxel::kDepthBuffer, 1);
+    g_braxel.clearwindow();
+    RENDER_SetState(braxel::kDepthBuffer, 0);
+    return;
+  }
   const int z = RENDER_GetZ();
   RENDER_SetZ(true);
   g_braxel.clearwindow();

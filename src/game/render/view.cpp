@@ -113,6 +113,13 @@ void View_ResetRect() {
   View_ApplyRect(CAM_FieldOfView(g_currentCamera->pose));
 }
 
+void View_KeptRect(int* left, int* top, int* right, int* bottom) {
+  *left = g_keptRect.left;
+  *top = g_keptRect.top;
+  *right = g_keptRect.right;
+  *bottom = g_keptRect.bottom;
+}
+
 void View_ApplyClip() { g_braxel.clip(g_clip.left, g_clip.top, g_clip.right, g_clip.bottom); }
 
 float View_DetailScale() { return g_detailScale; }

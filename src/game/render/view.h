@@ -22,6 +22,9 @@ void View_SetRect(int left, int top, int right, int bottom);
 void View_ApplyRect(float fov);
 void View_ResetRect();
 
+// The rectangle that is kept: left, top, right and bottom.
+void View_KeptRect(int* left, int* top, int* right, int* bottom);
+
 // Clips the driver's drawing to the viewport.
 void View_ApplyClip();
 

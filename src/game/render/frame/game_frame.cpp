@@ -1,0 +1,159 @@
+#include "game/render/frame/game_frame.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/render/camera.h"
+#include "game/render/scene/scene_draw.h"
+#include "game/render/target.h"
+#include "game/render/view.h"
+#include "game/state/ball.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/replay.h"
+#include "sound/sound.h"
+#include "vaun/core/display_info.h"
+#include "vaun/core/sync_task.h"
+#include "vaun/core/timer.h"
+#include "vaun/geom/braxel.h"
+#include "vaun/gfx/window.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+// A frame slower than this after a cut is not drawn while the cameras settle.
+constexpr uint32_t kSlowFrameTicks = 6;
+constexpr int kDividerWidth = 6;
+constexpr int kDividerLineWidth = 4;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+enum SkipState : int { kDrawing, kSkipped, kSkippedAgain };
+
+struct FrameState {
+  bool cutpending = false;
+  int skip = kDrawing;
+  uint32_t lastframe = 0;  // ticks
+  uint32_t overlay = 0;    // ticks of the last frame's overlay
+};
+FrameState g_frame;
+
+bool ReplayActive() { return REPLAYDATA.transport != 0; }
+
+bool TwoViews() { return GAMESETUP.threepoint && GAMESETUP.viewports == 2; }
+
+float HeldOrCurrentFieldOfView() { return CAM_FieldOfView(g_currentCamera->pose); }
+
+// The vertical field of view, in degrees, of a half of the screen with a camera's horizontal one.
+float HalfScreenFieldOfView(float fov) {
+  const double half = fov / 720.0 * 2 * std::numbers::pi;
+  return static_cast<float>(720 * std::atan(std::tan(half) * 480 / 640) / (2 * std::numbers::pi));
+}
+
+void DrawHalf(int camera, int left, int top, int right, int bottom) {
+  g_currentCamera = &g_cameras[camera];
+  CURRENTBALL = &BALLS[camera == 0 ? 0 : 1];
+  View_SetViewport(left, top, right, bottom, 0,
+                   HalfScreenFieldOfView(CAM_FieldOfView(g_currentCamera->pose)));
+  RENDER_DrawScene();
+}
+
+void DrawTwoViews() {
+  int left, top, right, bottom;
+  View_KeptRect(&left, &top, &right, &bottom);
+  const int middle = DISPLAYINFO.screen_width / 2;
+  DrawHalf(0, left, top, middle, bottom);
+  DrawHalf(1, middle, top, right, bottom);
+  g_currentCamera = &g_cameras[0];
+  CURRENTBALL = &BALLS[0];
+  View_ApplyRect(CAM_FieldOfView(g_currentCamera->pose));
+  RENDER_SetZ(0);
+  const float height = static_cast<float>(DISPLAYINFO.screen_height);
+  RENDER_DrawRect(middle - kDividerWidth / 2.0f, 0, kDividerWidth, height, kBlack);
+  RENDER_DrawRect(middle - kDividerLineWidth / 2.0f, 0, kDividerLineWidth, height, kWhite);
+  RENDER_SetZ(1);
+}
+
+void DrawOverlay() {
+  const uint32_t start = TIMER_ticks();
+  SYNCTASK_poll(0);
+  RENDER_SetZ(0);
+  // The player arrows and the overlay belong to the in-game interface, drawn over this.
+  g_frame.overlay = TIMER_ticks() - start;
+  RENDER_SetZ(1);
+  SYNCTASK_poll(0);
+}
+
+bool SkipsThisFrame() {
+  return g_frame.skip != kSkipped && g_frame.cutpending &&
+         g_frame.lastframe >= kSlowFrameTicks + 1 && !Draw_NeedsFullDraw();
+}
+
+}  // namespace
+
+void Draw_CameraCut() { g_frame.cutpending = true; }
+
+bool Draw_NeedsFullDraw() { return RENDER_CameraIsHeld(); }
+
+void Draw_Viewports() {
+  if (!ReplayActive()) View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  if (TwoViews()) return DrawTwoViews();
+  View_ApplyRect(HeldOrCurrentFieldOfView());
+  RENDER_DrawScene();
+}
+
+void Draw_Frame() {
+  SYNCTASK_poll(0);
+  RENDER_SelectWindow(braxel::kBackPage);
+  RENDER_SetZ(1);
+  if (!SkipsThisFrame()) {
+    RENDER_ClearScreen();
+    if (MATCHGLOBALS.drawflag || GAMESETUP.threepoint) {
+      Draw_Viewports();
+    } else if (g_bSoftDriver) {
+      g_braxel.clearwindow();
+    }
+  }
+  if (g_bSoftDriver && DETAILSVARS.resolution != kResolutionFull) {
+    WINDOW_flush();
+    const uint8_t resolution = DETAILSVARS.resolution;
+    DETAILSVARS.resolution = kResolutionFull;
+    RENDER_SelectWindow(braxel::kBackPage);
+    DETAILSVARS.resolution = resolution;
+  }
+  if (!ReplayActive() || REPLAYDATA.overlay) DrawOverlay();
+}
+
+void Draw_GameFrame() {
+  const uint32_t start = TIMER_ticks();
+  SND_service();
+  CURRENTBALL = &BALLS[0];
+  if (ReplayActive()) SYNCTASK_poll(0);
+  Draw_Frame();
+  Draw_Flip();
+  if (g_frame.skip == kSkipped && g_frame.cutpending && g_frame.lastframe > kSlowFrameTicks &&
+      !Draw_NeedsFullDraw()) {
+    for (int again = 0; again < 2; ++again) {
+      Draw_Frame();
+      Draw_Flip();
+    }
+  }
+  CURRENTBALL = &BALLS[0];
+  MATCHGLOBALS.ticksincedraw = 0;
+  if (g_frame.cutpending) {
+    if (g_frame.lastframe > kSlowFrameTicks)
+      g_frame.skip = g_frame.skip == kDrawing ? kSkipped : kSkippedAgain;
+    g_frame.cutpending = false;
+  } else {
+    g_frame.skip = kDrawing;
+    g_frame.lastframe = TIMER_ticks() - start - g_frame.overlay;
+  }
+}
+
+void Draw_Redraw() {
+  RENDER_SelectWindow(braxel::kBackPage);
+  g_braxel.clearwindow();
+  Draw_Viewports();
+  Draw_Flip();
+}

@@ -1,0 +1,22 @@
+// The match's frame: the loop draws it whole and shows it, while a front-end screen over a
+// suspended match draws it in slices. Game thread.
+#pragma once
+
+// Draws the viewports, the markers and the overlay, and shows the frame.
+void Draw_GameFrame();
+void Draw_Frame();
+void Draw_Viewports();
+// Draws and shows the frame again, for a paused match.
+void Draw_Redraw();
+
+// The cameras cut: the next slow frame may be left out while they settle.
+void Draw_CameraCut();
+// The frame must be drawn whole, whatever the cut.
+bool Draw_NeedsFullDraw();
+
+// One slice of the match scene behind a front-end screen, from `stage` (0 or -1 for a new frame);
+// returns the stage to go on from, or 0 when the frame is complete.
+int RENDER_GameFrame(int stage);
+
+// Whether the frame is drawn behind a front-end screen.
+bool RENDER_IsBehindFrontEnd();

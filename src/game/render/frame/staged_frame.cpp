@@ -1,0 +1,216 @@
+// The match scene behind a front-end screen over a suspended match, drawn a slice at a time: with
+// the software driver each call stops when its time is up, and the next goes on where it stopped.
+#include <array>
+
+#include "game/frontend/scene_info.h"
+#include "game/render/camera.h"
+#include "game/render/frame/game_frame.h"
+#include "game/render/model/model_draw.h"
+#include "game/render/renderer.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/scene_draw.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
+#include "game/render/view.h"
+#include "game/shell/screen.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "game/state/screen_id.h"
+#include "platform/clock.h"
+#include "vaun/geom/braxel.h"
+#include "vaun/geom/clip.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+using platform::Nanoseconds;
+
+constexpr Nanoseconds kSlice = platform::kSecond / 30;
+constexpr int kMatchItems = 33;
+constexpr int kShootoutRackItems = 10;
+constexpr int kExtraItems = 4;
+constexpr int kFixedSteps = 8;
+
+// Where the walk stands. The phase is kept apart from the number handed to the caller, so a walk
+// of any length resumes where it stopped.
+enum class Phase { kSetUp, kPieces, kFixed, kItems, kFlares, kFinish, kDone };
+
+struct Walk {
+  Phase phase = Phase::kSetUp;
+  int list = 0;  // 0 the court's chain, 1 the arena's
+  MODELPIECE* piece = nullptr;
+  int part = -1;  // -1: the piece is not started
+  BRAXELVERTEX* vertices = nullptr;
+  int fixed = 0;
+  int item = 0;
+  int stage = 0;  // what the caller is given
+};
+
+// The last measured length of each kind of step.
+struct Timings {
+  std::array<Nanoseconds, 7> phase{};
+  std::array<Nanoseconds, kSceneItems> item{};
+};
+
+Walk g_walk;
+Timings g_timings;
+bool g_behindFrontEnd;
+
+MODELPIECE* ListHead(int list) { return list == 0 ? g_arena.background : g_arena.stands; }
+
+int ItemCount() {
+  int count = kMatchItems + (GAMESETUP.threepoint ? kShootoutRackItems : 0);
+  if (DETAILSVARS.crowddetail != 2 && !GAMESETUP.historicarena) count -= kExtraItems;
+  if (!GAMESETUP.referee) --count;
+  return count;
+}
+
+void SetUp() {
+  RENDER_SetStagedFrame(true);
+  FEBG_UpdateCamera();
+  if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold();
+  View_LookThroughCamera();
+  View_ApplyClip();
+  RENDER_UpdatePieceVisibility();
+  g_walk.list = GAMESETUP.courtflag ? 1 : 0;
+  g_walk.piece = ListHead(g_walk.list);
+  g_walk.part = -1;
+  RENDER_SetZ(0);
+  if (g_bSoftDriver) {
+    if (!DETAILSVARS.crowddetail) {
+      g_braxel.clearwindow();
+    } else if (RENDER_WantsApron() && !GAMESETUP.courtflag) {
+      MODEL_DrawChain(g_arena.apron, false);
+    }
+  }
+  g_walk.phase = Phase::kPieces;
+}
+
+void NextPiece() {
+  DEFER_Flush();
+  g_walk.piece = g_walk.piece->next;
+  g_walk.part = -1;
+}
+
+// One step of the walk over the two chains.
+void StepPieces() {
+  while (g_walk.piece && g_walk.piece->flags & model::kHidden) g_walk.piece = g_walk.piece->next;
+  if (!g_walk.piece) {
+    if (g_walk.list == 0) {
+      g_walk.list = 1;
+      g_walk.piece = ListHead(1);
+      return;
+    }
+    g_walk.phase = Phase::kFixed;
+    g_walk.fixed = 0;
+    return;
+  }
+  MODELPIECE* piece = g_walk.piece;
+  if (piece->flags & model::kGlowPiece) {
+    MODEL_DrawPrebuiltLights(piece->vertexcount, piece->glows.data());
+    return NextPiece();
+  }
+  if (g_walk.part < 0) {
+    RENDER_LoadViewMatrix();
+    g_walk.vertices = MODEL_TransformPiece({.piece = piece});
+    g_walk.part = g_walk.vertices ? 0 : static_cast<int>(piece->parts.size());
+  } else {
+    MODELPART& part = piece->parts[g_walk.part++];
+    const bool both_sides = (piece->flags | part.flags) & model::kNoDepthTest;
+    MODEL_DrawPart(piece, &part, both_sides ? 0 : 1, false, g_walk.vertices);
+  }
+  if (g_walk.part >= std::ssize(piece->parts)) NextPiece();
+}
+
+// The scoreboard, the baskets' matrices and their mirror images are their own modules' steps.
+void StepFixed() {
+  switch (++g_walk.fixed) {
+    case 1: DEFER_Flush(); break;
+    case 4:
+      g_walk.item = 0;
+      SceneTree_Order();
+      break;
+    case 7:
+    case 8: RENDER_SetZ(1); break;
+    default: break;
+  }
+  if (g_walk.fixed >= kFixedSteps) g_walk.phase = Phase::kItems;
+}
+
+void DrawExtraItem(int id) {
+  MODELPIECE* piece = GAMESETUP.historicarena ? g_shotClockStands[id - kItemFirstExtra]
+                                              : g_courtsideCameras[id - kItemFirstExtra];
+  if (!piece || (!GAMESETUP.historicarena && DETAILSVARS.crowddetail != 2)) return;
+  RENDER_LoadViewMatrix();
+  MODEL_DrawEntry({.piece = piece});
+}
+
+void StepItems() {
+  RENDER_SetZ(1);
+  if (g_walk.item >= ItemCount() || g_walk.item >= kSceneItems) {
+    g_walk.phase = Phase::kFlares;
+    return;
+  }
+  int& id = g_drawOrder[g_walk.item++];
+  // Players, balls, racks, the nets and the basket pieces are left to their own modules here.
+  if (id >= kItemFirstExtra) DrawExtraItem(id);
+  id = kNoItem;
+}
+
+Nanoseconds& TimingOf(const Walk& walk) {
+  if (walk.phase == Phase::kItems && walk.item < kSceneItems) {
+    const int id = g_drawOrder[walk.item];
+    if (id >= 0) return g_timings.item[id];
+  }
+  return g_timings.phase[static_cast<int>(walk.phase)];
+}
+
+void Step() {
+  switch (g_walk.phase) {
+    case Phase::kSetUp: return SetUp();
+    case Phase::kPieces: return StepPieces();
+    case Phase::kFixed: return StepFixed();
+    case Phase::kItems: return StepItems();
+    case Phase::kFlares:
+      DEFER_Flush();
+      RENDER_SetZ(1);
+      g_walk.phase = Phase::kFinish;
+      return;
+    case Phase::kFinish:
+      RENDER_FinishFrame();
+      g_walk.phase = Phase::kDone;
+      return;
+    case Phase::kDone: return;
+  }
+}
+
+}  // namespace
+
+bool RENDER_IsBehindFrontEnd() { return g_behindFrontEnd; }
+
+int RENDER_GameFrame(int stage) {
+  if (stage <= 0) g_walk = {};
+  g_behindFrontEnd = SCREEN_GetCurrent() != kScreenPlayerOfGame;
+  StateSort_SetBehindFrontEnd(g_behindFrontEnd);
+  CLIP_setmode(clip::kColour);
+  const Nanoseconds start = platform::Now();
+  while (g_walk.phase != Phase::kDone) {
+    Nanoseconds& timing = TimingOf(g_walk);
+    const Nanoseconds before = platform::Now();
+    Step();
+    const Nanoseconds now = platform::Now();
+    timing = now - before;
+    ++g_walk.stage;
+    if (g_walk.phase == Phase::kDone) break;
+    if (g_bSoftDriver && (now - start) + TimingOf(g_walk) >= kSlice) {
+      g_behindFrontEnd = false;
+      StateSort_SetBehindFrontEnd(false);
+      return g_walk.stage;
+    }
+  }
+  RENDER_SetZ(1);
+  g_behindFrontEnd = false;
+  StateSort_SetBehindFrontEnd(false);
+  g_walk = {};
+  return 0;
+}

@@ -1,0 +1,22 @@
+// The models of the arena that the match scene draws, as the arena's set-up leaves them. Game
+// thread, between the renderer's start and its stop.
+#pragma once
+
+struct MODELPIECE;
+
+constexpr int kBenchSides = 2;
+constexpr int kBenchPieces = 4;  // an empty bench, then three with players
+constexpr int kCornerPieces = 4;
+
+struct ARENAMODELS {
+  MODELPIECE* background;  // court, walls, roof
+  MODELPIECE* stands;      // the crowd and the stands
+  MODELPIECE* playground;  // the outdoor court's model
+  MODELPIECE* floorquad;   // drawn first, under everything; hardware only
+  MODELPIECE* courtfloor;  // the court's floor piece
+  MODELPIECE* apron;       // the software driver's background
+  MODELPIECE* benches[kBenchSides][kBenchPieces];
+  MODELPIECE* corners[kCornerPieces];
+};
+
+inline ARENAMODELS g_arena;

@@ -1,0 +1,282 @@
+#include "game/render/scene/scene_draw.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "game/render/camera.h"
+#include "game/render/lights.h"
+#include "game/render/model/model_draw.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
+#include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "vaun/core/memory.h"
+#include "vaun/core/sync_task.h"
+#include "vaun/core/timer.h"
+#include "vaun/geom/geom.h"
+#include "vaun/input/keyboard.h"
+#include "vaun/input/scan_codes.h"
+#include "vaun/texture/render_state.h"
+
+using namespace braxel;
+using namespace model;
+
+namespace {
+
+constexpr int kHeapTouchTicks = 12;
+constexpr int kHeapTouchBytes = 4096;
+constexpr int kLookingDownHeight = 120;
+constexpr int kNearPlayers = 256;  // squared court units
+constexpr int kFarCornerX = 1600;
+constexpr int kFarCornerZ = 3008;
+constexpr int kLowCamera = 640;
+
+struct SceneState {
+  uint32_t nearplayers = 0;
+  bool staged = false;
+  bool apron = false;
+  uint32_t lastheaptouch = 0;
+};
+SceneState g_scene;
+
+bool Outdoor() { return GAMESETUP.courtflag != 0; }
+bool CrowdShown() { return DETAILSVARS.crowddetail != 0 || Outdoor(); }
+
+void Show(MODELPIECE* piece, bool shown) {
+  if (!piece) return;
+  if (shown) {
+    piece->flags &= ~kHidden;
+  } else {
+    piece->flags |= kHidden;
+  }
+}
+
+bool NameHas(const MODELPIECE& piece, const char* text) {
+  char name[kNameBytes + 1] = {};
+  std::memcpy(name, piece.name, kNameBytes);
+  return std::strstr(name, text) != nullptr;
+}
+bool NameStarts(const MODELPIECE& piece, const char* text) {
+  return std::strncmp(piece.name, text, std::strlen(text)) == 0;
+}
+
+// The camera counts as looking down on the court from high up.
+bool LookingDown() {
+  const CAMPOSE& pose = g_currentCamera->pose;
+  return pose.pitch < 0 && (pose.height >> 16) > kLookingDownHeight;
+}
+
+// The heap is touched now and then, as the driver of the first platform needed.
+void TouchHeap() {
+  const uint32_t now = TIMER_ticks();
+  if (now - g_scene.lastheaptouch < kHeapTouchTicks) return;
+  g_scene.lastheaptouch = now;
+  MEM_free(MEM_alloc("scene", kHeapTouchBytes, MEM_defaultflags));
+}
+
+void UpdateNearPlayers() {
+  g_scene.nearplayers = 0;
+  if (g_bSoftDriver) return;
+  for (int a = 0; a < kPlayersOnCourt; ++a) {
+    const ACTOR* one = ACTOR_Object(a);
+    if (!one) continue;
+    for (int b = a + 1; b < kPlayersOnCourt; ++b) {
+      const ACTOR* other = ACTOR_Object(b);
+      if (!other) continue;
+      const int64_t dx = (one->pos[0] - other->pos[0]) >> 8;
+      const int64_t dy = (one->pos[1] - other->pos[1]) >> 8;
+      if (dx * dx + dy * dy <= kNearPlayers) g_scene.nearplayers |= 1u << a | 1u << b;
+    }
+  }
+}
+
+void ShowOptionalPiece(MODELPIECE* piece) {
+  const char kind = piece->Class();
+  bool shown = true;
+  if (kind == '3') shown = DETAILSVARS.crowddetail >= 2;
+  if (NameStarts(*piece, "cne")) shown = DETAILSVARS.rooflights > 1 && DETAILSVARS.crowddetail;
+  if (NameStarts(*piece, "sft")) shown = g_bSoftDriver;
+  if (NameStarts(*piece, "hrd")) shown = !g_bSoftDriver;
+  if (NameStarts(*piece, "lref")) shown = DETAILSVARS.reflight != 0;
+  if (!Outdoor() && kind != '4' && kind != '7' && kind != '8' && !DETAILSVARS.crowddetail)
+    shown = false;
+  if (NameHas(*piece, "mediapeople") && DETAILSVARS.texturedetail == 0) shown = false;
+  if (NameHas(*piece, "mediastatic") && DETAILSVARS.texturedetail >= 1) shown = false;
+  if (Outdoor() && !DETAILSVARS.crowddetail && kind != '4' && kind != '7' && kind != '8')
+    shown = false;
+  Show(piece, shown);
+}
+
+void ShowBenches() {
+  if (Outdoor() || GAMESETUP.threepoint) return;
+  for (auto& side : g_arena.benches) {
+    Show(side[0], !DETAILSVARS.playerbench);
+    for (int i = 1; i < kBenchPieces; ++i) Show(side[i], DETAILSVARS.playerbench);
+  }
+}
+
+void ShowBackground() {
+  for (MODELPIECE* piece = g_arena.background; piece; piece = piece->next) {
+    const bool hardkey = !g_bSoftDriver && DETAILSVARS.texturedkey;
+    if (piece->Class() == '8') Show(piece, !g_arena.floorquad);
+    if (NameStarts(*piece, "sft")) Show(piece, !hardkey);
+    if (NameStarts(*piece, "hrd")) Show(piece, hardkey);
+  }
+}
+
+// In the highlight camera, low and far out, the corner behind the camera would fill the view.
+void ShowCorners() {
+  for (MODELPIECE* corner : g_arena.corners) Show(corner, true);
+  const CAMPOSE& pose = g_currentCamera->pose;
+  const VECTOR3 eye = RENDER_CameraEye();
+  if (g_currentCamera->id != kCameraHighlight || DETAILSVARS.crowddetail != 2 ||
+      GAMESETUP.historicarena || (pose.height >> 13) >= kLowCamera ||
+      std::abs(eye.x) <= kFarCornerX || std::abs(eye.z) <= kFarCornerZ)
+    return;
+  Show(g_arena.corners[(eye.x > 0 ? 1 : 0) + (eye.z > 0 ? 2 : 0)], false);
+}
+
+void DrawStandsPlain() {
+  if (!CrowdShown()) {
+    RENDER_DrawActors();
+    return;
+  }
+  const bool down = LookingDown();
+  bool actorsdrawn = false;
+  RENDER_LoadViewMatrix();
+  for (MODELPIECE* piece = g_arena.stands; piece; piece = piece->next) {
+    if (down && !actorsdrawn && piece->Class() == '5') {
+      RENDER_DrawActors();
+      RENDER_LoadViewMatrix();
+      actorsdrawn = true;
+    }
+    MODEL_DrawEntry({.piece = piece});
+  }
+  if (!actorsdrawn) RENDER_DrawActors();
+}
+
+void SetSortedDepth(int test, bool write) {
+  RENDER_SetState(kDepthBuffer, 1);
+  RENDER_SetState(kDepthTest, test);
+  RENDER_SetState(kDepthWrite, write);
+}
+
+void PlainStates() {
+  RENDER_SetState(kDepthBuffer, 1);
+  RENDER_SetState(kCull, kCullNormal);
+  RENDER_SetState(kAdditive, 0);
+  RENDER_SetState(kDepthBias2, 0);
+  RENDER_SetState(kEdgeAntialias, 0);
+}
+
+// The extra pieces of the draw-order list: courtside cameras, or a historic arena's stands.
+void DrawExtras() {
+  MODELPIECE** pieces = GAMESETUP.historicarena ? g_shotClockStands : g_courtsideCameras;
+  const bool shown = GAMESETUP.historicarena || DETAILSVARS.crowddetail == 2;
+  for (int& item : g_drawOrder) {
+    if (item == kNoItem) continue;
+    if (item >= kItemFirstExtra && shown) {
+      RENDER_LoadViewMatrix();
+      MODEL_DrawEntry({.piece = pieces[item - kItemFirstExtra]});
+      item = kNoItem;
+    }
+  }
+}
+
+// Players, the referee, balls and racks are drawn by their own code; their entries are done.
+void WalkMovingItems() {
+  for (int& item : g_drawOrder)
+    if (item != kNoItem &&
+        (item < kItemFirstBasket || (item >= kItemFirstRack && item < kItemFirstExtra)))
+      item = kNoItem;
+}
+
+void DrawStandsSorted() {
+  SetSortedDepth(kDepthAlways, false);
+  if (Outdoor()) MODEL_DrawChain(g_arena.playground, false);
+  if (CrowdShown()) StateSort_DrawPass(kPassFloor);
+  PlainStates();
+  RENDER_PrepareCourt();
+  SceneTree_Order();
+  SetSortedDepth(kDepthLessOrEqual, true);
+  WalkMovingItems();
+  if (CrowdShown()) StateSort_DrawPass(kPassNormal);
+  PlainStates();
+  SetSortedDepth(kDepthLessOrEqual, true);
+  DrawExtras();
+  RENDER_SetState(kDepthWrite, 0);
+  if (CrowdShown()) StateSort_DrawPass(kPassAdded);
+  PlainStates();
+  RENDER_SetState(kDepthBuffer, 0);
+  RENDER_SetState(kDepthWrite, 1);
+}
+
+}  // namespace
+
+void RENDER_UpdatePieceVisibility() {
+  UpdateNearPlayers();
+  if (g_arena.playground && GEOM_classifypoints(8, g_arena.playground->box) == geom::kOutside)
+    for (MODELPIECE* piece = g_arena.stands; piece; piece = piece->next)
+      if (piece->flags & kPlaygroundPiece) piece->flags |= kHidden;
+  MODELPIECE* optional = g_arena.stands ? g_arena.stands : g_arena.background;
+  for (MODELPIECE* piece = optional; piece; piece = piece->next) ShowOptionalPiece(piece);
+  ShowBenches();
+  if (g_bInMatch) ShowBackground();
+  ShowCorners();
+}
+
+uint32_t RENDER_NearPlayersMask() { return g_scene.nearplayers; }
+
+void RENDER_PrepareCourt() {
+  // The players' models, the balls, the nets' and baskets' matrices and the racks are prepared by
+  // their own code.
+}
+
+void RENDER_DrawActors() {
+  RENDER_PrepareCourt();
+  SceneTree_Order();
+  RENDER_SetZ(1);
+  WalkMovingItems();
+  DrawExtras();
+  RENDER_SetZ(0);
+}
+
+void RENDER_DrawSceneBody() {
+  TouchHeap();
+  const VIEW& view = View_LookThroughCamera();
+  RENDER_UpdatePieceVisibility();
+  RENDER_SetZ(0);
+  const bool sorted = StateSort_IsOn();
+  if (sorted) SetSortedDepth(kDepthAlways, false);
+  if (!g_bSoftDriver && g_arena.floorquad) {
+    RENDER_SetState(kPerspective, 1);
+    MODEL_DrawChain(g_arena.floorquad, false);
+    RENDER_SetState(kPerspective, 0);
+  }
+  MODEL_DrawChain(g_arena.background, false);
+  KOVLIGHT_TransformToObject(view.matrix, view.translation);
+  if (sorted) {
+    DrawStandsSorted();
+  } else {
+    DrawStandsPlain();
+    RENDER_SetZ(0);
+  }
+  RENDER_SetZ(1);
+  RENDER_LoadViewMatrix();
+  g_scene.staged = false;
+}
+
+void RENDER_DrawScene() {
+  if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold();
+  RENDER_DrawSceneBody();
+  RENDER_SetZ(1);
+  SYNCTASK_poll(0);
+}
+
+void RENDER_SetStagedFrame(bool staged) { g_scene.staged = staged; }
+bool RENDER_IsStagedFrame() { return g_scene.staged; }
+void RENDER_SetApronBackground(bool apron) { g_scene.apron = apron; }
+bool RENDER_WantsApron() { return g_scene.apron; }

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/render/camera.h"
+#include "game/render/frame/game_frame.h"
+#include "game/render/model/model.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/view.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "support/driver_test.h"
+
+namespace {
+
+constexpr uint32_t kFloorColour = 0xFFC08040;
+
+// A flat quad at a height, between two corners of the court's plane.
+MODELPIECE Quad(const char* name, float x0, float z0, float x1, float z1, float y,
+                uint32_t colour) {
+  MODELPIECE piece{};
+  std::strncpy(piece.name, name, sizeof piece.name);
+  piece.vertexsets = 1;
+  piece.positions = {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}};
+  piece.vertexcount = 4;
+  piece.duplicates.assign(4, 0);
+  piece.clipflags.assign(4, 0);
+  piece.vertices.assign(4, BRAXELVERTEX{0, 0, 0, 0, colour, 0, 0, 0});
+  for (int i = 0; i < 8; ++i) piece.box[i] = piece.positions[i % 4];
+  MODELPART& part = piece.parts.emplace_back();
+  std::memcpy(part.tag, "oflr", 4);
+  part.flags = model::kNoDepthTest;
+  part.quads = {0, 1, 2, 3};
+  return piece;
+}
+
+class GameFrameTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    DISPLAYINFO.screen_width = 640;
+    DISPLAYINFO.screen_height = 480;
+    DETAILSVARS = {};
+    DETAILSVARS.resolution = kResolutionFull;
+    DETAILSVARS.additiveblending = 1;
+    GAMESETUP = {};
+    MATCHGLOBALS = {};
+    MATCHGLOBALS.drawflag = 1;
+    g_bInMatch = true;
+    floor_ = Quad("crt_4", -1600, -3008, 1600, 3008, 0, kFloorColour);
+    g_arena = {};
+    g_arena.background = &floor_;
+    SceneTree_Build();
+    for (CAMREC& camera : g_cameras) {
+      camera = {};
+      // Behind one baseline, up in the stands, looking down the court.
+      camera.pose = {-4600 << 13, 0, 1400 << 13, 16384 << 16, -3000 << 16, 65536};
+    }
+    g_currentCamera = &g_cameras[0];
+  }
+  void TearDown() override {
+    g_arena = {};
+    SceneTree_Clear();
+    g_bInMatch = false;
+    DriverTest::TearDown();
+  }
+
+  // What the frame showed; it has flipped the pages itself.
+  static platform::Frame Shown(const std::string& name) {
+    platform::Frame frame = platform::ShownFrame();
+    if (const char* folder = std::getenv("KOV_SHOTS"))
+      SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),
+                 frame.width, frame.height);
+    return frame;
+  }
+
+  static uint32_t Pixel(const platform::Frame& frame, int x, int y) {
+    return frame.pixels[y * frame.width + x];
+  }
+
+  MODELPIECE floor_;
+};
+
+TEST_P(GameFrameTest, OneViewShowsTheCourt) {
+  Draw_GameFrame();
+  const platform::Frame frame = Shown("one_view");
+  EXPECT_EQ(Pixel(frame, 320, 300), 0xC408u) << "the floor, in 5-6-5";
+  EXPECT_EQ(Pixel(frame, 320, 40), 0u) << "above the far baseline";
+}
+
+TEST_P(GameFrameTest, TwoViewsInTheShootoutAreDividedByABarInTheMiddle) {
+  GAMESETUP.threepoint = 1;
+  GAMESETUP.viewports = 2;
+  Draw_GameFrame();
+  const platform::Frame frame = Shown("two_views");
+  EXPECT_EQ(Pixel(frame, 160, 300), 0xC408u);
+  EXPECT_EQ(Pixel(frame, 480, 300), 0xC408u);
+  EXPECT_EQ(Pixel(frame, 320, 300), 0xFFFFu);
+  EXPECT_EQ(Pixel(frame, 317, 300), 0x0000u);
+}
+
+RUN_WITH_EACH_DRIVER(GameFrameTest);
+
+}  // namespace
