@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/league_records.h"
+#include "game/base/vpath.h"
 #include "game/frontend/background.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/cursor.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/scene_info.h"
-#include "game/shell/vpath.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "platform/player_input.h"

@@ -1,10 +1,10 @@
 // The league's tables, on the shipped league.
 #include <benchmark/benchmark.h>
 
+#include "game/base/vpath.h"
 #include "game/league/engine.h"
 #include "game/league/saves/saves.h"
 #include "game/league/tables/players.h"
-#include "game/shell/vpath.h"
 #include "vaun/core/memory.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // install.dat, which says where each virtual folder lies and which language the game speaks.
 
 #include "fuzz/fuzz.h"
-#include "game/shell/vpath.h"
+#include "game/base/vpath.h"
 
 void FUZZ_Input(FuzzBytes input) {
   FUZZ_WriteFile("install.dat", input);

@@ -1,6 +1,6 @@
 // Text tables, loaded from the folder "csv" and searched by key.
 
-#include "game/shell/text_table.h"
+#include "game/base/text_table.h"
 #include "fuzz/fuzz.h"
 
 void FUZZ_Input(FuzzBytes input) {

@@ -1,5 +1,6 @@
 // Choosing sides, configuring a controller and logging in, as a player does them.
 
+#include "game/base/input/input_state.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
@@ -8,7 +9,6 @@
 #include "game/screens/setup/controller_setup.h"
 #include "game/screens/setup/local_controllers.h"
 #include "game/shell/dispatcher.h"
-#include "game/shell/input/input_state.h"
 #include "game/state/felock.h"
 #include "layouts/contcfg.h"
 #include "layouts/contset.h"

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/base/input/user_input.h"
+#include "game/base/screen.h"
+#include "game/base/text_table.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/frame.h"
@@ -12,10 +15,7 @@
 #include "game/frontend/transition.h"
 #include "game/shell/arena_video.h"
 #include "game/shell/dispatcher.h"
-#include "game/shell/input/user_input.h"
 #include "game/shell/movie_player.h"
-#include "game/shell/screen.h"
-#include "game/shell/text_table.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"

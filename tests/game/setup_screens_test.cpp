@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#include "game/base/input/input_service.h"
+#include "game/base/legal_picture.h"
+#include "game/base/screen.h"
+#include "game/base/settings/game_settings.h"
+#include "game/base/settings/settings_file.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
@@ -10,11 +15,6 @@
 #include "game/screens/setup/pictures.h"
 #include "game/screens/skeleton.h"
 #include "game/shell/dispatcher.h"
-#include "game/shell/input/input_service.h"
-#include "game/shell/legal_picture.h"
-#include "game/shell/screen.h"
-#include "game/shell/settings/game_settings.h"
-#include "game/shell/settings/settings_file.h"
 #include "game/state/details.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"

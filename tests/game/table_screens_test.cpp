@@ -2,6 +2,7 @@
 
 #include "controls/records.h"
 #include "game/audio/music.h"
+#include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/popup.h"
@@ -12,7 +13,6 @@
 #include "game/league/tables/teams.h"
 #include "game/screens/setup/one_on_one_screen.h"
 #include "game/shell/dispatcher.h"
-#include "game/shell/screen.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
 #include "layouts/oneonone.h"

@@ -1,8 +1,8 @@
 // A fixture for the game's modules: the runtime, the paths and the texts, on the staged data.
 #pragma once
 
-#include "game/shell/text_table.h"
-#include "game/shell/vpath.h"
+#include "game/base/text_table.h"
+#include "game/base/vpath.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

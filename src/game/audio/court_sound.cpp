@@ -5,8 +5,8 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_state.h"
-#include "game/shell/tempdir.h"
-#include "game/shell/vpath.h"
+#include "game/base/tempdir.h"
+#include "game/base/vpath.h"
 #include "game/state/game_setup.h"
 #include "game/state/random.h"
 

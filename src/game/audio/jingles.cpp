@@ -5,7 +5,7 @@
 #include "game/audio/music.h"
 #include "game/audio/music_channel.h"
 #include "game/audio/sound_state.h"
-#include "game/shell/vpath.h"
+#include "game/base/vpath.h"
 #include "game/state/game_setup.h"
 #include "game/state/random.h"
 #include "sound/stream.h"

@@ -6,9 +6,9 @@
 
 #include "game/audio/music_channel.h"
 #include "game/audio/sound_state.h"
+#include "game/base/pcutil.h"
+#include "game/base/vpath.h"
 #include "game/frontend/frame.h"
-#include "game/shell/pcutil.h"
-#include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/random.h"

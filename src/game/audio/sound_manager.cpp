@@ -4,10 +4,10 @@
 
 #include "game/audio/movie_sound.h"
 #include "game/audio/sound_state.h"
+#include "game/base/settings/settings_file.h"
+#include "game/base/text_table.h"
+#include "game/base/vpath.h"
 #include "game/frontend/controls/hooks.h"
-#include "game/shell/settings/settings_file.h"
-#include "game/shell/text_table.h"
-#include "game/shell/vpath.h"
 #include "game/state/match_setup.h"
 #include "vaun/core/memory.h"
 

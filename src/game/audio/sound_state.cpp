@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/shell/pcutil.h"
-#include "game/shell/tempdir.h"
-#include "game/shell/vpath.h"
+#include "game/base/pcutil.h"
+#include "game/base/tempdir.h"
+#include "game/base/vpath.h"
 #include "game/state/game_setup.h"
 #include "platform/text.h"
 #include "sound/bank.h"

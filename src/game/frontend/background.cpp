@@ -8,9 +8,9 @@
 #include <span>
 #include <utility>
 
+#include "game/base/vpath.h"
 #include "game/frontend/layout/loading_screen.h"
 #include "game/render/target.h"
-#include "game/shell/vpath.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "vaun/core/display_info.h"

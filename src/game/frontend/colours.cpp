@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/shell/vpath.h"
+#include "game/base/vpath.h"
 #include "vaun/core/error.h"
 #include "vaun/core/memory.h"
 #include "vaun/file/whole_file.h"

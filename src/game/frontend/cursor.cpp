@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "game/base/vpath.h"
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/drawing/shape_cache.h"
-#include "game/shell/vpath.h"
 #include "game/state/felock.h"
 #include "vaun/core/memory.h"
 #include "vaun/display/main_window.h"

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "game/base/screenshot.h"
 #include "game/frontend/background.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/framework.h"
@@ -19,7 +20,6 @@
 #include "game/render/renderer.h"
 #include "game/render/target.h"
 #include "game/render/texture_budget.h"
-#include "game/shell/screenshot.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

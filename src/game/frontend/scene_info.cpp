@@ -6,13 +6,13 @@
 #include <span>
 #include <utility>
 
+#include "game/base/game_mode.h"
+#include "game/base/screen.h"
+#include "game/base/vpath.h"
 #include "game/render/camera.h"
 #include "game/render/lights.h"
 #include "game/render/renderer.h"
 #include "game/render/view.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/screen.h"
-#include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/screen_id.h"

@@ -1,8 +1,8 @@
 // The screen between the last menu and the match's introduction: the background alone, fading out.
+#include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/transition.h"
-#include "game/shell/screen.h"
 #include "game/state/screen_id.h"
 #include "platform/message_queue.h"
 #include "vaun/display/main_window.h"

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "game/audio/sound_manager.h"
+#include "game/base/screen.h"
 #include "game/frontend/cursor.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/wipes.h"
-#include "game/shell/screen.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"

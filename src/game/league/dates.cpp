@@ -4,7 +4,7 @@
 
 #include "database/base/convert.h"
 #include "database/base/date.h"
-#include "game/shell/format.h"
+#include "game/base/format.h"
 #include "vaun/core/error.h"
 
 namespace {

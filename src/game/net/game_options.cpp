@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/base/game_mode.h"
+#include "game/base/settings/settings_file.h"
 #include "game/net/session.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/settings/settings_file.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"
 #include "platform/message_queue.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/frontend/scene_info.h"
 #include "game/render/camera.h"
@@ -12,7 +13,6 @@
 #include "game/render/renderer.h"
 #include "game/render/target.h"
 #include "game/render/view.h"
-#include "game/shell/screen.h"
 #include "game/state/screen_id.h"
 #include "vaun/core/error.h"
 #include "vaun/core/timer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/shell/vpath.h"
+#include "game/base/vpath.h"
 #include "vaun/core/error.h"
 #include "vaun/core/memory.h"
 #include "vaun/file/whole_file.h"

@@ -3,13 +3,13 @@
 #include <atomic>
 #include <utility>
 
+#include "game/base/tempdir.h"
 #include "game/frontend/background.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/frame.h"
 #include "game/render/camera.h"
 #include "game/render/lights.h"
 #include "game/render/view.h"
-#include "game/shell/tempdir.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

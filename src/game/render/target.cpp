@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "game/base/screenshot.h"
 #include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
-#include "game/shell/screenshot.h"
 #include "game/state/details.h"
 #include "vaun/core/sync_task.h"
 #include "vaun/geom/braxel.h"

@@ -1,8 +1,8 @@
 #include "game/screens/selector.h"
 
+#include "game/base/text_table.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/objects.h"
-#include "game/shell/text_table.h"
 #include "game/state/messages.h"
 
 namespace {

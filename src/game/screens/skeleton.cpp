@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "game/base/game_mode.h"
+#include "game/base/screen.h"
+#include "game/base/text_table.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
 #include "game/league/saves/saves.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/screen.h"
-#include "game/shell/text_table.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

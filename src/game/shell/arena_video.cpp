@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/shell/vpath.h"
+#include "game/base/vpath.h"
 #include "game/state/details.h"
 #include "vaun/core/memory.h"
 #include "vaun/core/sync_task.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/base/language.h"
 #include "game/shell/application.h"
-#include "game/shell/language.h"
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/folder.h"

@@ -3,10 +3,10 @@
 #include <cinttypes>
 
 #include "game/audio/sound_manager.h"
+#include "game/base/tempdir.h"
 #include "game/frontend/frame.h"
 #include "game/league/engine.h"
 #include "game/shell/display_setup.h"
-#include "game/shell/tempdir.h"
 #include "game/state/felock.h"
 #include "platform/folder.h"
 #include "platform/memory.h"

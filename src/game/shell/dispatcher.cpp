@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "game/audio/music.h"
+#include "game/base/screen.h"
+#include "game/base/text_table.h"
 #include "game/frontend/background.h"
 #include "game/frontend/frame.h"
 #include "game/shell/first_start.h"
-#include "game/shell/screen.h"
-#include "game/shell/text_table.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

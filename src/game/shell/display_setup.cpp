@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/base/settings/detail_settings.h"
+#include "game/base/text_table.h"
 #include "game/frontend/display_mode.h"
 #include "game/render/texture_budget.h"
 #include "game/shell/application.h"
-#include "game/shell/settings/detail_settings.h"
 #include "game/shell/switches.h"
-#include "game/shell/text_table.h"
 #include "game/state/details.h"
 #include "platform/display.h"
 #include "platform/message_box.h"

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstring>
 
-#include "game/shell/input/input_service.h"
+#include "game/base/input/input_service.h"
+#include "game/base/vpath.h"
 #include "game/shell/switches.h"
-#include "game/shell/vpath.h"
 #include "game/state/felock.h"
 #include "platform/profile.h"
 #include "platform/text.h"

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <thread>
 
+#include "game/base/legal_picture.h"
+#include "game/base/screen.h"
 #include "game/driver/run_state.h"
 #include "game/frontend/frame.h"
 #include "game/screens/screen_table.h"
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"
-#include "game/shell/legal_picture.h"
 #include "game/shell/movie_player.h"
-#include "game/shell/screen.h"
 #include "platform/clock.h"
 
 namespace fs = std::filesystem;

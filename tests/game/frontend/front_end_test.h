@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "game/base/vpath.h"
 #include "game/frontend/background.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/cursor.h"
@@ -10,7 +11,6 @@
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/scene_info.h"
-#include "game/shell/vpath.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"

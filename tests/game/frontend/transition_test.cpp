@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "front_end_test.h"
+#include "game/base/screen.h"
 #include "game/frontend/wipes.h"
-#include "game/shell/screen.h"
 #include "platform/message_queue.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controls/league_records.h"
+#include "game/base/screen.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/create.h"
@@ -14,7 +15,6 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
 #include "game/shell/dispatcher.h"
-#include "game/shell/screen.h"
 #include "game/state/match_setup.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/layout.h"

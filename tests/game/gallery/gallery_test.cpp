@@ -2,6 +2,8 @@
 
 #include "game/gallery/gallery.h"
 
+#include "game/base/screen.h"
+#include "game/base/vpath.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/grid.h"
@@ -10,8 +12,6 @@
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
-#include "game/shell/screen.h"
-#include "game/shell/vpath.h"
 #include "game/state/felock.h"
 #include "platform/message_box.h"
 #include "platform/window.h"

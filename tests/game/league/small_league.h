@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "database/database.h"
+#include "game/base/vpath.h"
 #include "game/league/create_table.h"
 #include "game/league/engine.h"
 #include "game/league/schema.h"
-#include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "support/runtime.h"

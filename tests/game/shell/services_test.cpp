@@ -4,11 +4,11 @@
 
 #include <future>
 
+#include "game/base/pcutil.h"
+#include "game/base/screenshot.h"
+#include "game/base/tempdir.h"
 #include "game/shell/async_load.h"
 #include "game/shell/memory_report.h"
-#include "game/shell/pcutil.h"
-#include "game/shell/screenshot.h"
-#include "game/shell/tempdir.h"
 #include "game/shell/version.h"
 #include "platform/file.h"
 #include "platform/window.h"

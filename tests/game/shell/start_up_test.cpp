@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "game/base/screen.h"
 #include "game/shell/application.h"
-#include "game/shell/screen.h"
 #include "game/shell/switches.h"
 #include "platform/process.h"
 #include "support/game_fixture.h"

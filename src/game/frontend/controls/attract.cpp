@@ -3,10 +3,10 @@
 
 #include <atomic>
 
+#include "game/base/screen.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/controls/messages.h"
 #include "game/frontend/controls/start_up.h"
-#include "game/shell/screen.h"
 #include "game/state/game_setup.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"

@@ -6,12 +6,12 @@
 #include <atomic>
 #include <utility>
 
+#include "game/base/vpath.h"
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/start_up.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/transition.h"
-#include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "platform/text.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "game/base/vpath.h"
 #include "game/frontend/controls/framework.h"
-#include "game/shell/vpath.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
 #include "vaun/core/error.h"

@@ -2,10 +2,10 @@
 
 #include "controls/league_records.h"
 #include "database/base/utility.h"
+#include "game/base/text_table.h"
+#include "game/base/vpath.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/checked_object.h"
-#include "game/shell/text_table.h"
-#include "game/shell/vpath.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/base/vpath.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/frame.h"
@@ -14,7 +15,6 @@
 #include "game/frontend/layout/layout_file.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/toolbar.h"
-#include "game/shell/vpath.h"
 #include "platform/window.h"
 #include "vaun/core/memory.h"
 #include "vaun/file/whole_file.h"

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "controls/exports.h"
+#include "game/base/text_table.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/frontend/layout/grid.h"
 #include "game/frontend/transition.h"
-#include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/messages.h"
 #include "platform/window.h"

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "controls/exports.h"
+#include "game/base/text_table.h"
+#include "game/base/vpath.h"
 #include "game/frontend/background.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/checked_object.h"
-#include "game/shell/text_table.h"
-#include "game/shell/vpath.h"
 #include "game/state/felock.h"
 #include "vaun/core/display_info.h"
 #include "vaun/core/memory.h"

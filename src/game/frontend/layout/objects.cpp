@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "database/base/utility.h"
+#include "game/base/vpath.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/layout/checked_object.h"
-#include "game/shell/vpath.h"
 #include "game/state/felock.h"
 #include "platform/window.h"
 

@@ -8,6 +8,7 @@
 
 #include "database/base/utility.h"
 #include "game/audio/sound_manager.h"
+#include "game/base/text_table.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/controls/services.h"
 #include "game/frontend/frame.h"
@@ -15,7 +16,6 @@
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/transition.h"
-#include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/messages.h"
 #include "layouts/popupsm.h"

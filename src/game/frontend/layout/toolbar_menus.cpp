@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/base/game_mode.h"
 #include "game/frontend/layout/toolbar.h"
-#include "game/shell/game_mode.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 

@@ -1,10 +1,10 @@
 // A player's looks and ratings as texts, and the values derived from his record.
+#include "game/base/locale.h"
+#include "game/base/text_table.h"
 #include "game/league/dates.h"
 #include "game/league/players/health.h"
 #include "game/league/players/player_text.h"
 #include "game/league/tables/players.h"
-#include "game/shell/locale.h"
-#include "game/shell/text_table.h"
 
 using namespace league;
 

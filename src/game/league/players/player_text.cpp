@@ -1,9 +1,9 @@
 #include "game/league/players/player_text.h"
 
+#include "game/base/locale.h"
+#include "game/base/text_table.h"
 #include "game/league/tables/reference.h"
 #include "game/league/tables/teams.h"
-#include "game/shell/locale.h"
-#include "game/shell/text_table.h"
 #include "game/state/feglobal.h"
 
 using namespace league;

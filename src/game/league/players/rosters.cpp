@@ -1,10 +1,10 @@
 // Moving players between teams and places, and removing them.
 #include "game/league/players/rosters.h"
 
+#include "game/base/format.h"
+#include "game/base/game_mode.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
-#include "game/shell/format.h"
-#include "game/shell/game_mode.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/shell/pcutil.h"
+#include "game/base/pcutil.h"
 #include "platform/file.h"
 #include "sound/sound.h"
 

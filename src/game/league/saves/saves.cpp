@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/base/format.h"
+#include "game/base/game_mode.h"
+#include "game/base/pcutil.h"
+#include "game/base/vpath.h"
 #include "game/league/players/health.h"
 #include "game/league/saves/file_set.h"
 #include "game/league/tables/teams.h"
-#include "game/shell/format.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/pcutil.h"
-#include "game/shell/vpath.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "platform/file.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <set>
 
+#include "game/base/pcutil.h"
+#include "game/base/vpath.h"
 #include "game/league/dates.h"
 #include "game/league/season/divisions.h"
 #include "game/league/tables/schedule.h"
 #include "game/league/tables/teams.h"
-#include "game/shell/pcutil.h"
-#include "game/shell/vpath.h"
 #include "game/state/random.h"
 #include "sound/sound.h"
 

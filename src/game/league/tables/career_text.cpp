@@ -1,7 +1,7 @@
 // What the screens show of a past season.
+#include "game/base/locale.h"
+#include "game/base/text_table.h"
 #include "game/league/tables/careers.h"
-#include "game/shell/locale.h"
-#include "game/shell/text_table.h"
 
 using namespace league;
 

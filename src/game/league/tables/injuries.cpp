@@ -1,10 +1,10 @@
 #include "game/league/tables/injuries.h"
 
 #include "database/base/codes.h"
+#include "game/base/format.h"
 #include "game/league/dates.h"
 #include "game/league/schema.h"
 #include "game/league/tables/news.h"
-#include "game/shell/format.h"
 #include "game/state/feglobal.h"
 #include "game/state/random.h"
 

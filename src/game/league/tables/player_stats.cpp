@@ -2,11 +2,11 @@
 
 #include "database/base/scoped.h"
 #include "database/database.h"
+#include "game/base/format.h"
+#include "game/base/text_table.h"
 #include "game/league/schema.h"
 #include "game/league/tables/reference.h"
 #include "game/league/tables/sort_keys.h"
-#include "game/shell/format.h"
-#include "game/shell/text_table.h"
 #include "vaun/core/bounded_text.h"
 
 using namespace league;

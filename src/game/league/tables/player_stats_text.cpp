@@ -1,6 +1,6 @@
 // What the screens show of a row of PLAYSTAT.
+#include "game/base/locale.h"
 #include "game/league/tables/player_stats.h"
-#include "game/shell/locale.h"
 
 using namespace league;
 

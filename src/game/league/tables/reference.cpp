@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "database/base/codes.h"
+#include "game/base/format.h"
 #include "game/league/schema.h"
-#include "game/shell/format.h"
 #include "game/state/feglobal.h"
 #include "vaun/core/bounded_text.h"
 

@@ -1,10 +1,10 @@
 #include "game/league/tables/schedule.h"
 
+#include "game/base/format.h"
+#include "game/base/vpath.h"
 #include "game/league/create_table.h"
 #include "game/league/dates.h"
 #include "game/league/schema.h"
-#include "game/shell/format.h"
-#include "game/shell/vpath.h"
 #include "platform/file.h"
 #include "vaun/core/bounded_text.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "game/base/locale.h"
+#include "game/base/text_table.h"
 #include "game/league/engine.h"
-#include "game/shell/locale.h"
-#include "game/shell/text_table.h"
 
 namespace {
 

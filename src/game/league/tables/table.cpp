@@ -3,8 +3,8 @@
 
 #include "database/base/scoped.h"
 #include "database/database.h"
+#include "game/base/vpath.h"
 #include "game/league/engine.h"
-#include "game/shell/vpath.h"
 #include "vaun/core/error.h"
 
 namespace league {

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "database/base/codes.h"
+#include "game/base/vpath.h"
 #include "game/league/tables/table.h"
-#include "game/shell/vpath.h"
 #include "vaun/core/error.h"
 
 namespace league {

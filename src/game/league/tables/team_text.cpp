@@ -1,7 +1,7 @@
 // What the screens show of a team.
+#include "game/base/format.h"
+#include "game/base/text_table.h"
 #include "game/league/tables/teams.h"
-#include "game/shell/format.h"
-#include "game/shell/text_table.h"
 
 using namespace league;
 

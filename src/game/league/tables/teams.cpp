@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "database/database.h"
+#include "game/base/format.h"
+#include "game/base/text_table.h"
 #include "game/league/schema.h"
 #include "game/league/tables/reference.h"
 #include "game/league/tables/sort_keys.h"
-#include "game/shell/format.h"
-#include "game/shell/text_table.h"
 #include "game/state/feglobal.h"
 #include "game/state/fmath.h"
 #include "game/state/random.h"

@@ -2,10 +2,10 @@
 
 #include <numeric>
 
+#include "game/base/game_mode.h"
 #include "game/league/players/health.h"
 #include "game/league/players/player_text.h"
 #include "game/league/tables/players.h"
-#include "game/shell/game_mode.h"
 #include "game/state/feglobal.h"
 #include "platform/text.h"
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
+#include "game/base/game_mode.h"
 #include "game/league/engine.h"
 #include "game/league/players/player_text.h"
-#include "game/shell/game_mode.h"
 #include "game/state/feglobal.h"
 #include "game/state/match_setup.h"
 

@@ -2,6 +2,7 @@
 // the software driver each call stops when its time is up, and the next goes on where it stopped.
 #include <array>
 
+#include "game/base/screen.h"
 #include "game/frontend/scene_info.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
@@ -12,7 +13,6 @@
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
-#include "game/shell/screen.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/screen_id.h"

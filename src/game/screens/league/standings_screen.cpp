@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/base/locale.h"
+#include "game/base/screen.h"
+#include "game/base/text_table.h"
 #include "game/league/saves/saves.h"
 #include "game/league/season/divisions.h"
 #include "game/league/season/standings.h"
@@ -12,9 +15,6 @@
 #include "game/screens/selector.h"
 #include "game/screens/skeleton.h"
 #include "game/screens/table_look.h"
-#include "game/shell/locale.h"
-#include "game/shell/screen.h"
-#include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
 #include "layouts/standing.h"

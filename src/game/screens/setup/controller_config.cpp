@@ -8,15 +8,15 @@
 #include <utility>
 
 #include "game/audio/sound_manager.h"
+#include "game/base/format.h"
+#include "game/base/screen.h"
+#include "game/base/text_table.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/layout/popup.h"
 #include "game/net/game_options.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/local_controllers.h"
 #include "game/screens/skeleton.h"
-#include "game/shell/format.h"
-#include "game/shell/screen.h"
-#include "game/shell/text_table.h"
 #include "layouts/contcfg.h"
 #include "vaun/core/critsect.h"
 #include "vaun/core/print.h"

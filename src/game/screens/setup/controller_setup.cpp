@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "game/audio/sound_manager.h"
+#include "game/base/game_mode.h"
+#include "game/base/input/controller_slots.h"
+#include "game/base/screen.h"
 #include "game/frontend/cursor.h"
 #include "game/league/match/match_teams.h"
 #include "game/league/tables/players.h"
@@ -14,9 +17,6 @@
 #include "game/net/session.h"
 #include "game/screens/setup/local_controllers.h"
 #include "game/screens/skeleton.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/input/controller_slots.h"
-#include "game/shell/screen.h"
 #include "game/state/felock.h"
 #include "layouts/contset.h"
 #include "platform/mouse.h"

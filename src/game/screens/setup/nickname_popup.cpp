@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "game/base/settings/settings_file.h"
+#include "game/base/text_table.h"
 #include "game/screens/skeleton.h"
-#include "game/shell/settings/settings_file.h"
-#include "game/shell/text_table.h"
 #include "layouts/nickpop.h"
 
 namespace {

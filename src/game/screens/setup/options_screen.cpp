@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "game/audio/music.h"
+#include "game/base/game_mode.h"
+#include "game/base/settings/game_settings.h"
+#include "game/base/settings/settings_file.h"
+#include "game/base/text_table.h"
 #include "game/net/game_options.h"
 #include "game/net/session.h"
 #include "game/render/renderer.h"
 #include "game/screens/skeleton.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/settings/game_settings.h"
-#include "game/shell/settings/settings_file.h"
-#include "game/shell/text_table.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/base/game_mode.h"
+#include "game/base/settings/rule_sets.h"
+#include "game/base/text_table.h"
 #include "game/net/session.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/names.h"
 #include "game/screens/skeleton.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/settings/rule_sets.h"
-#include "game/shell/text_table.h"
 #include "game/state/game_setup.h"
 #include "layouts/rules1.h"
 #include "layouts/rules5.h"

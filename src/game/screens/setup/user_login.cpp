@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "database/base/codes.h"
+#include "game/base/input/controller_slots.h"
+#include "game/base/text_table.h"
 #include "game/frontend/layout/grid.h"
 #include "game/frontend/layout/popup.h"
 #include "game/league/tables/users.h"
 #include "game/screens/setup/controller_config.h"
 #include "game/screens/setup/local_controllers.h"
 #include "game/screens/skeleton.h"
-#include "game/shell/input/controller_slots.h"
-#include "game/shell/text_table.h"
 #include "game/state/felock.h"
 #include "layouts/userlog.h"
 #include "platform/keyboard.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/base/vpath.h"
 #include "game/frontend/controls/column_file.h"
 #include "game/frontend/controls/kinds/grid.h"
-#include "game/shell/vpath.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "vaun/font/game_font.h"

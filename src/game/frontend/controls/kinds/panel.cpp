@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "game/base/screen.h"
 #include "game/frontend/controls/kinds/kinds.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/layout/layout.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
-#include "game/shell/screen.h"
 #include "game/state/screen_id.h"
 #include "vaun/core/timer.h"
 #include "vaun/display/main_window.h"

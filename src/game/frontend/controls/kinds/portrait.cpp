@@ -3,10 +3,10 @@
 #include <iterator>
 
 #include "controls/league_records.h"
+#include "game/base/locale.h"
+#include "game/base/text_table.h"
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
-#include "game/shell/locale.h"
-#include "game/shell/text_table.h"
 
 namespace voct {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/shell/text_buffer.h"
+#include "game/base/text_buffer.h"
 
 constexpr int kPathSize = 256;
 

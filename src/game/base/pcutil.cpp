@@ -1,4 +1,4 @@
-#include "game/shell/pcutil.h"
+#include "game/base/pcutil.h"
 
 #include <algorithm>
 #include <string>

@@ -1,17 +1,17 @@
-#include "game/shell/input/input_service.h"
+#include "game/base/input/input_service.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "game/base/input/controller_queues.h"
+#include "game/base/input/input_state.h"
+#include "game/base/input/joystick_polling.h"
+#include "game/base/input/key_sequences.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/frame.h"
 #include "game/net/session.h"
 #include "game/render/camera.h"
-#include "game/shell/input/controller_queues.h"
-#include "game/shell/input/input_state.h"
-#include "game/shell/input/joystick_polling.h"
-#include "game/shell/input/key_sequences.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"

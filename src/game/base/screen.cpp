@@ -1,4 +1,4 @@
-#include "game/shell/screen.h"
+#include "game/base/screen.h"
 
 #include <algorithm>
 #include <array>

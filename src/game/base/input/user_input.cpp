@@ -1,14 +1,14 @@
-#include "game/shell/input/user_input.h"
+#include "game/base/input/user_input.h"
 
 #include <algorithm>
 #include <bit>
 #include <optional>
 #include <utility>
 
-#include "game/shell/format.h"
-#include "game/shell/input/input_state.h"
-#include "game/shell/input/key_names.h"
-#include "game/shell/text_table.h"
+#include "game/base/format.h"
+#include "game/base/input/input_state.h"
+#include "game/base/input/key_names.h"
+#include "game/base/text_table.h"
 #include "platform/text.h"
 #include "vaun/core/error.h"
 #include "vaun/input/joystick.h"

@@ -1,4 +1,4 @@
-#include "game/shell/locale.h"
+#include "game/base/locale.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 
 #include "database/base/convert.h"
 #include "database/base/date.h"
-#include "game/shell/language.h"
-#include "game/shell/text_table.h"
+#include "game/base/language.h"
+#include "game/base/text_table.h"
 #include "platform/text.h"
 
 namespace {

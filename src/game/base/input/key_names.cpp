@@ -1,10 +1,10 @@
-#include "game/shell/input/key_names.h"
+#include "game/base/input/key_names.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "game/shell/text_table.h"
+#include "game/base/text_table.h"
 #include "platform/keyboard.h"
 #include "platform/window_messages.h"
 #include "vaun/input/scan_codes.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/format.h"
-#include "game/shell/input/input_state.h"
-#include "game/shell/input/key_names.h"
-#include "game/shell/text_table.h"
+#include "game/base/format.h"
+#include "game/base/input/input_state.h"
+#include "game/base/input/key_names.h"
+#include "game/base/text_table.h"
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/profile.h"

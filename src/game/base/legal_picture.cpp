@@ -1,9 +1,9 @@
-#include "game/shell/legal_picture.h"
+#include "game/base/legal_picture.h"
 
 #include <utility>
 
-#include "game/shell/pcutil.h"
-#include "game/shell/vpath.h"
+#include "game/base/pcutil.h"
+#include "game/base/vpath.h"
 #include "game/state/felock.h"
 #include "vaun/core/display_info.h"
 #include "vaun/core/error.h"

@@ -1,12 +1,12 @@
-#include "game/shell/vpath.h"
+#include "game/base/vpath.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "game/base/language.h"
 #include "game/frontend/layout/loading_screen.h"
-#include "game/shell/language.h"
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/text.h"

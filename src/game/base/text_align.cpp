@@ -1,4 +1,4 @@
-#include "game/shell/text_align.h"
+#include "game/base/text_align.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/shell/settings/settings_file.h"
+#include "game/base/settings/settings_file.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include "game/shell/input/controller_slots.h"
-#include "game/shell/input/input_service.h"
-#include "game/shell/input/key_names.h"
-#include "game/shell/input/key_sequences.h"
-#include "game/shell/input/user_input.h"
-#include "game/shell/screenshot.h"
+#include "game/base/input/controller_slots.h"
+#include "game/base/input/input_service.h"
+#include "game/base/input/key_names.h"
+#include "game/base/input/key_sequences.h"
+#include "game/base/input/user_input.h"
+#include "game/base/screenshot.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
 #include "platform/clock.h"

@@ -4,10 +4,10 @@
 
 #include <climits>
 
+#include "game/base/game_mode.h"
+#include "game/base/locale.h"
+#include "game/base/text_align.h"
 #include "game/frontend/colours.h"
-#include "game/shell/game_mode.h"
-#include "game/shell/locale.h"
-#include "game/shell/text_align.h"
 #include "platform/file.h"
 #include "support/game_fixture.h"
 #include "vaun/file/blocking_file.h"

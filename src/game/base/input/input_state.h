@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "game/shell/input/user_input.h"
+#include "game/base/input/user_input.h"
 #include "vaun/core/critsect.h"
 
 namespace input {

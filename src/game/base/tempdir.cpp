@@ -1,4 +1,4 @@
-#include "game/shell/tempdir.h"
+#include "game/base/tempdir.h"
 
 #include <atomic>
 #include <cstring>

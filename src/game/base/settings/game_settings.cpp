@@ -1,10 +1,10 @@
-#include "game/shell/settings/game_settings.h"
+#include "game/base/settings/game_settings.h"
 
 #include <climits>
 #include <iterator>
 
+#include "game/base/settings/settings_file.h"
 #include "game/league/engine.h"
-#include "game/shell/settings/settings_file.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/match_setup.h"

@@ -1,9 +1,9 @@
-#include "game/shell/screenshot.h"
+#include "game/base/screenshot.h"
 
 #include <atomic>
 #include <cstdio>
 
-#include "game/shell/pcutil.h"
+#include "game/base/pcutil.h"
 #include "game/state/felock.h"
 #include "platform/folder.h"
 #include "vaun/gfx/capture.h"

@@ -1,4 +1,4 @@
-#include "game/shell/format.h"
+#include "game/base/format.h"
 
 #include <algorithm>
 #include <bit>

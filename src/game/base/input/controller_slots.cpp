@@ -1,8 +1,8 @@
-#include "game/shell/input/controller_slots.h"
+#include "game/base/input/controller_slots.h"
 
+#include "game/base/input/user_input.h"
 #include "game/league/tables/users.h"
 #include "game/net/session.h"
-#include "game/shell/input/user_input.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"

@@ -1,11 +1,11 @@
-#include "game/shell/input/key_sequences.h"
+#include "game/base/input/key_sequences.h"
 
 #include <mutex>
 
+#include "game/base/input/input_service.h"
+#include "game/base/screenshot.h"
 #include "game/render/camera.h"
-#include "game/shell/input/input_service.h"
 #include "game/shell/movie_player.h"
-#include "game/shell/screenshot.h"
 #include "game/state/game_setup.h"
 #include "vaun/core/timer.h"
 #include "vaun/input/key_events.h"

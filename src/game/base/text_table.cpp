@@ -1,4 +1,4 @@
-#include "game/shell/text_table.h"
+#include "game/base/text_table.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/shell/language.h"
-#include "game/shell/vpath.h"
+#include "game/base/language.h"
+#include "game/base/vpath.h"
 #include "vaun/core/error.h"
 #include "vaun/core/memory.h"
 #include "vaun/file/whole_file.h"

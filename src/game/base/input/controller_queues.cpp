@@ -1,4 +1,4 @@
-#include "game/shell/input/controller_queues.h"
+#include "game/base/input/controller_queues.h"
 
 #include <algorithm>
 #include <cstdint>

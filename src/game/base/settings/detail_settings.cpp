@@ -1,11 +1,11 @@
-#include "game/shell/settings/detail_settings.h"
+#include "game/base/settings/detail_settings.h"
 
 #include <cstdlib>
 #include <string>
 
+#include "game/base/settings/settings_file.h"
 #include "game/render/renderer.h"
 #include "game/render/texture_budget.h"
-#include "game/shell/settings/settings_file.h"
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

@@ -1,4 +1,4 @@
-#include "game/shell/game_mode.h"
+#include "game/base/game_mode.h"
 
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"

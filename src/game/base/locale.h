@@ -2,8 +2,8 @@
 // buffer. English keeps feet and pounds; the others are metric.
 #pragma once
 
-#include "game/shell/format.h"
-#include "game/shell/text_buffer.h"
+#include "game/base/format.h"
+#include "game/base/text_buffer.h"
 
 char* LOCALE_FormatNumber(TextBuffer out, int number);  // in groups of three digits
 char* LOCALE_FormatFixed(TextBuffer out, float value, int decimals);
