@@ -1,6 +1,10 @@
 #include "game/render/renderer.h"
 
+#include <strings.h>
+
 #include <atomic>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "game/base/tempdir.h"
@@ -9,10 +13,17 @@
 #include "game/frontend/frame.h"
 #include "game/render/camera.h"
 #include "game/render/lights.h"
+#include "game/render/model/model_draw.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
+#include "game/render/startup/head_names.h"
+#include "game/render/startup/resources.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
 #include "sound/sound.h"
 #include "vaun/core/error.h"
 #include "vaun/core/memory.h"
@@ -48,6 +59,7 @@ constexpr DirectionalLight kFrontEndLights[] = {
 std::atomic<bool> g_frontEnd;
 std::atomic<bool> g_showPlayer;
 WINDOW* g_window3D;
+DTEX_Texture* g_transition;
 
 void ResetTextures() {
   DTEX_reset();
@@ -88,22 +100,75 @@ void AddSceneLights() {
     KOVLIGHT_Seti(light, KOVLP_ACTIVESTATE, false);
 }
 
+// A field of view code below any real one; the viewport raises it to its narrowest.
+constexpr int kFirstFieldOfViewCode = 7;
+
+// The playground takes the court's code for the arena's, and the court's own files.
+void ChooseArena(char* arena) {
+  if (GAMESETUP.playground) std::memcpy(arena, MATCHSETUP.court_code, 2);
+  std::memcpy(MATCHSETUP.arena_code, arena, 2);
+  GAMESETUP.courtflag = strncasecmp(arena, MATCHSETUP.court_code, 2) == 0;
+  RENDINIT_ArenaFileNames(arena);
+  GAMESETUP.historicarena = strncasecmp(MATCHSETUP.court_model, "HSTAD", 5) == 0;
+}
+
+std::string MatchLightFile() {
+  if (GAMESETUP.courtflag) return std::string(MATCHSETUP.court_code, 2) + "lights.bin";
+  const bool fifties = std::strncmp(MATCHSETUP.arena_code, "50", 2) == 0;
+  return GAMESETUP.historicarena && fifties ? "hstadlights.bin" : "stadlights.bin";
+}
+
+void StartMatch(const char* home, const char* away) {
+  RENDINIT_LoadResources(false, home, away);
+  g_transition = DTEX_create(256, 256, TEXTURE_ARGB_1555, PALETTE_NONE, 0, "TRANSITION");
+  // Until the arena's own set-up is there, the court's model is the whole arena.
+  if (!g_arena.background)
+    g_arena.background = RENDINIT_Model(kSlotCourt) ? RENDINIT_Model(kSlotCourt)->First() : nullptr;
+  SceneTree_Build();
+  StateSort_Build(g_arena.stands, g_arena.courtfloor);
+}
+
+void StopMatch() {
+  GAMESETUP.playground = 0;
+  GAMESETUP.courtflag = 0;
+  SceneTree_Clear();
+  StateSort_Clear();
+  StateSort_Choose(false);
+  DEFER_Flush();
+  g_arena = {};
+  RENDINIT_FreeResources();
+  MODEL_FreeLightBackup();
+  g_transition = nullptr;
+}
+
 }  // namespace
 
 void RENDER_Init() {
-  g_frontEnd = true;
+  char none[1] = "";
+  RENDER_Init(true, none, "", "");
+}
+
+void RENDER_Init(bool frontend, char* arena, const char* home, const char* away) {
+  StateSort_Choose(!frontend && !g_bSoftDriver);
   GEOM_setstride(sizeof(BRAXELVERTEX));
+  if (!frontend) ChooseArena(arena);
   DETAILSVARS.hardware = !g_bSoftDriver;
   if (!g_bSoftDriver) {
     DTEX_setmode(/*indexed=*/false);
   } else if (!g_window3D) {
     g_window3D = WINDOW_newdefault(kFrontEndWidth, kFrontEndHeight, MEM_defaultflags);
   }
+  g_frontEnd = frontend;
+  if (frontend) RENDINIT_ChooseHeadVariants();
   ResetTextures();
   SND_service();
   FONT_Use3D();
-  FONT_UseSoft();
-  RENDINIT_LoadFrontEndResources();
+  if (frontend) {
+    FONT_UseSoft();
+    RENDINIT_LoadFrontEndResources();
+  } else {
+    StartMatch(home, away);
+  }
   SND_service();
 
   RENDER_SetState(braxel::kCull, braxel::kCullNormal);
@@ -112,11 +177,16 @@ void RENDER_Init() {
   RENDER_SetupLights();
   RENDER_ApplyDisplayOptions();
   g_currentCamera = &g_cameras[0];
+  g_currentCamera->fov = kFirstFieldOfViewCode;
   View_SetFullScreen(kNormalFieldOfView);
 }
 
 void RENDER_Shutdown() {
-  FEBG_Free();
+  if (g_frontEnd) {
+    FEBG_Free();
+  } else {
+    StopMatch();
+  }
   RENDER_BindTexture(nullptr);
   FONT_Use3D();
   FONT_RebuildSoft();
@@ -130,10 +200,14 @@ bool RENDER_IsFrontEnd() { return g_frontEnd; }
 
 void RENDER_SetupLights() {
   KovNumLights = 0;
-  AddLight(KOVLIGHT_AMBIENT, kFrontEndAmbient, true);
-  for (const DirectionalLight& light : kFrontEndLights) {
-    const int id = AddLight(KOVLIGHT_DIRECTIONAL, light.intensity, light.on);
-    KOVLIGHT_Set(id, KOVLP_DIRECTION, &light.direction);
+  if (g_frontEnd) {
+    AddLight(KOVLIGHT_AMBIENT, kFrontEndAmbient, true);
+    for (const DirectionalLight& light : kFrontEndLights) {
+      const int id = AddLight(KOVLIGHT_DIRECTIONAL, light.intensity, light.on);
+      KOVLIGHT_Set(id, KOVLP_DIRECTION, &light.direction);
+    }
+  } else {
+    KOVLIGHT_LoadFile(MatchLightFile().c_str());
   }
   AddSceneLights();
 }

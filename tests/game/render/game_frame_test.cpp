@@ -5,13 +5,22 @@
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
+#include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "mkdata/formats/archive.h"
+#include "mkdata/formats/model_file.h"
 #include "support/driver_test.h"
+#include "support/scratch_drive.h"
+#include "vaun/file/blocking_file.h"
+#include "vaun/file/file_system.h"
 
 namespace {
 
@@ -102,5 +111,56 @@ TEST_P(GameFrameTest, TwoViewsInTheShootoutAreDividedByABarInTheMiddle) {
 }
 
 RUN_WITH_EACH_DRIVER(GameFrameTest);
+
+// A match started by the renderer itself, from an archive that holds the court.
+class MatchStartTest : public GameFrameTest {
+ protected:
+  void SetUp() override {
+    GameFrameTest::SetUp();
+    g_arena = {};
+    if (!FELOCK) FELOCK = CRITSECT_create();
+    FILESYS_init(0, 0, 128);
+    MODEL court;
+    court.pieces.push_back(floor_);
+    court.pieces[0].vertices.assign(4, BRAXELVERTEX{0, 0, 0, 0, kFloorColour, 0, 0, 0});
+    WriteScratchFile("common.viv", mkdata::Archive({{"staa.bin", mkdata::WriteModel(court)}}));
+    ASSERT_TRUE(FILE_openarchive("C:\\GAME\\common.viv", 0, kFileDefaultPriority, &archive_));
+    MATCHSETUP = {};
+    feglobal = {};
+    std::strcpy(feglobal.basefolder, "C:\\GAME");
+    std::strcpy(MATCHSETUP.court_code, "rd");
+    std::strcpy(MATCHSETUP.home_team.location.model, "staa");
+  }
+  void TearDown() override {
+    FILE_closearchive(archive_, kFileDefaultPriority);
+    FILESYS_shutdown();
+    GameFrameTest::TearDown();
+  }
+
+  platform::Frame PlayOneFrame(const std::string& name) {
+    char arena[3] = "XX";
+    g_bInMatch = false;
+    RENDER_Init(false, arena, "xx", "xx");
+    g_bInMatch = true;
+    MATCHGLOBALS.drawflag = 1;
+    Draw_GameFrame();
+    platform::Frame frame = Shown(name);
+    g_bInMatch = false;
+    RENDER_Shutdown();
+    return frame;
+  }
+
+  int archive_ = 0;
+};
+
+TEST_P(MatchStartTest, AMatchDrawsTheCourtItLoadedAndTheNextMatchTheSame) {
+  const platform::Frame first = PlayOneFrame("first_match");
+  EXPECT_EQ(Pixel(first, 320, 300), 0xC408u);
+  EXPECT_FALSE(GAMESETUP.courtflag);
+  const platform::Frame second = PlayOneFrame("second_match");
+  EXPECT_EQ(first.pixels, second.pixels);
+}
+
+RUN_WITH_EACH_DRIVER(MatchStartTest);
 
 }  // namespace

@@ -1,0 +1,295 @@
+#include "game/render/startup/resources.h"
+
+#include <strings.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "game/render/renderer.h"
+#include "game/render/scene/pick.h"
+#include "game/shell/tempdir.h"
+#include "game/shell/vpath.h"
+#include "game/state/details.h"
+#include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
+#include "vaun/core/error.h"
+#include "vaun/core/memory.h"
+#include "vaun/file/whole_file.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+constexpr const char* kNoFile = "glah";
+constexpr const char* kUpdateFolder = "updateplrdata";
+constexpr int kPlayerFileList = 1;
+constexpr int kPathSize = 260;
+constexpr int kFinalRound = 3;
+
+struct Loaded {
+  std::array<void*, kResourceSlots> blocks{};
+  std::array<ModelPtr, kResourceSlots> models;
+  std::array<void*, kSideFiles> sideblocks{};
+  std::array<ModelPtr, kSideFiles> sidemodels;
+  bool loaded = false;
+};
+Loaded g_loaded;
+
+bool Outdoor() { return GAMESETUP.courtflag != 0; }
+bool Historic() { return GAMESETUP.historicarena != 0; }
+
+bool IsModelName(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".bin") == 0;
+}
+
+std::string ArchivePath(const char* folder, const char* file) {
+  char path[kPathSize];
+  VPATH_MakePath(path, folder, file);
+  return path;
+}
+
+std::string EntryPath(const std::string& archive, const std::string& name) {
+  return archive + "|" + name;
+}
+
+// By the driver and the arena: the software driver's own art, and the old arenas'.
+const char* BackboardName(bool model) {
+  static constexpr const char* kNames[2][2][2] = {
+      {{"bbdhw.fsh", "bbdhw.bin"}, {"histbbd.fsh", "histbbd.bin"}},
+      {{"bbd.fsh", "bbd.bin"}, {"hsftbbd.fsh", "hsftbbd.bin"}}};
+  return kNames[g_bSoftDriver][Historic()][model];
+}
+
+const char* TemplateName() {
+  switch (g_TextureLevel) {
+    case 2: return "pltemp2.fsh";
+    case 3: return "pltemp3.fsh";
+    case 4: return "pltemp4.fsh";
+    default: return "pltemp.fsh";
+  }
+}
+
+const char* AdBoardName() {
+  if (GAMESETUP.mode != kModePlayoffs) return "xboardr.fsh";
+  return feglobal.playoffround == kFinalRound ? "zboardf.fsh" : "yboardp.fsh";
+}
+
+void Keep(void* block, int slot, const std::string& name) {
+  if (!block) return;
+  if (IsModelName(name)) {
+    g_loaded.models[slot] = MODEL_Relocate(
+        {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}, name.c_str());
+    MEM_free(block);
+  } else {
+    g_loaded.blocks[slot] = block;
+  }
+}
+
+bool IsValidBlock(void* block) { return block && MEM_blocksize(block) > 0; }
+
+}  // namespace
+
+// The files that every match loads, whatever its arena and driver.
+struct FixedSlot {
+  ResourceSlot slot;
+  const char* name;
+};
+constexpr FixedSlot kFixedSlots[] = {
+    {kSlotCartShapes, "3ptcart.fsh"},
+    {kSlotCart, "3ptcart.bin"},
+    {kSlotApron, "apron.bin"},
+    {kSlotArmsAndLegs, "armslegs.fsh"},
+    {kSlotBumps, "bumps.bin"},
+    {kSlotCheckNet, "check.bin"},
+    {kSlotCommonShapes, "common.fsh"},
+    {kSlotDecal, "decal.bin"},
+    {kSlotDecal2, "decal2.bin"},
+    {kSlotDecal3, "decal3.bin"},
+    {kSlotDetail, "detail.fsh"},
+    {kSlotFrontDunkNet, "fdunk.bin"},
+    {kSlotBendNet, "gbend.bin"},
+    {kSlotLargeJerseys, "largjers.fsh"},
+    {kSlotMoneyBallShapes, "monyball.fsh"},
+    {kSlotMouth, "mout.fsh"},
+    {kSlotPlayerBuild, "plbuild.fsh"},
+    {kSlotPlunkNet, "plunk.bin"},
+    {kSlotBall2, "polybal2.bin"},
+    {kSlotBall3, "polybal3.bin"},
+    {kSlotBallShapes, "polyball.fsh"},
+    {kSlotBall, "polyball.bin"},
+    {kSlotRimBendNet, "rbend.bin"},
+    {kSlotScoreFont, "score1.ffn"},
+    {ResourceSlot(kSlotScoreFont + 1), "scormed.ffn"},
+    {ResourceSlot(kSlotScoreFont + 2), "scorsmal.ffn"},
+    {ResourceSlot(kSlotScoreFont + 3), "scorwht.ffn"},
+    {kSlotSideDunkNet, "sdunk.bin"},
+    {kSlotSmallJerseys, "smaljers.fsh"},
+    {kSlotSwishNet, "swish.bin"},
+    {kSlotLargeJerseys2, "largjers2.fsh"},
+    {kSlotSmallJerseys2, "smaljers2.fsh"},
+};
+
+SlotNames RENDINIT_SlotNames() {
+  SlotNames names;
+  names.fill(kNoFile);
+  for (const FixedSlot& fixed : kFixedSlots) names[fixed.slot] = fixed.name;
+  const bool outdoor = Outdoor(), historic = Historic();
+  if (!outdoor) {
+    names[kSlotBackboardShapes] = BackboardName(false);
+    names[kSlotBackboard] = BackboardName(true);
+  }
+  names[kSlotHoop] = outdoor ? "ohoop.bin" : "hoop.bin";
+  if (outdoor) names[kSlotOutdoorBackboard] = "obbd.bin";
+  names[kSlotPlayerTemplate] = TemplateName();
+  if (g_bSoftDriver) names[kSlotReflection] = "reflect.fsh";
+  names[kSlotScoreboard] = historic ? "hscbrd.bin" : "scorbord.bin";
+  names[kSlotScoreboardShapes] = historic ? "hscbrd.fsh" : "scorbord.fsh";
+  names[kSlotCourtShapes] = MATCHSETUP.court_shapes;
+  names[kSlotCourt] = MATCHSETUP.court_model;
+  names[kSlotAdBoards] = AdBoardName();
+  if (!outdoor && !historic)
+    names[kSlotCourtsideCameras] = DETAILSVARS.texturedetail > 0 ? "cameras.bin" : "locams.bin";
+  if (historic && !outdoor) names[kSlotShotClocks] = "histshot.bin";
+  return names;
+}
+
+void RENDINIT_ArenaFileNames(const char* arena) {
+  char* const model = MATCHSETUP.court_model;
+  char* const shapes = MATCHSETUP.court_shapes;
+  const size_t model_size = sizeof MATCHSETUP.court_model,
+               shapes_size = sizeof MATCHSETUP.court_shapes;
+  const bool outdoor_court = strncasecmp(arena, "rd", 2) == 0 || strncasecmp(arena, "nt", 2) == 0;
+  if (!outdoor_court) {
+    const char* stadium = MATCHSETUP.home_team.location.model;
+    std::snprintf(model, model_size, "%.6s.bin", stadium);
+    char base[16];
+    if (std::isdigit(static_cast<unsigned char>(arena[0]))) {
+      std::snprintf(base, sizeof base, "%.2sstad", arena);
+    } else {
+      std::snprintf(base, sizeof base, "%.6s", stadium);
+    }
+    std::snprintf(shapes, shapes_size, g_bSoftDriver ? "sft%s.fsh" : "%s.fsh", base);
+  } else if (g_bSoftDriver) {
+    std::snprintf(model, model_size, "sft%.2scrt.bin", arena);
+    std::snprintf(shapes, shapes_size, "sft%.2scrt.fsh", arena);
+  }
+}
+
+std::array<std::string, kSideFiles> RENDINIT_SideFileNames(const char* home, const char* away) {
+  struct Entry {
+    const char* name;
+    bool home;
+  };
+  static constexpr Entry kEntries[kSideFiles] = {
+      {"hom.fsh", true}, {"crt.fsh", true},  {"crt.bin", true}, {"bbd.fsh", true},
+      {"cmn.fsh", true}, {"cmn.fsh", false}, {"awy.fsh", false}};
+  std::array<std::string, kSideFiles> names;
+  const bool outdoor = Outdoor();
+  for (int i = 0; i < kSideFiles; ++i) {
+    const std::string name = kEntries[i].name;
+    const bool arena_file = name.starts_with("crt") || name.starts_with("bbd");
+    if ((name == "hom.fsh" || name == "awy.fsh") && outdoor) {
+      // The uniforms of the playground; one-on-one and practice draw theirs in the loader.
+      names[i] = name == "hom.fsh" ? "p1hom.fsh" : "p4hom.fsh";
+    } else if (arena_file) {
+      names[i] = outdoor || RENDER_IsFrontEnd() ? "" : std::string(MATCHSETUP.arena_code, 2) + name;
+    } else {
+      names[i] = std::string(kEntries[i].home ? home : away) + name;
+    }
+  }
+  return names;
+}
+
+void* GFX_LoadFromFolders(const char* name, const char* archive) {
+  const std::string update = std::string(kUpdateFolder) + "\\" + name;
+  for (const std::string& path :
+       {update, archive ? EntryPath(archive, name) : std::string(), std::string(name)}) {
+    if (path.empty()) continue;
+    void* block = FILE_loadandunpack(path.c_str(), 0);
+    if (IsValidBlock(block)) return block;
+    MEM_free(block);
+  }
+  return nullptr;
+}
+
+void* GFX_LoadWithDefault(const char* name, const char* archive) {
+  if (name[0] == '|') ++name;
+  if (void* block = GFX_LoadFromFolders(name, archive)) return block;
+  std::string retry = name;
+  if (retry.size() == 7 && retry[3] > 'l' && retry[6] == 'n') {
+    retry[3] = 'a';
+    if (void* block = GFX_LoadFromFolders(retry.c_str(), archive)) return block;
+  }
+  static constexpr const char* kDefaults[] = {"0defface.fsh", "1np1.fsh", "2default.bin",
+                                              "3default.bin", "4default.bin"};
+  const int digit = name[0] - '0';
+  if (digit >= 0 && digit < std::ssize(kDefaults))
+    if (void* block = GFX_LoadFromFolders(kDefaults[digit], archive)) return block;
+  ERROR_report("Unable to load graphics file: %s\n", name);
+  return nullptr;
+}
+
+void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
+  (void)frontend;
+  if (g_loaded.loaded) return;
+  std::fill(std::begin(g_pickColours), std::end(g_pickColours), 0);
+  const std::string common = ArchivePath("miscgame", "common.viv");
+  const SlotNames names = RENDINIT_SlotNames();
+  for (int slot = 0; slot < kResourceSlots; ++slot) {
+    if (names[slot].empty() || names[slot] == kNoFile) continue;
+    Keep(FILE_loadandunpack(EntryPath(common, names[slot]).c_str(), 0), slot, names[slot]);
+  }
+  const std::string teams = ArchivePath("teamdata", "teamdata.viv");
+  const auto sides = RENDINIT_SideFileNames(home, away);
+  for (int file = 0; file < kSideFiles; ++file) {
+    if (sides[file].empty()) continue;
+    void* block = FILE_loadandunpack(EntryPath(teams, sides[file]).c_str(), 0);
+    // Outside the playground a side without a file of its own takes the generic one.
+    if (!block && !Outdoor())
+      block = FILE_loadandunpack(EntryPath(teams, "xx" + sides[file].substr(2)).c_str(), 0);
+    if (!block) continue;
+    if (IsModelName(sides[file])) {
+      g_loaded.sidemodels[file] =
+          MODEL_Relocate({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
+                         sides[file].c_str());
+      MEM_free(block);
+    } else {
+      g_loaded.sideblocks[file] = block;
+    }
+  }
+  if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
+  tempdir_clear(kPlayerFileList);
+  g_loaded.loaded = true;
+}
+
+void RENDINIT_FreeResources() {
+  RENDINIT_FreeUnique(g_loaded.blocks.data(), kResourceSlots);
+  RENDINIT_FreeUnique(g_loaded.sideblocks.data(), kSideFiles);
+  for (ModelPtr& model : g_loaded.models) model.reset();
+  for (ModelPtr& model : g_loaded.sidemodels) model.reset();
+  g_loaded.loaded = false;
+}
+
+void* RENDINIT_Block(int slot) {
+  return slot >= 0 && slot < kResourceSlots ? g_loaded.blocks[slot] : nullptr;
+}
+MODEL* RENDINIT_Model(int slot) {
+  return slot >= 0 && slot < kResourceSlots ? g_loaded.models[slot].get() : nullptr;
+}
+void* RENDINIT_SideBlock(int file) {
+  return file >= 0 && file < kSideFiles ? g_loaded.sideblocks[file] : nullptr;
+}
+MODEL* RENDINIT_SideModel(int file) {
+  return file >= 0 && file < kSideFiles ? g_loaded.sidemodels[file].get() : nullptr;
+}
+
+void RENDINIT_FreeUnique(void** blocks, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!blocks[i]) continue;
+    for (int j = i + 1; j < count; ++j)
+      if (blocks[j] == blocks[i]) blocks[j] = nullptr;
+    MEM_free(blocks[i]);
+    blocks[i] = nullptr;
+  }
+}

@@ -1,0 +1,86 @@
+// What the renderer loads for a match: a table of 46 files from the common archive, the two sides'
+// files from the team archive, and the players' head files. Game thread, under FELOCK.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/render/model/model.h"
+
+enum ResourceSlot : int {
+  kSlotCartShapes,
+  kSlotCart,
+  kSlotApron,
+  kSlotArmsAndLegs,
+  kSlotBackboardShapes,
+  kSlotBackboard,
+  kSlotBumps,
+  kSlotCheckNet,
+  kSlotCommonShapes,
+  kSlotDecal,
+  kSlotDecal2,
+  kSlotDecal3,
+  kSlotDetail,
+  kSlotFrontDunkNet,
+  kSlotBendNet,
+  kSlotHoop,
+  kSlotLargeJerseys,
+  kSlotMoneyBallShapes,
+  kSlotMouth,
+  kSlotOutdoorBackboard,
+  kSlotPlayerBuild,
+  kSlotPlayerTemplate,
+  kSlotUnused,
+  kSlotPlunkNet,
+  kSlotBall2,
+  kSlotBall3,
+  kSlotBallShapes,
+  kSlotBall,
+  kSlotRimBendNet,
+  kSlotReflection,
+  kSlotScoreboard,
+  kSlotScoreboardShapes,
+  kSlotScoreFont,  // four fonts
+  kSlotSideDunkNet = kSlotScoreFont + 4,
+  kSlotSmallJerseys,
+  kSlotCourtShapes,
+  kSlotCourt,
+  kSlotSwishNet,
+  kSlotAdBoards,
+  kSlotCourtsideCameras,
+  kSlotShotClocks,
+  kSlotLargeJerseys2,
+  kSlotSmallJerseys2,
+  kResourceSlots
+};
+static_assert(kResourceSlots == 46);
+
+// The files of the slots for the coming match; "glah", which no archive holds, for none.
+using SlotNames = std::array<std::string, kResourceSlots>;
+SlotNames RENDINIT_SlotNames();
+
+// Works out the court's model and texture files for the arena.
+void RENDINIT_ArenaFileNames(const char* arena);
+
+// The seven files of the two sides: the home uniform, the court's texture and model, the
+// backboard's texture, the two sides' common textures and the away uniform.
+constexpr int kSideFiles = 7;
+std::array<std::string, kSideFiles> RENDINIT_SideFileNames(const char* home, const char* away);
+
+// Loads the match's files once, until RENDINIT_FreeResources.
+void RENDINIT_LoadResources(bool frontend, const char* home, const char* away);
+void RENDINIT_FreeResources();
+
+// What was loaded: a block, or a model for a .bin slot; null for what was not there.
+void* RENDINIT_Block(int slot);
+MODEL* RENDINIT_Model(int slot);
+void* RENDINIT_SideBlock(int file);
+MODEL* RENDINIT_SideModel(int file);
+
+// Frees each distinct block of the array once, and clears the array.
+void RENDINIT_FreeUnique(void** blocks, int count);
+
+// Loads a file from the update folder, an archive's folder or as it is; null when none gives a
+// block. The second falls back to the default of the name's first digit, and reports the rest.
+void* GFX_LoadFromFolders(const char* name, const char* archive);
+void* GFX_LoadWithDefault(const char* name, const char* archive);
