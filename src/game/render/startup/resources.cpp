@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/base/tempdir.h"
+#include "game/base/vpath.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/pick.h"
-#include "game/shell/tempdir.h"
-#include "game/shell/vpath.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
