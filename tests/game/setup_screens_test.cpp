@@ -124,6 +124,36 @@ TEST_P(SetUpScreens, OpenWithThePicturesAndCloseWithTheSlides) {
   });
 }
 
+// The front end runs behind the title for its last two seconds, and shows nothing else.
+TEST_P(SetUpScreens, TheTitleStaysUntilTheGameSetUpComesInOverIt) {
+  static std::atomic<uint32_t> title_at;
+  const auto time_the_title = [] {
+    title_at = 0;
+    SCREEN_SetEntry(kScreenTitle, [] {
+      title_at = TIMER_ticks();
+      TITLE_Show();
+    });
+  };
+  Play({.driver = GetParam(), .screen = kScreenFirstStart, .prepare = time_the_title}, [] {
+    WaitUntil("the title", [] { return SCREEN_GetCurrent() == kScreenTitle && title_at != 0; });
+    LetTimePass(1500);
+    const platform::Frame shown = platform::ShownFrame();
+    WaitUntil("its last two seconds", [] { return TIMER_ticks() - title_at > 3.5 * 120; });
+    const platform::Frame later = platform::ShownFrame();
+    ASSERT_EQ(SCREEN_GetCurrent(), kScreenTitle);
+    // The card keeps pictures in textures of fewer bits, which may cost green its lowest one.
+    const auto near = [](uint16_t a, uint16_t b) {
+      return std::abs((a >> 11) - (b >> 11)) <= 1 && std::abs((a >> 5 & 63) - (b >> 5 & 63)) <= 2 &&
+             std::abs((a & 31) - (b & 31)) <= 1;
+    };
+    for (const POINT point : {POINT{320, 120}, POINT{100, 300}, POINT{540, 440}}) {
+      EXPECT_TRUE(near(later.at(point.x, point.y), shown.at(point.x, point.y)))
+          << point.x << ": " << later.at(point.x, point.y) << " for " << shown.at(point.x, point.y);
+    }
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
 TEST_P(SetUpScreens, KeepEverythingThatWasAccepted) {
   Play({.driver = GetParam()}, [] {
     PickFromList(setup::kSkill, kSkillSuperstar);

@@ -44,10 +44,19 @@ void PassATick() {
   SYNCTASK_poll(0);
 }
 
-// False when the file has no picture, which the loader has then reported.
+MemPtr<SHAPEFILE> LoadPictureFile(const char* name) {
+  return MemPtr<SHAPEFILE>(VPATH_LoadShape(SHAPE_load, "textart", name, MEM_defaultflags));
+}
+
+// Null when the file has no picture, which the loader has then reported.
+SHAPE* PictureOf(const MemPtr<SHAPEFILE>& file) {
+  return file ? SHAPE_entry(file.get(), 0) : nullptr;
+}
+
+// False when the file has no picture.
 bool ShowPictureFile(const char* name) {
-  const MemPtr<SHAPEFILE> file(VPATH_LoadShape(SHAPE_load, "textart", name, MEM_defaultflags));
-  const SHAPE* picture = file ? SHAPE_entry(file.get(), 0) : nullptr;
+  const MemPtr<SHAPEFILE> file = LoadPictureFile(name);
+  SHAPE* picture = PictureOf(file);
   if (picture) APP_ShowPicture(picture);
   return picture != nullptr;
 }
@@ -95,13 +104,15 @@ void WaitForLegalNotice(const WINDOW* page) {
   }
 }
 
-// Leaves a frozen list of nothing but the background, so that it covers the whole of the title.
-void HandScreenToFrontEnd() {
+// Leaves a frozen list of nothing but the title over the background, so that the front end's
+// frames show the title until the game set-up screen comes in over it.
+void HandScreenToFrontEnd(SHAPE* title) {
   const ScopedLock lock(FELOCK);
   while (!FE_StepScene(/*reset=*/false)) {
   }
   FE_SetInteractive(true, 0, /*keep_portraits=*/false);
   FE_RestoreBackgroundRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  if (title) FE_DrawShapeUnclipped(0, 0, title, kDrawOpaque, 0, 0, kFirstFreeOwner);
   FE_SetInteractive(false, 0, /*keep_portraits=*/false);
 }
 
@@ -131,14 +142,16 @@ void LOGOLEGAL_Show() {
 }
 
 void TITLE_Show() {
-  ShowPictureFile("titlescrn.fsh");
+  const MemPtr<SHAPEFILE> file = LoadPictureFile("titlescrn.fsh");
+  SHAPE* title = PictureOf(file);
+  if (title) APP_ShowPicture(title);
   const uint32_t shown_at = TIMER_ticks();
   FE_Init();
   KEY_flush();
   Music_StartTimer();
   Music_PlaySong(kFirstSong);
   GSETUP_Enter();
-  HandScreenToFrontEnd();
+  HandScreenToFrontEnd(title);
   WaitAndDropKeys(shown_at, kTitleTicks);
 
   FE_Idle();
