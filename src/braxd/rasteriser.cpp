@@ -198,6 +198,7 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
     shading.z = in_perspective([&](auto v) { return double{v->z} + state.depth_bias; });
 
   shading.colour = a->colour;
+  shading.opaque = (a->colour & b->colour & c->colour) >> 24 == 0xFF;
   shading.gouraud = state.dither || a->colour != b->colour || a->colour != c->colour;
   if (shading.gouraud) {
     const auto channel = [&](int shift) {
@@ -240,9 +241,11 @@ void Rasteriser::Fill(Shading shading, std::span<const Span> spans) {
   const Sampling sampling = !state.texture ? Sampling::kNone
                             : state.filter ? Sampling::kBilinear
                                            : Sampling::kPoint;
-  const Combining combining = state.additive                       ? Combining::kAdd
-                              : state.blend == braxel::kBlendAlpha ? Combining::kAlpha
-                                                                   : Combining::kReplace;
+  // Blending an opaque colour with no texture gives the colour itself, at less cost.
+  const bool blends = state.blend == braxel::kBlendAlpha && (state.texture || !shading.opaque);
+  const Combining combining = state.additive ? Combining::kAdd
+                              : blends       ? Combining::kAlpha
+                                             : Combining::kReplace;
   if (combining != Combining::kReplace)
     shading.least_alpha = 1;
   else if (state.blend == braxel::kBlendKeyed || (state.texture && state.texture->indexed()))

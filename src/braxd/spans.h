@@ -45,6 +45,7 @@ struct Shading {
   Plane w, z, u, v;
 
   bool gouraud;
+  bool opaque;      // every corner's alpha is 255
   uint32_t colour;  // without Gouraud shading
   Plane alpha, red, green, blue;
 
