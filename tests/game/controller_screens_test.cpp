@@ -1,13 +1,13 @@
 // Choosing sides, configuring a controller and logging in, as a player does them.
 
-#include "game/base/input/input_state.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/input/input_state.h"
 #include "game/league/tables/users.h"
-#include "game/net/game_options.h"
 #include "game/screens/setup/controller_setup.h"
 #include "game/screens/setup/local_controllers.h"
+#include "game/settings/game_options.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/felock.h"
 #include "layouts/contcfg.h"

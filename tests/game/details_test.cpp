@@ -1,9 +1,9 @@
 // The graphics details: their settings, and the screen that edits them.
 
 #include "layouts/details.h"
-#include "game/base/settings/detail_settings.h"
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/driver/game_run.h"
+#include "game/settings/detail_settings.h"
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
 #include "layouts/detailsd.h"

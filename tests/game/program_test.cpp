@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/base/input/user_input.h"
 #include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/driver/game_run.h"
@@ -13,6 +12,7 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
+#include "game/input/user_input.h"
 #include "game/shell/arena_video.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/movie_player.h"

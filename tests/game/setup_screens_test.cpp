@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "game/base/input/input_service.h"
 #include "game/base/legal_picture.h"
 #include "game/base/screen.h"
-#include "game/base/settings/game_settings.h"
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
-#include "game/net/game_options.h"
+#include "game/input/input_service.h"
 #include "game/screens/setup/pictures.h"
 #include "game/screens/skeleton.h"
+#include "game/settings/game_options.h"
+#include "game/settings/game_settings.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/details.h"
 #include "game/state/match_setup.h"

@@ -4,7 +4,7 @@
 
 #include "game/audio/movie_sound.h"
 #include "game/audio/sound_state.h"
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/base/text_table.h"
 #include "game/base/vpath.h"
 #include "game/frontend/controls/hooks.h"

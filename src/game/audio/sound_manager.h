@@ -2,7 +2,7 @@
 // every call of this folder does nothing.
 #pragma once
 
-#include "game/audio/samples.h"
+#include "game/state/samples.h"
 
 enum BankKind : int { kFrontEndBank, kCourtBank, kCrowdBank, kBankKindCount };
 

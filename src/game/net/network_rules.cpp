@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/base/settings/game_settings.h"
-#include "game/base/settings/rule_sets.h"
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/league/tables/teams.h"
-#include "game/net/game_options.h"
+#include "game/settings/game_options.h"
+#include "game/settings/game_settings.h"
+#include "game/settings/rule_sets.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "game/audio/sound_manager.h"
-#include "game/base/input/input_service.h"
 #include "game/base/legal_picture.h"
 #include "game/base/tempdir.h"
 #include "game/base/text_table.h"
@@ -16,9 +15,10 @@
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/loading_screen.h"
 #include "game/frontend/scene_info.h"
+#include "game/input/input_service.h"
 #include "game/league/engine.h"
-#include "game/net/game_options.h"
 #include "game/render/renderer.h"
+#include "game/settings/game_options.h"
 #include "game/shell/crash.h"
 #include "game/shell/display_setup.h"
 #include "game/shell/movie_player.h"

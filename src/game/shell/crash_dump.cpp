@@ -3,7 +3,7 @@
 #include <cstring>
 #include <span>
 
-#include "game/net/session.h"
+#include "game/base/network_game.h"
 #include "game/shell/crash.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"

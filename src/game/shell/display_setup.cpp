@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "game/base/settings/detail_settings.h"
 #include "game/base/text_table.h"
 #include "game/frontend/display_mode.h"
 #include "game/render/texture_budget.h"
+#include "game/settings/detail_settings.h"
 #include "game/shell/application.h"
 #include "game/shell/switches.h"
 #include "game/state/details.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "game/base/input/input_service.h"
 #include "game/base/vpath.h"
+#include "game/input/input_service.h"
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
 #include "platform/profile.h"

@@ -1,11 +1,11 @@
 #include "game/shell/sound_setup.h"
 
 #include "game/audio/sound_manager.h"
-#include "game/base/input/input_service.h"
 #include "game/base/legal_picture.h"
 #include "game/base/pcutil.h"
 #include "game/base/text_align.h"
 #include "game/base/text_table.h"
+#include "game/input/input_service.h"
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
 #include "vaun/core/display_info.h"

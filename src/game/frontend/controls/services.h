@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "controls/records.h"
-#include "game/audio/samples.h"
 #include "game/frontend/controls/hooks.h"
+#include "game/state/samples.h"
 
 namespace voct {
 

@@ -4,13 +4,13 @@
 #include <atomic>
 #include <vector>
 
+#include "game/base/network_game.h"
 #include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/layout/toolbar_menus.h"
-#include "game/net/session.h"
 #include "game/state/game_setup.h"
 #include "platform/window.h"
 

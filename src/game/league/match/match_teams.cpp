@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "game/base/format.h"
+#include "game/base/network_game.h"
 #include "game/league/players/health.h"
 #include "game/league/players/rosters.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/reference.h"
 #include "game/league/tables/teams.h"
-#include "game/net/session.h"
 #include "game/state/feglobal.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"

@@ -1,11 +1,11 @@
 #include "game/league/match/post_game.h"
 
+#include "game/base/network_game.h"
 #include "game/league/tables/injuries.h"
 #include "game/league/tables/news.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
 #include "game/league/tables/users.h"
-#include "game/net/session.h"
 #include "game/state/feglobal.h"
 #include "game/state/fmath.h"
 #include "game/state/match_setup.h"

@@ -1,9 +1,9 @@
 // Rating the teams by their rosters, and ranking them.
 #include "database/base/codes.h"
 #include "game/base/game_mode.h"
+#include "game/base/network_game.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
-#include "game/net/session.h"
 #include "game/state/game_setup.h"
 #include "sound/sound.h"
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "game/base/locale.h"
-#include "game/base/settings/detail_settings.h"
 #include "game/frontend/layout/lists.h"
 #include "game/render/texture_budget.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/details_pages.h"
 #include "game/screens/skeleton.h"
+#include "game/settings/detail_settings.h"
 #include "game/state/felock.h"
 #include "layouts/detailsd.h"
 #include "vaun/geom/braxel.h"

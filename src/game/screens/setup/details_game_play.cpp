@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <span>
 
-#include "game/base/settings/detail_settings.h"
 #include "game/base/text_table.h"
 #include "game/screens/setup/details_pages.h"
 #include "game/screens/skeleton.h"
+#include "game/settings/detail_settings.h"
 #include "game/state/game_setup.h"
 #include "layouts/detailsgp.h"
 #include "vaun/texture/render_state.h"

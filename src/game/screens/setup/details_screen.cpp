@@ -1,9 +1,9 @@
 #include "game/screens/setup/details_screen.h"
 
-#include "game/base/settings/detail_settings.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/details_pages.h"
 #include "game/screens/skeleton.h"
+#include "game/settings/detail_settings.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "layouts/details.h"

@@ -1,7 +1,7 @@
 #include "game/screens/setup/local_controllers.h"
 
-#include "game/net/game_options.h"
-#include "game/net/session.h"
+#include "game/base/network_game.h"
+#include "game/settings/game_options.h"
 
 namespace {
 

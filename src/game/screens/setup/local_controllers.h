@@ -2,7 +2,7 @@
 // service's user n, and owns joystick n.
 #pragma once
 
-#include "game/base/input/user_input.h"
+#include "game/input/user_input.h"
 #include "game/state/match_setup.h"
 
 constexpr int kLocalControllers = USERINPUT_MAXLOCALUSERS;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/audio/music.h"
-#include "game/base/settings/game_settings.h"
 #include "game/screens/skeleton.h"
+#include "game/settings/game_settings.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "layouts/zunomusicp.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/base/text_table.h"
 #include "game/screens/skeleton.h"
 #include "layouts/nickpop.h"

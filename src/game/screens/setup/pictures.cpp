@@ -1,11 +1,11 @@
 #include "game/screens/setup/pictures.h"
 
 #include "game/audio/music.h"
-#include "game/base/input/input_service.h"
 #include "game/base/legal_picture.h"
 #include "game/base/vpath.h"
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/frame.h"
+#include "game/input/input_service.h"
 #include "game/screens/setup/game_setup_screen.h"
 #include "game/state/felock.h"
 #include "game/state/random.h"

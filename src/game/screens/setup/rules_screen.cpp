@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "game/base/game_mode.h"
-#include "game/base/settings/rule_sets.h"
+#include "game/base/network_game.h"
 #include "game/base/text_table.h"
-#include "game/net/session.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/names.h"
 #include "game/screens/skeleton.h"
+#include "game/settings/rule_sets.h"
 #include "game/state/game_setup.h"
 #include "layouts/rules1.h"
 #include "layouts/rules5.h"

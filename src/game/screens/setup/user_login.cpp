@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "database/base/codes.h"
-#include "game/base/input/controller_slots.h"
 #include "game/base/text_table.h"
 #include "game/frontend/layout/grid.h"
 #include "game/frontend/layout/popup.h"
+#include "game/input/controller_slots.h"
 #include "game/league/tables/users.h"
 #include "game/screens/setup/controller_config.h"
 #include "game/screens/setup/local_controllers.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/base/input/input_service.h"
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
+#include "game/input/input_service.h"
 #include "platform/keyboard.h"
 
 namespace voct {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <utility>
 
-#include "game/base/input/input_service.h"
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
 #include "game/frontend/cursor.h"
+#include "game/input/input_service.h"
 #include "game/state/felock.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"

@@ -1,9 +1,9 @@
-#include "game/base/input/key_sequences.h"
+#include "game/input/key_sequences.h"
 
 #include <mutex>
 
-#include "game/base/input/input_service.h"
 #include "game/base/screenshot.h"
+#include "game/input/input_service.h"
 #include "game/render/camera.h"
 #include "game/shell/movie_player.h"
 #include "game/state/game_setup.h"

@@ -1,4 +1,4 @@
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 
 #include <string>
 

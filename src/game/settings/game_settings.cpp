@@ -1,9 +1,9 @@
-#include "game/base/settings/game_settings.h"
+#include "game/settings/game_settings.h"
 
 #include <climits>
 #include <iterator>
 
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/league/engine.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"

@@ -1,4 +1,4 @@
-#include "game/base/input/key_names.h"
+#include "game/input/key_names.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "game/base/settings/rule_sets.h"
+#include "game/settings/rule_sets.h"
 
 #include <vector>
 
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/state/game_setup.h"
 
 namespace {

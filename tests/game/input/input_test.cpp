@@ -2,12 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include "game/base/input/controller_slots.h"
-#include "game/base/input/input_service.h"
-#include "game/base/input/key_names.h"
-#include "game/base/input/key_sequences.h"
-#include "game/base/input/user_input.h"
 #include "game/base/screenshot.h"
+#include "game/input/controller_slots.h"
+#include "game/input/input_service.h"
+#include "game/input/key_names.h"
+#include "game/input/key_sequences.h"
+#include "game/input/user_input.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
 #include "platform/clock.h"

@@ -1,8 +1,8 @@
-#include "game/base/input/controller_slots.h"
+#include "game/input/controller_slots.h"
 
-#include "game/base/input/user_input.h"
+#include "game/base/network_game.h"
+#include "game/input/user_input.h"
 #include "game/league/tables/users.h"
-#include "game/net/session.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"

@@ -1,12 +1,12 @@
-#include "game/base/input/joystick_polling.h"
+#include "game/input/joystick_polling.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "game/base/input/input_state.h"
+#include "game/base/network_game.h"
 #include "game/base/screen.h"
 #include "game/frontend/frame.h"
-#include "game/net/session.h"
+#include "game/input/input_state.h"
 #include "game/state/messages.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/base/format.h"
-#include "game/base/input/input_state.h"
-#include "game/base/input/key_names.h"
 #include "game/base/text_table.h"
+#include "game/input/input_state.h"
+#include "game/input/key_names.h"
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/profile.h"

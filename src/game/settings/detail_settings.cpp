@@ -1,9 +1,9 @@
-#include "game/base/settings/detail_settings.h"
+#include "game/settings/detail_settings.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "game/base/settings/settings_file.h"
+#include "game/base/settings_file.h"
 #include "game/render/renderer.h"
 #include "game/render/texture_budget.h"
 #include "game/shell/switches.h"

@@ -1,4 +1,4 @@
-#include "game/base/input/controller_queues.h"
+#include "game/input/controller_queues.h"
 
 #include <algorithm>
 #include <cstdint>

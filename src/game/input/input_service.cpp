@@ -1,16 +1,16 @@
-#include "game/base/input/input_service.h"
+#include "game/input/input_service.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "game/base/input/controller_queues.h"
-#include "game/base/input/input_state.h"
-#include "game/base/input/joystick_polling.h"
-#include "game/base/input/key_sequences.h"
+#include "game/base/network_game.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/frame.h"
-#include "game/net/session.h"
+#include "game/input/controller_queues.h"
+#include "game/input/input_state.h"
+#include "game/input/joystick_polling.h"
+#include "game/input/key_sequences.h"
 #include "game/render/camera.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "game/base/input/user_input.h"
+#include "game/input/user_input.h"
 #include "vaun/core/critsect.h"
 
 namespace input {

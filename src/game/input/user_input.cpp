@@ -1,4 +1,4 @@
-#include "game/base/input/user_input.h"
+#include "game/input/user_input.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "game/base/format.h"
-#include "game/base/input/input_state.h"
-#include "game/base/input/key_names.h"
 #include "game/base/text_table.h"
+#include "game/input/input_state.h"
+#include "game/input/key_names.h"
 #include "platform/text.h"
 #include "vaun/core/error.h"
 #include "vaun/input/joystick.h"

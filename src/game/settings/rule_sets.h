@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/net/game_options.h"
+#include "game/settings/game_options.h"
 #include "game/state/feglobal.h"
 
 // One of the fifteen rules.

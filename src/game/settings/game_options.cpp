@@ -1,11 +1,11 @@
-#include "game/net/game_options.h"
+#include "game/settings/game_options.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "game/base/game_mode.h"
-#include "game/base/settings/settings_file.h"
-#include "game/net/session.h"
+#include "game/base/network_game.h"
+#include "game/base/settings_file.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"
 #include "platform/message_queue.h"
