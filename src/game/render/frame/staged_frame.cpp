@@ -79,8 +79,8 @@ void SetUp() {
   if (g_bSoftDriver) {
     if (!DETAILSVARS.crowddetail) {
       g_braxel.clearwindow();
-    } else if (RENDER_WantsApron() && !GAMESETUP.courtflag) {
-      MODEL_DrawChain(g_arena.apron, false);
+    } else if (RENDER_WantsApron()) {
+      RENDER_SoftClearWithApron();
     }
   }
   g_walk.phase = Phase::kPieces;

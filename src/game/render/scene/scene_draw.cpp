@@ -7,6 +7,7 @@
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/scene/arena_models.h"
+#include "game/render/scene/projection.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
@@ -33,6 +34,8 @@ constexpr int kNearPlayers = 256;  // squared court units
 constexpr int kFarCornerX = 1600;
 constexpr int kFarCornerZ = 3008;
 constexpr int kLowCamera = 640;
+constexpr int kMatchItemCount = 33;
+constexpr int kShootoutItemCount = 43;
 
 struct SceneState {
   uint32_t nearplayers = 0;
@@ -172,17 +175,19 @@ void PlainStates() {
   RENDER_SetState(kEdgeAntialias, 0);
 }
 
-// The extra pieces of the draw-order list: courtside cameras, or a historic arena's stands.
+// An extra piece of the draw-order list: a courtside camera, or a historic arena's stand.
+void DrawExtra(int item) {
+  if (!GAMESETUP.historicarena && DETAILSVARS.crowddetail != 2) return;
+  MODELPIECE* const* pieces = GAMESETUP.historicarena ? g_shotClockStands : g_courtsideCameras;
+  RENDER_LoadViewMatrix();
+  MODEL_DrawEntry({.piece = pieces[item - kItemFirstExtra]});
+}
+
 void DrawExtras() {
-  MODELPIECE** pieces = GAMESETUP.historicarena ? g_shotClockStands : g_courtsideCameras;
-  const bool shown = GAMESETUP.historicarena || DETAILSVARS.crowddetail == 2;
   for (int& item : g_drawOrder) {
-    if (item == kNoItem) continue;
-    if (item >= kItemFirstExtra && shown) {
-      RENDER_LoadViewMatrix();
-      MODEL_DrawEntry({.piece = pieces[item - kItemFirstExtra]});
-      item = kNoItem;
-    }
+    if (item < kItemFirstExtra) continue;
+    DrawExtra(item);
+    item = kNoItem;
   }
 }
 
@@ -230,18 +235,38 @@ void RENDER_UpdatePieceVisibility() {
 
 uint32_t RENDER_NearPlayersMask() { return g_scene.nearplayers; }
 
+// The players' models and the nets' and baskets' matrices are prepared by their own code.
 void RENDER_PrepareCourt() {
-  // The players' models, the balls, the nets' and baskets' matrices and the racks are prepared by
-  // their own code.
+  if (g_scene.staged) return;
+  RENDER_ProjectBalls();
+  if (GAMESETUP.threepoint) RENDER_ProjectRacks();
 }
 
 void RENDER_DrawActors() {
   RENDER_PrepareCourt();
   SceneTree_Order();
   RENDER_SetZ(1);
-  WalkMovingItems();
-  DrawExtras();
+  RENDER_DrawItemList();
   RENDER_SetZ(0);
+}
+
+void RENDER_DrawItemList() {
+  int count = GAMESETUP.threepoint ? kShootoutItemCount : kMatchItemCount;
+  if (DETAILSVARS.crowddetail != 2 && !GAMESETUP.historicarena) count -= kExtraPieces;
+  if (!GAMESETUP.referee) --count;
+  for (int i = 0; i < count && i < kSceneItems; ++i) {
+    int& item = g_drawOrder[i];
+    if (item >= kItemFirstExtra) DrawExtra(item);
+    // Players, balls, racks, nets and basket pieces are drawn by their own modules.
+    item = kNoItem;
+  }
+  DEFER_Flush();
+}
+
+bool RENDER_SoftClearWithApron() {
+  if (GAMESETUP.courtflag) return true;
+  MODEL_DrawChain(g_arena.apron, false);
+  return false;
 }
 
 void RENDER_DrawSceneBody() {

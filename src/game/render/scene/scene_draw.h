@@ -11,6 +11,13 @@ void RENDER_DrawSceneBody();
 // What moves on the court, when the state sort is not in force.
 void RENDER_DrawActors();
 
+// The items of the draw-order list, in one go.
+void RENDER_DrawItemList();
+
+// The software driver's background: the apron in place of a clear; true on the outdoor court,
+// which has none.
+bool RENDER_SoftClearWithApron();
+
 // The players', the balls' and the racks' depths and matrices, and the baskets'.
 void RENDER_PrepareCourt();
 
