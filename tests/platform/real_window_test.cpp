@@ -90,9 +90,59 @@ void CoverTheScreen(Display* display, unsigned long rgb) {
   exit(0);
 }
 
+POINT SizeOf(Display* display, Window window) {
+  Window root;
+  int x, y;
+  unsigned width, height, border, depth;
+  XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+void ShowMode(int width, int height) {
+  platform::SetDisplayMode(width, height);
+  const std::vector<uint16_t> grey(width * height, 0x8410);
+  platform::PresentFrame(grey.data(), width, height, width * 2);
+}
+
+void AwaitSize(Display* display, Window window, POINT size) {
+  while (SizeOf(display, window) != size) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// A mode that is tried and taken back leaves the window as it was, unless the player sized it.
+[[noreturn]] void ChangeModes() {
+  alarm(120);
+  Require(StartServer(), "Xvfb to start");
+  const WNDCLASSA window_class = {0, DefWindowProcA, nullptr, "Game"};
+  RegisterClassA(&window_class);
+  CreateWindowExA(0, "Game", "Court", WS_VISIBLE | WS_CAPTION, 0, 0, 640, 480, nullptr, nullptr,
+                  nullptr, nullptr);
+  ShowMode(640, 480);
+  Display* display = XOpenDisplay(nullptr);
+  const Window id = std::stoul(Player("search --sync --onlyvisible --name Court"));
+  AwaitSize(display, id, {640, 480});
+
+  ShowMode(800, 600);
+  AwaitSize(display, id, {800, 600});
+  ShowMode(640, 480);
+  AwaitSize(display, id, {640, 480});
+
+  Player("windowsize " + std::to_string(id) + " 1000 700");
+  AwaitSize(display, id, {1000, 700});
+  ShowMode(800, 600);
+  ShowMode(640, 480);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Require(SizeOf(display, id) == POINT{1000, 700}, "the player's size to stay");
+  XCloseDisplay(display);
+  exit(0);
+}
+
 // In a process of its own, since a process opens its display only once.
 TEST(RealWindow, ShowsFramesHearsThePlayerAndEndsCleanly) {
   EXPECT_EXIT(Play(), testing::ExitedWithCode(0), "");
+}
+
+TEST(RealWindow, FollowsAModeBackDownUnlessThePlayerSizedIt) {
+  EXPECT_EXIT(ChangeModes(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -23,18 +23,6 @@ int FittingScale(int width, int height) {
   return std::max(1, std::min(room.w / width, room.h * kUsablePercent / 100 / height));
 }
 
-// A window keeps the size that the player gave it, unless it would have to shrink a new picture
-// that the desktop has room for.
-void MakeRoom(SDL_Window* window, int width, int height) {
-  SDL_Rect present = {};
-  SDL_Rect room = {};
-  SDL_GetWindowSize(window, &present.w, &present.h);
-  SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &room);
-  if ((present.w >= width && present.h >= height) || width > room.w || height > room.h) return;
-  SDL_SetWindowSize(window, width, height);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-}
-
 // Without a graphics card, as in most virtual machines, the processor does OpenGL's work.
 bool IsEmulated(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
@@ -57,6 +45,32 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 }
 
 }  // namespace
+
+// A window keeps the size that it has, unless it would have to shrink a picture that the desktop
+// has room for. A window that the player has not sized since it grew for a larger picture goes back
+// to its size before that as soon as the picture fits in it again.
+void RealWindow::Fit(int width, int height) {
+  POINT present = {};
+  SDL_Rect room = {};
+  SDL_GetWindowSize(window_, &present.x, &present.y);
+  SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &room);
+  const auto holds = [=](POINT size) { return size.x >= width && size.y >= height; };
+  if (present != given_size_) size_before_growing_.reset();
+
+  if (holds(present)) {
+    if (size_before_growing_ && holds(*size_before_growing_))
+      Resize(*std::exchange(size_before_growing_, std::nullopt));
+  } else if (width <= room.w && height <= room.h) {
+    if (!size_before_growing_) size_before_growing_ = present;
+    Resize({width, height});
+  }
+}
+
+void RealWindow::Resize(POINT size) {
+  SDL_SetWindowSize(window_, size.x, size.y);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  given_size_ = size;
+}
 
 void RealWindow::Update() {
   std::optional<Look> look;
@@ -111,6 +125,8 @@ bool RealWindow::Open(const Look& look) {
     return false;
   }
   look_ = {.title = look.title, .full_screen = look.full_screen};
+  given_size_ = {look.width * scale, look.height * scale};
+  size_before_growing_.reset();
   return true;
 }
 
@@ -129,7 +145,7 @@ void RealWindow::Apply(const Look& look) {
 
   // SDL fits the picture into the window, and reports the pointer in the picture's coordinates.
   if (look.width != look_.width || look.height != look_.height) {
-    if (!look.full_screen) MakeRoom(window_, look.width, look.height);
+    if (!look.full_screen) Fit(look.width, look.height);
     SDL_RenderSetLogicalSize(renderer_, look.width, look.height);
   }
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/rect.h"
@@ -34,6 +35,8 @@ class RealWindow {
   bool Open(const Look& look);
   void Close();
   void Apply(const Look& look);
+  void Fit(int width, int height);
+  void Resize(POINT size);
   POINT PointerArea() const;
   void Warp(POINT point);
   void Draw();
@@ -43,6 +46,8 @@ class RealWindow {
   SDL_Texture* texture_ = nullptr;
   POINT texture_size_ = {};
   POINT pointer_area_ = {};
+  POINT given_size_ = {};  // the window's size as it was last set here
+  std::optional<POINT> size_before_growing_;
   Look look_;
 };
 
