@@ -19,6 +19,7 @@
 #include "game/render/scene/state_sort.h"
 #include "game/render/startup/head_names.h"
 #include "game/render/startup/resources.h"
+#include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
@@ -125,6 +126,7 @@ void StartMatch(const char* home, const char* away) {
   if (!g_arena.background)
     g_arena.background = RENDINIT_Model(kSlotCourt) ? RENDINIT_Model(kSlotCourt)->First() : nullptr;
   SceneTree_Build();
+  TEXTURES_MakeIndicators(static_cast<SHAPEFILE*>(RENDINIT_Block(kSlotCommonShapes)));
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
 }
 

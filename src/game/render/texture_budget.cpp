@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "game/render/renderer.h"
 #include "game/state/game_setup.h"
 #include "vaun/core/display_info.h"
 #include "vaun/geom/braxel.h"
@@ -33,26 +34,210 @@ constexpr TextureFormat k4444 = TEXTURE_ARGB_4444;
 constexpr TextureFormat k565 = TEXTURE_RGB_565;
 
 // A list ends at its first empty entry.
-using SlotList = std::array<SlotType, 5>;
+using SlotList = std::array<SlotType, 12>;
 struct SlotPlan {
-  SlotList one_unit;
-  SlotList two_units[2];
+  SlotList one_unit;       // upload round 0
+  SlotList one_unit_late;  // round 1
+  SlotList two_units[2];   // round 0, for the first unit and for the second
 };
 
 constexpr SlotPlan kPlainFrontEnd = {
     {{{128, k1555, 7}, {128, k4444, 1}, {64, k4444, 3}, {32, k4444, 1}}},
+    {},
     {{{{128, k4444, 1}, {64, k4444, 3}, {32, k4444, 1}}}, {{{256, k565, 4, 3}, {128, k1555, 7}}}},
 };
 constexpr SlotPlan kMipMappedFrontEnd = {
     {{{256, k1555, 7}, {256, k565, 1}, {256, k4444, 2}, {128, k4444, 1}, {64, k4444, 2}}},
+    {},
     {{{{256, k565, 1}, {256, k565, 1, 2}, {256, k4444, 2}, {64, k4444, 2}}},
      {{{256, k565, 1, 2}, {256, k1555, 7}}}},
 };
 
-void Register(const SlotList& list, int unit) {
+// What the scene is, for its textures.
+enum TextureKind : int { kNormalMatch, kShootout, kPlayground, kFrontEndScene, kTextureKinds };
+
+// By level 0-2 and kind.
+constexpr SlotPlan kPlans[3][kTextureKinds] = {
+    {
+        {{{{256, k1555, 6},
+           {128, k1555, 22},
+           {64, k1555, 17},
+           {32, k1555, 3},
+           {64, k4444, 7},
+           {32, k4444, 12}}},
+         {{{256, k1555, 5}, {128, k1555, 5}}},
+         {{{{256, k1555, 6},
+            {128, k1555, 17},
+            {64, k1555, 16},
+            {32, k1555, 4},
+            {64, k4444, 7},
+            {32, k4444, 12}}},
+          {{{256, k1555, 10}, {128, k1555, 12}, {64, k1555, 11}}}}},
+        {{{{256, k1555, 7},
+           {128, k1555, 18},
+           {64, k1555, 11},
+           {32, k1555, 5},
+           {16, k1555, 4},
+           {128, k4444, 1},
+           {64, k4444, 9},
+           {32, k4444, 5}}},
+         {},
+         {{{{256, k1555, 7},
+            {128, k1555, 17},
+            {64, k1555, 11},
+            {32, k1555, 5},
+            {16, k1555, 4},
+            {128, k4444, 1},
+            {64, k4444, 9},
+            {32, k4444, 5}}},
+          {{{256, k1555, 1}, {128, k1555, 1}, {64, k1555, 2}}}}},
+        {{{{256, k1555, 8},
+           {128, k1555, 18},
+           {64, k1555, 3},
+           {32, k1555, 2},
+           {128, k4444, 1},
+           {64, k4444, 4},
+           {32, k4444, 4}}},
+         {{{256, k1555, 1}}},
+         {{{{256, k1555, 6},
+            {128, k1555, 16},
+            {64, k1555, 3},
+            {32, k1555, 2},
+            {128, k4444, 1},
+            {64, k4444, 5},
+            {32, k4444, 4}}},
+          {{{256, k1555, 1}, {128, k1555, 1}, {64, k1555, 2}}}}},
+        kPlainFrontEnd,
+    },
+    {
+        {{{{256, k565, 10, 2},
+           {256, k1555, 9},
+           {128, k1555, 14},
+           {64, k1555, 13},
+           {32, k1555, 3},
+           {64, k4444, 17},
+           {32, k4444, 2}}},
+         {},
+         {{{{256, k1555, 9},
+            {128, k1555, 14},
+            {64, k1555, 13},
+            {32, k1555, 3},
+            {64, k4444, 17},
+            {32, k4444, 2}}},
+          {{{256, k565, 10, 2}, {128, k1555, 1}}}}},
+        {{{{256, k565, 1, 2},
+           {256, k1555, 5},
+           {128, k1555, 17},
+           {64, k1555, 13},
+           {32, k1555, 6},
+           {16, k1555, 4},
+           {128, k4444, 2},
+           {64, k4444, 7},
+           {32, k4444, 3}}},
+         {},
+         {{{{256, k1555, 5},
+            {128, k1555, 17},
+            {64, k1555, 13},
+            {32, k1555, 6},
+            {16, k1555, 4},
+            {128, k4444, 2},
+            {64, k4444, 7},
+            {32, k4444, 3}}},
+          {{{256, k565, 1, 2}, {128, k1555, 1}}}}},
+        {{{{256, k565, 1, 2},
+           {256, k1555, 9},
+           {128, k1555, 11},
+           {64, k1555, 1},
+           {32, k1555, 3},
+           {128, k4444, 1},
+           {64, k4444, 7},
+           {32, k4444, 2}}},
+         {{{256, k1555, 2}}},
+         {{{{256, k1555, 9},
+            {128, k1555, 11},
+            {64, k1555, 1},
+            {32, k1555, 3},
+            {128, k4444, 1},
+            {64, k4444, 7},
+            {32, k4444, 2}}},
+          {{{256, k565, 1, 2}, {128, k1555, 1}}}}},
+        kPlainFrontEnd,
+    },
+    {
+        {{{{256, k565, 21, 2},
+           {256, k1555, 1},
+           {64, k1555, 1},
+           {256, k1555, 10, 3},
+           {128, k1555, 16, 3},
+           {64, k1555, 1, 3},
+           {32, k1555, 2, 3},
+           {128, k4444, 1},
+           {64, k4444, 7},
+           {32, k4444, 2},
+           {64, k4444, 9, 3}}},
+         {},
+         {{{{128, k1555, 1},
+            {64, k1555, 1},
+            {256, k1555, 10, 3},
+            {128, k1555, 16, 3},
+            {64, k1555, 2, 3},
+            {32, k1555, 2, 3},
+            {64, k4444, 7},
+            {32, k4444, 2},
+            {64, k4444, 9, 3}}},
+          {{{256, k565, 23, 2}, {256, k1555, 1}}}}},
+        {{{{256, k565, 3, 2},
+           {256, k1555, 5, 3},
+           {128, k1555, 17, 3},
+           {64, k1555, 13, 3},
+           {32, k1555, 3, 3},
+           {16, k1555, 4, 3},
+           {128, k4444, 1},
+           {64, k4444, 6},
+           {32, k4444, 3},
+           {64, k4444, 1, 3}}},
+         {},
+         {{{{256, k1555, 5, 3},
+            {128, k1555, 17, 3},
+            {64, k1555, 13, 3},
+            {32, k1555, 3, 3},
+            {16, k1555, 4, 3},
+            {64, k4444, 6},
+            {32, k4444, 3},
+            {64, k4444, 1, 3}}},
+          {{{256, k565, 3, 2}}}}},
+        {{{{256, k565, 3, 2},
+           {256, k1555, 11, 3},
+           {128, k1555, 12, 3},
+           {64, k1555, 1},
+           {32, k1555, 1, 3},
+           {128, k4444, 1},
+           {64, k4444, 5},
+           {32, k4444, 1},
+           {64, k4444, 1, 3}}},
+         {{{256, k1555, 2, 3}}},
+         {{{{256, k1555, 11, 3},
+            {128, k1555, 12, 3},
+            {64, k1555, 1},
+            {32, k1555, 1, 3},
+            {64, k4444, 5},
+            {32, k4444, 1},
+            {64, k4444, 1, 3}}},
+          {{{256, k565, 3, 2}}}}},
+        kMipMappedFrontEnd,
+    },
+};
+
+TextureKind KindOfScene() {
+  if (GAMESETUP.courtflag) return kPlayground;
+  if (GAMESETUP.threepoint) return kShootout;
+  return RENDER_IsFrontEnd() ? kFrontEndScene : kNormalMatch;
+}
+
+void Register(const SlotList& list, int round, int unit) {
   for (const SlotType& type : list) {
     if (type.side == 0) break;
-    DTEX_registertype(0, type.count, type.side, type.side, type.format, PALETTE_NONE,
+    DTEX_registertype(round, type.count, type.side, type.side, type.format, PALETTE_NONE,
                       unit << 16 | type.miplevels);
   }
 }
@@ -108,10 +293,14 @@ bool TexMem_Has512() {
 
 void TexMem_RegisterSlotTypes() {
   if (g_bSoftDriver || g_TextureLevel >= kFirstLargeLevel) return;
-  const SlotPlan& plan = g_TextureLevel == kMipMappedLevel ? kMipMappedFrontEnd : kPlainFrontEnd;
-  if (!g_textureUnits.two) return Register(plan.one_unit, 0);
-  Register(plan.two_units[0], 0);
-  Register(plan.two_units[1], 1);
+  const SlotPlan& plan = kPlans[std::clamp(g_TextureLevel, 0, kMipMappedLevel)][KindOfScene()];
+  if (!g_textureUnits.two) {
+    Register(plan.one_unit, 0, 0);
+    Register(plan.one_unit_late, 1, 0);
+    return;
+  }
+  Register(plan.two_units[0], 0, 0);
+  Register(plan.two_units[1], 0, 1);
 }
 
 void TexMem_Use3dfxSizes() { g_needs[kMipMappedLevel] = kMipMappedNeedOn3dfx; }

@@ -101,6 +101,25 @@ TEST_P(TextureTableTest, PartsOfOneShapeShareOneTextureAndAMissingShapeGivesNone
   TexTable_Forget(SHAPE_findentry(reinterpret_cast<SHAPEFILE*>(file.data()), "oflr"));
 }
 
+TEST_P(TextureTableTest, IndicatorsComeInFiveTintsWithTheSoftwareDriverAndOneOnACard) {
+  mkdata::SetSourceFolder(KOV_DATA_DIR);
+  mkdata::Canvas picture(32, 32);
+  for (uint32_t& pixel : picture.pixels()) pixel = 0xFFFFFFFF;
+  mkdata::ShapeFile shapes;
+  for (const char* name : {"ind1", "ind2", "ind3", "ind4", "3psh"}) shapes.Add(name, picture);
+  mkdata::Bytes file = shapes.Finish();
+  TEXTURES_MakeIndicators(reinterpret_cast<SHAPEFILE*>(file.data()));
+  const INDICATORTEXTURES& made = g_indicatorTextures;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(made.indicators[i][0], nullptr);
+    EXPECT_EQ(made.indicators[i][4] != nullptr, g_bSoftDriver) << i;
+  }
+  EXPECT_EQ(Format(made.playershadow), TEXTURE_ARGB_4444);
+  EXPECT_EQ(made.ballshadow, nullptr) << "the file has none";
+  for (const char* name : {"ind1", "ind2", "ind3", "ind4", "3psh"})
+    TexTable_Forget(SHAPE_findentry(reinterpret_cast<SHAPEFILE*>(file.data()), name));
+}
+
 RUN_WITH_EACH_DRIVER(TextureTableTest);
 
 }  // namespace

@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "game/render/model/model.h"
 #include "game/render/renderer.h"
+#include "game/shell/switches.h"
+#include "game/state/game_setup.h"
+#include "vaun/core/error.h"
 #include "vaun/core/memory.h"
 #include "vaun/gfx/shape.h"
 #include "vaun/gfx/shape_file.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/prepare.h"
 #include "vaun/texture/render_state.h"
+#include "vaun/texture/texture_format.h"
 
 namespace {
 
@@ -180,3 +185,87 @@ void TEXTURES_AssignModel(MODEL* model, const SHAPEFILE* primary, const SHAPEFIL
     }
   }
 }
+
+namespace {
+
+// The indicators' tints with the software driver: red, blue, green, purple and grey.
+constexpr uint32_t kIndicatorTints[5] = {0xE30000, 0x1737D8, 0x108D00, 0x931ABE, 0xC0C0C0};
+constexpr int kShadowAlpha = 96;
+// The card kind that the settings call unknown.
+constexpr uint32_t kUnknownCard = 0x80000000;
+
+int g_textureStage;
+
+SHAPE* Find(const SHAPEFILE* file, const char* name) {
+  return file ? SHAPE_findentry(file, name) : nullptr;
+}
+
+void MakeIndicator(SHAPE* shape, DTEX_Texture** out) {
+  if (!g_bSoftDriver) {
+    out[0] = Path4444(shape, "pind");
+    return;
+  }
+  MemPtr<uint32_t> saved(TEXTURES_SavePalette(shape));
+  for (int tint = 0; tint < 5; ++tint) {
+    TEXTURES_TintPalette(shape, kIndicatorTints[tint]);
+    out[tint] = Path1555(shape, true, "pind");
+    TEXTURES_RestorePalette(shape, saved.get());
+  }
+}
+
+}  // namespace
+
+void TEXTURES_MakeIndicators(const SHAPEFILE* common) {
+  INDICATORTEXTURES& made = g_indicatorTextures;
+  made = {};
+  for (int i = 0; i < 4; ++i) {
+    char name[5];
+    std::snprintf(name, sizeof name, "ind%d", i + 1);
+    if (SHAPE* shape = Find(common, name)) MakeIndicator(shape, made.indicators[i]);
+  }
+  const bool known_card = static_cast<uint32_t>(g_switches.cardkind) != kUnknownCard;
+  struct Shadow {
+    const char* shape;
+    const char* name;
+    DTEX_Texture** texture;
+  };
+  for (const Shadow& shadow :
+       {Shadow{"3psh", "pshd", &made.playershadow}, Shadow{"3bsh", "bshd", &made.ballshadow}}) {
+    SHAPE* shape = Find(common, shadow.shape);
+    if (!shape) continue;
+    if (known_card) TEXTURES_ScalePaletteAlpha(shape, kShadowAlpha);
+    *shadow.texture = Path4444(shape, shadow.name);
+  }
+  if (g_bSoftDriver) {
+    if (SHAPE* shape = Find(common, "achs")) made.achs = PathPalette(shape, "achs");
+    if (SHAPE* shape = Find(common, "tbrs")) made.tbrs = PathPalette(shape, "tbrs");
+  }
+  if (g_switches.cardkind == kCardRiva128 && !GAMESETUP.courtflag)
+    if (SHAPE* shape = Find(common, "amsh")) made.amsr = Path1555(shape, true, "amsr");
+}
+
+int TEXTURES_BytesPerPixel(const SHAPE* shape) {
+  int requested;
+  switch (shape->type & ~kShapePacked) {
+    case kShape8Bit:
+    case kShape4Bit: requested = TEXTURE_INDEX_8; break;
+    case kShape565: requested = TEXTURE_RGB_565; break;
+    case kShape1555: requested = TEXTURE_ARGB_1555; break;
+    case kShape4444: requested = TEXTURE_ARGB_4444; break;
+    case kShape24Bit: requested = TEXTURE_RGB_888; break;
+    default: requested = TEXTURE_ARGB_8888;
+  }
+  switch (DTEX_bestformat(requested)) {
+    case TEXTURE_INDEX_8: return 1;
+    case TEXTURE_RGB_888: return 3;
+    case TEXTURE_ARGB_8888: return 4;
+    case TEXTURE_ARGB_1555:
+    case TEXTURE_RGB_565:
+    case TEXTURE_ARGB_4444:
+    case TEXTURE_RGB_555: return 2;
+    default: ASSERT_fail(__FILE__, __LINE__, "bp"); return 0;
+  }
+}
+
+void RENDER_SetTextureStage(int stage) { g_textureStage = stage == 1 ? 1 : 0; }
+int RENDER_TextureStage() { return g_textureStage; }

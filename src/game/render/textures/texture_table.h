@@ -26,3 +26,24 @@ DTEX_Texture* TEXTURES_Create(SHAPE* shape, const char* name);
 // Gives every part of the model the texture of the shape that its tag names, from the primary
 // shape file or else the secondary one (either may be null).
 void TEXTURES_AssignModel(MODEL* model, const SHAPEFILE* primary, const SHAPEFILE* secondary);
+
+// The player indicators, in the four players' colours with the software driver, and the shadows.
+struct INDICATORTEXTURES {
+  DTEX_Texture* indicators[4][5];  // the second index only with the software driver
+  DTEX_Texture* playershadow;
+  DTEX_Texture* ballshadow;
+  DTEX_Texture* achs;  // software only
+  DTEX_Texture* tbrs;  // software only
+  DTEX_Texture* amsr;  // for one card, away from the playground
+};
+inline INDICATORTEXTURES g_indicatorTextures;
+
+// Makes them from the common shape file.
+void TEXTURES_MakeIndicators(const SHAPEFILE* common);
+
+// The bytes of a texel of the texture that the shape would become: 1 to 4, or 0 for none.
+int TEXTURES_BytesPerPixel(const SHAPE* shape);
+
+// The texture unit that binding addresses, on a card with two.
+void RENDER_SetTextureStage(int stage);
+int RENDER_TextureStage();
