@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "vaun/core/error.h"
 #include "vaun/core/memory.h"
+#include "vaun/file/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("KOV_HEADLESS", "1", 0);
   MEM_startup();
   MakeScratchDrive();
+  FILESYS_init(0, 0, 128);
   ERRORHOOK.report = Report;
   ERRORHOOK.report_switch = true;
   platform::SetMessageBoxHook(AnswerBox);

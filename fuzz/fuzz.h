@@ -1,9 +1,9 @@
 // What every fuzz target shares. A target defines FUZZ_Input, and may define FUZZ_Seeds.
 //
-// Each target runs the game's reader as the game runs it: the main heap, the error hook with its
-// reports on, and a scratch folder of its own as C:\GAME\. A report or a failed assertion over a
-// refused input is a quiet failure, as the game's damaged-file paths mean it to be; a report that
-// the heap is out of memory, which ends the game, is a finding.
+// Each target runs the game's reader as the game runs it: the main heap, the file system, the error
+// hook with its reports on, and a scratch folder of its own as C:\GAME\. A report or a failed
+// assertion over a refused input is a quiet failure, as the game's damaged-file paths mean it to
+// be; a report that the heap is out of memory, which ends the game, is a finding.
 #pragma once
 
 #include <cstdint>

@@ -11,10 +11,15 @@ namespace {
 
 constexpr char kFile[] = "fuzz.ini";
 
-// Each of the terminated names of a list, which ends with an empty one.
+// Each file read reads the whole file, so a few names of each list are enough.
+constexpr int kNamesRead = 16;
+
+// The first of the terminated names of a list, which ends with an empty one.
 template <typename Visit>
 void EachName(const char* list, Visit visit) {
-  for (const char* name = list; *name; name += std::strlen(name) + 1) visit(name);
+  int count = 0;
+  for (const char* name = list; *name && count++ < kNamesRead; name += std::strlen(name) + 1)
+    visit(name);
 }
 
 void ReadRegistry() {

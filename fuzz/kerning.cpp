@@ -8,7 +8,9 @@
 #include "vaun/font/font_desc.h"
 
 void FUZZ_Input(FuzzBytes input) {
-  static FONT* const font = (FONT_startup(), FONT_create(FONTDESC_builtin()));
+  static const bool started = (FONT_startup(), true);
+  (void)started;
+  FONT* font = FONT_create(FONTDESC_builtin());
   // The font keeps the table, which must be aligned as the game's loaded blocks are.
   std::vector<FONTKERNPAIR> table(input.size() / sizeof(FONTKERNPAIR) + 1);
   std::memcpy(table.data(), input.data(), input.size());
@@ -16,5 +18,5 @@ void FUZZ_Input(FuzzBytes input) {
   float left, top, width, height;
   FONT_extent(font, "AVATAR To Wa LT yo", &left, &top, &width, &height);
   if (FONTMESH* mesh = FONT_makemesh(font, 0, 0, "Kov Zuno 2000")) FONT_freemesh(mesh);
-  FONT_setkerning(font, nullptr, 0);
+  FONT_destroy(font);
 }

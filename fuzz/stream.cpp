@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "fuzz/fuzz.h"
-#include "vaun/file/file_system.h"
 #include "vaun/file/stream.h"
 
 namespace {
@@ -25,8 +24,6 @@ bool Drain(STREAMTAP* stream, STREAMTAP* tap) {
 }  // namespace
 
 void FUZZ_Input(FuzzBytes input) {
-  static const bool started = FILESYS_init(0, 0, 128);
-  (void)started;
   static std::vector<uint8_t> memory(STREAM_memsize(4, 2, 2) + 32 * 1024);
   FUZZ_WriteFile("fuzz.str", input);
   STREAMTAP* stream = STREAM_create(4, 2, 2, memory.data(), memory.size());
