@@ -120,6 +120,40 @@ TEST_P(TextureTableTest, IndicatorsComeInFiveTintsWithTheSoftwareDriverAndOneOnA
     TexTable_Forget(SHAPE_findentry(reinterpret_cast<SHAPEFILE*>(file.data()), name));
 }
 
+TEST_P(TextureTableTest, FourSmallPicturesShareATextureOnACardEachInItsQuarter) {
+  if (g_bSoftDriver) GTEST_SKIP() << "the software driver packs nothing";
+  mkdata::SetSourceFolder(KOV_DATA_DIR);
+  mkdata::Canvas picture(64, 64);
+  for (uint32_t& pixel : picture.pixels()) pixel = 0xFF808080;
+  const char* names[] = {"oaaa", "obbb", "occc", "oddd", "oeee"};
+  mkdata::ShapeFile shapes;
+  for (const char* name : names) shapes.Add(name, picture);
+  mkdata::Bytes file = shapes.Finish();
+  MODEL model;
+  MODELPIECE& piece = model.pieces.emplace_back();
+  piece.vertexsets = 1;
+  for (const char* name : names) {
+    MODELPART& part = piece.parts.emplace_back();
+    std::memcpy(part.tag, name, 4);
+    part.quads = {piece.VertexTotal(), piece.VertexTotal() + 1, piece.VertexTotal() + 2,
+                  piece.VertexTotal() + 3};
+    for (float u : {0.f, 1.f, 1.f, 0.f}) piece.vertices.push_back({0, 0, 0, 0, 0, 0, u, u});
+    piece.vertexcount += 4;
+  }
+  TEXTURES_AssignModelPacked(&model, reinterpret_cast<SHAPEFILE*>(file.data()), nullptr);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(piece.parts[i].texture, piece.parts[0].texture) << i;
+  EXPECT_NE(piece.parts[4].texture, piece.parts[0].texture);
+  EXPECT_NE(piece.parts[4].texture, nullptr);
+  // The third picture lies in the bottom-left quarter.
+  EXPECT_EQ(piece.vertices[8].u, 0.0f);
+  EXPECT_EQ(piece.vertices[8].v, 0.5f);
+  EXPECT_EQ(piece.vertices[9].u, 0.5f);
+  EXPECT_EQ(piece.vertices[9].v, 1.0f);
+  EXPECT_EQ(piece.vertices[17].u, 1.0f) << "the fifth keeps its own coordinates";
+  for (const char* name : names)
+    TexTable_Forget(SHAPE_findentry(reinterpret_cast<SHAPEFILE*>(file.data()), name));
+}
+
 RUN_WITH_EACH_DRIVER(TextureTableTest);
 
 }  // namespace

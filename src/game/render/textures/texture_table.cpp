@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game/render/model/model.h"
 #include "game/render/renderer.h"
@@ -12,8 +13,11 @@
 #include "game/state/game_setup.h"
 #include "vaun/core/error.h"
 #include "vaun/core/memory.h"
+#include "vaun/gfx/draw.h"
+#include "vaun/gfx/draw_shape.h"
 #include "vaun/gfx/shape.h"
 #include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/window.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/prepare.h"
 #include "vaun/texture/render_state.h"
@@ -269,3 +273,138 @@ int TEXTURES_BytesPerPixel(const SHAPE* shape) {
 
 void RENDER_SetTextureStage(int stage) { g_textureStage = stage == 1 ? 1 : 0; }
 int RENDER_TextureStage() { return g_textureStage; }
+
+namespace {
+
+constexpr int kPackedSide = 128;
+constexpr int kPackedPiece = 64;
+constexpr int kQuarters = 4;
+// An arena with this many 128-wide pictures has no room left for more packed ones.
+constexpr int kMostWidePictures = 7;
+
+struct Quarter {
+  SHAPE* shape;
+  char name[5];
+};
+
+// The picture that four small ones share, and what waits for it to be full.
+class Packer {
+ public:
+  Packer() = default;
+  ~Packer() { WINDOW_destroy(window_); }
+
+  bool Full() const { return count_ == kQuarters; }
+  int count() const { return count_; }
+  const Quarter& quarter(int i) const { return quarters_[i]; }
+
+  void Add(SHAPE* shape, const char* name) {
+    if (!window_) window_ = WINDOW_new(kPackedSide, kPackedSide, 15, MEM_defaultflags);
+    if (!window_) return;
+    DRAWSTATE saved;
+    GRAPH_savestate(&saved);
+    WINDOW_set(window_);
+    if (count_ == 0) WINDOW_clear(0);
+    const int x = count_ % 2 * kPackedPiece, y = count_ / 2 * kPackedPiece;
+    // Keyed pictures keep their holes; the others lie on black.
+    if (Letter(name) != 't') WINDOW_fillrect(x, y, kPackedPiece, kPackedPiece, 0xFF000000);
+    SHAPE_draw(shape, x, y);
+    GRAPH_restorestate(&saved);
+    quarters_[count_].shape = shape;
+    std::memcpy(quarters_[count_].name, name, 5);
+    ++count_;
+  }
+
+  DTEX_Texture* Finish() {
+    DTEX_Texture* texture = window_ ? Path1555(window_->shape, true, "quadded") : nullptr;
+    count_ = 0;
+    return texture;
+  }
+
+ private:
+  WINDOW* window_ = nullptr;
+  Quarter quarters_[kQuarters] = {};
+  int count_ = 0;
+};
+
+int WidePictures(const SHAPEFILE* file) {
+  int count = 0;
+  for (int i = 0; file && i < SHAPE_count(file); ++i)
+    if (const SHAPE* shape = SHAPE_entry(file, i); shape && shape->width == kPackedSide) ++count;
+  return count;
+}
+
+// Moves every part of that name onto its quarter, touching each vertex once.
+void MapIntoQuarter(MODEL* model, const char* name, int quarter, DTEX_Texture* texture) {
+  const float x = static_cast<float>(quarter % 2 * kPackedPiece);
+  const float y = static_cast<float>(quarter / 2 * kPackedPiece);
+  for (MODELPIECE& piece : model->pieces) {
+    std::vector<bool> moved(piece.vertices.size());
+    for (MODELPART& part : piece.parts) {
+      if (!NameIs(part.tag, name)) continue;
+      part.texture = texture;
+      for (const std::vector<int32_t>* list : {&part.triangles, &part.quads}) {
+        for (int32_t index : *list) {
+          for (int set = 0; set < piece.vertexsets; ++set) {
+            const size_t at = static_cast<size_t>(set * piece.VertexTotal() + index);
+            if (moved[at]) continue;
+            moved[at] = true;
+            BRAXELVERTEX& vertex = piece.vertices[at];
+            vertex.u = (kPackedPiece * vertex.u + x) / kPackedSide;
+            vertex.v = (kPackedPiece * vertex.v + y) / kPackedSide;
+          }
+        }
+      }
+    }
+  }
+}
+
+bool Packs(const SHAPE* shape, const char* name, int wide) {
+  return shape->width == kPackedPiece && Letter(name) != 'a' && !NameIs(name, "tbrs") &&
+         (wide < kMostWidePictures || GAMESETUP.courtflag);
+}
+
+}  // namespace
+
+void TEXTURES_AssignModelPacked(MODEL* model, const SHAPEFILE* primary,
+                                const SHAPEFILE* secondary) {
+  if (g_bSoftDriver) return TEXTURES_AssignModel(model, primary, secondary);
+  int wide = WidePictures(primary);
+  Packer packer;
+  for (MODELPIECE& piece : model->pieces) {
+    for (MODELPART& part : piece.parts) {
+      if (!part.tag[0]) continue;
+      char name[5] = {};
+      std::memcpy(name, part.tag, 4);
+      SHAPE* shape = TEXTURES_FindShape(name, const_cast<SHAPEFILE*>(primary),
+                                        const_cast<SHAPEFILE*>(secondary));
+      if (!shape) {
+        part.texture = nullptr;
+      } else if (Lookup(shape)) {
+        part.texture = TexTable_Find(shape);
+      } else if (Packs(shape, name, wide)) {
+        // A placeholder keeps the shape from being packed twice while its picture fills.
+        TexTable_Add(shape, nullptr);
+        packer.Add(shape, name);
+        if (packer.Full()) {
+          ++wide;
+          DTEX_Texture* texture = packer.Finish();
+          for (int q = 0; q < kQuarters; ++q) {
+            MapIntoQuarter(model, packer.quarter(q).name, q, texture);
+            TexTable_Set(packer.quarter(q).shape, texture);
+          }
+        }
+      } else {
+        part.texture = TEXTURES_Create(shape, name);
+      }
+    }
+  }
+  // A picture left unfilled: its parts get textures of their own.
+  for (int q = 0; q < packer.count(); ++q) {
+    const Quarter& waiting = packer.quarter(q);
+    TexTable_Forget(waiting.shape);
+    DTEX_Texture* texture = TEXTURES_Create(waiting.shape, waiting.name);
+    for (MODELPIECE& piece : model->pieces)
+      for (MODELPART& part : piece.parts)
+        if (NameIs(part.tag, waiting.name)) part.texture = texture;
+  }
+}

@@ -27,6 +27,10 @@ DTEX_Texture* TEXTURES_Create(SHAPE* shape, const char* name);
 // shape file or else the secondary one (either may be null).
 void TEXTURES_AssignModel(MODEL* model, const SHAPEFILE* primary, const SHAPEFILE* secondary);
 
+// The same, packing the small opaque and keyed pictures four to a texture on a card, for the
+// arena's pieces: a part of a packed picture has its texture coordinates moved into its quarter.
+void TEXTURES_AssignModelPacked(MODEL* model, const SHAPEFILE* primary, const SHAPEFILE* secondary);
+
 // The player indicators, in the four players' colours with the software driver, and the shadows.
 struct INDICATORTEXTURES {
   DTEX_Texture* indicators[4][5];  // the second index only with the software driver
