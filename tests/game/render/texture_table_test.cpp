@@ -154,6 +154,21 @@ TEST_P(TextureTableTest, FourSmallPicturesShareATextureOnACardEachInItsQuarter) 
     TexTable_Forget(SHAPE_findentry(reinterpret_cast<SHAPEFILE*>(file.data()), name));
 }
 
+TEST_P(TextureTableTest, AReducedCopyIsSharedForTheCallAndLeavesNothingBehindInTheTable) {
+  mkdata::SetSourceFolder(KOV_DATA_DIR);
+  mkdata::Canvas picture(256, 256);
+  for (uint32_t& pixel : picture.pixels()) pixel = 0xFF406080;
+  mkdata::Bytes file = mkdata::ShapeFile().Add("tbna", picture).Finish();
+  MODEL model;
+  MODELPIECE& piece = model.pieces.emplace_back();
+  for (int i = 0; i < 2; ++i) std::memcpy(piece.parts.emplace_back().tag, "tbna", 4);
+  TEXTURES_AssignModel(&model, reinterpret_cast<SHAPEFILE*>(file.data()), nullptr);
+  ASSERT_NE(piece.parts[0].texture, nullptr);
+  EXPECT_EQ(piece.parts[1].texture, piece.parts[0].texture);
+  EXPECT_EQ(piece.parts[0].tag[0], 'o');
+  EXPECT_EQ(TexTable_Count(), 0) << "the copy is freed, and the table forgets it";
+}
+
 RUN_WITH_EACH_DRIVER(TextureTableTest);
 
 }  // namespace

@@ -168,7 +168,77 @@ DTEX_Texture* TEXTURES_Create(SHAPE* shape, const char* name) {
   return texture;
 }
 
+namespace {
+
+// At the lowest levels some large pictures are drawn smaller first; the copies last one call.
+struct Reduction {
+  const char* name;
+  int side;
+  int depth;
+  bool playground;  // only on the outdoor court
+  int highestlevel;
+  uint32_t ground;  // what shows where the picture is transparent
+};
+constexpr Reduction kReductions[] = {
+    {"tbna", 64, 16, false, 0, 0},          {"tpba", 128, 15, false, 0, 0},
+    {"tpbb", 128, 15, false, 0, 0},         {"oben", 128, 15, false, 0, 0},
+    {"oall", 128, 15, true, 0, 0xFF000000}, {"obrk", 128, 15, true, 0, 0xFF000000},
+    {"ogrb", 128, 15, true, 1, 0xFF000000}, {"owal", 128, 15, true, 1, 0xFF000000},
+};
+
+class ReducedCopies {
+ public:
+  ReducedCopies() = default;
+  ReducedCopies(const ReducedCopies&) = delete;
+  ReducedCopies& operator=(const ReducedCopies&) = delete;
+  ~ReducedCopies() {
+    for (Copy& copy : copies_) {
+      TexTable_Forget(copy.window->shape);
+      WINDOW_destroy(copy.window);
+    }
+  }
+
+  // The copy of the shape for that name, made once; the shape itself when none is wanted.
+  SHAPE* For(SHAPE* shape, const char* name) {
+    const Reduction* reduction = Find(name);
+    if (!reduction) return shape;
+    for (const Copy& copy : copies_)
+      if (copy.reduction == reduction) return copy.window->shape;
+    WINDOW* window =
+        WINDOW_new(reduction->side, reduction->side, reduction->depth, MEM_defaultflags);
+    if (!window) return shape;
+    DRAWSTATE saved;
+    GRAPH_savestate(&saved);
+    WINDOW_set(window);
+    WINDOW_clear(reduction->ground);
+    SHAPE_drawscaled(shape, 0, 0, reduction->side, reduction->side);
+    GRAPH_restorestate(&saved);
+    copies_.push_back({reduction, window});
+    return window->shape;
+  }
+
+ private:
+  struct Copy {
+    const Reduction* reduction;
+    WINDOW* window;
+  };
+
+  static const Reduction* Find(const char* name) {
+    for (const Reduction& reduction : kReductions) {
+      if (!NameIs(name, reduction.name) || g_TextureLevel > reduction.highestlevel) continue;
+      if (reduction.playground && !GAMESETUP.courtflag) continue;
+      return &reduction;
+    }
+    return nullptr;
+  }
+
+  std::vector<Copy> copies_;
+};
+
+}  // namespace
+
 void TEXTURES_AssignModel(MODEL* model, const SHAPEFILE* primary, const SHAPEFILE* secondary) {
+  ReducedCopies reduced;
   for (MODELPIECE& piece : model->pieces) {
     for (MODELPART& part : piece.parts) {
       if (!part.tag[0]) continue;
@@ -177,6 +247,7 @@ void TEXTURES_AssignModel(MODEL* model, const SHAPEFILE* primary, const SHAPEFIL
       std::memcpy(name, part.tag, 4);
       SHAPE* shape = TEXTURES_FindShape(name, const_cast<SHAPEFILE*>(primary),
                                         const_cast<SHAPEFILE*>(secondary));
+      if (shape) shape = reduced.For(shape, name);
       if (NameIs(part.tag, "tbna")) part.tag[0] = 'o';
       std::memcpy(name, part.tag, 4);
       if (!shape) {
