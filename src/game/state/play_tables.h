@@ -11,9 +11,11 @@ constexpr int kDefensiveSets = 5;
 constexpr int kMaxPlaySteps = 16;
 constexpr int kPlayers = 5;
 
-// PLAYSTEP::duration: in tenths of a diagram frame; this value ends the play, and a negative one
-// counts as 100.
+// PLAYSTEP::duration: in units of 6.5 ms, ten to a frame of the play diagram; this value ends the
+// play, and a negative one counts as 100.
 constexpr int16_t kPlayEnd = 9146;
+constexpr int PLAY_DurationToTicks(int duration) { return duration * 39 / 100; }
+constexpr int PLAY_TicksToDuration(int ticks) { return (ticks * 100 + 19) / 39; }
 constexpr int16_t kPlayHolderMask = 0x0007;  // the ball holder of the step, player 0-4
 
 struct PLAYSTEP {
@@ -22,11 +24,13 @@ struct PLAYSTEP {
 };
 
 // A player's place at the end of a step: y along the court from the half-court line towards the
-// basket attacked (up to 376), x across it (up to 200); court units. A negative y holds the place.
+// basket attacked (376 the baseline, negative the backcourt), x across it (+-200, + to the right
+// of a player facing that basket); court units.
 struct PLAYKEY {
   int16_t y, x;
 };
 
+// The five of a play are the positions in reverse: path 0 the centre, 4 the point guard.
 struct OFFENSIVEPLAY {
   PLAYSTEP step[kMaxPlaySteps];
   PLAYKEY path[kPlayers][kMaxPlaySteps];
