@@ -7,8 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/test_network.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/layers/layers.h"
 #include "vaun/net/layers/shared_memory.h"
 #include "vaun/net/socket_link.h"

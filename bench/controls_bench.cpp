@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "controls/exports.h"
-#include "vaun/core/memory.h"
-#include "vaun/gfx/window.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

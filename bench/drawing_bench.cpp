@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/font/text_out.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

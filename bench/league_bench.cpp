@@ -5,7 +5,7 @@
 #include "game/league/engine.h"
 #include "game/league/saves/saves.h"
 #include "game/league/tables/players.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 namespace {
 

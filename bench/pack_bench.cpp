@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "vaun/core/memory.h"
-#include "vaun/file/pack.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/packing/pack.h"
 
 namespace {
 

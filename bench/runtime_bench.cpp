@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "vaun/core/cpu.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/cpu.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/timing/timer.h"
 
 namespace {
 

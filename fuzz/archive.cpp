@@ -3,7 +3,7 @@
 #include <array>
 
 #include "fuzz/fuzz.h"
-#include "vaun/file/big_archive.h"
+#include "vaun/file/archives/big_archive.h"
 
 void FUZZ_Input(FuzzBytes input) {
   BIG_kind(input);

@@ -7,7 +7,7 @@
 #include "fuzz/sound_start.h"
 #include "sound/format.h"
 #include "sound/stream.h"
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "platform/drive.h"
 #include "platform/message_box.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/file_system.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/devices/file_system.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "fuzz/fuzz.h"
 #include "fuzz/net_start.h"
 #include "platform/clock.h"
-#include "vaun/core/crc.h"
+#include "vaun/core/algorithms/crc.h"
 #include "vaun/net/layers/layers.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzz.h"
 #include "platform/test_network.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/connection/connection.h"
 #include "vaun/net/provider/udp.h"
 

@@ -2,9 +2,9 @@
 // converted to the depths that the game draws in.
 
 #include "fuzz/fuzz.h"
-#include "vaun/core/memory.h"
-#include "vaun/gfx/convert.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/pixels/convert.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "fuzz/fuzz.h"
 #include "sound/speech.h"
 #include "sound/speech/event_database.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/fuzz.h"
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fuzz/fuzz.h"
-#include "vaun/file/pack.h"
+#include "vaun/file/packing/pack.h"
 
 namespace {
 

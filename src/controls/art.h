@@ -1,7 +1,7 @@
 // The control art: shape files that the library carries as resources.
 #pragma once
 
-#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace controls {
 

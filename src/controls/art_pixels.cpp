@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/palette.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/pixels/palette.h"
 
 namespace controls {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shapes/shape.h"
 
 namespace controls {
 

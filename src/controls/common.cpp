@@ -5,10 +5,10 @@
 
 #include "controls/library.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/blend.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/blend.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace controls {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "controls/records.h"
 #include "platform/window_messages.h"
-#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shapes/shape.h"
 
 namespace controls {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/palette.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/pixels/palette.h"
 
 namespace controls {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "vaun/core/error.h"
-#include "vaun/file/big_archive.h"
-#include "vaun/file/pack.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/loading/whole_file.h"
+#include "vaun/file/packing/pack.h"
 
 namespace controls {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "controls/library.h"
-#include "vaun/core/memory.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace controls {
 

@@ -8,8 +8,8 @@
 #include "sound/device/output.h"
 #include "sound/mixer/mixer.h"
 #include "sound/voice/voice.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/sync_task.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/timing/sync_task.h"
 #include "vaun/display/main_window.h"
 
 namespace sound {

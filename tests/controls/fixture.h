@@ -14,8 +14,8 @@
 #include "mkdata/source.h"
 #include "support/runtime.h"
 #include "support/scratch_drive.h"
-#include "vaun/gfx/shape_file.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/gfx/windows/window.h"
 
 constexpr uint32_t kLeftButton = 1;
 constexpr uint32_t kInk = 0xFF070724;

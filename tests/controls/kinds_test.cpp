@@ -3,7 +3,7 @@
 #include "controls/art_pixels.h"
 #include "controls/fixture.h"
 #include "platform/keyboard.h"
-#include "vaun/gfx/draw.h"
+#include "vaun/gfx/drawing/draw.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "controls/fixture.h"
 #include "platform/process.h"
-#include "vaun/core/bytes.h"
-#include "vaun/core/crc.h"
+#include "vaun/core/algorithms/bytes.h"
+#include "vaun/core/algorithms/crc.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <map>
 #include <span>
 
-#include "vaun/core/bytes.h"
-#include "vaun/core/crc.h"
-#include "vaun/core/heap_list.h"
-#include "vaun/core/memory_pool.h"
-#include "vaun/core/performance_counters.h"
-#include "vaun/core/print.h"
-#include "vaun/file/crc_trailer.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_quad.h"
-#include "vaun/gfx/span_table.h"
-#include "vaun/gfx/window.h"
+#include "vaun/core/algorithms/bytes.h"
+#include "vaun/core/algorithms/crc.h"
+#include "vaun/core/diagnostics/print.h"
+#include "vaun/core/machine/performance_counters.h"
+#include "vaun/core/memory/heap_list.h"
+#include "vaun/core/memory/memory_pool.h"
+#include "vaun/file/archives/crc_trailer.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_quad.h"
+#include "vaun/gfx/drawing/span_table.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/input/keyboard_type.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "layouts/detailsgp.h"
 #include "layouts/gsetup.h"
 #include "platform/display.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/texture/render_state.h"
 
 namespace {

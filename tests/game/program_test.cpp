@@ -24,7 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "support/grey_movie.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/font/game_font.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/texture/dtex.h"

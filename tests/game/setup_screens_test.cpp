@@ -25,7 +25,7 @@
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "mkdata/formats/text_table.h"
 #include "mkdata/theme.h"
 #include "support/scratch_drive.h"
-#include "vaun/file/big_archive.h"
-#include "vaun/file/pack.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/packing/pack.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace mkdata {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/library.h"
 #include "support/scratch_drive.h"
 #include "vaun/font/font_desc.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 

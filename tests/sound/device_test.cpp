@@ -8,7 +8,7 @@
 #include "sound/device/write_ahead.h"
 #include "sound/stream.h"
 #include "sound_fixture.h"
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "sound/codec/vocoder.h"
 #include "sound_fixture.h"
 #include "support/scratch_drive.h"
-#include "vaun/file/file_system.h"
-#include "vaun/file/stream.h"
+#include "vaun/file/devices/file_system.h"
+#include "vaun/file/streams/stream.h"
 
 namespace {
 

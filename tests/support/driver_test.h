@@ -8,9 +8,9 @@
 #include "support/png.h"
 #include "support/runtime.h"
 #include "support/scratch_drive.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
 

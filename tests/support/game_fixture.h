@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "support/runtime.h"
 #include "support/scratch_drive.h"
-#include "vaun/file/file_system.h"
+#include "vaun/file/devices/file_system.h"
 #include "vaun/font/game_font.h"
 
 // The test program says USES game NEEDS stage. There is no display and no main window.

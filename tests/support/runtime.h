@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 
 // While it lives, reports from any thread are collected and return to their reporter.
 class ErrorCapture {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sound/format.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace sound {
 

@@ -3,7 +3,7 @@
 #include "controls/art.h"
 #include "controls/common.h"
 #include "controls/library.h"
-#include "vaun/gfx/draw_shape.h"
+#include "vaun/gfx/drawing/draw_shape.h"
 
 using namespace controls;
 

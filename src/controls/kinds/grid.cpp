@@ -11,10 +11,10 @@
 #include "controls/library.h"
 #include "platform/keyboard.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/windows/window.h"
 
 using namespace controls;
 

@@ -5,11 +5,11 @@
 #include "controls/art.h"
 #include "controls/common.h"
 #include "controls/library.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_quad.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_quad.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/windows/window.h"
 
 using namespace controls;
 

@@ -7,9 +7,9 @@
 #include "controls/pictures.h"
 #include "platform/text.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_shape.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/colour.h"
 
 using namespace controls;
 using platform::FieldText;

@@ -9,7 +9,7 @@
 #include "controls/common.h"
 #include "controls/library.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 using namespace controls;
 

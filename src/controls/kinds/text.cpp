@@ -6,9 +6,9 @@
 #include "controls/common.h"
 #include "controls/library.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/windows/window.h"
 
 using namespace controls;
 

@@ -14,9 +14,9 @@
 #include "game/state/random.h"
 #include "platform/message_queue.h"
 #include "sound/stream.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
 
 using namespace audio;

@@ -9,7 +9,7 @@
 #include "game/base/vpath.h"
 #include "game/frontend/controls/hooks.h"
 #include "game/state/match_setup.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 using namespace audio;
 

@@ -8,8 +8,8 @@
 #include "game/state/game_setup.h"
 #include "platform/text.h"
 #include "sound/bank.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
 
 namespace audio {
 

@@ -5,13 +5,13 @@
 #include "game/base/pcutil.h"
 #include "game/base/vpath.h"
 #include "game/state/felock.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/timer.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/shape_file.h"
-#include "vaun/gfx/window.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/timing/timer.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "vaun/core/display_info.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/palette.h"
-#include "vaun/gfx/window.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/palette.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/input/cursor.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "game/base/pcutil.h"
 #include "game/state/felock.h"
 #include "platform/folder.h"
-#include "vaun/gfx/capture.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/capture.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

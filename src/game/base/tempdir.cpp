@@ -7,7 +7,7 @@
 #include "platform/file.h"
 #include "platform/folder.h"
 #include "platform/text.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 #include "vaun/font/game_font.h"
 #include "vaun/font/text_out.h"
 

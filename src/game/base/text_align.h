@@ -1,7 +1,7 @@
 // Text for columns: centred, or aligned on its end, its point or its slash.
 #pragma once
 
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 // What lies at x. Any other value is kAlignLeft.
 enum TextAlignment : int {

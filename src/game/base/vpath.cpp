@@ -10,11 +10,11 @@
 #include "game/state/feglobal.h"
 #include "platform/file.h"
 #include "platform/text.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/big_archive.h"
-#include "vaun/file/blocking_file.h"
-#include "vaun/file/native_file.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/devices/native_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/state/felock.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/display/main_window.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/input/cursor.h"
 #include "vaun/texture/render_state.h"
 

@@ -16,9 +16,9 @@
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/screen_id.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
 
 FEBGPLAYER g_backgroundPlayer;
 

@@ -16,8 +16,8 @@
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
 #include "game/state/screen_id.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/timing/timer.h"
 
 namespace {
 

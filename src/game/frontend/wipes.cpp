@@ -5,7 +5,7 @@
 
 #include "game/frontend/frame.h"
 #include "vaun/geom/maths.h"
-#include "vaun/gfx/colour.h"
+#include "vaun/gfx/pixels/colour.h"
 
 namespace {
 

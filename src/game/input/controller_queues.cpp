@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/state/game_setup.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 namespace {
 

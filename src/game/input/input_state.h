@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "game/input/user_input.h"
-#include "vaun/core/critsect.h"
+#include "vaun/core/threads/critsect.h"
 
 namespace input {
 

@@ -12,9 +12,9 @@
 #include "platform/keyboard.h"
 #include "platform/message_queue.h"
 #include "platform/player_input.h"
-#include "vaun/core/event.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/threads/event.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
 #include "vaun/input/joystick.h"
 

@@ -7,7 +7,7 @@
 #include "game/render/camera.h"
 #include "game/shell/movie_player.h"
 #include "game/state/game_setup.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/input/key_events.h"
 #include "vaun/input/scan_codes.h"
 

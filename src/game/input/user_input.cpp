@@ -10,7 +10,7 @@
 #include "game/input/input_state.h"
 #include "game/input/key_names.h"
 #include "platform/text.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/input/joystick.h"
 #include "vaun/input/key_events.h"
 

@@ -5,7 +5,7 @@
 #include "database/base/convert.h"
 #include "database/base/date.h"
 #include "game/base/format.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 namespace {
 

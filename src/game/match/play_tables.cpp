@@ -4,8 +4,8 @@
 
 #include "game/base/vpath.h"
 #include "game/state/play_tables.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
 
 namespace {
 

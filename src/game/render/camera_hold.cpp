@@ -6,7 +6,7 @@
 #include "game/render/camera.h"
 #include "game/render/view.h"
 #include "game/state/felock.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/geom/maths.h"
 #include "vaun/input/keyboard.h"
 #include "vaun/input/scan_codes.h"

@@ -14,11 +14,11 @@
 #include "game/render/target.h"
 #include "game/render/view.h"
 #include "game/state/screen_id.h"
-#include "vaun/core/error.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/geom/clip.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
 namespace {

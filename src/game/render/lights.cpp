@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "game/base/vpath.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
-#include "vaun/gfx/colour.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
+#include "vaun/gfx/pixels/colour.h"
 
 KOVLIGHT KOVLIGHT_Table[MAX_KOVLIGHTS];
 int KovNumLights;

@@ -9,10 +9,10 @@
 #include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
-#include "vaun/core/sync_task.h"
+#include "vaun/core/timing/sync_task.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/geom/clip.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
 using namespace braxel;

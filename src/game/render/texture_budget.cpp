@@ -6,7 +6,7 @@
 
 #include "game/render/renderer.h"
 #include "game/state/game_setup.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"

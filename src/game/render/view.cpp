@@ -6,7 +6,7 @@
 #include "game/render/camera.h"
 #include "game/state/details.h"
 #include "platform/rect.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/geom/camera.h"
 #include "vaun/geom/clip.h"

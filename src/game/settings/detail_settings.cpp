@@ -9,9 +9,9 @@
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "game/base/vpath.h"
 #include "game/state/details.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/timing/sync_task.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/video/video.h"
 
 namespace {

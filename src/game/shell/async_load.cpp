@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "vaun/core/memory.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "vaun/file/big_archive.h"
-#include "vaun/file/file_system.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/devices/file_system.h"
 
 struct SHAPEFILE;
 

@@ -12,7 +12,7 @@
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
-#include "vaun/gfx/draw.h"
+#include "vaun/gfx/drawing/draw.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 namespace {
 

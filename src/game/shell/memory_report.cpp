@@ -7,9 +7,9 @@
 #include "platform/message_queue.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "vaun/core/crc.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/memory_pool.h"
+#include "vaun/core/algorithms/crc.h"
+#include "vaun/core/memory/memory_pool.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/main_window.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "game/input/input_service.h"
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "vaun/core/display_info.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/texture/render_state.h"
 
 using platform::CopyText;

@@ -11,8 +11,8 @@
 #include "game/shell/dispatcher.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/core/thread.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/sync_task.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "sound/codec/decoders.h"
 #include "sound/sound.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace sound {
 namespace {

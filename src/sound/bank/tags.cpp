@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sound/mixer/stretch.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace sound {
 namespace {

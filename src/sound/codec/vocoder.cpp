@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "sound/mixer/routines.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace sound {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vaun/core/random_sequence.h"
+#include "vaun/core/algorithms/random_sequence.h"
 
 namespace sound {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "sound/format.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace sound {
 namespace {

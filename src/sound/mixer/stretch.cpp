@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "sound/sound.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace sound {
 namespace {

@@ -1,6 +1,6 @@
 #include "sound/speech/event_database.h"
 
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace speech {
 namespace {

@@ -4,7 +4,7 @@
 #include "sound/speech.h"
 #include "sound/speech/event_database.h"
 #include "sound/speech/recordings.h"
-#include "vaun/core/random_sequence.h"
+#include "vaun/core/algorithms/random_sequence.h"
 
 namespace speech {
 

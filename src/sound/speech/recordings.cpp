@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace speech {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "sound/speech/phrase_choice.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/timing/timer.h"
 
 using namespace speech;
 

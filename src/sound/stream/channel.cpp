@@ -4,7 +4,7 @@
 
 #include "sound/mixer/stretch.h"
 #include "sound/voice/voice.h"
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 namespace sound {
 namespace {

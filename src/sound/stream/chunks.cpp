@@ -5,8 +5,8 @@
 #include "sound/bank/tags.h"
 #include "sound/codec/decoders.h"
 #include "sound/codec/interleave.h"
-#include "vaun/core/bytes.h"
-#include "vaun/file/stream.h"
+#include "vaun/core/algorithms/bytes.h"
+#include "vaun/file/streams/stream.h"
 
 namespace sound {
 namespace {

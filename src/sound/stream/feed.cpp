@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 namespace sound {
 

@@ -6,7 +6,7 @@
 #include "sound/mixer/mixer.h"
 #include "sound/stream/channel.h"
 #include "sound/voice/voice.h"
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 using namespace sound;
 

@@ -6,7 +6,7 @@
 #include "sound/library.h"
 #include "sound/mixer/mixer.h"
 #include "sound/voice/voice.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace sound {
 namespace {

@@ -7,7 +7,7 @@
 #include "sound/device/hardware.h"
 #include "sound/library.h"
 #include "sound/mixer/mixer.h"
-#include "vaun/core/random_sequence.h"
+#include "vaun/core/algorithms/random_sequence.h"
 
 namespace sound {
 namespace {

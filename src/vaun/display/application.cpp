@@ -7,7 +7,7 @@
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "vaun/core/exit.h"
+#include "vaun/core/diagnostics/exit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/message_queue.h"
 #include "platform/mouse.h"
 #include "platform/window.h"
-#include "vaun/core/critsect.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/direct_draw.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "platform/window.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/main_window.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/message_queue.h"
-#include "vaun/core/critsect.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/main_window.h"
 
 namespace {

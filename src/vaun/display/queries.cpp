@@ -2,7 +2,7 @@
 
 #include "vaun/display/direct_draw.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 int GRAPH_refresh() {
   DRAWSTATE state;

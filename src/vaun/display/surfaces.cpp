@@ -5,9 +5,9 @@
 
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/direct_draw.h"
 #include "vaun/display/main_window.h"
 

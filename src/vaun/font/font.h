@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "braxd/driver.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/font/font_desc.h"
 
 struct FONT;

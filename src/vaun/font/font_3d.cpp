@@ -2,12 +2,12 @@
 #include <new>
 #include <vector>
 
-#include "vaun/core/display_info.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/font/font.h"
 #include "vaun/font/font_driver.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/blend.h"
+#include "vaun/gfx/pixels/blend.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/prepare.h"
 

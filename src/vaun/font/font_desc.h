@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shapes/shape.h"
 
 // Bits of FONTDESC::flags. With neither, the colouring is plain.
 constexpr uint32_t kFontOutlined = 0x2;

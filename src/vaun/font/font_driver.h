@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "vaun/core/colour.h"
-#include "vaun/gfx/colour.h"
+#include "vaun/core/colour/ramp.h"
+#include "vaun/gfx/pixels/colour.h"
 
 // The two top bits of a count of quads are flags that neither driver knows.
 constexpr int kQuadCountMask = 0x3FFFFFFF;

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "vaun/core/colour.h"
-#include "vaun/core/text_reader.h"
+#include "vaun/core/colour/ramp.h"
+#include "vaun/core/text/text_reader.h"
 #include "vaun/font/font.h"
 
 struct FONT {

@@ -2,12 +2,12 @@
 #include <cmath>
 #include <new>
 
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/font/font.h"
 #include "vaun/font/font_driver.h"
-#include "vaun/gfx/blend.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/pixels/blend.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

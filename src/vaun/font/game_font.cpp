@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/library.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/font/font.h"
 #include "vaun/font/text_out.h"
 #include "vaun/geom/braxel.h"

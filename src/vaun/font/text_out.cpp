@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
-#include "vaun/core/colour.h"
-#include "vaun/core/error.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/text_reader.h"
-#include "vaun/gfx/blend.h"
-#include "vaun/gfx/canvas.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/palette.h"
+#include "vaun/core/colour/ramp.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/text/text_reader.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/pixels/blend.h"
+#include "vaun/gfx/pixels/palette.h"
+#include "vaun/gfx/windows/canvas.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "platform/library.h"
 #include "platform/process.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
 
 BRAXELTABLE g_braxel;
 

@@ -2,16 +2,16 @@
 #include <atomic>
 #include <utility>
 
-#include "vaun/core/critsect.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/print.h"
-#include "vaun/core/sync_task.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/diagnostics/print.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/core/timing/sync_task.h"
 #include "vaun/display/direct_draw.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 using namespace braxel;
 

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "vaun/core/error.h"
-#include "vaun/core/print.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/geom/clip.h"
 #include "vaun/geom/clip_settings.h"
 #include "vaun/geom/geom.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/geom/camera.h"
 #include "vaun/geom/clip.h"
 #include "vaun/geom/outcode.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "platform/rect.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/display/main_window.h"
 #include "vaun/input/outputs.h"
 

@@ -7,7 +7,7 @@
 #include "platform/joystick.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/input/outputs.h"
 
 namespace {

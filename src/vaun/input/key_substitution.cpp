@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/input/keyboard.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <atomic>
 
 #include "platform/keyboard.h"
-#include "vaun/core/error.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/sync_task.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
 #include "vaun/input/device.h"
 #include "vaun/input/key_events.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "platform/window_messages.h"
-#include "vaun/core/error.h"
-#include "vaun/core/exit.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/exit.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"
 #include "vaun/input/cursor.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "vaun/core/display_info.h"
-#include "vaun/core/print.h"
+#include "vaun/core/diagnostics/print.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/colour.h"
+#include "vaun/gfx/pixels/colour.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
 

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "platform/process.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory_pool.h"
-#include "vaun/core/print.h"
-#include "vaun/gfx/shape.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/print.h"
+#include "vaun/core/memory/memory_pool.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/texture/dtex_store.h"
 
 uint32_t DTEX_generation;

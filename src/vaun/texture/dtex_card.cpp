@@ -2,9 +2,9 @@
 #include <utility>
 #include <vector>
 
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/texture/dtex_store.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The listing of what the texture manager holds.
-#include "vaun/core/print.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/texture/dtex_store.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <bit>
 #include <memory>
 
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/prepare.h"
 #include "vaun/texture/texels.h"

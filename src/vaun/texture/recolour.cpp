@@ -4,10 +4,10 @@
 #include <cstring>
 #include <utility>
 
-#include "vaun/core/memory.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/palette.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/pixels/palette.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/texture/prepare.h"
 #include "vaun/texture/texels.h"
 

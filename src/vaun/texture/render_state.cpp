@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/geom/geom.h"
 #include "vaun/texture/dtex.h"

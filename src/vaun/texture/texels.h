@@ -1,7 +1,7 @@
 // Walking the texels of a picture or the entries of a palette; private to this folder.
 #pragma once
 
-#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shapes/shape.h"
 
 // Replaces each of `count` values of kBytes, in order, by what `change` makes of it.
 template <int kBytes>

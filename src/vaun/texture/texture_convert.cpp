@@ -2,8 +2,8 @@
 #include <array>
 #include <cstring>
 
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/convert.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/pixels/convert.h"
 #include "vaun/texture/texture_format.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/pixel_format.h"
+#include "vaun/gfx/pixels/pixel_format.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 #include "vaun/video/pvl_decoder.h"
 #include "vaun/video/pvl_output.h"

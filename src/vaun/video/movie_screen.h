@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 struct MovieOutput {
   bool braxel;    // as textured tiles that fill the screen, not pixel for pixel

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "vaun/core/memory.h"
-#include "vaun/file/stream.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/streams/stream.h"
 
 // What the players need of the sound library, which lies above them.
 struct VIDEOSOUND {

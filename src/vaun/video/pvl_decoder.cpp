@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 #include "vaun/video/inverse_dct.h"
 
 namespace pvl {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 constexpr uint32_t kPvlKeyFrame = STREAM_tag("PVLk");
 constexpr uint32_t kPvlDeltaFrame = STREAM_tag("PVLm");

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/video/pvl_codes.h"
 #include "vaun/video/pvl_format.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "vaun/core/critsect.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/direct_draw.h"
 #include "vaun/display/main_window.h"
 #include "vaun/geom/braxel.h"

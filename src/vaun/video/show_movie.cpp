@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "platform/clock.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/core/thread.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/sync_task.h"
 #include "vaun/video/movie_clock.h"
 #include "vaun/video/movie_stream.h"
 #include "vaun/video/pvl_decoder.h"

@@ -20,7 +20,7 @@
 #include "mkdata/formats/sound_files.h"
 #include "platform/speakers.h"
 #include "sound/sound.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/timing/timer.h"
 
 namespace {
 

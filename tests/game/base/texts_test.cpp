@@ -10,10 +10,10 @@
 #include "game/frontend/colours.h"
 #include "platform/file.h"
 #include "support/game_fixture.h"
-#include "vaun/file/blocking_file.h"
+#include "vaun/file/devices/blocking_file.h"
 #include "vaun/font/font_desc.h"
 #include "vaun/font/text_out.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;

@@ -16,7 +16,7 @@
 #include "platform/player_input.h"
 #include "platform/window.h"
 #include "support/game_fixture.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/display/main_window.h"
 #include "vaun/texture/render_state.h"
 

@@ -3,10 +3,10 @@
 #include "game/frontend/controls_fixture.h"
 #include "game/frontend/drawing/draw_list.h"
 #include "platform/file.h"
-#include "vaun/file/big_archive.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/shape_file.h"
-#include "vaun/gfx/window.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/video/pvl_format.h"
 
 using namespace platform;

@@ -10,9 +10,9 @@
 #include "game/render/target.h"
 #include "game/render/view.h"
 #include "game/state/game_setup.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/geom/camera.h"
-#include "vaun/gfx/draw.h"
+#include "vaun/gfx/drawing/draw.h"
 #include "vaun/input/cursor.h"
 
 using testing::ElementsAre;

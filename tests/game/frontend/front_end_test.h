@@ -18,9 +18,9 @@
 #include "platform/player_input.h"
 #include "platform/text.h"
 #include "support/driver_test.h"
-#include "vaun/file/file_system.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/shape.h"
+#include "vaun/file/devices/file_system.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/shapes/shape.h"
 
 constexpr uint16_t kRed = 0xF800;
 constexpr uint16_t kBlue = 0x001F;

@@ -16,7 +16,7 @@
 #include "game/league/trades/trade_rules.h"
 #include "platform/file.h"
 #include "shipped_league.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "game/match/play_tables.h"
 #include "game/state/play_tables.h"
 #include "support/game_fixture.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
 
 namespace {
 

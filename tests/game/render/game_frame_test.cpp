@@ -19,8 +19,8 @@
 #include "mkdata/formats/model_file.h"
 #include "support/driver_test.h"
 #include "support/scratch_drive.h"
-#include "vaun/file/blocking_file.h"
-#include "vaun/file/file_system.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/devices/file_system.h"
 
 namespace {
 

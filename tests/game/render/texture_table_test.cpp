@@ -7,8 +7,8 @@
 #include "mkdata/formats/shape_file.h"
 #include "mkdata/source.h"
 #include "support/driver_test.h"
-#include "vaun/gfx/shape.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 

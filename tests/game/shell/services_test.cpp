@@ -14,8 +14,8 @@
 #include "platform/window.h"
 #include "support/driver_test.h"
 #include "support/game_fixture.h"
-#include "vaun/core/memory_pool.h"
-#include "vaun/gfx/palette.h"
+#include "vaun/core/memory/memory_pool.h"
+#include "vaun/gfx/pixels/palette.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;

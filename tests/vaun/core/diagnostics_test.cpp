@@ -2,10 +2,10 @@
 
 #include "platform/message_box.h"
 #include "support/runtime.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/mono_screen.h"
-#include "vaun/core/print.h"
-#include "vaun/core/system.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/diagnostics/mono_screen.h"
+#include "vaun/core/diagnostics/print.h"
+#include "vaun/core/machine/system.h"
 
 namespace {
 

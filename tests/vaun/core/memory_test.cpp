@@ -5,8 +5,8 @@
 #include <random>
 
 #include "support/runtime.h"
-#include "vaun/core/memory_pool.h"
-#include "vaun/core/poison.h"
+#include "vaun/core/memory/memory_pool.h"
+#include "vaun/core/memory/poison.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "platform/clock.h"
 #include "support/runtime.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/system_forwarders.h"
-#include "vaun/core/tick_clock.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/machine/system_forwarders.h"
+#include "vaun/core/timing/tick_clock.h"
 
 namespace {
 

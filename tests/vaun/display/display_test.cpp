@@ -4,11 +4,11 @@
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "support/main_window.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/sync_task.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/timing/sync_task.h"
 #include "vaun/display/direct_draw.h"
 #include "vaun/display/message_table.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 using namespace platform;
 using testing::ElementsAre;

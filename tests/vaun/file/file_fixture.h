@@ -7,8 +7,8 @@
 #include "platform/file.h"
 #include "support/runtime.h"
 #include "support/scratch_drive.h"
-#include "vaun/file/file_system.h"
-#include "vaun/file/pack.h"
+#include "vaun/file/devices/file_system.h"
+#include "vaun/file/packing/pack.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -1,12 +1,12 @@
 // The device queues, and the services that load and save through them.
 #include "file_fixture.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/file/async_loader.h"
-#include "vaun/file/big_archive.h"
-#include "vaun/file/blocking_file.h"
-#include "vaun/file/native_file.h"
-#include "vaun/file/path.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/timing/sync_task.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/devices/native_file.h"
+#include "vaun/file/devices/path.h"
+#include "vaun/file/loading/async_loader.h"
+#include "vaun/file/loading/whole_file.h"
 
 namespace {
 

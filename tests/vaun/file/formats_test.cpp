@@ -1,6 +1,6 @@
 // Packed data and archives, as images in memory.
 #include "file_fixture.h"
-#include "vaun/file/big_archive.h"
+#include "vaun/file/archives/big_archive.h"
 
 namespace {
 

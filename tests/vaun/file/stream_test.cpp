@@ -1,7 +1,7 @@
-#include "vaun/file/stream.h"
+#include "vaun/file/streams/stream.h"
 
 #include "file_fixture.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "support/driver_test.h"
-#include "vaun/gfx/blend.h"
-#include "vaun/gfx/draw.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/pixels/blend.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "vaun/geom/camera.h"
 #include "vaun/geom/clip.h"
 #include "vaun/geom/geom.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/pixels/colour.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <random>
 
 #include "drawing_test.h"
-#include "vaun/core/palette_convert.h"
+#include "vaun/core/colour/palette_convert.h"
 #include "vaun/font/text_out.h"
-#include "vaun/gfx/blend.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/filter.h"
-#include "vaun/gfx/palette.h"
-#include "vaun/gfx/scaled_rows.h"
-#include "vaun/gfx/triangle.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/drawing/scaled_rows.h"
+#include "vaun/gfx/drawing/triangle.h"
+#include "vaun/gfx/pixels/blend.h"
+#include "vaun/gfx/pixels/filter.h"
+#include "vaun/gfx/pixels/palette.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/runtime.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/windows/window.h"
 
 using Pixels = std::vector<uint32_t>;
 using Bytes = std::vector<uint8_t>;

@@ -5,8 +5,8 @@
 #include "drawing_test.h"
 #include "support/driver_test.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/draw_shape.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/colour.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/serial.h"
 #include "support/runtime.h"
 #include "support/telephone_exchange.h"
-#include "vaun/core/sync_task.h"
+#include "vaun/core/timing/sync_task.h"
 #include "vaun/net/modem/hayes.h"
 #include "vaun/net/modem/serial.h"
 #include "vaun/net/modem/tapi.h"

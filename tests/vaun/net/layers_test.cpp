@@ -9,8 +9,8 @@
 #include <random>
 
 #include "support/runtime.h"
-#include "vaun/core/bytes.h"
-#include "vaun/core/crc.h"
+#include "vaun/core/algorithms/bytes.h"
+#include "vaun/core/algorithms/crc.h"
 #include "vaun/net/connection/filter_stack.h"
 #include "vaun/net/layers/round_trip.h"
 

@@ -1,7 +1,7 @@
 // The least link over a provider's socket: every '=' packet of one peer is a datagram.
 #pragma once
 
-#include "vaun/core/critsect.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/net/connection/connection.h"
 #include "vaun/net/provider/socket_core.h"
 #include "vaun/net/provider/udp.h"

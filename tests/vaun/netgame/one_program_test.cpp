@@ -3,7 +3,7 @@
 #include <random>
 
 #include "party.h"
-#include "vaun/core/critsect.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/net/gather/gathering.h"
 #include "vaun/net/matchmaker/matchmaker.h"
 #include "vaun/net/provider/udp.h"

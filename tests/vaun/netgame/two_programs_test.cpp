@@ -15,7 +15,7 @@
 #include "platform/process.h"
 #include "support/scratch_drive.h"
 #include "support/telephone_exchange.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/manager/manager_core.h"
 #include "vaun/net/matchmaker/matchmaker.h"
 #include "vaun/net/provider/ipx.h"

@@ -7,7 +7,7 @@
 #include "support/driver_test.h"
 #include "vaun/geom/camera.h"
 #include "vaun/geom/clip.h"
-#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/texture/card_probe.h"
 #include "vaun/texture/prepare.h"
 

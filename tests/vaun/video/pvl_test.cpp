@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "support/main_window.h"
 #include "vaun/display/direct_draw.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/video/pvl_codes.h"
 #include "vaun/video/pvl_decoder.h"
 #include "vaun/video/pvl_output.h"

@@ -1,9 +1,9 @@
 #include "mkdata/formats/archive.h"
 
 #include "mkdata/source.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/big_archive.h"
-#include "vaun/file/pack.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/packing/pack.h"
 
 namespace mkdata {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "mkdata/formats/palette.h"
 #include "mkdata/theme.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace mkdata {
 namespace {

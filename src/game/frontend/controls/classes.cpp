@@ -5,7 +5,7 @@
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
 #include "game/frontend/controls/start_up.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"
 

@@ -9,7 +9,7 @@
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/state/felock.h"
 #include "vaun/display/main_window.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace voct {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/frontend/frame.h"
 #include "platform/mouse.h"
 #include "platform/window.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 namespace voct {
 

@@ -3,7 +3,7 @@
 #include "game/frontend/controls/kinds/panel.h"
 #include "game/frontend/controls/start_up.h"
 #include "game/state/felock.h"
-#include "vaun/core/event.h"
+#include "vaun/core/threads/event.h"
 #include "vaun/display/message_table.h"
 
 namespace voct {

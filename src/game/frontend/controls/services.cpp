@@ -8,9 +8,9 @@
 #include "game/frontend/controls/framework.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
-#include "vaun/core/error.h"
-#include "vaun/file/blocking_file.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "game/frontend/frame.h"
 #include "platform/rect.h"
-#include "vaun/core/critsect.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "game/render/view.h"
 #include "game/state/felock.h"
 #include "platform/window.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/display/main_window.h"
 #include "vaun/geom/clip.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
 namespace {

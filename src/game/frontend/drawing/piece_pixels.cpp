@@ -3,10 +3,10 @@
 #include "game/frontend/display_mode.h"
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/drawing/shape_cache.h"
-#include "vaun/core/memory.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/window.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/dtex.h"
 
 namespace {

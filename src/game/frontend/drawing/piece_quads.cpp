@@ -7,10 +7,10 @@
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/transition.h"
 #include "game/render/target.h"
-#include "vaun/core/display_info.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/geom/clip.h"
 #include "vaun/geom/geom.h"
-#include "vaun/gfx/colour.h"
+#include "vaun/gfx/pixels/colour.h"
 #include "vaun/texture/render_state.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "game/frontend/drawing/piece_pixels.h"
 #include "game/frontend/frame.h"
 #include "game/state/felock.h"
-#include "vaun/core/memory.h"
-#include "vaun/gfx/shape.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/frontend/layout/layout.h"
 #include "platform/message_queue.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 // An assertion that also says whether it held, since the player may choose to ignore it.
 #define LAYMAN_CHECK(expression) LAYMAN_CHECK_AS(expression, #expression)

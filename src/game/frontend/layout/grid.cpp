@@ -5,10 +5,10 @@
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/state/felock.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/colour.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/windows/window.h"
 
 using layman::CreatedWindow;
 using layman::Object;

@@ -16,8 +16,8 @@
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/toolbar.h"
 #include "platform/window.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/font/game_font.h"
 
 namespace {

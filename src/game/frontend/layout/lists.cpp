@@ -16,7 +16,7 @@
 #include "game/state/felock.h"
 #include "game/state/messages.h"
 #include "platform/window.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/display/main_window.h"
 #include "vaun/font/game_font.h"
 

@@ -13,13 +13,13 @@
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/state/felock.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/draw.h"
-#include "vaun/gfx/draw_shape.h"
-#include "vaun/gfx/shape_file.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/gfx/windows/window.h"
 
 std::atomic<bool> g_bLoadingActive;
 bool g_bFirstLoad;

@@ -6,7 +6,7 @@
 #include "game/league/players/player_text.h"
 #include "game/state/feglobal.h"
 #include "platform/profile.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 namespace {
 

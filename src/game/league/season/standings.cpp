@@ -7,7 +7,7 @@
 #include "game/league/tables/schedule.h"
 #include "game/league/tables/teams.h"
 #include "game/state/match_setup.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 using namespace league;
 

@@ -4,7 +4,7 @@
 #include "game/league/tables/sort_keys.h"
 #include "game/league/tables/teams.h"
 #include "game/state/feglobal.h"
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 
 using namespace league;
 

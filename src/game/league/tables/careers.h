@@ -5,7 +5,7 @@
 #include "game/league/engine.h"
 #include "game/league/tables/stat_text.h"
 #include "game/state/league_rows.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 void se_career_open();
 void se_career_close();

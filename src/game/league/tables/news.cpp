@@ -1,7 +1,7 @@
 #include "game/league/tables/news.h"
 
 #include "game/league/schema.h"
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 
 using namespace league;
 

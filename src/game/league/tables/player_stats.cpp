@@ -7,7 +7,7 @@
 #include "game/league/schema.h"
 #include "game/league/tables/reference.h"
 #include "game/league/tables/sort_keys.h"
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 
 using namespace league;
 

@@ -6,7 +6,7 @@
 #include "game/state/league_rows.h"
 #include "game/state/player.h"
 #include "game/state/team.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 void se_playerstats_open();
 void se_playerstats_close();

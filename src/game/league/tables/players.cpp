@@ -6,7 +6,7 @@
 #include "game/league/tables/reference.h"
 #include "game/league/tables/sort_keys.h"
 #include "game/league/tables/teams.h"
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 
 using namespace league;
 

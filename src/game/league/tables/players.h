@@ -3,7 +3,7 @@
 
 #include "game/league/engine.h"
 #include "game/state/player.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 // Which of a player's four sets of counters is read and sorted by.
 enum PlayerStatLevel { kPastLevel, kSeasonLevel, kPlayoffLevel, kSpareLevel };

@@ -6,7 +6,7 @@
 #include "game/base/format.h"
 #include "game/league/schema.h"
 #include "game/state/feglobal.h"
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 
 using namespace league;
 

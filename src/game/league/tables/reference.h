@@ -5,7 +5,7 @@
 #include "game/state/league_rows.h"
 #include "game/state/player.h"
 #include "game/state/team.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 void se_location_open();
 void se_location_close();

@@ -6,7 +6,7 @@
 #include "game/league/dates.h"
 #include "game/league/schema.h"
 #include "platform/file.h"
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 
 using namespace league;
 

@@ -4,7 +4,7 @@
 
 #include "game/league/engine.h"
 #include "game/state/league_rows.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 enum ScheduleSort {
   kGamesUnsorted,

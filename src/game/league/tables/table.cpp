@@ -5,7 +5,7 @@
 #include "database/database.h"
 #include "game/base/vpath.h"
 #include "game/league/engine.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 namespace league {
 namespace {

@@ -5,7 +5,7 @@
 #include "database/base/codes.h"
 #include "game/base/vpath.h"
 #include "game/league/tables/table.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 namespace league {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/state/fmath.h"
 #include "game/state/random.h"
 #include "platform/text.h"
-#include "vaun/core/bounded_text.h"
+#include "vaun/core/text/bounded_text.h"
 
 using namespace league;
 

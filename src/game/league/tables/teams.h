@@ -4,7 +4,7 @@
 #include "game/league/engine.h"
 #include "game/league/tables/stat_text.h"
 #include "game/state/team.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 // The stat levels of teams, and of both kinds of career.
 enum TeamStatLevel { kSeasonTotals, kPlayoffTotals };

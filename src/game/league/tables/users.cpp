@@ -3,7 +3,7 @@
 #include "database/base/codes.h"
 #include "game/league/schema.h"
 #include "game/league/tables/sort_keys.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 using namespace league;
 

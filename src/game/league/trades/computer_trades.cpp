@@ -7,7 +7,7 @@
 #include "game/league/tables/teams.h"
 #include "game/state/feglobal.h"
 #include "game/state/random.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
 
 using namespace league;
 

@@ -6,7 +6,7 @@
 #include "game/league/trades/trade_rules.h"
 #include "game/state/feglobal.h"
 #include "game/state/random.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "game/state/match_globals.h"
 #include "game/state/replay.h"
 #include "sound/sound.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/timing/sync_task.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/geom/braxel.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "game/render/model/model.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/replay.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/geom/clip.h"
 #include "vaun/geom/geom.h"
 #include "vaun/texture/render_state.h"

@@ -14,9 +14,9 @@
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
-#include "vaun/file/whole_file.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/texture/render_state.h"
 
 namespace {

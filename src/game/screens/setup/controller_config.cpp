@@ -18,8 +18,8 @@
 #include "game/screens/skeleton.h"
 #include "game/settings/game_options.h"
 #include "layouts/contcfg.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/print.h"
+#include "vaun/core/diagnostics/print.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/main_window.h"
 #include "vaun/input/scan_codes.h"
 

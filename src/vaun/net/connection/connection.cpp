@@ -4,13 +4,13 @@
 #include <mutex>
 #include <utility>
 
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/list.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/list.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/sync_task.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/connection/filter_stack.h"
 #include "vaun/net/connection/lifecycle.h"
 

@@ -4,8 +4,8 @@
 #include <new>
 #include <type_traits>
 
-#include "vaun/core/critsect.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/net/connection/connection.h"
 
 // Guards every write to a link, and what a layer's writes and its pump both use.

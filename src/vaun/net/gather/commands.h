@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 #include "vaun/net/gather/records.h"
 #include "vaun/net/provider/provider.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "vaun/core/critsect.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/net/gather/method_support.h"
 #include "vaun/net/layers/layers.h"
 

@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "platform/text.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/list.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/core/threads/list.h"
 #include "vaun/net/gather/gathered_link.h"
 #include "vaun/net/gather/lan.h"
 #include "vaun/net/gather/method_support.h"

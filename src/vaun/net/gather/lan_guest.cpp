@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "vaun/core/critsect.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/gather/lan.h"
 #include "vaun/net/gather/method_support.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "platform/text.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/error.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/net/gather/lan.h"
 #include "vaun/net/gather/method_support.h"
 

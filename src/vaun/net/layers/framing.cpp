@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "vaun/core/bytes.h"
-#include "vaun/core/crc.h"
+#include "vaun/core/algorithms/bytes.h"
+#include "vaun/core/algorithms/crc.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "vaun/core/bytes.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
+#include "vaun/core/algorithms/bytes.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/net/layers/layers.h"
 #include "vaun/net/layers/round_trip.h"
 #include "vaun/net/layers/windows.h"

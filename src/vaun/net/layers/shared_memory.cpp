@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "vaun/core/sync_task.h"
-#include "vaun/core/thread.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/sync_task.h"
 #include "vaun/net/connection/lifecycle.h"
 #include "vaun/net/layers/memory_pipe.h"
 

@@ -1,8 +1,8 @@
 // A frame is: sync, length (0 a heartbeat, 255 a close), CRC-16, payload.
 
-#include "vaun/core/display_info.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/layers/framing.h"
 #include "vaun/net/layers/layers.h"
 

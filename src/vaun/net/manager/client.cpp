@@ -4,8 +4,8 @@
 #include <new>
 
 #include "platform/text.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/gather/method_support.h"
 #include "vaun/net/layers/shared_memory.h"
 #include "vaun/net/manager/handshake.h"

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "platform/text.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/memory.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/net/layers/shared_memory.h"
 #include "vaun/net/manager/handshake.h"
 #include "vaun/net/manager/manager_core.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "platform/text.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/event.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/event.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/provider/udp.h"
 
 namespace {

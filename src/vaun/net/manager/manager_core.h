@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "vaun/core/list.h"
-#include "vaun/core/thread.h"
+#include "vaun/core/threads/list.h"
+#include "vaun/core/threads/thread.h"
 #include "vaun/net/gather/gathering.h"
 #include "vaun/net/manager/manager.h"
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "platform/telephony.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/sync_task.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/sync_task.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/net/modem/serial.h"
 
 namespace {

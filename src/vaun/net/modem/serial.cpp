@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/serial.h"
-#include "vaun/core/event.h"
-#include "vaun/core/exit.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/thread.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/diagnostics/exit.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/event.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 
 namespace {
 

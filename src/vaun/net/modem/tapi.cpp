@@ -6,10 +6,10 @@
 
 #include "platform/serial.h"
 #include "platform/telephony.h"
-#include "vaun/core/display_info.h"
-#include "vaun/core/error.h"
-#include "vaun/core/event.h"
-#include "vaun/core/thread.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/threads/event.h"
+#include "vaun/core/threads/thread.h"
 #include "vaun/net/layers/layers.h"
 #include "vaun/net/modem/serial.h"
 

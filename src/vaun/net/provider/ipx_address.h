@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/sockets.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 #include "vaun/net/provider/address.h"
 
 constexpr int kIpxNodeOffset = 4;

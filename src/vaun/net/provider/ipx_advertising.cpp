@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/text.h"
-#include "vaun/core/thread.h"
+#include "vaun/core/threads/thread.h"
 #include "vaun/net/provider/ipx.h"
 #include "vaun/net/provider/ipx_address.h"
 #include "vaun/net/provider/socket_core.h"

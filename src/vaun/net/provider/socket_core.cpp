@@ -8,10 +8,10 @@
 #include <mutex>
 
 #include "platform/text.h"
-#include "vaun/core/critsect.h"
-#include "vaun/core/event.h"
-#include "vaun/core/memory.h"
-#include "vaun/core/thread.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/core/threads/event.h"
+#include "vaun/core/threads/thread.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "vaun/core/bytes.h"
+#include "vaun/core/algorithms/bytes.h"
 #include "vaun/net/provider/socket_core.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace voct {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/state/felock.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "vaun/gfx/shape_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace voct {
 namespace {

@@ -10,9 +10,9 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/transition.h"
 #include "game/state/screen_id.h"
-#include "vaun/core/timer.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
-#include "vaun/gfx/window.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace voct {
 namespace {

@@ -11,10 +11,10 @@
 #include "game/state/felock.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
-#include "vaun/core/error.h"
+#include "vaun/core/diagnostics/error.h"
 #include "vaun/display/main_window.h"
 #include "vaun/font/game_font.h"
-#include "vaun/gfx/shape.h"
+#include "vaun/gfx/shapes/shape.h"
 
 namespace voct {
 namespace {
