@@ -4,7 +4,7 @@
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
-#include "game/screens/setup/local_controllers.h"
+#include "game/screens/setup/controllers/local_controllers.h"
 #include "layouts/contcfg.h"
 #include "layouts/contset.h"
 #include "layouts/details.h"

@@ -11,7 +11,7 @@
 #include "game/league/season/standings.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
-#include "game/screens/setup/one_on_one_screen.h"
+#include "game/screens/setup/players/one_on_one_screen.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"

@@ -1,18 +1,11 @@
 #include "game/screens/screen_table.h"
 
 #include "game/frontend/background.h"
-#include "game/screens/league/standings_screen.h"
-#include "game/screens/setup/controller_config.h"
-#include "game/screens/setup/controller_setup.h"
-#include "game/screens/setup/details_screen.h"
-#include "game/screens/setup/game_setup_screen.h"
-#include "game/screens/setup/music_screen.h"
-#include "game/screens/setup/one_on_one_screen.h"
-#include "game/screens/setup/options_screen.h"
+#include "game/screens/entries.h"
+#include "game/screens/setup/controllers/controller_config.h"
+#include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
-#include "game/screens/setup/practice_screen.h"
-#include "game/screens/setup/rules_screen.h"
-#include "game/screens/setup/user_login.h"
+#include "game/screens/setup/players/one_on_one_screen.h"
 #include "game/shell/dispatcher.h"
 
 namespace {

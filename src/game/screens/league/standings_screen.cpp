@@ -1,4 +1,4 @@
-#include "game/screens/league/standings_screen.h"
+#include "game/screens/entries.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,7 +6,7 @@
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/frame.h"
 #include "game/input/input_service.h"
-#include "game/screens/setup/game_setup_screen.h"
+#include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/state/felock.h"
 #include "game/state/random.h"
 #include "vaun/core/machine/display_info.h"

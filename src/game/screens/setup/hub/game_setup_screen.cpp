@@ -1,4 +1,4 @@
-#include "game/screens/setup/game_setup_screen.h"
+#include "game/screens/setup/hub/game_setup_screen.h"
 
 #include <utility>
 
@@ -9,9 +9,9 @@
 #include "game/input/controller_slots.h"
 #include "game/input/input_service.h"
 #include "game/screens/selector.h"
+#include "game/screens/setup/hub/nickname_popup.h"
+#include "game/screens/setup/hub/team_area.h"
 #include "game/screens/setup/names.h"
-#include "game/screens/setup/nickname_popup.h"
-#include "game/screens/setup/team_area.h"
 #include "game/screens/skeleton.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/rule_sets.h"

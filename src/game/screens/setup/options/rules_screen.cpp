@@ -1,4 +1,4 @@
-#include "game/screens/setup/rules_screen.h"
+#include "game/screens/entries.h"
 
 #include <algorithm>
 #include <cstdio>

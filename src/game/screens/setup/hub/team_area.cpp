@@ -1,4 +1,4 @@
-#include "game/screens/setup/team_area.h"
+#include "game/screens/setup/hub/team_area.h"
 
 #include "game/base/locale.h"
 #include "game/league/tables/teams.h"

@@ -6,7 +6,7 @@
 #include "game/frontend/layout/lists.h"
 #include "game/render/texture_budget.h"
 #include "game/screens/selector.h"
-#include "game/screens/setup/details_pages.h"
+#include "game/screens/setup/options/details_pages.h"
 #include "game/screens/skeleton.h"
 #include "game/settings/detail_settings.h"
 #include "game/state/felock.h"

@@ -1,4 +1,4 @@
-#include "game/screens/setup/one_on_one_screen.h"
+#include "game/screens/setup/players/one_on_one_screen.h"
 
 #include <array>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "controls/league_records.h"
 #include "game/audio/music.h"
 #include "game/frontend/colours.h"
-#include "game/screens/setup/player_picker.h"
+#include "game/screens/setup/players/player_picker.h"
 #include "game/state/match_setup.h"
 #include "game/state/screen_id.h"
 #include "layouts/oneonone.h"

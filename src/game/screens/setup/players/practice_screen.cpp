@@ -1,8 +1,8 @@
-#include "game/screens/setup/practice_screen.h"
+#include "game/screens/entries.h"
 
 #include <optional>
 
-#include "game/screens/setup/player_picker.h"
+#include "game/screens/setup/players/player_picker.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
 #include "layouts/practice.h"

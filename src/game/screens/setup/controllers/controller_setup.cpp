@@ -1,4 +1,4 @@
-#include "game/screens/setup/controller_setup.h"
+#include "game/screens/entries.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "game/league/match/match_teams.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
-#include "game/screens/setup/local_controllers.h"
+#include "game/screens/setup/controllers/local_controllers.h"
 #include "game/screens/skeleton.h"
 #include "game/settings/game_options.h"
 #include "game/state/felock.h"

@@ -1,4 +1,4 @@
-#include "game/screens/setup/nickname_popup.h"
+#include "game/screens/setup/hub/nickname_popup.h"
 
 #include <cctype>
 

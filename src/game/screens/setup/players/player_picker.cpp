@@ -1,4 +1,4 @@
-#include "game/screens/setup/player_picker.h"
+#include "game/screens/setup/players/player_picker.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/screens/setup/music_screen.h"
+#include "game/screens/entries.h"
 
 #include <algorithm>
 

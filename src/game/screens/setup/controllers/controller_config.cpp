@@ -1,4 +1,4 @@
-#include "game/screens/setup/controller_config.h"
+#include "game/screens/setup/controllers/controller_config.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 #include "game/frontend/colours.h"
 #include "game/frontend/layout/popup.h"
 #include "game/screens/selector.h"
-#include "game/screens/setup/local_controllers.h"
+#include "game/screens/setup/controllers/local_controllers.h"
 #include "game/screens/skeleton.h"
 #include "game/settings/game_options.h"
 #include "layouts/contcfg.h"

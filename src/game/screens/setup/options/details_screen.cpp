@@ -1,7 +1,7 @@
-#include "game/screens/setup/details_screen.h"
+#include "game/screens/entries.h"
 
 #include "game/screens/selector.h"
-#include "game/screens/setup/details_pages.h"
+#include "game/screens/setup/options/details_pages.h"
 #include "game/screens/skeleton.h"
 #include "game/settings/detail_settings.h"
 #include "game/state/felock.h"

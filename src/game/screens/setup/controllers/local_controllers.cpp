@@ -1,4 +1,4 @@
-#include "game/screens/setup/local_controllers.h"
+#include "game/screens/setup/controllers/local_controllers.h"
 
 #include "game/base/network_game.h"
 #include "game/settings/game_options.h"

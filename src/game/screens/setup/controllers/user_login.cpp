@@ -1,4 +1,4 @@
-#include "game/screens/setup/user_login.h"
+#include "game/screens/entries.h"
 
 #include <cstring>
 #include <string>
@@ -10,8 +10,8 @@
 #include "game/frontend/layout/popup.h"
 #include "game/input/controller_slots.h"
 #include "game/league/tables/users.h"
-#include "game/screens/setup/controller_config.h"
-#include "game/screens/setup/local_controllers.h"
+#include "game/screens/setup/controllers/controller_config.h"
+#include "game/screens/setup/controllers/local_controllers.h"
 #include "game/screens/skeleton.h"
 #include "game/state/felock.h"
 #include "layouts/userlog.h"

@@ -1,0 +1,28 @@
+// The entries of the screens that offer nothing else to the rest of the game. The dispatcher runs
+// each on the game thread when its screen comes up.
+#pragma once
+
+// The screen on which each controller joins the away side, the home side or neither.
+void CONTSET_Enter();
+
+// The graphics details: an overlay with a page for game play and one for the display.
+void DETAILS_Enter();
+
+// Which of the five songs may play.
+void MUSIC_Enter();
+
+// The overlay with the volumes, and the options of play and of presentation.
+void OPTIONS_Enter();
+
+// Chooses the player of a practice game, and leads on to the controllers.
+void PRACTICE_Enter();
+
+// The overlay on which the player changes the style of game and edits that style's rules.
+void RULES_Enter();
+
+// The standings of a division, a conference or the league. It opens on the selected team's
+// division.
+void STANDING_Enter();
+
+// The dialog, over the button configuration, that chooses, creates and deletes players' profiles.
+void USERLOG_Enter();

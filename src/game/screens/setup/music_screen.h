@@ -1,4 +1,0 @@
-// Which of the five songs may play.
-#pragma once
-
-void MUSIC_Enter();
