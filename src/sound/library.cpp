@@ -67,15 +67,9 @@ int ServiceTask(intptr_t /*argument*/, int /*lateness*/) {
 
 Library g_library;
 
-Lock::Lock() {
-  EnterCriticalSection(&library_lock);
-  ++lock_depth;
-}
+Lock::Lock() { SND_lock(); }
 
-Lock::~Lock() {
-  --lock_depth;
-  LeaveCriticalSection(&library_lock);
-}
+Lock::~Lock() { SND_unlock(); }
 
 void RunTickCallbacks() { CallbackList(tick_callbacks).Run(); }
 
@@ -114,6 +108,16 @@ int SND_shutdown() {
     g_library.running = false;
     return PeakArenaPercent();
   });
+}
+
+void SND_lock() {
+  EnterCriticalSection(&library_lock);
+  ++lock_depth;
+}
+
+void SND_unlock() {
+  --lock_depth;
+  LeaveCriticalSection(&library_lock);
 }
 
 int SND_initplayopts(SNDPLAYOPTS* options) {

@@ -119,6 +119,11 @@ int SND_setreverb(int slot, int send_level, int mode, std::span<const uint8_t> f
 
 using SoundCallback = void (*)();
 
+// The library's own lock, which tick callbacks run under: a caller that shares records with its
+// tick callback holds it around them. It is recursive, and comes after every lock of the game.
+void SND_lock();
+void SND_unlock();
+
 // Runs the services on the calling thread. Long work calls it, to keep the streams fed.
 int SND_service();
 

@@ -52,9 +52,16 @@ class DeltaEncoder {
       Put<int16_t>(packet, ToPcm(*history));
       *history = ToPcm(*history);
     }
-    for (size_t at = first; at < first + count; at += kDeltaBlockSamples) PutBlock(packet, at);
+    Append(packet, Blocks(first, count));
     Align(packet, sizeof(uint32_t));
     return packet;
+  }
+
+  // A bank's sample has no history: it starts from silence.
+  Bytes Blocks(size_t first, size_t count) {
+    Bytes blocks;
+    for (size_t at = first; at < first + count; at += kDeltaBlockSamples) PutBlock(blocks, at);
+    return blocks;
   }
 
  private:
@@ -120,15 +127,20 @@ Bytes BankFile(const std::map<int, BankSample>& samples) {
   bank.resize(bank.size() + entries * sizeof(int32_t));
 
   for (const auto& [index, sample] : samples) {
-    Bytes entry = SampleHeader(1, kPcm16Codec, sample.signal.size());
+    const int length = sample.signal.size();
+    Bytes entry = SampleHeader(1, sample.delta ? kDeltaCodec : kPcm16Codec, length);
     PutTag(entry, kTagData0, bank.size());
     if (sample.loops) {
       PutTag(entry, kTagLoopStart, 0);
-      PutTag(entry, kTagLoopEnd, sample.signal.size() - 1);
+      PutTag(entry, kTagLoopEnd, length - 1);
     }
     entry.push_back(kEndMark);
 
-    for (const float value : sample.signal) Put<int16_t>(bank, ToPcm(value * kFullScale));
+    if (sample.delta)
+      Append(bank, DeltaEncoder(sample.signal).Blocks(0, length));
+    else
+      for (const float value : sample.signal) Put<int16_t>(bank, ToPcm(value * kFullScale));
+    Align(bank, sizeof(int32_t));
     const size_t slot = sizeof(BankHeader) + index * sizeof(int32_t);
     PutAt<int32_t>(bank, slot, bank.size() - slot);
     Append(bank, entry);

@@ -11,6 +11,7 @@ namespace mkdata {
 struct BankSample {
   Signal signal;
   bool loops = false;
+  bool delta = false;  // coded in four bits a sample, as speech is
 };
 
 // A .bnk of 16-bit samples, by their indexes.
