@@ -1,0 +1,173 @@
+// One frame of the match scene at 640 x 480, through each driver, as the match loop draws it.
+//
+// The scene is what the renderer draws so far: the court's floor and the stands around it, as
+// models of a few thousand textured quads, seen from the sideline camera's place; the stands go
+// through the state sort on the card. Players, the ball and the arena's own models join it as
+// their modules arrive. CPU is what a frame costs on the game thread.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "game/render/camera.h"
+#include "game/render/frame/game_frame.h"
+#include "game/render/model/model.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
+#include "game/render/textures/texture_table.h"
+#include "game/render/view.h"
+#include "game/state/details.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "platform/display.h"
+#include "vaun/core/critsect.h"
+#include "vaun/core/display_info.h"
+#include "vaun/core/memory.h"
+#include "vaun/core/timer.h"
+#include "vaun/geom/braxel.h"
+#include "vaun/gfx/shape.h"
+#include "vaun/texture/dtex.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+constexpr int kFrames = 120;
+constexpr int kTicksPerSecond = 120;
+constexpr float kHalfLength = 3008, kHalfWidth = 1600;
+
+// A grid of quads between two corners, at a height or rising as a tier of seats.
+MODELPIECE Grid(const char* name, const char* tag, VECTOR3 from, VECTOR3 across, VECTOR3 along,
+                int columns, int rows, DTEX_Texture* texture) {
+  MODELPIECE piece{};
+  std::strncpy(piece.name, name, sizeof piece.name);
+  piece.vertexsets = 1;
+  for (int row = 0; row <= rows; ++row)
+    for (int column = 0; column <= columns; ++column) {
+      const float u = static_cast<float>(column) / columns, v = static_cast<float>(row) / rows;
+      piece.positions.push_back(from + across * u + along * v);
+      piece.vertices.push_back({0, 0, 0, 0, 0xFFFFFFFF, 0, u * columns, v * rows});
+    }
+  piece.vertexcount = static_cast<int>(piece.positions.size());
+  piece.duplicates.assign(piece.vertexcount, 0);
+  piece.clipflags.assign(piece.vertexcount, 0);
+  const VECTOR3 corners[4] = {from, from + across, from + along, from + across + along};
+  for (int i = 0; i < 8; ++i) piece.box[i] = corners[i % 4] + VECTOR3{0, i < 4 ? 0.f : 1.f, 0};
+  MODELPART& part = piece.parts.emplace_back();
+  std::memcpy(part.tag, tag, 4);
+  part.texture = texture;
+  part.flags = model::kNoDepthTest;  // both sides: the banks face every way
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const int corner = row * (columns + 1) + column;
+      part.quads.insert(part.quads.end(),
+                        {corner, corner + 1, corner + columns + 2, corner + columns + 1});
+    }
+  return piece;
+}
+
+DTEX_Texture* Texture(const char* name, uint16_t first, uint16_t second) {
+  SHAPE* shape = SHAPE_create(64, 64, 16, MEM_defaultflags);
+  auto* texels = reinterpret_cast<uint16_t*>(shape->pixels());
+  for (int i = 0; i < 64 * 64; ++i) texels[i] = ((i / 64) / 8 + (i % 64) / 8) % 2 ? first : second;
+  DTEX_Texture* texture = TEXTURES_Create(shape, name);
+  TexTable_Forget(shape);
+  MEM_free(shape);
+  return texture;
+}
+
+struct Scene {
+  MODEL court, stands;
+};
+
+void Build(Scene* scene) {
+  DTEX_Texture* wood = Texture("oflr", 0xC408, 0xB3A6);
+  DTEX_Texture* seats = Texture("ostd", 0x4A69, 0x2104);
+  scene->court.pieces.push_back(Grid("flr_4", "oflr", {-kHalfWidth, 0, -kHalfLength},
+                                     {2 * kHalfWidth, 0, 0}, {0, 0, 2 * kHalfLength}, 32, 48,
+                                     wood));
+  // Four banks of seats rising away from the court.
+  const VECTOR3 rise = {0, 900, 0};
+  struct Bank {
+    VECTOR3 from, across, out;
+  };
+  const Bank banks[] = {
+      {{-kHalfWidth - 400, 0, -kHalfLength}, {0, 0, 2 * kHalfLength}, {-1600, 0, 0}},
+      {{kHalfWidth + 400, 0, -kHalfLength}, {0, 0, 2 * kHalfLength}, {1600, 0, 0}},
+      {{-kHalfWidth, 0, -kHalfLength - 400}, {2 * kHalfWidth, 0, 0}, {0, 0, -1600}},
+      {{-kHalfWidth, 0, kHalfLength + 400}, {2 * kHalfWidth, 0, 0}, {0, 0, 1600}},
+  };
+  for (const Bank& bank : banks)
+    scene->stands.pieces.push_back(
+        Grid("std_1", "ostd", bank.from, bank.across, bank.out + rise, 40, 20, seats));
+  for (MODEL* model : {&scene->court, &scene->stands})
+    for (size_t i = 0; i + 1 < model->pieces.size(); ++i)
+      model->pieces[i].next = &model->pieces[i + 1];
+}
+
+bool Start(const char* driver, bool software) {
+  if (MEM_totalfree() == 0) MEM_startup();
+  if (!FELOCK) FELOCK = CRITSECT_create();
+  if (!BRAXEL_setdriver(driver) || !BRAXEL_openwindow(1) || !g_braxel.setvideomode(1, 2, 1))
+    return false;
+  g_bSoftDriver = software;
+  DISPLAYINFO.depth = 16;
+  DISPLAYINFO.screen_width = 640;
+  DISPLAYINFO.screen_height = 480;
+  DETAILSVARS = {};
+  DETAILSVARS.resolution = 2;
+  DETAILSVARS.crowddetail = 2;
+  DETAILSVARS.additiveblending = 1;
+  DETAILSVARS.blending = 1;
+  DETAILSVARS.texturedetail = 2;
+  g_TextureLevel = 2;
+  RENDER_ResetStateCache();
+  TIMER_init(kTicksPerSecond);
+  DTEX_setmode(software);
+  if (!software) DTEX_init(32 << 20);
+  return true;
+}
+
+void Stop() {
+  StateSort_Clear();
+  StateSort_Choose(false);
+  SceneTree_Clear();
+  g_arena = {};
+  DTEX_reset();
+  TIMER_shutdown();
+  BRAXEL_closewindow(1);
+  BRAXEL_setdriver(nullptr);
+}
+
+void MatchFrame(benchmark::State& state, const char* driver, bool software) {
+  if (!Start(driver, software)) return state.SkipWithError("no driver");
+  Scene scene;
+  Build(&scene);
+  g_bInMatch = true;
+  GAMESETUP = {};
+  GAMESETUP.referee = 1;
+  MATCHGLOBALS = {};
+  MATCHGLOBALS.drawflag = 1;
+  g_arena.background = scene.court.First();
+  g_arena.stands = scene.stands.First();
+  StateSort_Choose(!software);
+  StateSort_Build(g_arena.stands, nullptr);
+  SceneTree_Build();
+  DTEX_upload();
+  g_currentCamera = &g_cameras[0];
+  // The sideline camera, high above the scorer's table.
+  g_cameras[0].pose = {0, -4400 << 13, 2200 << 13, 0, -6000 << 16, 65536};
+  for (auto _ : state) Draw_GameFrame();
+  g_bInMatch = false;
+  Stop();
+}
+
+void MeasureFrames(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Iterations(kFrames)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(MatchFrame, software, "braxd\\rastsz.dll", true)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, card, "braxd\\rastd6z.dll", false)->Apply(MeasureFrames);
+
+}  // namespace
