@@ -84,8 +84,8 @@ TEST_F(RuntimeTest, AHeapListingNamesChecksAndSumsTheBlocks) {
   EXPECT_THAT(list(), HasSubstr("--\n\nTOTAL FREE MEMORY: 0 ($00000000)\n=="));
 
   alignas(64) static uint8_t memory[4096];
-  MEM_createpool(kPool, "POOL", memory, sizeof memory, 16, 16, 16, true, false, true, true,
-                 nullptr);
+  MEM_createpool(kPool, "POOL", memory, sizeof memory,
+                 {.tail_bytes = 16, .guards = true, .names = true, .locked = true});
   const auto allocate = [](const char* name, const char* file) {
     auto* block = static_cast<uint8_t*>(MEM_alloc(name, 0, kPool | kMemCallSite));
     std::memcpy(block + 4, &file, sizeof file);

@@ -113,11 +113,7 @@ int DTEX_init(int size) {
   const int pool = MEM_freepoolnumber();
   void* heap = pool < kMemPoolCount ? PAGE_alloc(&size) : nullptr;
   if (!heap) return 0;
-  constexpr int kAlignment = 16;
-  constexpr int kGuardBytes = 4;
-  if (!MEM_createpool(pool, "DTEX", heap, size, kAlignment, kAlignment, kGuardBytes,
-                      /*guards=*/true, /*reserved=*/false, /*names=*/true, /*locked=*/false,
-                      nullptr)) {
+  if (!MEM_createpool(pool, "DTEX", heap, size, {.tail_bytes = 4, .guards = true, .names = true})) {
     PAGE_free(heap);
     return 0;
   }

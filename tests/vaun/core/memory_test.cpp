@@ -22,8 +22,9 @@ class PoolTest : public RuntimeTest {
 
   void Create(int tail, bool debugging) {
     MEM_deletepool(pool);
-    capacity = MEM_createpool(pool, "TEST", region.data() + 1, region.size() - 1, 16, 64, tail,
-                              debugging, false, debugging, false, nullptr);
+    capacity = MEM_createpool(
+        pool, "TEST", region.data() + 1, region.size() - 1,
+        {.start_alignment = 64, .tail_bytes = tail, .guards = debugging, .names = debugging});
   }
 
   uint8_t* Take(int size, int flags = 0, const char* name = "block") {

@@ -219,13 +219,12 @@ bool HasSoundSpan(const MEMPOOL& pool, MEMBLOCK* block) {
 
 }  // namespace
 
-int MEM_createpool(int flags, const char* name, void* base, int size, int block_alignment,
-                   int start_alignment, int tail_bytes, bool guards, bool /*reserved*/, bool names,
-                   bool locked, void (*callback)()) {
+int MEM_createpool(int flags, const char* name, void* base, int size,
+                   const MemPoolOptions& options) {
   if (!base || size <= 0) return 0;
-  block_alignment = std::max(block_alignment, kLeastAlignment);
-  start_alignment = std::max(start_alignment, kLeastAlignment);
-  tail_bytes = std::max<int>(tail_bytes, guards ? kEndGuard.size() : 0);
+  const int block_alignment = std::max(options.block_alignment, kLeastAlignment);
+  const int start_alignment = std::max(options.start_alignment, kLeastAlignment);
+  const int tail_bytes = std::max<int>(options.tail_bytes, options.guards ? kEndGuard.size() : 0);
 
   const uintptr_t boundary_size = kHeaderSize + tail_bytes + kBoundaryNameSize;
   const uintptr_t low = RoundUp(AddressOf(base), kLeastAlignment);
@@ -243,9 +242,10 @@ int MEM_createpool(int flags, const char* name, void* base, int size, int block_
       .block_alignment = block_alignment,
       .start_alignment = start_alignment,
       .tail_bytes = tail_bytes,
-      .flags = (flags & kMemPoolMask) | (guards ? kMemGuarded : 0) | (names ? kMemNamed : 0),
-      .lock = locked ? CRITSECT_create() : nullptr,
-      .callback = callback,
+      .flags = (flags & kMemPoolMask) | (options.guards ? kMemGuarded : 0) |
+               (options.names ? kMemNamed : 0),
+      .lock = options.locked ? CRITSECT_create() : nullptr,
+      .callback = options.callback,
   };
   std::snprintf(pool->name, sizeof pool->name, "%s", name ? name : "");
   pool->head.tag = MemTag::kListHead;
@@ -261,11 +261,8 @@ int MEM_createpool(int flags, const char* name, void* base, int size, int block_
 }
 
 int MEM_startupat(void* base, int size) {
-  constexpr int kBlockAlignment = 16;
-  constexpr int kStartAlignment = 64;
   const int free_bytes = MEM_createpool(
-      0, "RAM", base, size, kBlockAlignment, kStartAlignment, /*tail_bytes=*/0,
-      /*guards=*/false, /*reserved=*/false, /*names=*/false, /*locked=*/true, nullptr);
+      0, "RAM", base, size, {.block_alignment = 16, .start_alignment = 64, .locked = true});
   if (free_bytes) pools[1] = pools[0];
   return free_bytes;
 }

@@ -35,12 +35,22 @@ struct alignas(16) MEMBLOCK {
   }
 };
 
+// How a pool lays out its blocks. Alignments are powers of two and count as at least 16.
+struct MemPoolOptions {
+  int block_alignment = 16;      // of each block's data
+  int start_alignment = 16;      // of the first free block's data
+  int tail_bytes = 0;            // behind each block's data; at least four with guards
+  bool guards = false;           // a mark behind each block's data that MEM_checkblock reads
+  bool names = false;            // each block keeps the name that it was asked for under
+  bool locked = false;           // every call on the pool takes a lock of its own
+  bool reserved = false;         // no effect
+  void (*callback)() = nullptr;  // kept with the pool, never called
+};
+
 // Lays pool `flags & 15` over the memory and returns its free bytes, 0 if the memory is too small.
-// Alignments are powers of two and count as at least 16; guards need a tail of four bytes. Make a
-// pool before another thread uses its number. `reserved` and `callback` have no effect.
-int MEM_createpool(int flags, const char* name, void* base, int size, int block_alignment,
-                   int start_alignment, int tail_bytes, bool guards, bool reserved, bool names,
-                   bool locked, void (*callback)());
+// Make a pool before another thread uses its number.
+int MEM_createpool(int flags, const char* name, void* base, int size,
+                   const MemPoolOptions& options);
 
 // Forgets a pool, whose memory stays with its owner. False if there is none of that number.
 bool MEM_deletepool(int pool);
