@@ -82,10 +82,11 @@ TEST_F(Formats, CreatorsReportWhyTheyFail) {
       errors.Take(),
       ElementsAre(StartsWith("WINDOW_create - INVALID WINDOW DIMENSIONS\nrequested: 1x8193"),
                   StartsWith("WINDOW_create - INVALID DEPTH\nrequested: 1x1x12"),
-                  StartsWith("WINDOW_create - OUT OF MEMORY"),
-                  StartsWith("createshape - INVALID SHAPE DIMENSIONS"),
-                  StartsWith("createshape - INVALID DEPTH"),
-                  StartsWith("SHAPE_create - OUT OF MEMORY")));
+                  StartsWith("WINDOW_create - OUT OF MEMORY\nrequested: 16384x8192x8 bytes: "),
+                  "createshape - INVALID SHAPE DIMENSIONS\nrequested: -1x1x8 maximum: 16384x8192\n",
+                  StartsWith("createshape - INVALID DEPTH\nrequested: 1x1x0 BPP"),
+                  StartsWith("SHAPE_create - OUT OF MEMORY\nrequested: 16384x8192x32 bytes: "
+                             "536870928 ")));
   EXPECT_EQ(ERRORHOOK.error_count.exchange(0), 2);
 }
 

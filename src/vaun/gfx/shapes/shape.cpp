@@ -7,6 +7,7 @@
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/packing/pack.h"
+#include "vaun/gfx/shapes/image_block.h"
 #include "vaun/gfx/windows/window.h"
 
 namespace {
@@ -74,35 +75,11 @@ std::span<const uint8_t> PackedPixels(const SHAPE* shape) {
 SHAPE* SHAPE_create(int width, int height, int depth, int memflags) {
   const int type = SHAPE_typefordepth(depth != 0 ? depth : GRAPH_defaultdepth());
   const int bits = SHAPE_bitsfortype(type);
-  const bool report = ERRORHOOK.report_switch;
-  if (!SHAPE_isvalidsize(width, height)) {
-    if (report) {
-      ERROR_report("createshape - INVALID SHAPE DIMENSIONS\nrequested: %dx%dx%d maximum: %dx%d\n",
-                   width, height, bits, kMaxShapeWidth, kMaxShapeHeight);
-    }
-    return nullptr;
-  }
-  if (bits == 0) {
-    if (report) {
-      ERROR_report(
-          "createshape - INVALID DEPTH\nrequested: %dx%dx%d BPP MUST BE 1,4,8,15,16,24,OR 32\n",
-          width, height, bits);
-    }
-    return nullptr;
-  }
-
-  char name[48];
-  std::snprintf(name, sizeof name, "SHP%dx%dx%d", width, height, bits);
-  const int size = height * GRAPH_rowbytes(width, bits) + sizeof(SHAPE);
-  auto* shape = static_cast<SHAPE*>(MEM_alloc(name, size, memflags));
-  if (!shape) {
-    ++ERRORHOOK.error_count;
-    if (report) {
-      ERROR_report("SHAPE_create - OUT OF MEMORY\nrequested: %dx%dx%d bytes: %d available: %d\n",
-                   width, height, bits, size, MEM_totalfree());
-    }
-    return nullptr;
-  }
+  constexpr ImageMaker kShapeMaker = {"createshape", "SHAPE", "SHAPE_create", "SHP"};
+  auto* shape =
+      static_cast<SHAPE*>(IMAGE_allocate(kShapeMaker, {width, height, bits, bits}, sizeof(SHAPE),
+                                         true, memflags, ERRORHOOK.report_switch));
+  if (!shape) return nullptr;
   *shape = SHAPE_header(type, width, height);
   return shape;
 }

@@ -10,6 +10,7 @@
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/geom/braxel.h"
+#include "vaun/gfx/shapes/image_block.h"
 #include "vaun/gfx/windows/canvas.h"
 
 namespace {
@@ -72,36 +73,11 @@ WINDOW DescribePage(const BRAXELLOCK& lock, int page) {
 // The block of a window, with room for its own pixels or without.
 void* AllocateWindow(int width, int height, int depth, bool with_pixels, int memflags,
                      bool report) {
-  if (!SHAPE_isvalidsize(width, height)) {
-    if (report) {
-      ERROR_report(
-          "WINDOW_create - INVALID WINDOW DIMENSIONS\nrequested: %dx%dx%d maximum: %dx%d\n", width,
-          height, depth, kMaxShapeWidth, kMaxShapeHeight);
-    }
-    return nullptr;
-  }
+  constexpr ImageMaker kWindowMaker = {"WINDOW_create", "WINDOW", "WINDOW_create", ""};
   const int bits = SHAPE_bitsfortype(SHAPE_typefordepth(depth));
-  if (bits == 0) {
-    if (report) {
-      ERROR_report(
-          "WINDOW_create - INVALID DEPTH\nrequested: %dx%dx%d BPP MUST BE 1,4,8,15,16,24,OR 32\n",
-          width, height, depth);
-    }
-    return nullptr;
-  }
-
-  char name[48];
-  std::snprintf(name, sizeof name, "%dx%dx%d", width, height, depth);
-  const int size =
-      with_pixels ? sizeof(MemoryWindow) + GRAPH_rowbytes(width, bits) * height : sizeof(WINDOW);
-  void* block = MEM_alloc(name, size, memflags);
-  if (block) return block;
-  ++ERRORHOOK.error_count;
-  if (report) {
-    ERROR_report("WINDOW_create - OUT OF MEMORY\nrequested: %dx%dx%d bytes: %d available: %d\n",
-                 width, height, depth, size, MEM_totalfree());
-  }
-  return nullptr;
+  const size_t header_bytes = with_pixels ? sizeof(MemoryWindow) : sizeof(WINDOW);
+  return IMAGE_allocate(kWindowMaker, {width, height, bits, depth}, header_bytes, with_pixels,
+                        memflags, report);
 }
 
 BRAXELLOCK* LockSelectedPage() { return g_braxel.lockwindow ? g_braxel.lockwindow() : nullptr; }
