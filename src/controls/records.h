@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "database/base/list.h"
+#include "database/database.h"
 #include "platform/types.h"
 
 struct SHAPE;

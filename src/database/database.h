@@ -22,6 +22,7 @@
 #include "database/base/list.h"
 #include "database/base/memory.h"
 #include "database/base/path.h"
+#include "database/base/scoped.h"
 #include "database/base/sequential.h"
 #include "database/base/utility.h"
 #include "database/cache/cache.h"

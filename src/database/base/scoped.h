@@ -1,4 +1,4 @@
-// Changes to an environment that last until the end of a scope. For the engine's own use.
+// Changes to an environment that last until the end of a scope.
 #pragma once
 
 #include <type_traits>

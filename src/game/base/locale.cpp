@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "database/base/convert.h"
-#include "database/base/date.h"
+#include "database/database.h"
 #include "game/base/language.h"
 #include "game/base/text_table.h"
 #include "platform/text.h"

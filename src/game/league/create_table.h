@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "database/table/table.h"
+#include "database/database.h"
 #include "game/league/column.h"
 
 namespace league {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "database/base/convert.h"
-#include "database/base/date.h"
+#include "database/database.h"
 #include "game/base/format.h"
 #include "vaun/core/diagnostics/error.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "database/base/date.h"
+#include "database/database.h"
 
 namespace mkdata {
 namespace {

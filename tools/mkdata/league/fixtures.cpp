@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bitset>
 
-#include "database/base/date.h"
+#include "database/database.h"
 #include "mkdata/league/dice.h"
 #include "mkdata/league/fields.h"
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "database/base/environment.h"
+#include "database/database.h"
 #include "game/league/column.h"
 #include "mkdata/bytes.h"
 

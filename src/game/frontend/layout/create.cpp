@@ -1,15 +1,15 @@
 #include "game/frontend/layout/create.h"
 
 #include "controls/league_records.h"
-#include "database/base/utility.h"
 #include "game/base/text_table.h"
 #include "game/base/vpath.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/checked_object.h"
+#include "platform/text.h"
 
 namespace {
 
-constexpr unsigned kColumnFileNameSize = 25;
+constexpr size_t kColumnFileNameSize = 25;
 
 // Fills in what every kind shares, has `complete` add the rest, and creates the control.
 template <typename Record, typename Complete>
@@ -226,7 +226,7 @@ HWND LAYMAN_CreateDataGrid(lminst* layout, int index, int rows, int header_rows,
     grid.row_callback = row_callback;
     grid.prerender_callback = prerender_callback;
     grid.click_callback = click_callback;
-    if (column_file) u4ncpy(grid.column_file, column_file, kColumnFileNameSize);
+    if (column_file) platform::CopyText({grid.column_file, kColumnFileNameSize}, column_file);
   };
   return Create(layout, index, LAYMANOBJ_DATAGRID, VOCT_CreateDataGrid, complete);
 }

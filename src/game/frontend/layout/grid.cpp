@@ -1,10 +1,10 @@
 #include "game/frontend/layout/grid.h"
 
-#include "database/base/utility.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/state/felock.h"
+#include "platform/text.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/font/game_font.h"
 #include "vaun/gfx/pixels/colour.h"
@@ -88,7 +88,7 @@ void LAYMAN_AddGridColumn(lminst* layout, int object, int id,
   column.hidden = definition->hidden;
   column.cell_font = definition->cell_font;
   column.header_font = definition->header_font;
-  if (title) u4ncpy(column.title, title, sizeof column.title);
+  if (title) platform::CopyText(column.title, title);
   column.cell_callback = cell_callback;
 
   constexpr int kAtTheEnd = -1;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "database/base/utility.h"
 #include "game/base/vpath.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
@@ -10,6 +9,7 @@
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/state/felock.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 using layman::CreatedWindow;
@@ -159,8 +159,8 @@ void LAYMAN_SetTextShape(lminst* layout, int object, const char* vpath, const ch
   if (!text || !LAYMAN_CHECK(vpath) || !LAYMAN_CHECK(filename)) return;
 
   LayoutShape& shape = text->attributes_as<TextAttributes>().background;
-  u4ncpy(shape.folder, vpath, sizeof shape.folder);
-  u4ncpy(shape.file, filename, sizeof shape.file);
+  platform::CopyText(shape.folder, vpath);
+  platform::CopyText(shape.file, filename);
   const PictureName name{shape.folder, shape.file};
   Send(text, kMsgSetTextBackground, &name, frame);
 }

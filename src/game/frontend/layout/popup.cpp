@@ -6,7 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "database/base/utility.h"
 #include "game/audio/sound_manager.h"
 #include "game/base/text_table.h"
 #include "game/frontend/controls/controls.h"
@@ -20,6 +19,7 @@
 #include "game/state/messages.h"
 #include "layouts/popupsm.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ void StoreLines(int count, const Lines& lines, Show show) {
     char* buffer = g_popup.lines[line];
     {
       const ScopedLock lock(FELOCK);
-      u4ncpy(buffer, lines[line] ? lines[line] : "", sizeof g_popup.lines[line]);
+      platform::CopyText(g_popup.lines[line], lines[line] ? lines[line] : "");
     }
     show(g_popup.layout, kLines[line], buffer);
   }

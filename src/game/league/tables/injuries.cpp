@@ -1,6 +1,6 @@
 #include "game/league/tables/injuries.h"
 
-#include "database/base/codes.h"
+#include "database/database.h"
 #include "game/base/format.h"
 #include "game/league/dates.h"
 #include "game/league/schema.h"

@@ -1,6 +1,5 @@
 #include "game/league/tables/player_stats.h"
 
-#include "database/base/scoped.h"
 #include "database/database.h"
 #include "game/base/format.h"
 #include "game/base/text_table.h"

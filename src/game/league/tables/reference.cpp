@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "database/base/codes.h"
+#include "database/database.h"
 #include "game/base/format.h"
 #include "game/league/schema.h"
 #include "game/state/feglobal.h"

@@ -1,7 +1,6 @@
 // Opening a table, moving in it, and following its relations.
 #include "game/league/tables/table.h"
 
-#include "database/base/scoped.h"
 #include "database/database.h"
 #include "game/base/vpath.h"
 #include "game/league/engine.h"

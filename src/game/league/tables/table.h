@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/index/index.h"
-#include "database/table/field.h"
-#include "database/table/table.h"
+#include "database/database.h"
 #include "game/league/column.h"
 
 struct RELATE4;

@@ -2,7 +2,7 @@
 #include <cctype>
 #include <optional>
 
-#include "database/base/codes.h"
+#include "database/database.h"
 #include "game/base/vpath.h"
 #include "game/league/tables/table.h"
 #include "vaun/core/diagnostics/error.h"

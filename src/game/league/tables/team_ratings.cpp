@@ -1,5 +1,5 @@
 // Rating the teams by their rosters, and ranking them.
-#include "database/base/codes.h"
+#include "database/database.h"
 #include "game/base/game_mode.h"
 #include "game/base/network_game.h"
 #include "game/league/tables/players.h"

@@ -1,6 +1,6 @@
 #include "game/league/tables/users.h"
 
-#include "database/base/codes.h"
+#include "database/database.h"
 #include "game/league/schema.h"
 #include "game/league/tables/sort_keys.h"
 #include "vaun/core/diagnostics/error.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/base/codes.h"
+#include "database/database.h"
 #include "game/base/text_table.h"
 #include "game/frontend/layout/grid.h"
 #include "game/frontend/layout/popup.h"
