@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "controls/default_palette.h"
+#include "game/state/game_files.h"
 #include "platform/text.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/diagnostics/exit.h"
@@ -98,9 +99,9 @@ int InitControls(const CONTROLSSETTINGS* settings) {
   FILESYS_init(0, 0, 0);
   FILE_setloadfilter([](void* block, const char* name, int) { return loadfile(block, name); });
   FONT_LoadFontDll();
-  MapArchive(kLogoArchive, g_settings.logo_folder, "logos.viv");
-  MapArchive(kPlayerArchive, g_settings.player_folder, "plrdata.viv");
-  MapArchive(kBackgroundArchive, g_settings.player_folder, "portbg.viv");
+  MapArchive(kLogoArchive, g_settings.logo_folder, gamefile::kLogoArchive.name);
+  MapArchive(kPlayerArchive, g_settings.player_folder, gamefile::kPlayerArchive.name);
+  MapArchive(kBackgroundArchive, g_settings.player_folder, gamefile::kPortraitGroundArchive.name);
   g_started = true;
   // If the program exits first, the fonts must still go before the heap that holds them.
   SYS_atexit(ReleaseControls);

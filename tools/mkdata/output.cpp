@@ -50,6 +50,10 @@ void WriteData(const std::string& virtual_folder, const std::string& name, const
   WriteGameFile(DataPath(virtual_folder, name), bytes);
 }
 
+void WriteData(const GameFile& file, const Bytes& bytes) {
+  WriteData(file.folder, file.name, bytes);
+}
+
 void WriteWorkFile(const std::string& name, const Bytes& bytes) {
   WriteHostFile(work_folder + "/" + name, bytes);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/game_files.h"
 #include "mkdata/bytes.h"
 
 namespace mkdata {
@@ -20,6 +21,7 @@ std::string DataPath(const std::string& virtual_folder, const std::string& name)
 void WriteGameFile(const std::string& path, const Bytes& bytes);
 // The same for a file in a virtual folder.
 void WriteData(const std::string& virtual_folder, const std::string& name, const Bytes& bytes);
+void WriteData(const GameFile& file, const Bytes& bytes);
 // Writes a file into the work folder.
 void WriteWorkFile(const std::string& name, const Bytes& bytes);
 

@@ -5,6 +5,7 @@
 #include "controls/common.h"
 #include "controls/league_records.h"
 #include "controls/pictures.h"
+#include "game/state/game_files.h"
 #include "platform/text.h"
 #include "vaun/font/game_font.h"
 #include "vaun/gfx/drawing/draw.h"
@@ -16,7 +17,6 @@ using platform::FieldText;
 
 namespace {
 
-constexpr char kGenericPicture[] = "1NP1.fsh";
 constexpr char kGenericTeam[] = "vo";
 constexpr uint32_t kNameBarColour = 0xFF080808;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -54,12 +54,13 @@ PictureFile LoadPicture(const SEPLAYER& player) {
     picture = PictureFile::FromDisk(folder + '\\' + name);
   }
   if (!picture && !IsEmptySlot(player))
-    picture = PictureFile::FromArchive(kPlayerArchive, kGenericPicture);
+    picture = PictureFile::FromArchive(kPlayerArchive, gamefile::kNoPortrait);
   return picture;
 }
 
 PictureFile LoadBackground(const KOVPORTCONTROL& portrait) {
-  const std::string ending = portrait.style & VOPORTSTYLE_BUTTON ? "smbg.fsh" : "lgbg.fsh";
+  const std::string ending = portrait.style & VOPORTSTYLE_BUTTON ? gamefile::kSmallPortraitGround
+                                                                 : gamefile::kLargePortraitGround;
   const std::string team(FieldText(portrait.team.TEAMABR2));
   PictureFile own = PictureFile::FromArchive(kBackgroundArchive, team + ending);
   if (own) return own;

@@ -10,6 +10,7 @@
 #include "game/base/vpath.h"
 #include "game/frontend/frame.h"
 #include "game/state/feglobal.h"
+#include "game/state/game_files.h"
 #include "game/state/game_setup.h"
 #include "game/state/random.h"
 #include "platform/message_queue.h"
@@ -23,7 +24,7 @@ using namespace audio;
 
 namespace {
 
-constexpr const char* kSongs[] = {kFirstSong};
+constexpr const char* kSongs[] = {gamefile::kFirstSong.name};
 constexpr char kRunOnClip[] = "runon1.asf";
 constexpr char kTimeoutClip[] = "tpoint.asf";
 

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-inline constexpr char kFirstSong[] = "song001.asf";
-
 void Sound_AllocStreamBuffer();
 void Sound_FreeStreamBuffer();
 

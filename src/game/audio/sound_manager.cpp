@@ -8,6 +8,7 @@
 #include "game/base/text_table.h"
 #include "game/base/vpath.h"
 #include "game/frontend/controls/hooks.h"
+#include "game/state/game_files.h"
 #include "game/state/match_setup.h"
 #include "vaun/core/memory/memory.h"
 
@@ -66,7 +67,7 @@ void ChooseOptions() {
 }
 
 const char* BankFile(BankKind kind) {
-  if (kind == kFrontEndBank) return "pcfrnt2k.bnk";
+  if (kind == kFrontEndBank) return gamefile::kFrontEndBank.name;
   if (kind == kCrowdBank) return "crdev01.bnk";
   if (GAMESETUP.threepoint) return "threept2.bnk";
   if (!IsStreetCourt() && !GAMESETUP.oneonone) return "ctfx10c.bnk";

@@ -5,6 +5,7 @@
 #include "game/base/pcutil.h"
 #include "game/base/vpath.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
@@ -21,7 +22,9 @@ uint32_t g_shownAt = 0;
 }  // namespace
 
 const SHAPE* APP_LegalPicture() {
-  if (!g_file) g_file = VPATH_LoadShape(SHAPE_load, "textart", "1legal", MEM_defaultflags);
+  if (!g_file)
+    g_file = VPATH_LoadShape(SHAPE_load, gamefile::kLegalPicture.folder,
+                             gamefile::kLegalPicture.name, MEM_defaultflags);
   return g_file ? SHAPE_findentry(g_file, "0000") : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "game/base/language.h"
 #include "game/frontend/layout/loading_screen.h"
 #include "game/state/feglobal.h"
+#include "game/state/game_files.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "vaun/core/diagnostics/error.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr char kInstallFile[] = "install.dat";
 constexpr char kDirectoryPrefix[] = "demo\\";
 constexpr int kMaxRows = 200;
 
@@ -107,7 +107,7 @@ char* Deliver(TextBuffer out, std::string path) {
 }  // namespace
 
 void INSTALL_Check() {
-  const std::string path = std::string(feglobal.programfolder) + kInstallFile;
+  const std::string path = std::string(feglobal.programfolder) + gamefile::kInstallTable;
   if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
   ERROR_report(
       "Please run SETUP from your CD.\nBitte SETUP von der CD starten.\n"
@@ -116,12 +116,12 @@ void INSTALL_Check() {
 }
 
 void INSTALL_Load() {
-  if (GetFileAttributesA(kInstallFile) == INVALID_FILE_ATTRIBUTES) {
+  if (GetFileAttributesA(gamefile::kInstallTable) == INVALID_FILE_ATTRIBUTES) {
     ERROR_report("Fatal error!\nINSTALL.DAT missing.  Please reinstall.\n");
     return;
   }
   INSTALL_Free();
-  const std::optional<std::string> text = platform::ReadWholeFile(kInstallFile);
+  const std::optional<std::string> text = platform::ReadWholeFile(gamefile::kInstallTable);
   if (!text) return;
 
   platform::CopyText(feglobal.basefolder, feglobal.programfolder);

@@ -13,6 +13,7 @@
 #include "game/render/target.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr char kWaveFile[] = "FEBGWave.bin";
 constexpr int kWaveFrames = 200;
 constexpr int kColumns = 20;
 constexpr int kRows = 15;
@@ -57,11 +57,12 @@ std::atomic<bool> g_loadingScreen;
 uint8_t g_savedOption;
 
 WaveFrame* LoadWave() {
-  void* file = VPATH_LoadShape(FILE_loadatomic, "anims", kWaveFile, MEM_defaultflags);
+  void* file = VPATH_LoadShape(FILE_loadatomic, gamefile::kBackdropWave.folder,
+                               gamefile::kBackdropWave.name, MEM_defaultflags);
   if (!file || MEM_blocksize(file) == kWaveFrames * sizeof(WaveFrame))
     return static_cast<WaveFrame*>(file);
   MEM_free(file);
-  ERROR_report("FEBG_Load - INVALID FILE %s\n", kWaveFile);
+  ERROR_report("FEBG_Load - INVALID FILE %s\n", gamefile::kBackdropWave.name);
   return nullptr;
 }
 
@@ -123,7 +124,8 @@ void DrawPicture() {
 void FEBG_Load() {
   FEBG_Free();
   if (g_bSoftDriver) {
-    g_picture = VPATH_LoadShape(SHAPE_load, "febgs", "FEBG", MEM_defaultflags);
+    g_picture = VPATH_LoadShape(SHAPE_load, gamefile::kBackdrop.folder, gamefile::kBackdrop.name,
+                                MEM_defaultflags);
   } else {
     g_wave = LoadWave();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/base/vpath.h"
+#include "game/state/game_files.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
@@ -88,7 +89,7 @@ void VOColour_Shutdown() { VOColour_Free(); }
 
 void VOColour_Load() {
   char path[kPathSize];
-  VPATH_MakePath(path, "layouts", "colours.h");
+  VPATH_MakePath(path, gamefile::kColourTable.folder, gamefile::kColourTable.name);
   const MemPtr<char> file(static_cast<char*>(FILE_loadatomic(path, 0)));
   const std::string_view text(file.get(), file ? MEM_blocksize(file.get()) : 0);
 

@@ -9,6 +9,7 @@
 #include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/display/main_window.h"
 #include "vaun/gfx/shapes/shape_file.h"
@@ -67,7 +68,8 @@ std::atomic<int> g_y = -1;
 }  // namespace
 
 void MOUSE_Init() {
-  SHAPEFILE* file = VPATH_LoadShape(SHAPE_load, "miscfe", "kovmouse", MEM_defaultflags);
+  SHAPEFILE* file = VPATH_LoadShape(SHAPE_load, gamefile::kCursor.folder, gamefile::kCursor.name,
+                                    MEM_defaultflags);
   ScopedLock lock(FELOCK);
   MOUSE_Free();
   g_file = file;

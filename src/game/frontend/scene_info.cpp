@@ -14,6 +14,7 @@
 #include "game/render/renderer.h"
 #include "game/render/view.h"
 #include "game/state/feglobal.h"
+#include "game/state/game_files.h"
 #include "game/state/game_setup.h"
 #include "game/state/screen_id.h"
 #include "vaun/core/diagnostics/error.h"
@@ -24,7 +25,6 @@ FEBGPLAYER g_backgroundPlayer;
 
 namespace {
 
-constexpr char kInfoFile[] = "FEBGInfo.bin";
 constexpr int kPositions = 5;
 constexpr int kVariants = 2;
 
@@ -142,14 +142,15 @@ CAMPOSE CameraPose() {
 
 void FEBG_LoadInfo() {
   FEBG_FreeInfo();
-  void* file = VPATH_LoadShape(FILE_loadatomic, "anims", kInfoFile, kMemTop);
+  void* file = VPATH_LoadShape(FILE_loadatomic, gamefile::kSceneTable.folder,
+                               gamefile::kSceneTable.name, kMemTop);
   if (!file) return;
   const size_t size = MEM_blocksize(file);
   g_rows = {static_cast<SceneRow*>(file), size / sizeof(SceneRow)};
   const auto is_sound = [](const SceneRow& row) { return row.lastposition < kPositions; };
   if (size != 0 && size == g_rows.size_bytes() && std::ranges::all_of(g_rows, is_sound)) return;
   FEBG_FreeInfo();
-  ERROR_report("FEBG_LoadInfo - INVALID FILE %s\n", kInfoFile);
+  ERROR_report("FEBG_LoadInfo - INVALID FILE %s\n", gamefile::kSceneTable.name);
 }
 
 void FEBG_FreeInfo() { MEM_free(std::exchange(g_rows, {}).data()); }

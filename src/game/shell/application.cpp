@@ -27,6 +27,7 @@
 #include "game/shell/version.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
 #include "platform/clock.h"
@@ -82,9 +83,12 @@ struct Archive {
 };
 
 // They stay open for the whole run, so that later loads only look entries up.
-Archive g_archives[] = {{"plrdata", "plrdata.viv"}, {"teamdata", "teamdata.viv"},
-                        {"miscgame", "common.viv"}, {"miscgame", "potato.viv"},
-                        {"logos", "logos.viv"},     {"miscgame", "crdanim.viv"}};
+Archive g_archives[] = {{gamefile::kPlayerArchive.folder, gamefile::kPlayerArchive.name},
+                        {"teamdata", "teamdata.viv"},
+                        {"miscgame", "common.viv"},
+                        {"miscgame", "potato.viv"},
+                        {gamefile::kLogoArchive.folder, gamefile::kLogoArchive.name},
+                        {"miscgame", "crdanim.viv"}};
 
 void EnterProgramFolder() {
   char* const folder = feglobal.programfolder;
@@ -251,7 +255,7 @@ void APP_Init() {
   StartInput();
   APP_InitSound();
   GRAPH_clearpages(0);
-  Movie_Play(kIntroMovie);
+  Movie_Play(gamefile::kIntroMovie.name);
   APP_ShowLegal();
 
   FEBG_LoadInfo();

@@ -6,6 +6,7 @@
 #include "game/base/language.h"
 #include "game/shell/application.h"
 #include "game/state/feglobal.h"
+#include "game/state/game_files.h"
 #include "platform/file.h"
 #include "platform/folder.h"
 #include "platform/message_box.h"
@@ -73,7 +74,8 @@ void APP_CheckFreeSpace(uint64_t cluster_bytes, uint32_t free_clusters) {
 }
 
 void APP_CheckSystem() {
-  feglobal.language = LanguageOfLastLine(platform::ReadWholeFile("install.dat").value_or(""));
+  feglobal.language =
+      LanguageOfLastLine(platform::ReadWholeFile(gamefile::kInstallTable).value_or(""));
 
   const char root[] = {platform::ToUpper(feglobal.programfolder[0]), ':', '\\', '\0'};
   DWORD sectors, sector_bytes, free_clusters, total_clusters;

@@ -7,6 +7,7 @@
 #include "game/input/input_service.h"
 #include "game/shell/switches.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "vaun/core/diagnostics/print.h"
@@ -81,7 +82,7 @@ void Movie_Play(const char* name) {
   USERINPUT_SetKeyPress(false);
   char path[kPathSize];
   if (FILE_exists(VPATH_MakePath(path, "movies", name)))
-    Play(path, !platform::EqualNoCase(name, kIntroMovie));
+    Play(path, !platform::EqualNoCase(name, gamefile::kIntroMovie.name));
   g_playing = false;
 }
 

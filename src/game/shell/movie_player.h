@@ -3,8 +3,6 @@
 
 #include <atomic>
 
-inline constexpr char kIntroMovie[] = "roveduva.pvl";
-
 // Plays a file of the folder "movies" to its end, holding FELOCK. A key press ends any movie but
 // the intro. One that does not exist is passed over.
 void Movie_Play(const char* name);

@@ -16,6 +16,7 @@
 #include "game/shell/movie_player.h"
 #include "game/shell/sound_setup.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "layouts/options.h"
 #include "mkdata/formats/sound_files.h"
 #include "platform/speakers.h"
@@ -159,7 +160,7 @@ TEST(Music, FollowsItsVolumeTheSongMaskAndAFade) {
     }
 
     feglobal.selectedsongs = 0b11110;
-    player::OnWindowThread([] { Music_PlaySong(kFirstSong); });
+    player::OnWindowThread([] { Music_PlaySong(gamefile::kFirstSong.name); });
     SetMusicVolume(100);
     EXPECT_FALSE(Music_IsPlaying());
     feglobal.selectedsongs = 1;

@@ -17,6 +17,7 @@
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/movie_player.h"
+#include "game/state/game_files.h"
 #include "platform/clock.h"
 
 namespace fs = std::filesystem;
@@ -123,7 +124,8 @@ void InstallGame() {
 Ending Play(const Start& start, const std::function<void()>& script) {
   InstallGame();
   if (start.language) SetLanguage(*start.language);
-  if (start.screen != kScreenFirstStart) fs::remove(ScratchFolder() / "demo/movies" / kIntroMovie);
+  if (start.screen != kScreenFirstStart)
+    fs::remove(ScratchFolder() / "demo/movies" / gamefile::kIntroMovie.name);
 
   static void* const shared =
       mmap(nullptr, sizeof(RunState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);

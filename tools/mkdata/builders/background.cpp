@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/state/game_files.h"
 #include "mkdata/draw/arena.h"
 #include "mkdata/formats/shape_file.h"
 #include "mkdata/output.h"
@@ -57,9 +58,9 @@ Bytes ScreenTable() {
 }  // namespace
 
 void BuildBackground() {
-  WriteData("febgs", "FEBG.fsh", PictureFile(Backdrop(), Format::kHighColour));
-  WriteData("anims", "FEBGWave.bin", Wave());
-  WriteData("anims", "FEBGInfo.bin", ScreenTable());
+  WriteData(gamefile::kBackdrop, PictureFile(Backdrop(), Format::kHighColour));
+  WriteData(gamefile::kBackdropWave, Wave());
+  WriteData(gamefile::kSceneTable, ScreenTable());
 }
 
 }  // namespace mkdata

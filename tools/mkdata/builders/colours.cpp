@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "game/state/game_files.h"
 #include "mkdata/output.h"
 #include "mkdata/theme.h"
 
@@ -21,7 +22,7 @@ void BuildColours() {
     std::snprintf(value, sizeof value, "0x%08X", ColourField(row, 2).Argb());
     text += "#define " + row[1] + " " + value + "\r\n";
   }
-  WriteData("layouts", "colours.h", ToBytes(text));
+  WriteData(gamefile::kColourTable, ToBytes(text));
 }
 
 }  // namespace mkdata

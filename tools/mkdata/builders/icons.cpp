@@ -1,5 +1,6 @@
 // The cursor, and the small pictures that layouts place.
 
+#include "game/state/game_files.h"
 #include "mkdata/draw/arena.h"
 #include "mkdata/draw/brand.h"
 #include "mkdata/draw/devices.h"
@@ -67,12 +68,13 @@ Canvas Court(Colour surround, Colour floor, Colour paint, Colour frame) {
 }  // namespace
 
 void BuildIcons() {
-  WriteData("miscfe", "kovmouse.fsh", ShapeFile().Add("curs", Cursor()).Finish());
-  for (auto [name, colour] :
-       {std::pair{"red", "red"}, {"blu", "blue"}, {"gre", "green"}, {"pur", "purple"}}) {
-    const std::string ending = std::string("ctrl") + name + ".fsh";
-    WriteData("miscfe", "l" + ending, ControllerIcons(Themed(colour), 1));
-    WriteData("miscfe", "s" + ending, ControllerIcons(Themed(colour), 0.5));
+  WriteData(gamefile::kCursor, ShapeFile().Add("curs", Cursor()).Finish());
+  constexpr const char* kControllerColours[] = {"red", "blue", "green", "purple"};
+  static_assert(std::size(kControllerColours) == std::size(gamefile::kSmallControllerIcons));
+  for (size_t controller = 0; controller < std::size(kControllerColours); ++controller) {
+    const Colour colour = Themed(kControllerColours[controller]);
+    WriteData(gamefile::kLargeControllerIcons[controller], ControllerIcons(colour, 1));
+    WriteData(gamefile::kSmallControllerIcons[controller], ControllerIcons(colour, 0.5));
   }
   for (auto [ending, frame] : {std::pair{"", Themed("slate")}, {"hl", Themed("gold")}}) {
     WriteIcon(std::string("court1") + ending,

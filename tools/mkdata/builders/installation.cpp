@@ -1,5 +1,6 @@
 // install.dat, and the plain text files of data/files/.
 
+#include "game/state/game_files.h"
 #include "mkdata/output.h"
 #include "mkdata/source.h"
 
@@ -13,7 +14,7 @@ void WriteInstallTable() {
     table += "HD " + row[0] + " " + row[0] + "\r\n";
   }
   // One reader takes the language from the END record's third word, another from the last line.
-  WriteGameFile("install.dat", ToBytes(table + "END x\r\nENGLISH\r\n"));
+  WriteGameFile(gamefile::kInstallTable, ToBytes(table + "END x\r\nENGLISH\r\n"));
 }
 
 void CopyPlainFiles() {

@@ -1,6 +1,7 @@
 // The intro: a ball drops into the dark arena, stripes wipe it away, and the name lands. Times are
 // in seconds, and those of the bounces and the landing are also in data/sound/intro.txt.
 
+#include "game/state/game_files.h"
 #include "mkdata/draw/arena.h"
 #include "mkdata/draw/brand.h"
 #include "mkdata/formats/movie_file.h"
@@ -150,7 +151,7 @@ void BuildIntro() {
     if (time > kFadeOut) frame.Cover(kBlack.Alpha(Progress(time, kFadeOut, kEnd - kFrameTime)));
     movie.AddFrame(frame);
   }
-  WriteData("movies", "roveduva.pvl", movie.Finish());
+  WriteData(gamefile::kIntroMovie, movie.Finish());
 }
 
 }  // namespace mkdata

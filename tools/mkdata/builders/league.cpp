@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/league/schema.h"
+#include "game/state/game_files.h"
 #include "mkdata/league/biography.h"
 #include "mkdata/league/contracts.h"
 #include "mkdata/league/fields.h"
@@ -168,7 +169,7 @@ void BuildLeague() {
   const std::vector<Season> seasons = PlayHistory(teams, players, kTeamSeasonsKept);
   WriteBiographies(teams, seasons, players);
   ClassifyPlayers(players);
-  WriteGameFile("salary.ini", ToBytes(SignContracts(teams, players)));
+  WriteGameFile(gamefile::kSalaryFile, ToBytes(SignContracts(teams, players)));
   Ship("SCHOOLS", SchoolTable(players));
   PickAllStars(teams, players);
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "game/state/game_files.h"
 #include "mkdata/draw/brand.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/shape_file.h"
@@ -98,39 +99,40 @@ class LogoMaker {
  public:
   void AddLogos(const Team& team) {
     const std::string code = team.FileCode();
-    Add(logos_, code + "tmlogo", Stack(ShapeFile(), team, CaptionsOf(team)));
-    Add(logos_, "2" + code + "logo", PictureFile(Crest(team, kSmallSide), Format::kIndexed));
+    Add(logos_, code + "tmlogo.fsh", Stack(ShapeFile(), team, CaptionsOf(team)));
+    Add(logos_, "2" + code + "logo.fsh", PictureFile(Crest(team, kSmallSide), Format::kIndexed));
     AddNamed(team, team.name, "");
   }
 
   void AddNamed(const Team& team, const std::string& name, const std::string& language_letter) {
-    Add(logos_, team.FileCode() + "_load" + language_letter,
+    Add(logos_, team.FileCode() + "_load" + language_letter + ".fsh",
         PictureFile(Named(team, Capitals(name)), Format::kIndexed));
   }
 
   // For a team without a logo. Any form but the stack shows the file's first picture.
   void AddFallback(const Team& team) {
-    Add(logos_, "kovtmlogo", Stack(ShapeFile().Add("0000", Crest(team, kSmallSide)), team, {}));
+    Add(logos_, gamefile::kDefaultLogo,
+        Stack(ShapeFile().Add("0000", Crest(team, kSmallSide)), team, {}));
   }
 
   void AddBackgrounds(const Team& team, const std::string& code) {
-    Add(backgrounds_, code + "lgbg",
+    Add(backgrounds_, code + gamefile::kLargePortraitGround,
         PictureFile(Background(team, kLargePortrait, Look::kPlain), Format::kHighColour));
     ShapeFile button;
     button.Add("up", Background(team, kSmallPortrait, Look::kAtRest), Format::kHighColour);
     button.Add("hl", Background(team, kSmallPortrait, Look::kHot), Format::kHighColour);
     button.Add("dn", Background(team, kSmallPortrait, Look::kPressed), Format::kHighColour);
-    Add(backgrounds_, code + "smbg", button.Finish());
+    Add(backgrounds_, code + gamefile::kSmallPortraitGround, button.Finish());
   }
 
   void Write() const {
-    WriteData("logos", "logos.viv", Archive(logos_));
-    WriteData("plrdata", "portbg.viv", Archive(backgrounds_));
+    WriteData(gamefile::kLogoArchive, Archive(logos_));
+    WriteData(gamefile::kPortraitGroundArchive, Archive(backgrounds_));
   }
 
  private:
-  static void Add(std::vector<ArchiveEntry>& archive, const std::string& stem, const Bytes& file) {
-    archive.push_back({stem + ".fsh", Pack(file)});
+  static void Add(std::vector<ArchiveEntry>& archive, const std::string& name, const Bytes& file) {
+    archive.push_back({name, Pack(file)});
   }
 
   Canvas Crest(const Team& team, int side, int margin = 0) const {

@@ -1,5 +1,6 @@
 // The players' pictures.
 
+#include "game/state/game_files.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/shape_file.h"
 #include "mkdata/output.h"
@@ -13,10 +14,10 @@ void BuildPortraits() {
   const auto add = [&entries](const std::string& name, const Canvas& picture) {
     entries.push_back({name, Pack(PictureFile(picture, Format::kIndexedBlended))});
   };
-  add("1NP1.fsh", Silhouette());
+  add(gamefile::kNoPortrait, Silhouette());
   for (const Player& player : ReadPlayers(teams))
     add(player.row.L_PORT, Portrait(player, teams[player.row.TEAM]));
-  WriteData("plrdata", "plrdata.viv", Archive(entries));
+  WriteData(gamefile::kPlayerArchive, Archive(entries));
 }
 
 }  // namespace mkdata

@@ -1,5 +1,6 @@
 // The front end's bank of clicks, and its song.
 
+#include "game/state/game_files.h"
 #include "mkdata/formats/sound_files.h"
 #include "mkdata/output.h"
 #include "mkdata/synth/instruments.h"
@@ -46,9 +47,9 @@ void BuildEffects() {
     if (!effects.emplace(row.Int(0, 0, kLastIndex), Effect(instruments, row)).second)
       row.Fail("this index is taken");
   }
-  WriteData("sound", "pcfrnt2k.bnk", BankFile(effects));
+  WriteData(gamefile::kFrontEndBank, BankFile(effects));
 }
 
-void BuildSong() { WriteData("songs", "song001.asf", StreamFile(PlayScore("sound/song.txt"))); }
+void BuildSong() { WriteData(gamefile::kFirstSong, StreamFile(PlayScore("sound/song.txt"))); }
 
 }  // namespace mkdata

@@ -1,5 +1,6 @@
 // The three pictures that open the game. The title is also the loading picture.
 
+#include "game/state/game_files.h"
 #include "mkdata/draw/arena.h"
 #include "mkdata/draw/brand.h"
 #include "mkdata/draw/copy.h"
@@ -86,9 +87,9 @@ Canvas Title() {
 }  // namespace
 
 void BuildTitles() {
-  WriteData("textart", "1legal.fsh", PictureFile(Legal(), Format::kHighColour));
-  WriteData("textart", "logolegal.fsh", PictureFile(Logo(), Format::kHighColour));
-  WriteData("textart", "titlescrn.fsh", PictureFile(Title(), Format::kHighColour));
+  WriteData(gamefile::kLegalPicture, PictureFile(Legal(), Format::kHighColour));
+  WriteData(gamefile::kLogoPicture, PictureFile(Logo(), Format::kHighColour));
+  WriteData(gamefile::kTitlePicture, PictureFile(Title(), Format::kHighColour));
 }
 
 }  // namespace mkdata

@@ -14,6 +14,7 @@
 #include "game/frontend/transition.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "platform/text.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/diagnostics/exit.h"
@@ -38,7 +39,7 @@ CONTROLSSETTINGS Settings() {
   VPATH_Resolve(settings.updated_player_folder, "updateplrdata");
   VPATH_Resolve(settings.user_logo_folder, "userlogos");
   VPATH_Resolve(settings.updated_bitmap_folder, "updateplrdata");
-  platform::CopyText(settings.default_logo, "kovtmlogo.fsh");
+  platform::CopyText(settings.default_logo, gamefile::kDefaultLogo);
   settings.depth = DISPLAYINFO.depth;
   settings.software = g_bSoftDriver;
   settings.language = feglobal.language;

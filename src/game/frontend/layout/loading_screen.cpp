@@ -13,6 +13,7 @@
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/checked_object.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/font/game_font.h"
@@ -61,7 +62,8 @@ class DrawingOnScreen {
 
 // Null when there is no such picture, or no memory.
 WindowPtr TitlePicture(int width, int height) {
-  const MemPtr<SHAPEFILE> file(VPATH_LoadShape(SHAPE_load, "textart", "titlescrn.fsh", kMemTop));
+  const MemPtr<SHAPEFILE> file(VPATH_LoadShape(SHAPE_load, gamefile::kTitlePicture.folder,
+                                               gamefile::kTitlePicture.name, kMemTop));
   const SHAPE* title = file ? SHAPE_findentry(file.get(), "0000") : nullptr;
   WindowPtr picture(title ? WINDOW_newdefault(width, height, kMemTop) : nullptr);
   if (picture) {

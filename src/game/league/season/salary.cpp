@@ -5,12 +5,13 @@
 #include "game/league/dates.h"
 #include "game/league/players/player_text.h"
 #include "game/state/feglobal.h"
+#include "game/state/game_files.h"
 #include "platform/profile.h"
 #include "vaun/core/diagnostics/error.h"
 
 namespace {
 
-constexpr char kFile[] = ".\\salary.ini";
+const std::string kFile = std::string(".\\") + gamefile::kSalaryFile;
 constexpr char kVariables[] = "SalaryCapVariables";
 
 struct PositionKeys {
@@ -44,12 +45,12 @@ struct {
 int32_t salaries[kPositionCount][std::size(kSteps)];
 
 int32_t ReadNumber(const char* section, const char* key) {
-  return GetPrivateProfileIntA(section, key, 0, kFile);
+  return GetPrivateProfileIntA(section, key, 0, kFile.c_str());
 }
 
 float ReadFactor(const char* key) {
   char text[10];
-  GetPrivateProfileStringA(kVariables, key, "0", text, sizeof text, kFile);
+  GetPrivateProfileStringA(kVariables, key, "0", text, sizeof text, kFile.c_str());
   return std::strtof(text, nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "game/input/input_service.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "game/state/random.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
@@ -136,20 +137,20 @@ void LEGAL_Show() {
 }
 
 void LOGOLEGAL_Show() {
-  ShowPictureFile("logolegal");
+  ShowPictureFile(gamefile::kLogoPicture.name);
   KEY_flush();
   WaitAndDropKeys(TIMER_ticks(), kLogoTicks);
 }
 
 void TITLE_Show() {
-  const MemPtr<SHAPEFILE> file = LoadPictureFile("titlescrn.fsh");
+  const MemPtr<SHAPEFILE> file = LoadPictureFile(gamefile::kTitlePicture.name);
   SHAPE* title = PictureOf(file);
   if (title) APP_ShowPicture(title);
   const uint32_t shown_at = TIMER_ticks();
   FE_Init();
   KEY_flush();
   Music_StartTimer();
-  Music_PlaySong(kFirstSong);
+  Music_PlaySong(gamefile::kFirstSong.name);
   GSETUP_Enter();
   HandScreenToFrontEnd(title);
   WaitAndDropKeys(shown_at, kTitleTicks);

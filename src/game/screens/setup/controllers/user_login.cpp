@@ -14,6 +14,7 @@
 #include "game/screens/setup/controllers/local_controllers.h"
 #include "game/screens/skeleton.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "layouts/userlog.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -24,8 +25,7 @@ namespace {
 
 using namespace layouts::userlog;
 
-constexpr const char* kIconFiles[kLocalControllers] = {"SCTRLRED.fsh", "SCTRLBLU.fsh",
-                                                       "SCTRLGRE.fsh", "SCTRLPUR.fsh"};
+static_assert(std::size(gamefile::kSmallControllerIcons) == kLocalControllers);
 
 // The users follow it, in the order of their names.
 constexpr int kNoUserRow = 0;
@@ -263,7 +263,8 @@ void USERLOG_Enter() {
   g_screen.CreateTexts({kTitle, kNewUserLabel, kHint});
   g_screen.CreateButtons({kTakeButton, kCancelButton, kDeleteButton}, Clicked<USERLOG_OnButtonMSG>);
   LAYMAN_CreateGenericArt(g_screen, kControllerIcon, 0, nullptr);
-  LAYMAN_SetGenericArt(g_screen, kControllerIcon, "miscfe", kIconFiles[controller],
+  const GameFile& icon = gamefile::kSmallControllerIcons[controller];
+  LAYMAN_SetGenericArt(g_screen, kControllerIcon, icon.folder, icon.name,
                        CONTROLLER_IconShape(controller));
 
   ResetName();
