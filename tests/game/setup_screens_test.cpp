@@ -268,6 +268,25 @@ TEST(SetUpOverlays, KeepTheToolbarDisabledThoughItsMenuWasStillClosing) {
   });
 }
 
+TEST(GameSetUp, AListClosesOnEscapeAndOnAClickElsewhereThatStillCounts) {
+  Play({}, [] {
+    const std::string skill = TextOf(setup::kSkill);
+    Click(setup::kSkill);
+    ASSERT_TRUE(LAYMAN_IsPopupOpen());
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(LAYMAN_IsPopupOpen());
+    EXPECT_EQ(TextOf(setup::kSkill), skill);
+
+    Click(setup::kSkill);
+    ASSERT_TRUE(LAYMAN_IsPopupOpen());
+    const RECT rules_button = RectOf(setup::kRulesButton);
+    ClickAt({(rules_button.left + rules_button.right) / 2,
+             (rules_button.top + rules_button.bottom) / 2});
+    EXPECT_FALSE(LAYMAN_IsPopupOpen());
+    EXPECT_TRUE(CanClick(rules::kOkButton));
+  });
+}
+
 TEST(GameSetUp, OffersTwoModesAndLeadsOnByThem) {
   Play({.prepare = BounceOffLaterScreens}, [] {
     EXPECT_FALSE(CanClick(setup::kSecond) || CanClick(setup::kAwaySlider));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "game/frontend/controls/kinds/panel.h"
@@ -11,6 +12,7 @@
 #include "game/frontend/cursor.h"
 #include "game/frontend/layout/lists.h"
 #include "game/state/felock.h"
+#include "platform/keyboard.h"
 #include "vaun/display/main_window.h"
 #include "vaun/display/message_table.h"
 #include "vaun/input/cursor.h"
@@ -42,13 +44,17 @@ void PostDragMessage(UINT message, HWND window, LPARAM point) {
   PostMessageA(GRAPH_gethwnd(), message, reinterpret_cast<WPARAM>(window), point);
 }
 
-void DismissListUnless(POINT clicked) {
+// Closes the open list, unless the click was on it. A click beside it goes on to the control that
+// it was on, so the list gives the screen back at once rather than when it has closed.
+void DismissListUnless(std::optional<POINT> clicked) {
   {
     const ScopedLock lock(FELOCK);
     const voct::Panel* list = voct::Find<voct::Panel>(LAYMAN_GetPopupWindow());
     RECT area;
-    if (!list || !GetWindowRect(list->self, &area) || PtInRect(&area, clicked)) return;
+    if (!list || !GetWindowRect(list->self, &area)) return;
+    if (clicked && PtInRect(&area, *clicked)) return;
     voct::Play(list->ListSound());
+    if (clicked) list->GiveScreenBack();
   }
   LAYMAN_ClosePopup();
 }
@@ -60,6 +66,7 @@ bool OnPress(const MOUSEHOOKSTRUCT& mouse) {
   CURSOR_storebutton(CURSOR_LEFT, true);
   drag_start = {0, 0, GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG)};
   OffsetRect(&drag_start, mouse.pt.x - drag_start.right / 2, mouse.pt.y - drag_start.bottom / 2);
+  DismissListUnless(mouse.pt);
   VOCT_ResetIdleTimer();
   return false;
 }
@@ -128,6 +135,7 @@ KOV_EXPORT LRESULT GlobalMsgHandler(int code, WPARAM removal, LPARAM details) {
   if (removal == PM_REMOVE) {
     const auto& [window, message, wparam, lparam] = *reinterpret_cast<const MSG*>(details);
     if (message == WM_MOUSEMOVE) VOCT_TrackCursor(window, wparam, lparam);
+    if (message == WM_KEYDOWN && wparam == VK_ESCAPE) DismissListUnless(std::nullopt);
     if (const auto callback = global_callback.load()) callback(window, message, wparam, lparam);
   }
   return CallNextHookEx(message_hook, code, removal, details);

@@ -15,6 +15,8 @@ class Panel : public ControlOf<KOVBACKGROUND> {
 
   bool IsModal() const;
   Sound ListSound() const;
+  // Enables what a modal panel disabled, before the panel has gone.
+  void GiveScreenBack() const { EnableOthers(); }
 
   // Submits what lies beneath a control, over an area of the main window.
   void Erase(const RECT& area) const;
