@@ -261,6 +261,16 @@ TEST(Songs, StopWithTheLastTickAndAreKept) {
 
 class TableScreen : public testing::TestWithParam<int> {};
 
+// A text that each screen shows, to be read in every language.
+int CaptionOf(int screen) {
+  switch (screen) {
+    case kScreenOneOnOneSetup: return layouts::oneonone::kTeam;
+    case kScreenStandings: return layouts::standing::kView;
+    case kScreenMusicSelect: return layouts::zunomusicp::kSongHeading;
+    default: return layouts::practice::kTeam;
+  }
+}
+
 TEST_P(TableScreen, ShowsWithEachDriverAndMode) {
   constexpr struct {
     const char* driver;
@@ -281,7 +291,7 @@ TEST_P(TableScreen, ShowsWithEachDriverAndMode) {
     Play({.driver = run.driver, .language = run.language, .screen = GetParam(), .prepare = prepare},
          [&] {
            if (GetParam() == kScreenStandings) PickFromList(layouts::standing::kView, kViewEast);
-           const int caption = GetParam() == kScreenMusicSelect ? 0 : layouts::practice::kTeam;
+           const int caption = CaptionOf(GetParam());
            EXPECT_THAT(TextOf(caption), testing::Not(testing::HasSubstr("TXT_")));
            EXPECT_EQ(Shot("screen" + std::to_string(GetParam())).width, run.width);
          });

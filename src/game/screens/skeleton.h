@@ -1,5 +1,7 @@
 // The life that every screen shares. A screen's file holds one Screen, and only what is its own:
 //
+//   using namespace layouts::standing;  // the objects that data/layouts/standing.txt names
+//
 //   Screen g_screen({.name = "standing", .next_screen = STANDING_NextScreen});
 //
 //   void STANDING_Enter() {
