@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "game/frontend/controls/column_file.h"
+#include "mkdata/output.h"
 #include "support/scratch_drive.h"
 
 namespace mkdata {
@@ -46,6 +50,21 @@ TEST(MkdataLayout, TheHeaderNamesTheObjectsInIndexOrder) {
                                        "  kTitle = 3,\n  kPlayButton2 = 12,\n};\n"));
   EXPECT_THAT(layout.text, AllOf(HasSubstr("number_items=13\r\n"),
                                  HasSubstr("[item4]\r\nIDENT=OBJECT0003\r\nkovtype=1\r\n")));
+}
+
+// The screens' objects recompile only when a header really changes.
+TEST(MkdataLayout, AnUnchangedHeaderKeepsItsTime) {
+  SetOutputFolders(ScratchFolder(), ScratchFolder());
+  const std::filesystem::path path = ScratchFolder() / "include/layouts/menu.h";
+  WriteHeader("layouts/menu.h", "enum Object : int {};\n");
+  const auto written = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+  std::filesystem::last_write_time(path, written);
+
+  WriteHeader("layouts/menu.h", "enum Object : int {};\n");
+  EXPECT_EQ(std::filesystem::last_write_time(path), written);
+  WriteHeader("layouts/menu.h", "enum Object : int { kPlay = 1 };\n");
+  EXPECT_NE(std::filesystem::last_write_time(path), written);
+  EXPECT_EQ(ReadScratchText("include/layouts/menu.h"), "enum Object : int { kPlay = 1 };\n");
 }
 
 TEST(MkdataLayout, MistakesNameTheirLine) {
