@@ -5,6 +5,8 @@
 
 #include "game/render/model/model.h"
 #include "mkdata/formats/model_file.h"
+#include "mkdata/mesh/shapes.h"
+#include "mkdata/mesh/surface.h"
 #include "support/runtime.h"
 
 namespace {
@@ -144,6 +146,43 @@ TEST_F(ModelFileTest, AnInconsistentFileIsRefused) {
     std::memcpy(&bytes[damage.offset], &damage.value, 4);
     ExpectRefused(bytes, damage.what);
   }
+}
+
+TEST_F(ModelFileTest, AMeshBecomesAModelWithItsCornersSharedAndItsTagsAsFlags) {
+  mkdata::Mesh mesh;
+  mkdata::Piece& piece = mesh.pieces.emplace_back();
+  piece.name = "backboard";
+  piece.tags = {"sorted", "lit"};
+  mkdata::Part& part = piece.parts.emplace_back();
+  part.material = "abbd";
+  part.tags = {"bothsides"};
+  mkdata::AddSurface(piece, part, mkdata::Box({-10, 0, -20}, {10, 40, 20}));
+  ModelPtr model = Read(mkdata::WriteModel(mkdata::ModelFromMesh(mesh)));
+  ASSERT_NE(model, nullptr);
+  const MODELPIECE& box = model->pieces[0];
+  EXPECT_STREQ(box.name, "backboard");
+  EXPECT_EQ(box.flags, model::kDeferred);
+  EXPECT_EQ(box.vertexcount, 8) << "a box's faces share its eight corners";
+  EXPECT_EQ(box.VertexTotal(), static_cast<int>(piece.vertices.size()));
+  EXPECT_EQ(box.normals.size(), piece.vertices.size());
+  EXPECT_EQ(box.parts[0].flags, model::kNoDepthTest);
+  EXPECT_EQ(std::memcmp(box.parts[0].tag, "abbd", 4), 0);
+  EXPECT_EQ(box.box[0], (VECTOR3{-10, 0, -20}));
+  EXPECT_EQ(box.box[7], (VECTOR3{10, 40, 20}));
+  // Each face's corner is where the mesh put it.
+  for (size_t t = 0; t < part.triangles.size(); ++t) {
+    for (int corner = 0; corner < 3; ++corner) {
+      int index = box.parts[0].triangles[3 * t + corner];
+      while (index >= box.vertexcount) {  // a copy: find its primary
+        int copies = index - box.vertexcount, primary = 0;
+        while (copies >= box.duplicates[primary]) copies -= box.duplicates[primary++];
+        index = primary;
+      }
+      EXPECT_EQ(box.positions[index], piece.vertices[part.triangles[t][corner]].position);
+    }
+  }
+  mesh.pieces[0].tags.push_back("shiny");
+  EXPECT_THROW(mkdata::ModelFromMesh(mesh), std::runtime_error);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 //     0  char[16] name: [2] 's' sorts every part far to near, [3] 'a' or 'A' takes part in the
 //                 reflection fade, [4] the class: '9' never drawn, '3' quads only
 //    16  u32      next piece, 0 for the last
-//    20  f32[24]  bounding box: eight corners
+//    20  f32[24]  bounding box: eight corners, x low then high round the bottom (y low, y low,
+//                 y high, y high) at low z, then at high z x low, high, low, high with y low,
+//                 low, high, high
 //   116  f32[3]   centre
 //   128  u32      piece flags (model::Flag)
 //   132  u32      V, primary vertices (glow records for a glow piece)
