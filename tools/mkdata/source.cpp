@@ -110,15 +110,17 @@ std::vector<Row> ReadRows(const std::string& path, Split split) {
   for (const Row& line : ReadLines(path)) {
     const std::string_view text = Trim(line[0]);
     if (text.empty() || text[0] == '#') continue;
-    Row row{line.file, line.line,
-            split == Split::kBars ? SplitAtBars(line, text) : SplitAtBlanks(line, text)};
-    if (split == Split::kBlanksToComment) {
-      const auto begins_comment = [](const std::string& field) { return field.starts_with('#'); };
-      row.fields.erase(std::ranges::find_if(row.fields, begins_comment), row.fields.end());
-    }
-    rows.push_back(std::move(row));
+    rows.push_back({line.file, line.line,
+                    split == Split::kBars ? SplitAtBars(line, text) : SplitAtBlanks(line, text)});
   }
+  if (split == Split::kBlanksToComment) DropComments(rows);
   return rows;
+}
+
+void DropComments(std::vector<Row>& rows) {
+  const auto begins_comment = [](const std::string& field) { return field.starts_with('#'); };
+  for (Row& row : rows)
+    row.fields.erase(std::ranges::find_if(row.fields, begins_comment), row.fields.end());
 }
 
 std::vector<std::string> ListSources(const std::string& folder) {

@@ -47,6 +47,8 @@ std::string SourceFile(const std::string& path);
 std::vector<Row> ReadRows(const std::string& path, Split split = Split::kBlanks);
 // Every line, as a row of one field.
 std::vector<Row> ReadLines(const std::string& path);
+// Cuts each row at its first field that begins with #.
+void DropComments(std::vector<Row>& rows);
 // The paths of the files below a folder, subfolders included, sorted.
 std::vector<std::string> ListSources(const std::string& folder);
 

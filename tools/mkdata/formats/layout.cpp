@@ -38,13 +38,6 @@ std::string Line(std::string_view key, std::string_view value) {
 
 std::string Line(std::string_view key, int value) { return Line(key, std::to_string(value)); }
 
-void DropComments(std::vector<Row>& rows) {
-  for (Row& row : rows) {
-    const auto begins_comment = [](const std::string& field) { return field.starts_with('#'); };
-    row.fields.erase(std::ranges::find_if(row.fields, begins_comment), row.fields.end());
-  }
-}
-
 template <typename Named>
 std::string NamesOf(const std::vector<Named>& list) {
   std::string names;
