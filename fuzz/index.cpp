@@ -47,6 +47,8 @@ void FUZZ_Input(FuzzBytes input) {
     }
     d4close(table);
   }
+  // A closed table's file stays open for the next open, which must read the new input instead.
+  dfile4closeIdle(&env);
   error4set(&env, 0);
 }
 

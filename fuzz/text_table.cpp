@@ -2,13 +2,10 @@
 
 #include "game/base/text_table.h"
 #include "fuzz/fuzz.h"
-#include "game/state/feglobal.h"
-#include "platform/text.h"
+#include "fuzz/game_start.h"
 
 void FUZZ_Input(FuzzBytes input) {
-  // Without install.dat every virtual folder is the base folder.
-  static const size_t started = platform::CopyText(feglobal.basefolder, "C:\\GAME");
-  (void)started;
+  FUZZ_UseBaseFolder();
   FUZZ_WriteFile("fuzz.csv", input);
   TEXT_LoadLocal("fuzz.csv");
   if (!TEXT_IsLocalLoaded()) return;
