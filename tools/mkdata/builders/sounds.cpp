@@ -1,55 +1,28 @@
-// The front end's bank of clicks, and its song.
+// The front end's bank of clicks, its song, and the match's jingles and clips.
 
 #include "game/state/game_files.h"
 #include "mkdata/formats/sound_files.h"
 #include "mkdata/output.h"
-#include "mkdata/synth/instruments.h"
+#include "mkdata/source.h"
+#include "mkdata/synth/effects.h"
 #include "mkdata/synth/score.h"
 
 namespace mkdata {
-namespace {
-
-constexpr int kLastIndex = 255;
-constexpr int kLongestMs = 5000;
-
-// INDEX PEAK LENGTH once|loop, then INSTRUMENT NOTE START for each note.
-BankSample Effect(Instruments& instruments, const Row& row) {
-  if (row[3] != "once" && row[3] != "loop") row.Fail("expected once or loop, not " + row[3]);
-  const int milliseconds = row.Int(2, 1, kLongestMs);
-  BankSample effect = {Signal(Samples(milliseconds / 1000.0)), row[3] == "loop"};
-
-  Signal notes(effect.signal.size());
-  for (size_t field = 4; field < row.size(); field += 3) {
-    const Signal& note = instruments.Play(row, row[field], NoteNumber(row, row[field + 1]), 0);
-    const size_t start = Samples(row.Int(field + 2, 0, milliseconds) / 1000.0);
-    notes.resize(std::max(notes.size(), start + note.size()));
-    MixInto(notes, note, start, 1);
-  }
-  RemoveRumble(notes);
-  if (!effect.loops) {
-    notes.resize(effect.signal.size());
-    FadeOut(notes, milliseconds / 4000.0);
-  }
-  MixInto(effect.signal, notes, 0, 1);
-
-  const float peak = Peak(effect.signal);
-  if (peak == 0) row.Fail("this effect is silent");
-  Scale(effect.signal, Gain(row.Int(1, -60, 0)) / peak);
-  return effect;
-}
-
-}  // namespace
 
 void BuildEffects() {
-  Instruments instruments;
-  std::map<int, BankSample> effects;
-  for (const Row& row : ReadRows("sound/effects.txt")) {
-    if (!effects.emplace(row.Int(0, 0, kLastIndex), Effect(instruments, row)).second)
-      row.Fail("this index is taken");
-  }
-  WriteData(gamefile::kFrontEndBank, BankFile(effects));
+  WriteData(gamefile::kFrontEndBank, BankFile(PlayEffects("sound/effects.txt")));
 }
 
 void BuildSong() { WriteData(gamefile::kFirstSong, StreamFile(PlayScore("sound/song.txt"))); }
+
+// sound/streams/FOLDER/NAME.txt is the stream NAME.asf of a virtual folder.
+void BuildStreams() {
+  for (const std::string& source : ListSources("sound/streams")) {
+    const size_t slash = source.rfind('/');
+    const size_t folder = source.rfind('/', slash - 1) + 1;
+    const std::string name = source.substr(slash + 1, source.rfind('.') - slash - 1);
+    WriteData(source.substr(folder, slash - folder), name + ".asf", StreamFile(PlayScore(source)));
+  }
+}
 
 }  // namespace mkdata
