@@ -26,7 +26,6 @@
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
 
-REQUESTEDMODE g_requestedMode;
 std::atomic<bool> g_bDisplayInitialised = false;
 
 namespace {

@@ -4,16 +4,9 @@
 
 #include <atomic>
 
+#include "game/state/requested_mode.h"
+
 struct CRITSECT;
-
-// The mode that the game has asked for, which the driver may have met with another.
-struct REQUESTEDMODE {
-  int width = 640;
-  int height = 480;
-  int depth = 16;
-};
-
-extern REQUESTEDMODE g_requestedMode;
 
 // Set once APP_InitDisplay is through.
 extern std::atomic<bool> g_bDisplayInitialised;

@@ -17,8 +17,6 @@ using platform::CopyText;
 using platform::EqualNoCase;
 using platform::StartsWithNoCase;
 
-STARTSWITCHES g_switches;
-
 namespace {
 
 constexpr size_t kLongestCommandLine = 199;

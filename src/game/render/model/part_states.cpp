@@ -6,8 +6,8 @@
 #include "game/render/lights.h"
 
 #include "game/render/scene/state_sort.h"
-#include "game/shell/switches.h"
 #include "game/state/details.h"
+#include "game/state/switches.h"
 #include "vaun/geom/clip.h"
 #include "vaun/texture/render_state.h"
 
