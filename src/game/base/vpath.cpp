@@ -1,12 +1,12 @@
 #include "game/base/vpath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "game/base/language.h"
-#include "game/frontend/layout/loading_screen.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_files.h"
 #include "platform/file.h"
@@ -18,6 +18,8 @@
 #include "vaun/file/devices/native_file.h"
 
 namespace {
+
+std::atomic<void (*)()> g_loadStep = nullptr;
 
 constexpr char kDirectoryPrefix[] = "demo\\";
 constexpr int kMaxRows = 200;
@@ -174,4 +176,8 @@ const char* vpath::BeginLoad(std::span<char> path, const char* name, const char*
   return VPATH_MakePath(path, name, file_name.c_str());
 }
 
-void vpath::EndLoad() { LOADSCRN_Step(); }
+void VPATH_SetLoadStep(void (*step)()) { g_loadStep = step; }
+
+void vpath::EndLoad() {
+  if (void (*step)() = g_loadStep) step();
+}

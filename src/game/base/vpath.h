@@ -31,6 +31,10 @@ void VPATH_ResetBuffer();
 // A file's bytes, valid until FILE_close(*handle). Empty, with a handle of 0, on failure.
 std::span<const uint8_t> VPATH_MapFile(const char* path, int* handle);
 
+// What each load through VPATH_LoadShape steps: the loading bar, which the application sets at
+// start-up. Null steps nothing. Any thread.
+void VPATH_SetLoadStep(void (*step)());
+
 namespace vpath {
 const char* BeginLoad(std::span<char> path, const char* name, const char* file);
 void EndLoad();

@@ -132,6 +132,9 @@ void StartMemory() {
   SYS_atexit(FILESYS_shutdown);
 }
 
+// The lower folders call upward only through tables of functions, filled here.
+void ConnectLayers() { VPATH_SetLoadStep(LOADSCRN_Step); }
+
 void StartRuntime() {
   ERRORHOOK.abort_callback = APP_AbortHandler;
   RENDER_ResetStateCache();
@@ -246,6 +249,7 @@ void WinMain(std::string_view command_line) {
 }
 
 void APP_Init() {
+  ConnectLayers();
   StartRuntime();
   INSTALL_Check();
   INSTALL_Load();
