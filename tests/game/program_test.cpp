@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/display_mode.h"
@@ -11,6 +10,7 @@
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/input/user_input.h"
 #include "game/shell/arena_video.h"

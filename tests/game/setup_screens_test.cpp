@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "game/base/legal_picture.h"
-#include "game/base/screen.h"
 #include "game/base/settings_file.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
 #include "game/input/input_service.h"
 #include "game/screens/setup/pictures.h"
 #include "game/screens/skeleton.h"

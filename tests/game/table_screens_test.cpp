@@ -2,11 +2,11 @@
 
 #include "controls/records.h"
 #include "game/audio/music.h"
-#include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
 #include "game/league/season/divisions.h"
 #include "game/league/season/standings.h"
 #include "game/league/tables/players.h"

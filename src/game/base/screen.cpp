@@ -6,8 +6,6 @@
 #include <mutex>
 #include <utility>
 
-#include "game/frontend/frame.h"
-#include "game/render/renderer.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 
@@ -40,8 +38,14 @@ std::atomic<bool> g_running = false;
 
 bool IsAmong(const auto& ids, int id) { return std::ranges::count(ids, id) != 0; }
 
-// Returns the screen that it has really switched to.
-int Record(int id) {
+int SeasonScreen() {
+  const size_t phase = feglobal.seasonphase;
+  return phase < std::size(kSeasonScreens) ? kSeasonScreens[phase] : kScreenSchedule;
+}
+
+}  // namespace
+
+int SCREEN_Record(int id) {
   const std::scoped_lock lock(g_state.mutex);
   const bool leaves_match =
       g_state.current == kScreenStartMatch || g_state.current == kScreenResumeMatch;
@@ -51,17 +55,7 @@ int Record(int id) {
   return id;
 }
 
-int SeasonScreen() {
-  const size_t phase = feglobal.seasonphase;
-  return phase < std::size(kSeasonScreens) ? kSeasonScreens[phase] : kScreenSchedule;
-}
-
-}  // namespace
-
-void SCREEN_Set(int id) {
-  if (SCREEN_IsOverlay(id)) FE_FreezeScreen();
-  RENDER_ShowFrontEndPlayer(!IsAmong(kScreensWithoutPlayer, Record(id)));
-}
+bool SCREEN_ShowsPlayer(int id) { return !IsAmong(kScreensWithoutPlayer, id); }
 
 int SCREEN_GetCurrent() {
   const std::scoped_lock lock(g_state.mutex);

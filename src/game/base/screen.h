@@ -4,9 +4,13 @@
 
 #include "game/state/screen_id.h"
 
-// Switches to a screen; for an overlay it first freezes the one that is shown. The screen being
-// left becomes the previous one.
-void SCREEN_Set(int id);
+// Records a switch to a screen, which SCREEN_Set in frontend/screen_switch.h makes. The screen
+// being left becomes the previous one. Returns the screen really switched to: game set-up while
+// attract mode ends, unless a match is being left.
+int SCREEN_Record(int id);
+
+// Whether the player behind the screens stands on the screen.
+bool SCREEN_ShowsPlayer(int id);
 int SCREEN_GetCurrent();
 int SCREEN_GetPrevious();
 

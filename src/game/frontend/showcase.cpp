@@ -1,7 +1,7 @@
 // The screen between the last menu and the match's introduction: the background alone, fading out.
-#include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/frontend/controls/framework.h"
+#include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/state/screen_id.h"
 #include "platform/message_queue.h"

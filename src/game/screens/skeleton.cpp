@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "game/base/game_mode.h"
-#include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
+#include "game/frontend/screen_switch.h"
 #include "game/league/saves/saves.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"

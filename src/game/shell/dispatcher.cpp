@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "game/audio/music.h"
-#include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/frontend/background.h"
 #include "game/frontend/frame.h"
+#include "game/frontend/screen_switch.h"
 #include "game/shell/first_start.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"

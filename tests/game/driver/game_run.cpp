@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "game/base/legal_picture.h"
-#include "game/base/screen.h"
 #include "game/driver/run_state.h"
 #include "game/frontend/frame.h"
+#include "game/frontend/screen_switch.h"
 #include "game/screens/screen_table.h"
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "controls/records.h"
-#include "game/base/screen.h"
 #include "game/driver/run_state.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/layout.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/state/felock.h"
 #include "platform/clock.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "front_end_test.h"
-#include "game/base/screen.h"
+#include "game/frontend/screen_switch.h"
 #include "game/frontend/wipes.h"
 #include "platform/message_queue.h"
 #include "vaun/display/main_window.h"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "controls/league_records.h"
-#include "game/base/screen.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/create.h"
@@ -13,6 +12,7 @@
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/match_setup.h"

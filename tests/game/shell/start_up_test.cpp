@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "game/base/screen.h"
+#include "game/frontend/screen_switch.h"
 #include "game/shell/application.h"
 #include "game/shell/switches.h"
 #include "platform/process.h"

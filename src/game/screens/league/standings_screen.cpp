@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "game/base/locale.h"
-#include "game/base/screen.h"
 #include "game/base/text_table.h"
+#include "game/frontend/screen_switch.h"
 #include "game/league/saves/saves.h"
 #include "game/league/season/divisions.h"
 #include "game/league/season/standings.h"

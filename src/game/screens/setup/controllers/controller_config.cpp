@@ -9,10 +9,10 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/base/format.h"
-#include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/frontend/colours.h"
 #include "game/frontend/layout/popup.h"
+#include "game/frontend/screen_switch.h"
 #include "game/screens/selector.h"
 #include "game/screens/setup/controllers/local_controllers.h"
 #include "game/screens/skeleton.h"

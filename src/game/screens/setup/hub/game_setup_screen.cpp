@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "game/audio/music.h"
-#include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/frontend/layout/lists.h"
+#include "game/frontend/screen_switch.h"
 #include "game/input/controller_slots.h"
 #include "game/input/input_service.h"
 #include "game/screens/selector.h"
