@@ -358,6 +358,29 @@ TEST_F(IndexTest, ReadsAndRebuildsAFileOfOneTag) {
   EXPECT_EQ(ReadScratchText("SINGLE.IDX"), single);
 }
 
+// As the game walks its tables: quietly past the end, and failing for good on a skip from nowhere.
+TEST_F(IndexTest, AnEntryBeyondTheTablesEndIsTheIndexsFault) {
+  Create({{"B"}, {"A"}, {"C"}});
+  i4close(Index({"NAME", "NAME"}));
+  d4close(table);
+  std::string rows = ReadScratchText("ROWS.DBF");
+  const size_t record_length = uint8_t(rows[10]) | uint8_t(rows[11]) << 8;
+  rows[4] = 2;  // the table loses "C", and the index does not hear of it
+  rows.resize(rows.size() - record_length - 1);
+  rows += '\x1A';
+  WriteScratchFile("ROWS.DBF", rows);
+
+  table = d4open(&env, "rows");
+  env.errOnGo = 0;
+  d4tagSelect(table, i4tag(i4open(table, "one"), "NAME"));
+  ASSERT_EQ(d4top(table), 0);
+  EXPECT_EQ(d4skip(table, 1), 0);
+  EXPECT_EQ(d4skip(table, 1), kDbErrIndex);
+  EXPECT_EQ(TakeError(), kDbErrIndex);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_THAT(boxes[0], testing::HasSubstr("ONE.CDX"));
+}
+
 class DamagedIndexTest : public IndexTest {
  protected:
   DamagedIndexTest() {

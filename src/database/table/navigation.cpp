@@ -19,6 +19,15 @@ int StopAtBof(DATA4* table, int result) {
   return kDbBof;
 }
 
+// Takes the table to the record of the tag's cursor. An entry that names no record of the table
+// means that the index disagrees with its table: that is the index file's fault, and no reason to
+// leave the handle on no record, from which the next skip would fail for good.
+int GoToCursor(DATA4* table, const TAG4FILE* tag) {
+  const int32_t recNo = tfile4recNo(tag);
+  if (recNo >= 1 && recNo <= table->dataFile->recordCount) return d4go(table, recNo);
+  return error4reportText(table->env, kDbErrIndex, "corrupt index file", tag->indexFile->file.name);
+}
+
 int GoToEnd(DATA4* table, End end) {
   if (!table->selectedTag) {
     const int32_t count = table->dataFile->recordCount;
@@ -30,7 +39,7 @@ int GoToEnd(DATA4* table, End end) {
   TAG4FILE* tag = table->selectedTag->tagFile;
   if (const int result = d4updateRecord(table)) return result;
   if (const int result = end == End::kTop ? tfile4top(tag) : tfile4bottom(tag)) return result;
-  return tfile4eof(tag) ? GoNowhere(table) : d4go(table, tfile4recNo(tag));
+  return tfile4eof(tag) ? GoNowhere(table) : GoToCursor(table, tag);
 }
 
 int SkipRecords(DATA4* table, int32_t count) {
@@ -66,7 +75,7 @@ int SkipFromCursor(DATA4* table, TAG4FILE* tag, int32_t count) {
   if (env4failed(table->env)) return table->env->errorCode;
   if (count > 0 && moved < count) return d4goEof(table);
   if (tfile4eof(tag)) return GoNowhere(table);
-  const int result = d4go(table, tfile4recNo(tag));
+  const int result = GoToCursor(table, tag);
   return moved == count ? result : StopAtBof(table, result);
 }
 
@@ -162,7 +171,7 @@ int d4tagSync(DATA4* table, TAG4* tag) {
   const int found = FindRecordInTag(table, tagFile);
   if (found <= 0) return found;
   if (tfile4eof(tagFile)) return d4goEof(table);
-  const int result = d4go(table, tfile4recNo(tagFile));
+  const int result = GoToCursor(table, tagFile);
   return result != 0 ? result : kDbAfter;
 }
 
