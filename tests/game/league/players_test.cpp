@@ -12,10 +12,12 @@
 #include "game/state/commentary_stats.h"
 #include "platform/file.h"
 #include "platform/folder.h"
+#include "platform/message_box.h"
 #include "shipped_league.h"
 
 namespace {
 
+using namespace std::string_literals;
 using league::EditPlayer;
 using testing::ElementsAre;
 
@@ -118,6 +120,37 @@ TEST_F(Saves, LoadingBringsBackAllOrNothing) {
   FailEachStep([] { return se_load_league(7, kSaveWithSchedule); }, 18);
   EXPECT_EQ(League(), saved);
   EXPECT_EQ(RosterIds(0), roster);
+}
+
+TEST_F(Saves, ADamagedSaveIsNamedAndRefused) {
+  static std::vector<std::string> boxes;
+  platform::SetMessageBoxHook([](const char* text, const char*, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  Shrink();
+  ASSERT_TRUE(se_save_league(7, kSaveWithSchedule));
+  Change();
+  const Files league = League();
+  const auto cut = [](std::string file) { return file.substr(0, file.size() / 2); };
+  const auto longer_records = [](std::string file) { return file.replace(10, 1, 1, file[10] + 1); };
+  const auto first_column_a_date = [](std::string file) { return file.replace(32 + 11, 1, "D"); };
+  for (const char* table : {"PLAYERS", "TEAMS", "CAREER", "TMCAREER", "DAILYNWS", "SCHEDULE"}) {
+    const std::string name = "saves/007/"s + table + ".DBF";
+    const std::string good = ReadScratchText(name);
+    for (const auto& damage : {+cut, +longer_records, +first_column_a_date}) {
+      boxes.clear();
+      WriteScratchFile(name, damage(good));
+      EXPECT_FALSE(se_load_league(7, kSaveWithSchedule)) << table;
+      EXPECT_EQ(League(), league) << table;
+      ASSERT_EQ(boxes.size(), 1u) << table << ": " << testing::PrintToString(boxes);
+      EXPECT_THAT(boxes[0], testing::HasSubstr(table + ".DBF"s));
+    }
+    WriteScratchFile(name, good);
+  }
+  platform::SetMessageBoxHook(nullptr);
+  EXPECT_TRUE(se_load_league(7, kSaveWithSchedule));
+  EXPECT_NE(League(), league);
 }
 
 TEST_F(Saves, ASnapshotLastsUntilItIsRestored) {

@@ -3,12 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "database/database.h"
 #include "game/base/format.h"
 #include "game/base/game_mode.h"
 #include "game/base/pcutil.h"
+#include "game/base/text_table.h"
 #include "game/base/vpath.h"
+#include "game/league/engine.h"
 #include "game/league/players/health.h"
 #include "game/league/saves/file_set.h"
+#include "game/league/schema.h"
 #include "game/league/tables/teams.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
@@ -77,6 +81,50 @@ bool CopyOut(const FileSet& files) {
   return copied;
 }
 
+const TableSchema* SchemaOf(const std::string& path) {
+  for (const TableSchema& schema : schema::kAllTables) {
+    const std::string file = std::string(schema.name) + ".DBF";
+    if (path.size() >= file.size() && path.ends_with("\\" + file)) return &schema;
+  }
+  return nullptr;
+}
+
+bool HasColumns(DATA4* table, const TableSchema& schema) {
+  Override4 quiet(Environment()->errOnFieldName, 0);
+  for (const Column& column : schema.columns) {
+    const FIELD4* field = d4field(table, column.name);
+    if (!field || f4type(field) != column.type || f4len(field) != column.width) return false;
+  }
+  return true;
+}
+
+// A table is whole when it opens, its header's count fits its length exactly, and it has every
+// column that the game reads, of its type and width.
+bool IsWhole(const std::string& path) {
+  const TableSchema* schema = SchemaOf(path);
+  if (!schema) return false;
+  ENV4* environment = Environment();
+  Override4 quiet(environment->errSilent, 1);
+  Override4 exact(environment->recordCountCheck, uint8_t{1});
+  DATA4* table = d4open(environment, path.c_str());
+  const bool whole = table && HasColumns(table, *schema);
+  if (table) d4close(table);
+  error4set(environment, 0);
+  return whole;
+}
+
+// Names the first damaged table of a saved league to the player, who keeps the league he has.
+bool AllWhole(const FileSet& files) {
+  for (const FileCopy& file : files) {
+    if (IsWhole(file.target)) continue;
+    char text[kPathSize + 128];
+    TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_LEAGUE"), file.target.c_str());
+    PCUTIL_ErrorBox(text);
+    return false;
+  }
+  return true;
+}
+
 bool CopyBack(FileSet files) {
   for (FileCopy& file : files) std::swap(file.source, file.target);
   se_close(kMainTables);
@@ -103,6 +151,7 @@ int se_load_league(int16_t slot, int type) {
     Reopen();
     return 0;
   }
+  if (!AllWhole(files)) return 0;
   const bool loaded = CopyBack(files);
   se_teams_recalc();
   return loaded;
