@@ -17,10 +17,12 @@
 #include "game/state/match_setup.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/model_file.h"
+#include "platform/clock.h"
 #include "support/driver_test.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
+#include "vaun/geom/geom.h"
 
 namespace {
 
@@ -162,5 +164,78 @@ TEST_P(MatchStartTest, AMatchDrawsTheCourtItLoadedAndTheNextMatchTheSame) {
 }
 
 RUN_WITH_EACH_DRIVER(MatchStartTest);
+
+}  // namespace
+
+namespace {
+
+// Every list of indices that reached the driver, in order; each one a stage.
+std::vector<const int*> g_lists;
+bool g_slowDraws;
+
+void RecordList(int, const BRAXELVERTEX*, const int* indices) {
+  g_lists.push_back(indices);
+  if (g_slowDraws) platform::StepClock(40);
+}
+
+class StagedFrameTest : public GameFrameTest {
+ protected:
+  void SetUp() override {
+    GameFrameTest::SetUp();
+    pieces_.clear();
+    for (int i = 0; i < 3; ++i) {
+      MODELPIECE piece = Quad("crt_4", -60, -90 + 60 * i, 60, -40 + 60 * i, 0, kFloorColour);
+      for (int part = 0; part < 2; ++part) piece.parts.push_back(piece.parts[0]);
+      pieces_.push_back(piece);
+    }
+    for (size_t i = 0; i + 1 < pieces_.size(); ++i) pieces_[i].next = &pieces_[i + 1];
+    g_arena.background = &pieces_[0];
+    // Straight down from high above, so that every piece lies well inside the view.
+    g_cameras[0].pose = {0, 0, 4000 << 13, 16384 << 16, -16384 << 16, 65536};
+    g_lists.clear();
+    g_slowDraws = false;
+    GEOM_setdrawhooks({.drawquadmesh = RecordList});
+    platform::SetClockSpeed(0);
+  }
+  void TearDown() override {
+    platform::SetClockSpeed(1);
+    GEOM_setdrawhooks({});
+    GameFrameTest::TearDown();
+  }
+
+  // Calls until the frame is done; how many calls it took.
+  int DrawInSlices(int stage) {
+    int calls = 1;
+    while ((stage = RENDER_GameFrame(stage)) != 0) ++calls;
+    return calls;
+  }
+
+  std::vector<MODELPIECE> pieces_;
+};
+
+TEST_P(StagedFrameTest, ASlowFrameGoesOnWhereItStoppedAndDrawsEachPartOnce) {
+  EXPECT_EQ(DrawInSlices(0), 1) << "a quick frame is done in one call";
+  const std::vector<const int*> whole = g_lists;
+  ASSERT_EQ(whole.size(), 9u);
+  g_lists.clear();
+  g_slowDraws = true;
+  const int calls = DrawInSlices(0);
+  EXPECT_EQ(g_lists, whole);
+  EXPECT_EQ(calls > 1, g_bSoftDriver) << "a card's frame is never cut short";
+}
+
+TEST_P(StagedFrameTest, AStageOfMinusOneBeginsTheFrameAgain) {
+  if (!g_bSoftDriver) GTEST_SKIP() << "a card's frame is never cut short";
+  g_slowDraws = true;
+  const int stage = RENDER_GameFrame(0);
+  ASSERT_NE(stage, 0);
+  g_lists.clear();
+  g_slowDraws = false;
+  DrawInSlices(-1);
+  ASSERT_EQ(g_lists.size(), 9u);
+  EXPECT_EQ(g_lists.front(), pieces_[0].parts[0].quads.data());
+}
+
+RUN_WITH_EACH_DRIVER(StagedFrameTest);
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "game/base/screen.h"
-#include "game/frontend/scene_info.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model_draw.h"
@@ -67,7 +66,8 @@ int ItemCount() {
 
 void SetUp() {
   RENDER_SetStagedFrame(true);
-  FEBG_UpdateCamera();
+  // The suspended match is seen as it was left, through its own camera.
+  View_SetFullScreen(CAM_FieldOfView(g_currentCamera->pose));
   if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold();
   View_LookThroughCamera();
   View_ApplyClip();
