@@ -9,12 +9,14 @@
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_cues.h"
 #include "game/audio/crowd/crowd_sound.h"
+#include "game/audio/match_effects.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/speech/phrase_queue.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/state/ball.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/random.h"
 #include "game/state/team_record.h"
 #include "mkdata/synth/signal.h"
 #include "platform/speakers.h"
@@ -151,25 +153,66 @@ TEST_F(Crowd, APauseMidPhraseAndAQuieterCrowdLeaveSpeechAndCrowdGoingOn) {
     Hear(round * 0.3);
     speech_update();
 
-    // The pause.
-    SPEECH_StopAll();
-    Sound_StopFxVoices();
-    CROWDSND_AddExcitement(0);
-    CROWDSND_Override(1, 1, 200, 1);
+    // The pause: the user has the menu, and turns the crowd down in it.
+    GAMESETUP.pausedby = 0;
+    Sound_Pause();
     CROWDCUE_PauseArenaLoops();
     GAMESETUP.crowdvol = 40 - round * 10;
     Hear(2.5);
     EXPECT_LT(Loudness(), -45) << "a paused arena is all but silent";
 
     // The way back.
-    CROWDSND_Override(0, 0, 0, 0);
-    CROWDSND_React(kCrowdCheer, 0);
+    GAMESETUP.pausedby = -1;
+    Sound_Resume();
     CROWDCUE_ResumeArenaLoops();
-    SPEECH_Reselect();
   }
   Speech_QueuePhrase(PhraseCode(9, 7), 0, 0, 10, 65, 0, 2, 16);
   EXPECT_GT(Loudness(2), -40) << "speech and crowd again";
   EXPECT_TRUE(SPEECH_IsBusy() || Loudness() > -60);
+}
+
+TEST_F(Crowd, TheBallsEffectsAreAsLoudAsItsBlow) {
+  GAMESETUP.sfxvol = 100;
+  const auto volume = [](int type, int vx, int vz) {
+    CURRENTBALL->vel[0] = vx;
+    CURRENTBALL->vel[2] = vz;
+    const int sound = Sound_PlayEffect(type);
+    return sound ? SND_getvolume(sound) : -1;
+  };
+  EXPECT_EQ(volume(0, 0, 25), -1) << "a swish of 5 is silent";
+  EXPECT_EQ(volume(0, 0, 30), 100 * 6 / 128);
+  EXPECT_EQ(volume(0, 0, -900), 100);
+  EXPECT_EQ(volume(1, 10, 0), 100 * 64 / 128) << "the glass always sounds";
+  EXPECT_EQ(volume(2, 0, 0), -1);
+  EXPECT_EQ(volume(10, 0, 0), 100) << "the buzzer";
+  EXPECT_GT(volume(7, 0, 0), 0);
+  EXPECT_EQ(volume(7, 0, 0), -1) << "a close contact waits before it sounds again";
+  GAMESETUP.sfxvol = 0;
+  EXPECT_EQ(volume(10, 0, 0), -1);
+}
+
+TEST_F(Crowd, TheStarPlayerCueDrawsAsTheHooksCountOn) {
+  SEPLAYER star = {};
+  star.PLAYERID = 371;  // the star of team 1
+  TEAMRECS[0].teamid = 1;
+  TEAMRECS[0].players[3] = &star;
+  TEAMRECS[0].lineup.index[2] = 3;
+  const auto draws = [](int player) {
+    const uint32_t before = GAMESETUP.seed2;
+    Sound_StarPlayerCue(player);
+    int count = 0;
+    for (uint32_t seed = before; seed != GAMESETUP.seed2 && count < 3; ++count) RAND_Advance(seed);
+    return count;
+  };
+  EXPECT_EQ(draws(1), 0) << "not the star";
+  EXPECT_EQ(draws(7), 0) << "a visitor";
+  EXPECT_THAT(draws(2), testing::AnyOf(1, 2));
+  MATCHGLOBALS.gameclock = 10800;
+  EXPECT_EQ(draws(-1), 0);
+  MATCHGLOBALS.gameclock = 10799;
+  EXPECT_EQ(draws(-1), 1);
+  TEAMRECS[0].teamid = 29;
+  EXPECT_EQ(draws(-1), 0);
 }
 
 }  // namespace
