@@ -17,8 +17,17 @@ bool CAM_SaveSettings();
 void RENDER_ToggleCameraHold();
 bool RENDER_CameraIsHeld();
 
+// How the zoom keys change a held camera's field of view.
+struct CAMERAHOLDZOOM {
+  int narrowest;     // the least zoom they leave
+  bool finesteps;    // Ctrl makes the steps small
+  bool setviewport;  // the full-screen viewport follows at once
+};
+constexpr CAMERAHOLDZOOM kFrontEndHoldZoom = {1, true, true};
+constexpr CAMERAHOLDZOOM kMatchHoldZoom = {2000, false, false};
+
 // While it is held, moves the camera by the keys that are down.
-void RENDER_ApplyCameraHold();
+void RENDER_ApplyCameraHold(const CAMERAHOLDZOOM& zoom = kFrontEndHoldZoom);
 
 // Moves a pose by the keys that are down, and says whether it changed.
 bool RENDER_CameraKeys(CAMPOSE* pose);

@@ -65,15 +65,15 @@ void RENDER_ToggleCameraHold() {
 
 bool RENDER_CameraIsHeld() { return g_held.has_value(); }
 
-void RENDER_ApplyCameraHold() {
+void RENDER_ApplyCameraHold(const CAMERAHOLDZOOM& zoom) {
   if (!g_held) return;
   RENDER_CameraKeys(&*g_held);
   const Keys keys;
-  const int step = keys.control() ? kFineZoomStep : kZoomStep;
+  const int step = zoom.finesteps && keys.control() ? kFineZoomStep : kZoomStep;
   Add(&g_held->zoom, step * keys.Axis(kScanPageUp, kScanPageDown));
-  g_held->zoom = std::max(g_held->zoom, 1);
+  g_held->zoom = std::max(g_held->zoom, zoom.narrowest);
   g_currentCamera->pose = *g_held;
-  View_SetFullScreen(CAM_FieldOfView(*g_held));
+  if (zoom.setviewport) View_SetFullScreen(CAM_FieldOfView(*g_held));
 }
 
 bool RENDER_CameraKeys(CAMPOSE* pose) {

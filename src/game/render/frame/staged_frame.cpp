@@ -68,7 +68,7 @@ void SetUp() {
   RENDER_SetStagedFrame(true);
   // The suspended match is seen as it was left, through its own camera.
   View_SetFullScreen(CAM_FieldOfView(g_currentCamera->pose));
-  if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold();
+  if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold(kMatchHoldZoom);
   View_LookThroughCamera();
   View_ApplyClip();
   RENDER_UpdatePieceVisibility();

@@ -295,7 +295,7 @@ void RENDER_DrawSceneBody() {
 }
 
 void RENDER_DrawScene() {
-  if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold();
+  if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold(kMatchHoldZoom);
   RENDER_DrawSceneBody();
   RENDER_SetZ(1);
   SYNCTASK_poll(0);
