@@ -79,6 +79,25 @@ TEST_F(SceneTreeTest, FarThingsComeFirstFromMidCourtAndNearOnesLastFromBehindABa
   EXPECT_EQ(order.back(), 1);
 }
 
+TEST_F(SceneTreeTest, TheFarBasketAndItsNetComeBeforeTheNearOne) {
+  for (int32_t z : {5000, -5000}) {
+    LookFrom(z);
+    const std::vector<int> order = Order();
+    const int near_first = z > 0 ? kItemFirstBasket : kItemFirstBasket + 6;
+    const int far_first = z > 0 ? kItemFirstBasket + 6 : kItemFirstBasket;
+    const int near_net = z > 0 ? kItemFirstNet : kItemFirstNet + 1;
+    const int far_net = z > 0 ? kItemFirstNet + 1 : kItemFirstNet;
+    int last_far = -1, first_near = kSceneItems;
+    for (int i = 0; i < std::ssize(order); ++i) {
+      if (order[i] == far_net || (order[i] >= far_first && order[i] < far_first + 6))
+        last_far = std::max(last_far, i);
+      if (order[i] == near_net || (order[i] >= near_first && order[i] < near_first + 6))
+        first_near = std::min(first_near, i);
+    }
+    EXPECT_LT(last_far, first_near) << "camera at z " << z;
+  }
+}
+
 TEST_F(SceneTreeTest, AHeldBallIsLeftOutAndALooseOneIsIn) {
   Place(kFirstBallObject, 300);
   Place(kFirstBallObject + 1, 300);
