@@ -50,10 +50,28 @@ TEST_F(Mkdata, TextMistakesNameTheirLine) {
       {"B | a | ő | = | = | =", "menu.txt:2: error: 'ő' has a character"},
       {"A | a | = | = | = | =", "menu.txt:2: error: A is already defined at"},
       {"B|a|=|=|=|=\nC|a|=|=|=|=", "menu.txt:3: error: the table has more rows"},
+      {"B | Goaltending | = | x | y | z", "menu.txt:2: error: B is left in English in German"},
+      {"B | Hand check | Handcheck | x | Hand check | z",
+       "menu.txt:2: error: B is left in English in Spanish"},
   };
   for (const auto& [line, message] : mistakes)
     EXPECT_THAT([&] { Table(std::string("A|a|=|=|=|=\n") + line); },
                 ThrowsMessage<Error>(HasSubstr(message)));
+}
+
+TEST_F(Mkdata, TextsLeftInEnglishMustBeListed) {
+  WriteScratchFile("same_as_english.txt", "# note\nArcade | German Italian\n");
+  WriteScratchFile("text/menu.txt", "A | Arcade | = | Jeu | Arcada | Arcade\n");
+  const SameAsEnglish same = ReadSameAsEnglish();
+  EXPECT_THAT(EncodeTextTable(ReadTextTables().at("menu"), 1, same),
+              EndsWith("A,Arcade,Arcade,Jeu,Arcada,Arcade\r\n"));
+  WriteScratchFile("text/menu.txt", "A | Arcade | = | = | Arcada | Arcade\n");
+  EXPECT_THAT([&] { EncodeTextTable(ReadTextTables().at("menu"), 1, same); },
+              ThrowsMessage<Error>(HasSubstr("A is left in English in French")));
+  WriteScratchFile("same_as_english.txt", "Arcade | English\n");
+  EXPECT_THAT(
+      [] { ReadSameAsEnglish(); },
+      ThrowsMessage<Error>(HasSubstr("English is none of the four languages beside English")));
 }
 
 TEST_F(Mkdata, FieldsAreCheckedWhenTaken) {

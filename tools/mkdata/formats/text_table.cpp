@@ -1,6 +1,8 @@
 #include "mkdata/formats/text_table.h"
 
+#include <algorithm>
 #include <array>
+#include <sstream>
 
 namespace mkdata {
 namespace {
@@ -35,7 +37,28 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
-std::string CsvLine(const Row& row) {
+// Keys, numbers and abbreviations read alike in every language.
+bool HasWord(std::string_view text) {
+  constexpr size_t kShortestWord = 4;
+  size_t run = 0;
+  for (const char letter : text) {
+    const bool is_letter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    run = is_letter ? run + 1 : 0;
+    if (run == kShortestWord) return true;
+  }
+  return false;
+}
+
+void ExpectTranslated(const Row& row, size_t field, const SameAsEnglish& same) {
+  const std::string& english = row[kEnglish];
+  if (row[field] != kSameAsEnglish && row[field] != english) return;
+  const char* language = kLanguages[field - kEnglish];
+  if (!HasWord(english) || same.contains({english, language})) return;
+  row.Fail(row[0] + " is left in English in " + language +
+           "; translate it, or list it in same_as_english.txt");
+}
+
+std::string CsvLine(const Row& row, const SameAsEnglish& same) {
   if (row.size() <= kLanguages.size())
     row.Fail(row[0] + " has no " + kLanguages[row.size() - 1] + " text");
   row.ExpectSize(1 + kLanguages.size());
@@ -43,6 +66,7 @@ std::string CsvLine(const Row& row) {
   const std::string wanted = Conversions(row[kEnglish]);
   std::string line = CsvField(row.GameText(0));
   for (size_t field = kEnglish; field < row.size(); ++field) {
+    if (field != kEnglish) ExpectTranslated(row, field, same);
     const std::string text = row.GameText(row[field] == kSameAsEnglish ? kEnglish : field);
     if (const std::string found = Conversions(text); found != wanted)
       row.Fail(row[0] + " takes '" + wanted + "' in English but '" + found + "' in " +
@@ -66,7 +90,23 @@ std::map<std::string, std::vector<Row>> ReadTextTables() {
   return tables;
 }
 
-std::string EncodeTextTable(const std::vector<Row>& rows, size_t most_rows) {
+SameAsEnglish ReadSameAsEnglish() {
+  SameAsEnglish same;
+  for (const Row& row : ReadRows("same_as_english.txt", Split::kBars)) {
+    row.ExpectSize(2);
+    std::istringstream languages(row[1]);
+    for (std::string language; languages >> language;) {
+      const auto found = std::ranges::find(kLanguages, language);
+      if (found == kLanguages.begin() || found == kLanguages.end())
+        row.Fail(language + " is none of the four languages beside English");
+      same.insert({row[0], language});
+    }
+  }
+  return same;
+}
+
+std::string EncodeTextTable(const std::vector<Row>& rows, size_t most_rows,
+                            const SameAsEnglish& same) {
   std::map<std::string, const Row*> keys;
   // A comment first, so that no key can make the file look like packed data.
   std::string file = ";key,English,German,French,Spanish,Italian\r\n";
@@ -74,7 +114,7 @@ std::string EncodeTextTable(const std::vector<Row>& rows, size_t most_rows) {
     if (const auto [first, is_new] = keys.emplace(row[0], &row); !is_new)
       row.Fail(row[0] + " is already defined at " + first->second->Place());
     if (keys.size() > most_rows) row.Fail("the table has more rows than the game holds");
-    file += CsvLine(row);
+    file += CsvLine(row, same);
   }
   return file;
 }
