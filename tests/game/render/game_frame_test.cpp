@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <cstring>
 
@@ -161,6 +165,26 @@ TEST_P(MatchStartTest, AMatchDrawsTheCourtItLoadedAndTheNextMatchTheSame) {
   EXPECT_FALSE(GAMESETUP.courtflag);
   const platform::Frame second = PlayOneFrame("second_match");
   EXPECT_EQ(first.pixels, second.pixels);
+}
+
+TEST_P(MatchStartTest, APlayersHeadModelsAreCopiedUnderPlainNamesOnly) {
+  WriteScratchFile("plrdata.viv", mkdata::Archive({{"2jones.bin", mkdata::ToBytes("two")},
+                                                   {"3jones.bin", mkdata::ToBytes("three")},
+                                                   {"4jones.bin", mkdata::ToBytes("four")}}));
+  int players = 0;
+  ASSERT_TRUE(FILE_openarchive("C:\\GAME\\plrdata.viv", 0, kFileDefaultPriority, &players));
+  MATCHSETUP.home.player_count = 2;
+  std::strcpy(MATCHSETUP.home.players[0].PLAYERPKG, "xjones.fsh");
+  std::strcpy(MATCHSETUP.home.players[1].PLAYERPKG, "x..\\..\\evil");
+  PlayOneFrame("heads");
+  FILE_closearchive(players, kFileDefaultPriority);
+  EXPECT_EQ(ReadScratchText("kovtemp/3jones.bin"), "three");
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ScratchFolder()))
+    if (entry.is_regular_file()) written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_THAT(written, testing::IsSupersetOf({"2jones.bin", "3jones.bin", "4jones.bin"}));
+  for (const std::string& name : written) EXPECT_EQ(name.find("evil"), std::string::npos) << name;
 }
 
 RUN_WITH_EACH_DRIVER(MatchStartTest);

@@ -10,6 +10,7 @@
 #include "game/base/vpath.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/pick.h"
+#include "game/render/startup/head_names.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
@@ -260,6 +261,7 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   }
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
+  RENDINIT_WriteHeadModels();
   g_loaded.loaded = true;
 }
 
@@ -282,6 +284,65 @@ void* RENDINIT_SideBlock(int file) {
 }
 MODEL* RENDINIT_SideModel(int file) {
   return file >= 0 && file < kSideFiles ? g_loaded.sidemodels[file].get() : nullptr;
+}
+
+namespace {
+
+// A head file of the player archive, or of the default one with a letter of the name eased.
+void* LoadHead(const HeadName& name) {
+  if (!name[0]) return nullptr;
+  const std::string players = ArchivePath("plrdata", "plrdata.viv");
+  void* block = FILE_loadandunpack(EntryPath(players, name.data()).c_str(), 0);
+  if (IsValidBlock(block)) return block;
+  MEM_free(block);
+  std::string retry = name.data();
+  if (retry.size() == 7 && std::tolower(static_cast<unsigned char>(retry[3])) > 'x') retry[3] = 'a';
+  block = FILE_loadandunpack(EntryPath(ArchivePath("miscgame", "potato.viv"), retry).c_str(), 0);
+  if (IsValidBlock(block)) return block;
+  MEM_free(block);
+  return nullptr;
+}
+
+bool InUpdateFolder(const char* name) {
+  return FILE_fexists((std::string(kUpdateFolder) + "\\" + name).c_str()) != 0;
+}
+
+// Into the scratch folder, on the list of files that the next match deletes.
+void SaveScratch(const char* name, void* block) {
+  char path[kPathSize];
+  if (!*tempdir_path(path, name)) return;
+  if (FILE_saveatomicq(path,
+                       {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}))
+    tempdir_addfile(path, kPlayerFileList);
+}
+
+void WriteHeadModels(const SEPLAYER& player) {
+  const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
+  for (int level = 0; level < kHeadLevels; ++level) {
+    if (!names.altmodel[level][0]) continue;
+    void* block = LoadHead(names.model[level]);
+    if (block && InUpdateFolder(names.altmodel[level].data())) {
+      MEM_free(block);
+      block = GFX_LoadWithDefault(names.altmodel[level].data(), nullptr);
+    }
+    if (!block) block = GFX_LoadWithDefault(names.model[level].data(), nullptr);
+    if (!block) continue;
+    SaveScratch(names.altmodel[level].data(), block);
+    MEM_free(block);
+  }
+}
+
+}  // namespace
+
+void RENDINIT_WriteHeadModels() {
+  const int home =
+      GAMESETUP.threepoint ? MATCHSETUP.shootout_contestant_count : MATCHSETUP.home.player_count;
+  const int away = GAMESETUP.threepoint ? 0 : MATCHSETUP.away.player_count;
+  for (int i = 0; i < std::clamp(home, 0, kMatchRosterSize); ++i)
+    WriteHeadModels(MATCHSETUP.home.players[i]);
+  for (int i = 0; i < std::clamp(away, 0, kMatchRosterSize); ++i)
+    WriteHeadModels(MATCHSETUP.away.players[i]);
+  WriteHeadModels(MATCHSETUP.extra_player);
 }
 
 void RENDINIT_FreeUnique(void** blocks, int count) {

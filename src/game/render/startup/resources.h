@@ -77,6 +77,11 @@ MODEL* RENDINIT_Model(int slot);
 void* RENDINIT_SideBlock(int file);
 MODEL* RENDINIT_SideModel(int file);
 
+// Writes each player's head models of levels 2-4 to the scratch folder under their match names,
+// from the player archive, the update folder or the defaults; home side, away side, then the
+// referee. Players whose face names are not plain get none.
+void RENDINIT_WriteHeadModels();
+
 // Frees each distinct block of the array once, and clears the array.
 void RENDINIT_FreeUnique(void** blocks, int count);
 
