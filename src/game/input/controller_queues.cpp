@@ -1,46 +1,274 @@
 #include "game/input/controller_queues.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <mutex>
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <utility>
 
+#include "game/base/network_game.h"
+#include "game/input/user_input.h"
 #include "game/state/game_setup.h"
+#include "platform/clock.h"
 #include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/core/threads/event.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 
 namespace {
 
-// A ring of one controller's input words.
+// 128 frames are two seconds of play, far more than a peer may be ahead.
+constexpr uint32_t kQueueLength = 128;
+constexpr int kTimerTicksPerFrame = 2;  // the timer runs at 120 a second, the match at 60
+constexpr int kMaxFramesPerPacket = 4;
+constexpr uint8_t kTypeMask = 0x3F;
+constexpr int kFrameCountShift = 6;
+
 struct InputQueue {
-  uint32_t words[128];
+  uint32_t words[kQueueLength];
   uint32_t pushed;
   uint32_t taken;
+
+  uint32_t Count() const { return pushed - taken; }
+  uint32_t Room() const { return kQueueLength - Count(); }
 };
 
-std::mutex queue_lock;
-InputQueue* queues;  // one for each controller slot
-bool sampling;
+struct Side {
+  InputQueue queues[kQueuesPerSide];
+  uint32_t last[kQueuesPerSide];  // the words last pushed, which a repeat packet stands for
+};
+
+struct CheckEntry {
+  int32_t frame;
+  uint32_t value;
+};
+
+// The queue store, one allocation as the heap listing names it.
+struct Store {
+  Side sides[2];  // by ControllerQueueKind - 1
+  CheckEntry history[kCheckHistoryLength];
+};
+
+// The controller input lock covers the words below it; each side's queues have a lock of their
+// own, taken after it.
+CRITSECT* input_lock;
+CRITSECT* queue_locks[2];
+Store* store;
+std::atomic<bool> sampling;
+int frames_per_packet = kMaxFramesPerPacket;
+bool in_sync = true;
+bool check_pending;
+CheckEntry scheduled_check;
+std::atomic<uint32_t> latency;
+
+HANDLE sample_due;
+THREADREC sampler;
+std::atomic<bool> sampler_running;
+unsigned timer_ticks;  // the secondary timer's
+
+int FramesOf(uint8_t header) { return (header >> kFrameCountShift) + 1; }
+
+Side& SideOf(int kind) { return store->sides[kind == kRemoteQueues ? 1 : 0]; }
+CRITSECT* LockOf(int kind) { return queue_locks[kind == kRemoteQueues ? 1 : 0]; }
+
+// The four words of a packet, or false when it is too short for its type.
+bool WordsOf(std::span<const uint8_t> packet, const Side& side, uint32_t words[kQueuesPerSide]) {
+  if (packet.empty()) return false;
+  switch (packet[0] & kTypeMask) {
+    case kPacketInputRepeat: std::copy_n(side.last, kQueuesPerSide, words); return true;
+    case kPacketInput:
+    case kPacketInputCheck:
+      if (packet.size() < kInputPacketBytes) return false;
+      std::memcpy(words, packet.data() + 4, kQueuesPerSide * sizeof(uint32_t));
+      return true;
+    default: return false;
+  }
+}
+
+bool HasRoom(const Side& side, int frames) {
+  return std::ranges::all_of(side.queues,
+                             [&](const InputQueue& q) { return q.Room() >= uint32_t(frames); });
+}
+
+void Push(Side& side, const uint32_t words[kQueuesPerSide], int frames) {
+  for (int i = 0; i < kQueuesPerSide; ++i) {
+    InputQueue& queue = side.queues[i];
+    for (int n = 0; n < frames; ++n) queue.words[queue.pushed++ % kQueueLength] = words[i];
+    side.last[i] = words[i];
+  }
+}
+
+// A sample stands for one frame; in a network game for as many as a packet carries.
+int FramesPerSample() {
+  ScopedLock lock(input_lock);
+  return MP_IsActive() ? frames_per_packet : 1;
+}
+
+void Sample() {
+  const int frames = FramesPerSample();
+  uint32_t words[kQueuesPerSide];
+  for (int user = 0; user < kQueuesPerSide; ++user) words[user] = USERINPUT_GetUserActions(user);
+  ScopedLock lock(LockOf(kLocalQueues));
+  // While the match is held up the sample is lost rather than queued behind older ones.
+  if (HasRoom(SideOf(kLocalQueues), frames)) Push(SideOf(kLocalQueues), words, frames);
+}
+
+void RunSampler() {
+  while (sampler_running) {
+    EVENT_wait(sample_due);
+    if (sampler_running && sampling) Sample();
+  }
+}
+
+void OnTimerTick() {
+  if (++timer_ticks % kTimerTicksPerFrame == 0) EVENT_set(sample_due);
+}
+
+bool TakeFrom(Side& side, uint32_t* words) {
+  if (std::ranges::any_of(side.queues, [](const InputQueue& q) { return q.Count() == 0; }))
+    return false;
+  for (int i = 0; i < kQueuesPerSide; ++i) {
+    InputQueue& queue = side.queues[i];
+    words[i] = queue.words[queue.taken++ % kQueueLength];
+  }
+  return true;
+}
 
 }  // namespace
 
 void ControllerInput_Init() {
-  std::scoped_lock lock(queue_lock);
-  if (queues) return;
-  queues = static_cast<InputQueue*>(
-      MEM_alloc("CRITDATAQUEUE", kControllerSlotCount * sizeof(InputQueue), MEM_defaultflags));
+  if (store) return;
+  input_lock = CRITSECT_create();
+  for (CRITSECT*& lock : queue_locks) lock = CRITSECT_create();
+  store = static_cast<Store*>(MEM_alloc("CRITDATAQUEUE", sizeof(Store), MEM_defaultflags));
+  *store = {};
+  sample_due = EVENT_create();
+  sampler_running = true;
+  if (THREAD_create(RunSampler, 0, kPriorityTimeCritical, &sampler))
+    TIMER2_add(OnTimerTick);
+  else
+    sampler_running = false;
+}
+
+void ControllerInput_Shutdown() {
+  if (!store) return;
+  if (sampler_running.exchange(false)) {
+    TIMER2_remove(OnTimerTick);
+    EVENT_set(sample_due);
+    THREAD_wait(&sampler, 0);
+  }
+  EVENT_destroy(sample_due);
+  MEM_free(std::exchange(store, nullptr));
+  for (CRITSECT*& lock : queue_locks) CRITSECT_destroy(std::exchange(lock, nullptr));
+  CRITSECT_destroy(std::exchange(input_lock, nullptr));
 }
 
 void ControllerInput_Flush() {
-  std::scoped_lock lock(queue_lock);
-  if (queues) std::fill_n(queues, kControllerSlotCount, InputQueue{});
+  if (!store) return;
+  ScopedLock lock(input_lock);
+  for (int kind : {kLocalQueues, kRemoteQueues}) {
+    ScopedLock queue_lock(LockOf(kind));
+    SideOf(kind) = {};
+  }
+  std::ranges::fill(store->history, CheckEntry{});
+  check_pending = false;
+  in_sync = true;
 }
 
 bool ControllerInput_IsEnabled() {
-  std::scoped_lock lock(queue_lock);
+  if (!input_lock) return sampling;
+  ScopedLock lock(input_lock);
   return sampling;
 }
 
 bool ControllerInput_SetEnabled(bool enabled) {
-  std::scoped_lock lock(queue_lock);
-  return std::exchange(sampling, enabled);
+  ScopedLock lock(input_lock);
+  return sampling.exchange(enabled);
+}
+
+void ControllerInput_SetFramesPerPacket(int frames) {
+  ScopedLock lock(input_lock);
+  frames_per_packet = std::clamp(frames, 1, kMaxFramesPerPacket);
+}
+
+CRITSECT* ControllerInput_LockQueues(int kind) {
+  CRITSECT* lock = LockOf(kind);
+  CRITSECT_enter(lock);
+  return lock;
+}
+
+void ControllerInput_UnlockQueues(int, CRITSECT* token) { CRITSECT_leave(token); }
+
+bool ControllerInput_IsQueueFull(int kind, std::span<const uint8_t> packet) {
+  if (!store || packet.empty()) return true;
+  ScopedLock lock(LockOf(kind));
+  return !HasRoom(SideOf(kind), FramesOf(packet[0]));
+}
+
+bool ControllerInput_PushFrames(std::span<const uint8_t> packet, bool remote) {
+  if (!store) return false;
+  const int kind = remote ? kRemoteQueues : kLocalQueues;
+  ScopedLock lock(LockOf(kind));
+  Side& side = SideOf(kind);
+  uint32_t words[kQueuesPerSide];
+  if (!WordsOf(packet, side, words) || !HasRoom(side, FramesOf(packet[0]))) return false;
+  Push(side, words, FramesOf(packet[0]));
+  return true;
+}
+
+void ControllerInput_ScheduleCheck(int32_t frame, uint32_t value) {
+  ScopedLock lock(input_lock);
+  scheduled_check = {frame, value};
+  check_pending = true;
+}
+
+bool ControllerInput_TakeScheduledCheck(int32_t* frame, uint32_t* value) {
+  ScopedLock lock(input_lock);
+  if (!std::exchange(check_pending, false)) return false;
+  *frame = scheduled_check.frame;
+  *value = scheduled_check.value;
+  return true;
+}
+
+void ControllerInput_RecordCheck(int32_t frame, uint32_t value) {
+  if (!store || frame < 0) return;
+  ScopedLock lock(input_lock);
+  store->history[frame % kCheckHistoryLength] = {frame, value};
+}
+
+bool ControllerInput_CheckFrame(int32_t frame, uint32_t value) {
+  if (!store || frame < 0) return true;
+  ScopedLock lock(input_lock);
+  const CheckEntry& entry = store->history[frame % kCheckHistoryLength];
+  if (value == 0 || entry.value == 0 || entry.frame != frame || entry.value == value) return true;
+  in_sync = false;
+  return false;
+}
+
+bool ControllerInput_IsInSync() {
+  ScopedLock lock(input_lock);
+  return in_sync;
+}
+
+void ControllerInput_UpdateLatency(uint32_t send_time) {
+  latency = (latency + GetTickCount() - send_time) >> 2;
+}
+
+uint32_t ControllerInput_Latency() { return latency; }
+
+bool ControllerInput_TakeFrame(uint32_t input[kMatchUsers]) {
+  if (!store) return false;
+  // The host and a local game hold controllers 0-3; a client holds 4-7.
+  uint32_t* own = input + (MP_IsClient() ? kQueuesPerSide : 0);
+  uint32_t* other = input + (MP_IsClient() ? 0 : kQueuesPerSide);
+  ScopedLock local(LockOf(kLocalQueues));
+  ScopedLock remote(LockOf(kRemoteQueues));
+  if (MP_IsActive() && std::ranges::any_of(SideOf(kRemoteQueues).queues,
+                                           [](const InputQueue& q) { return q.Count() == 0; }))
+    return false;
+  if (!TakeFrom(SideOf(kLocalQueues), own)) return false;
+  if (!MP_IsActive() || !TakeFrom(SideOf(kRemoteQueues), other))
+    std::fill_n(other, kQueuesPerSide, 0u);
+  return true;
 }

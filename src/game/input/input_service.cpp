@@ -166,6 +166,7 @@ void USERINPUT_Shutdown() {
   USERINPUT_RemoveKeyReflectors(nullptr, 0, 0);
   UnhookKeys();
   StopJoystickPolling();
+  ControllerInput_Shutdown();
 }
 
 bool USERINPUT_TakeKeyPress() {
