@@ -116,6 +116,23 @@ TEST_F(SlotNamesTest, TheArenaNamesTheCourtsFiles) {
   g_bSoftDriver = false;
 }
 
+TEST_F(SlotNamesTest, PlaygroundUniformsDrawnByLotNeverRepeatOneAnother) {
+  GAMESETUP.courtflag = 1;
+  EXPECT_EQ(RENDINIT_SideFileNames("xx", "xx")[0], "p1hom.fsh") << "a match of five";
+  EXPECT_EQ(RENDINIT_SideFileNames("xx", "xx")[6], "p4hom.fsh");
+  GAMESETUP.oneonone = 1;
+  std::string last_away;
+  for (int match = 0; match < 50; ++match) {
+    const auto names = RENDINIT_SideFileNames("xx", "xx");
+    EXPECT_NE(names[0], names[6]);
+    EXPECT_NE(names[0], last_away) << "the home side follows the last one drawn";
+    last_away = names[6];
+  }
+  std::strcpy(MATCHSETUP.away.players[0].PLAYERPKG, "xstreet.fsh");
+  EXPECT_EQ(RENDINIT_SideFileNames("xx", "xx")[6], "p6hom.fsh");
+  EXPECT_EQ(RENDINIT_SideFileNames("xx", "xx")[1], "") << "no court texture of a side outdoors";
+}
+
 TEST_F(SlotNamesTest, EachBlockOfAnArrayIsFreedOnceAndTheArrayCleared) {
   void* a = MEM_alloc("a", 16, MEM_defaultflags);
   void* b = MEM_alloc("b", 16, MEM_defaultflags);

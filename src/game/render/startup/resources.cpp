@@ -15,6 +15,7 @@
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
+#include "game/state/random.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
@@ -177,6 +178,36 @@ void RENDINIT_ArenaFileNames(const char* arena) {
   }
 }
 
+namespace {
+
+// The playground's own uniforms: the street player wears the sixth, the others one of five by
+// lot, never the same twice running.
+constexpr int kPlaygroundUniforms = 5;
+constexpr int kStreetUniform = 6;
+constexpr const char* kStreetFace = "xstreet";
+int g_lastPlaygroundUniform = 1;
+
+bool IsStreetPlayer(const SEPLAYER& player) {
+  return strncasecmp(player.PLAYERPKG, kStreetFace, std::strlen(kStreetFace)) == 0;
+}
+
+std::string PlaygroundUniform(bool home) {
+  if (!GAMESETUP.oneonone && !GAMESETUP.practice) return home ? "p1hom.fsh" : "p4hom.fsh";
+  const MatchSide& side = home ? MATCHSETUP.home : MATCHSETUP.away;
+  int number;
+  if ((home || GAMESETUP.oneonone) && IsStreetPlayer(side.players[0])) {
+    number = kStreetUniform;
+  } else {
+    do {
+      number = 1 + static_cast<uint16_t>(RAND_Next()) % kPlaygroundUniforms;
+    } while (number == g_lastPlaygroundUniform);
+  }
+  g_lastPlaygroundUniform = number;
+  return "p" + std::to_string(number) + "hom.fsh";
+}
+
+}  // namespace
+
 std::array<std::string, kSideFiles> RENDINIT_SideFileNames(const char* home, const char* away) {
   struct Entry {
     const char* name;
@@ -191,8 +222,7 @@ std::array<std::string, kSideFiles> RENDINIT_SideFileNames(const char* home, con
     const std::string name = kEntries[i].name;
     const bool arena_file = name.starts_with("crt") || name.starts_with("bbd");
     if ((name == "hom.fsh" || name == "awy.fsh") && outdoor) {
-      // The uniforms of the playground; one-on-one and practice draw theirs in the loader.
-      names[i] = name == "hom.fsh" ? "p1hom.fsh" : "p4hom.fsh";
+      names[i] = PlaygroundUniform(name == "hom.fsh");
     } else if (arena_file) {
       names[i] = outdoor || RENDER_IsFrontEnd() ? "" : std::string(MATCHSETUP.arena_code, 2) + name;
     } else {
