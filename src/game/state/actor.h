@@ -53,6 +53,14 @@ struct ANIMCHANNEL {
   AnimEndCallback onend;
 };
 
+// A face clip's frame as the head is built from it: the frame, and the weight of the next frame.
+struct FACELAYER {
+  int16_t clip;  // of the face bank, -1 none
+  int16_t frame;
+  uint8_t weight;  // 0-255 of the next frame
+  uint8_t reserved;
+};
+
 enum AnimChannelIndex { kChannelLower, kChannelUpper, kChannelFace, kAnimChannels };
 
 struct ACTOR {
@@ -96,17 +104,17 @@ struct ACTOR {
 
   // Animation: lower body, upper body and face, and what they make.
   ANIMCHANNEL channel[kAnimChannels];
-  int32_t cliprate;        // 208 + a random 0-127: clip speed in 256ths
-  int32_t motion[3];       // root motion of this tick, before PLAYER_Integrate
-  int16_t posevalue[6];    // extra pose inputs: two of a figure's table, three fixed, one cleared
+  int32_t cliprate;      // 208 + a random 0-127: clip speed in 256ths
+  int32_t motion[3];     // root motion of this tick over the floor and up, before PLAYER_Integrate
+  int16_t motionturn;    // how far the clips turned him this tick, 10-bit
+  int16_t posevalue[6];  // extra pose inputs: two of a figure's table, three fixed, one cleared
   uint32_t joint[kBones];  // z, y and x rotations in 11, 11 and 10 bits
   uint32_t layer[kUpperLayers];
   int16_t layercount;
   int16_t sidemode;
-  int16_t faceword[2];
-  int16_t faceclip;  // the face channel's frame in the face bank
-  int16_t faceframe;
-  uint8_t blink;        // 0 open, 128 closed
+  FACELAYER face[2];    // what the face channel shows: its clip, and the clip it blends into
+  uint8_t facemix;      // 0-255 of face[1] over face[0]; 0 face[0] alone
+  uint8_t blink;        // 0 open, 128 closed, above 128 opening again
   uint8_t handpose[2];  // left, right
   uint8_t reserved1;
   int16_t trackyaw, trackpitch;  // kNoTracking when he looks ahead
