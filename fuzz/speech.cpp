@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "fuzz/fuzz.h"
+#include "mkdata/formats/speech_files.h"
 #include "sound/speech.h"
 #include "sound/speech/event_database.h"
-#include "vaun/core/algorithms/bytes.h"
 
 namespace {
 
@@ -15,10 +15,14 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kChannel = 2;
 constexpr int kEventsSpoken = 16;
 
-// Two recordings to speak: a header of 8 bytes, the size and variants, and one offset.
+// Recordings to speak, numbered 1 to 3: two takes of one saying, and three variants of another.
 std::vector<Bytes>& Headers() {
-  static std::vector<Bytes> headers = {{1, 0, 7, 0, 0, 1, 0, 0, 1, 0, 0xFF, 0xFF, 0, 0},
-                                       {2, 0, 7, 0, 0, 1, 0, 0, 1, 0, 0xFF, 0xFF, 0, 0}};
+  static std::vector<Bytes> headers = [] {
+    const Bytes bank = mkdata::SpeechBank(mkdata::Signal(2205, 0.25f));
+    return std::vector<Bytes>{mkdata::Recordings(1, 2, {{bank, {1, 2}}, {bank, {3, 4}, 0}}).header,
+                              mkdata::Variants(2, {bank, bank, bank}).header,
+                              mkdata::Recordings(3, 0, {{bank, {}}}).header};
+  }();
   return headers;
 }
 
@@ -26,19 +30,6 @@ void Start() {
   SPCH_Init([](const SPCHSAMPLE&) {}, 3, 256);
   SPCH_SetAllocator([](size_t size, const char*) { return std::malloc(size); }, std::free, 8);
   for (Bytes& header : Headers()) SPCH_AddSampleHeader(header);
-}
-
-Bytes Little(std::initializer_list<int> numbers, int width) {
-  Bytes bytes(numbers.size() * width);
-  uint8_t* next = bytes.data();
-  for (const int number : numbers) next = BYTES_putle(next, number, width);
-  return bytes;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes joined;
-  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
 }
 
 }  // namespace
@@ -56,18 +47,4 @@ void FUZZ_Input(FuzzBytes input) {
     }
   }
   SPCH_Shutdown();
-}
-
-// One event of project 1 that says recording 1, as the game's tools lay it out: a directory of
-// positions in words, each record padded to a word.
-std::vector<std::vector<uint8_t>> FUZZ_Seeds() {
-  const Bytes part = {1, 0, 0, 0};
-  const Bytes phrase = Join({{1, 0, 0, 4}, Little({2}, 1), {0, 0, 0}, part});
-  const Bytes event = Join({Little({SPCH_EventId(1, 1), 0, 10}, 2),
-                            {1, 0, 0, 100, 0, 0},
-                            Little({4}, 2),
-                            {0, 0},
-                            phrase});
-  const Bytes head = Little({0x0203, 0, 0, 0, 1, 1, 300, 5}, 2);
-  return {Join({head, Little({5}, 2), {0, 0}, event})};
 }

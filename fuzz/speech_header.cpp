@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fuzz/fuzz.h"
+#include "mkdata/formats/speech_files.h"
 #include "sound/speech.h"
 
 void FUZZ_Input(FuzzBytes input) {
@@ -15,7 +16,9 @@ void FUZZ_Input(FuzzBytes input) {
   SPCH_Shutdown();
 }
 
+// Headers as the data build writes them: takes with attributes, and variants.
 std::vector<std::vector<uint8_t>> FUZZ_Seeds() {
-  return {{1, 0, 7, 0, 0, 1, 0, 0, 1, 0, 0xFF, 0xFF, 0, 0},
-          {3, 0, 7, 0, 2, 3, 1, 0, 4, 0, 0x0F, 0x00, 1, 0, 2, 0, 3, 0}};
+  const mkdata::Bytes bank = mkdata::SpeechBank(mkdata::Signal(2205, 0.25f));
+  return {mkdata::Recordings(1, 2, {{bank, {1, 2}}, {bank, {3, 4}, 0}}).header,
+          mkdata::Variants(2, {bank, bank, bank}).header};
 }
