@@ -23,6 +23,7 @@
 #include "sound/sound.h"
 #include "support/game_fixture.h"
 #include "vaun/core/timing/sync_task.h"
+#include "vaun/file/loading/whole_file.h"
 
 namespace {
 
@@ -189,6 +190,18 @@ TEST_F(Crowd, TheBallsEffectsAreAsLoudAsItsBlow) {
   EXPECT_EQ(volume(7, 0, 0), -1) << "a close contact waits before it sounds again";
   GAMESETUP.sfxvol = 0;
   EXPECT_EQ(volume(10, 0, 0), -1);
+}
+
+TEST_F(Crowd, TheCourtsReverbsAreAccepted) {
+  for (const char* name : {"C:\\GAME\\demo\\sound\\rev1.fx", "C:\\GAME\\demo\\sound\\urbvrb.fx"}) {
+    auto* const file = static_cast<uint8_t*>(FILE_loadatomicq(name, MEM_defaultflags));
+    ASSERT_TRUE(file) << name;
+    EXPECT_EQ(SND_setreverb(0, kFullVolume, kReverbFromFile, {file, size_t(MEM_blocksize(file))}),
+              0)
+        << name;
+    SND_setreverb(0, 0, kReverbOff);
+    MEM_free(file);
+  }
 }
 
 TEST_F(Crowd, TheStarPlayerCueDrawsAsTheHooksCountOn) {
