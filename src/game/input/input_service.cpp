@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "game/base/network_game.h"
 #include "game/frontend/controls/framework.h"
+#include "game/frontend/controls/key_reflectors.h"
 #include "game/frontend/frame.h"
 #include "game/input/controller_queues.h"
 #include "game/input/input_state.h"
@@ -46,12 +46,6 @@ struct HookedMessage {
 };
 HookedMessage hooked[] = {{WM_KEYDOWN}, {WM_SYSKEYDOWN}, {WM_KEYUP}, {WM_SYSKEYUP}, {WM_CHAR}};
 
-struct KeyReflector {
-  HWND window;
-  int first_key;
-  int last_key;
-};
-auto& reflectors = *new std::vector<KeyReflector>;  // under the input lock
 constexpr bool kReflectKeys = false;
 
 std::atomic<int> last_key_down;  // a virtual key, until the key repeat has taken it
@@ -64,12 +58,7 @@ struct {
 } repeat;
 
 void Reflect(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (!kReflectKeys) return;
-  ScopedLock lock(USERINPUT_Lock());
-  const int key = static_cast<int>(wparam);
-  for (const KeyReflector& reflector : reflectors)
-    if (key >= reflector.first_key && key <= reflector.last_key)
-      PostMessageA(reflector.window, message, wparam, lparam);
+  if (kReflectKeys) USERINPUT_ReflectKey(message, wparam, lparam);
 }
 
 void AnnounceKeyboardActions() {
@@ -190,20 +179,6 @@ int USERINPUT_KeyRepeat() {
   if (key == repeat.key && now - repeat.time < repeat.delay) return 0;
   repeat = {key, now, key == repeat.key ? kRepeatTicks : kFirstRepeatTicks};
   return key;
-}
-
-void USERINPUT_AddKeyReflector(HWND window, int first_key, int last_key) {
-  ScopedLock lock(USERINPUT_Lock());
-  reflectors.push_back({window, first_key, last_key});
-}
-
-void USERINPUT_RemoveKeyReflectors(HWND window, int first_key, int last_key) {
-  const bool any_range = first_key == 0 && last_key == 0;
-  ScopedLock lock(USERINPUT_Lock());
-  std::erase_if(reflectors, [&](const KeyReflector& reflector) {
-    return (!window || reflector.window == window) &&
-           (any_range || (reflector.first_key == first_key && reflector.last_key == last_key));
-  });
 }
 
 void CAMERA_SelectByKey(int camera) {

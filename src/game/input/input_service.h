@@ -21,10 +21,5 @@ int USERINPUT_KeyRepeat();
 // Forgets the keys typed so far towards a key sequence.
 void USERINPUT_ClearSequences();
 
-// Windows that would get a copy of the key messages in a range of virtual keys, were reflection on.
-// Removing takes null for every window, and 0 and 0 for every range.
-void USERINPUT_AddKeyReflector(HWND window, int first_key, int last_key);
-void USERINPUT_RemoveKeyReflectors(HWND window, int first_key, int last_key);
-
 // Makes one of the match's seven cameras current, as the function keys do, and saves the choice.
 void CAMERA_SelectByKey(int camera);

@@ -1,7 +1,7 @@
 // Small operations on any control's window.
 
+#include "game/frontend/controls/key_reflectors.h"
 #include "game/frontend/controls/kinds/panel.h"
-#include "game/input/input_service.h"
 #include "game/state/felock.h"
 #include "vaun/display/main_window.h"
 

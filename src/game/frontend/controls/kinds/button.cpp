@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/frontend/controls/key_reflectors.h"
 #include "game/frontend/controls/kinds/kinds.h"
 #include "game/frontend/controls/kinds/panel.h"
-#include "game/input/input_service.h"
 #include "game/state/felock.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "game/frontend/controls/control.h"
+#include "game/frontend/controls/key_reflectors.h"
 #include "game/frontend/controls/kinds/kinds.h"
-#include "game/input/input_service.h"
 #include "platform/keyboard.h"
 
 namespace voct {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "game/frontend/controls/control.h"
+#include "game/frontend/controls/key_reflectors.h"
 #include "game/frontend/controls/kinds/kinds.h"
 #include "game/frontend/cursor.h"
-#include "game/input/input_service.h"
 #include "game/state/felock.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
