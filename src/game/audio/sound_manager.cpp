@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "game/audio/movie_sound.h"
+#include "game/audio/music.h"
 #include "game/audio/sound_state.h"
 #include "game/base/settings_file.h"
 #include "game/base/text_table.h"
 #include "game/base/vpath.h"
 #include "game/frontend/controls/hooks.h"
+#include "game/frontend/display_mode.h"
 #include "game/state/game_files.h"
 #include "game/state/match_setup.h"
 #include "vaun/core/memory/memory.h"
@@ -51,6 +53,8 @@ constexpr VOCTSOUNDHOOKS kControlSounds = {
     Sound_StartAmbience,
     Sound_StopAmbience,
 };
+
+constexpr FEMUSICDIP kMusicDip = {Music_IsPlaying, Music_Volume, Music_FadeTo};
 
 void* g_libraryMemory = nullptr;
 Bank g_banks[kBankKindCount];
@@ -99,6 +103,7 @@ int Sound_Init() {
   }
 
   VOCT_SetSoundHooks(&kControlSounds);
+  FE_SetMusicDip(&kMusicDip);
   VIDEO_setsound(&kMovieSound);
   return g_status;
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "controls/exports.h"
-#include "game/audio/music.h"
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/frame.h"
@@ -37,6 +36,7 @@ constexpr int kWithDepthBuffer = 1;
 constexpr int kMusicDipMs = 15;
 constexpr int kBlackTicks = 240;
 
+std::atomic<const FEMUSICDIP*> g_musicDip = nullptr;
 std::atomic<uint32_t> g_pendingMode;
 std::atomic<float> g_pendingGamma;
 std::atomic<bool> g_pendingFrontEnd3D = true;
@@ -129,17 +129,20 @@ void FE_UpdateScale() {
 bool FE_ApplyDisplayMode(uint32_t mode) {
   const int buffers = mode & kModeThreeBuffers ? 3 : 2;
   const int index = mode & ~kModeThreeBuffers;
-  if (!Music_IsPlaying()) return SetMode(index, buffers);
+  const FEMUSICDIP* music = g_musicDip;
+  if (!music || !music->is_playing()) return SetMode(index, buffers);
 
   // The music would stutter while the display settles, so it is turned down until then.
-  Music_FadeTo(kMusicDipMs, 0);
+  music->fade_to(kMusicDipMs, 0);
   ShowBlack();
   const uint32_t settled = TIMER_ticks() + kBlackTicks;
   const bool changed = SetMode(index, buffers);
   TIMER_wait(std::max(static_cast<int>(settled - TIMER_ticks()), 0));
-  Music_FadeTo(kMusicDipMs, Music_Volume());
+  music->fade_to(kMusicDipMs, music->volume());
   return changed;
 }
+
+void FE_SetMusicDip(const FEMUSICDIP* dip) { g_musicDip = dip; }
 
 bool FE_ApplyPendingFrontEnd3D() {
   const bool wanted = g_pendingFrontEnd3D;

@@ -26,6 +26,15 @@ void FE_UpdateScale();
 // Changes the mode now, and says whether the driver agreed. Game thread.
 bool FE_ApplyDisplayMode(uint32_t mode);
 
+// The music, which would stutter while the display settles, and so is turned down around a change
+// of mode. The sound manager fills this table; until then a mode changes at once. Any thread.
+struct FEMUSICDIP {
+  bool (*is_playing)();
+  int (*volume)();
+  void (*fade_to)(int milliseconds, int volume);
+};
+void FE_SetMusicDip(const FEMUSICDIP* dip);
+
 // For the frame. The first says whether the drawing path changed.
 bool FE_ApplyPendingFrontEnd3D();
 void FE_ApplyPendingDisplay();

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "game/audio/sound_manager.h"
 #include "game/base/screen.h"
+#include "game/frontend/controls/services.h"
 #include "game/frontend/cursor.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/drawing/shape_cache.h"
@@ -95,7 +95,7 @@ void Start(Request request) {
   request.type = ChooseType(request.direction, FE_MapTransitionType(request.type));
   if (MATCHSETUP.screentransitions && request.type != kWipeCut) {
     const bool inward = request.direction == Direction::kIn;
-    Sound_PlayFrontEndEffect(inward ? Sound::kTransitionIn : Sound::kTransitionOut);
+    voct::Play(inward ? Sound::kTransitionIn : Sound::kTransitionOut);
   }
   if (g_running) {
     g_queued = request;

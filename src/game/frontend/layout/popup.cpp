@@ -6,7 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "game/audio/sound_manager.h"
 #include "game/base/text_table.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/controls/services.h"
@@ -174,7 +173,7 @@ void POPUP_Show(uint32_t type, bool fade, PopupCallback on_answer, int line_coun
   }
   if (POPUP_IsOpen()) return;
 
-  Sound_StopAmbience();
+  voct::Sounds().stop_loop();
   voct::Play(Sound::kDialog);
   FE_FreezeScreen();
   g_popup.layout = LAYMAN_Load(type & kPopupSmall ? "popupsm.lay" : "popup.lay", kLayoutPopup);
