@@ -82,7 +82,12 @@ void DestroySoftwareWindows() {
     WINDOW_destroy(std::exchange(*window, nullptr));
 }
 
+constexpr RENDERFRONTEND kRendererCalls = {
+    FETEX_CreatePages, FEBG_Load, FEBG_Free, FEBG_UpdateCamera, FEBG_UpdateLights, FEBG_Draw,
+};
+
 void StartRenderer() {
+  RENDER_SetFrontEnd(&kRendererCalls);
   RENDER_Init();
   TexMem_RegisterSlotTypes();
   SND_service();

@@ -2,12 +2,10 @@
 // only hand their pictures to the draw list.
 #pragma once
 
+#include "game/state/front_end_size.h"
+
 struct CRITSECT;
 struct WINDOW;
-
-// The front end is laid out for this size, and scaled to the display.
-constexpr int kFrontEndWidth = 640;
-constexpr int kFrontEndHeight = 480;
 
 // Guards the draw lists. Taken after FELOCK, and before the lock of the shape cache. Both exist
 // from FE_Start on.

@@ -4,8 +4,6 @@
 #include <array>
 
 #include "game/base/screen.h"
-#include "game/frontend/background.h"
-#include "game/frontend/scene_info.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/lights.h"
@@ -43,8 +41,8 @@ void ChooseMode(int stage, bool still) {
 }
 
 void SetUp() {
-  FEBG_UpdateCamera();
-  FEBG_UpdateLights();
+  RENDER_FrontEnd().update_camera();
+  RENDER_FrontEnd().update_lights();
   RENDER_ApplyCameraHold();
   const VIEW& view = View_LookThroughCamera();
   KOVLIGHT_TransformToObject(view.matrix, view.translation);
@@ -67,7 +65,7 @@ int RunStage(int stage) {
     return stage < kBands ? stage + 1 : kSetUp;
   }
   if (stage == kScene) {
-    FEBG_Draw();
+    RENDER_FrontEnd().draw_background();
     RENDER_SetZ(true);
     return kFinish;
   }

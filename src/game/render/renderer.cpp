@@ -8,9 +8,6 @@
 #include <utility>
 
 #include "game/base/tempdir.h"
-#include "game/frontend/background.h"
-#include "game/frontend/drawing/shape_cache.h"
-#include "game/frontend/frame.h"
 #include "game/render/camera.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
@@ -23,6 +20,7 @@
 #include "game/render/view.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
+#include "game/state/front_end_size.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "sound/sound.h"
@@ -57,6 +55,10 @@ constexpr DirectionalLight kFrontEndLights[] = {
     {{0.376566f, -0.335352f, 0.86356f}, 1, true},
 };
 
+void Nothing() {}
+constexpr RENDERFRONTEND kNoFrontEnd = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
+std::atomic<const RENDERFRONTEND*> g_frontEndCalls = &kNoFrontEnd;
+
 std::atomic<bool> g_frontEnd;
 std::atomic<bool> g_showPlayer;
 WINDOW* g_window3D;
@@ -66,7 +68,7 @@ void ResetTextures() {
   DTEX_reset();
   if (!g_bSoftDriver) DTEX_init(kTextureHeapBytes);
   g_textureUnits.nulltexture[0] = g_textureUnits.nulltexture[1] = nullptr;
-  FETEX_CreatePages();
+  RENDER_FrontEnd().create_pages();
 }
 
 void CreateNullTextures() {
@@ -81,7 +83,7 @@ void RENDINIT_LoadFrontEndResources() {
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
   WINDOW_release();
-  FEBG_Load();
+  RENDER_FrontEnd().load_background();
 }
 
 int AddLight(KOVLIGHTTYPE type, float intensity, bool on) {
@@ -145,6 +147,12 @@ void StopMatch() {
 
 }  // namespace
 
+void RENDER_SetFrontEnd(const RENDERFRONTEND* front_end) {
+  g_frontEndCalls = front_end ? front_end : &kNoFrontEnd;
+}
+
+const RENDERFRONTEND& RENDER_FrontEnd() { return *g_frontEndCalls; }
+
 void RENDER_Init() {
   char none[1] = "";
   RENDER_Init(true, none, "", "");
@@ -185,7 +193,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
 
 void RENDER_Shutdown() {
   if (g_frontEnd) {
-    FEBG_Free();
+    RENDER_FrontEnd().free_background();
   } else {
     StopMatch();
   }

@@ -11,6 +11,20 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
 void RENDER_Shutdown();
 bool RENDER_IsFrontEnd();
 
+// What the renderer asks of the front end, which fills this table before it starts the renderer:
+// its texture pages, made again after each reset of the textures, and the background with its
+// camera and lights. Until then each does nothing.
+struct RENDERFRONTEND {
+  void (*create_pages)();
+  void (*load_background)();
+  void (*free_background)();
+  void (*update_camera)();
+  void (*update_lights)();
+  void (*draw_background)();
+};
+void RENDER_SetFrontEnd(const RENDERFRONTEND* front_end);
+const RENDERFRONTEND& RENDER_FrontEnd();
+
 void RENDER_SetupLights();
 
 // For a card that has a second texture unit, whenever a display mode has been set.
