@@ -35,6 +35,7 @@ struct SCREENSTATE {
 SCREENSTATE g_state;
 std::atomic<int> g_pendingNext = kScreenGameSetup;
 std::atomic<bool> g_running = false;
+ScreenEntry g_entries[kScreenCount];
 
 bool IsAmong(const auto& ids, int id) { return std::ranges::count(ids, id) != 0; }
 
@@ -109,4 +110,12 @@ bool SCREEN_TakeChange(int* id) {
   const std::scoped_lock lock(g_state.mutex);
   *id = g_state.current;
   return std::exchange(g_state.changed, false);
+}
+
+ScreenEntry SCREEN_SetEntry(int id, ScreenEntry entry) {
+  return id >= 0 && id < kScreenCount ? std::exchange(g_entries[id], entry) : nullptr;
+}
+
+ScreenEntry SCREEN_GetEntry(int id) {
+  return id >= 0 && id < kScreenCount ? g_entries[id] : nullptr;
 }

@@ -35,3 +35,12 @@ int SCREEN_AfterGame();
 // Whether a switch waits for the front-end loop, which takes it and learns the screen to enter.
 bool SCREEN_IsChanging();
 bool SCREEN_TakeChange(int* id);
+
+// Runs on the game thread: builds the screen and starts its transition in. The entries of the
+// opening pictures and of the quit screen only show their pictures; the dispatcher goes on.
+using ScreenEntry = void (*)();
+
+// The table of entries, which the screens fill and the dispatcher runs. Game thread. Null takes an
+// entry away. Setting returns the one before; an id out of range has none.
+ScreenEntry SCREEN_SetEntry(int id, ScreenEntry entry);
+ScreenEntry SCREEN_GetEntry(int id);

@@ -1,12 +1,12 @@
 #include "game/screens/screen_table.h"
 
+#include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/screens/entries.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
 #include "game/screens/setup/players/one_on_one_screen.h"
-#include "game/shell/dispatcher.h"
 
 namespace {
 

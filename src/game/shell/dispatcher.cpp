@@ -1,7 +1,6 @@
 #include "game/shell/dispatcher.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "game/audio/music.h"
 #include "game/base/text_table.h"
@@ -33,17 +32,13 @@ constexpr IdRange kPassages[] = {{kScreenFirstStart, kScreenTitle},
                                  {kScreenResumeMatch, kScreenResumeMatch},
                                  {kScreenShowcase, kScreenShowcase}};
 
-ScreenEntry g_entries[kScreenCount];
-
 bool IsAmong(const auto& ranges, int id) {
   return std::ranges::any_of(ranges,
                              [id](IdRange ids) { return id >= ids.first && id <= ids.last; });
 }
 
-ScreenEntry EntryOf(int id) { return id >= 0 && id < kScreenCount ? g_entries[id] : nullptr; }
-
 bool RunEntry(int id) {
-  const ScreenEntry entry = EntryOf(id);
+  const ScreenEntry entry = SCREEN_GetEntry(id);
   if (entry) entry();
   return entry != nullptr;
 }
@@ -98,16 +93,12 @@ void TurnBack(int id) {
   // By way of game set-up, so that "back" from that screen does not lead here again.
   SCREEN_Set(kScreenGameSetup);
   if (id == kScreenStarters) return;  // as after the match that it would have led to
-  const bool can_return = EntryOf(previous) && previous != kScreenGameSetup &&
+  const bool can_return = SCREEN_GetEntry(previous) && previous != kScreenGameSetup &&
                           !IsAmong(kPassages, previous) && !SCREEN_IsOverlay(previous);
   if (can_return) SCREEN_Set(previous);
 }
 
 }  // namespace
-
-ScreenEntry SCREEN_SetEntry(int id, ScreenEntry entry) {
-  return id >= 0 && id < kScreenCount ? std::exchange(g_entries[id], entry) : nullptr;
-}
 
 void SCREEN_SetBackgroundTint(int id) {
   if (IsAmong(kBlackScreens, id)) FEBG_SetScheme(kSchemeBlack);
