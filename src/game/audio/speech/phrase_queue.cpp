@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "game/audio/speech/speech_banks.h"
-#include "game/shell/switches.h"
 #include "game/state/ball.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/switches.h"
 #include "sound/speech.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "game/render/model/model.h"
 #include "game/render/renderer.h"
-#include "game/shell/switches.h"
 #include "game/state/game_setup.h"
+#include "game/state/switches.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/gfx/drawing/draw.h"
