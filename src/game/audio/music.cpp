@@ -13,6 +13,7 @@
 #include "game/state/game_files.h"
 #include "game/state/game_setup.h"
 #include "game/state/random.h"
+#include "game/state/ticks.h"
 #include "platform/message_queue.h"
 #include "sound/stream.h"
 #include "vaun/core/memory/memory.h"
@@ -38,7 +39,6 @@ constexpr uintptr_t kTimerId = 16;
 constexpr UINT kTimerMs = 500;
 constexpr int kQueueAheadMs = 4000;
 
-constexpr int kTicksPerSecond = 120;
 constexpr int kFadeGraceTicks = 10;
 constexpr int kPlaygroundVolumeCut = 8;
 constexpr int kLastTimeoutClock = 300;

@@ -30,6 +30,7 @@
 #include "game/state/game_files.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
+#include "game/state/ticks.h"
 #include "platform/clock.h"
 #include "platform/folder.h"
 #include "platform/library.h"
@@ -70,7 +71,6 @@ constexpr int kArenaSize = 32 * kMegabyte;
 constexpr int kSmallestArena = 20 * kMegabyte;
 constexpr int kTextureHeapSize = 32 * kMegabyte;
 constexpr int kBaseMemory = 640 * 1024;  // which the system does not count
-constexpr int kTicksPerSecond = 120;
 constexpr int kFileOperations = 128;
 constexpr int kLoadRequests = 16;
 constexpr int kLoadPieceSize = 8192;

@@ -10,6 +10,7 @@
 #include "game/state/felock.h"
 #include "game/state/game_files.h"
 #include "game/state/random.h"
+#include "game/state/ticks.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/thread.h"
@@ -23,13 +24,12 @@
 
 namespace {
 
-constexpr int kSecond = 120;
-constexpr int kShortestLegalTicks = 3 * kSecond;
-constexpr int kLongestLegalTicks = 12 * kSecond;
-constexpr int kLogoTicks = 5 * kSecond;
-constexpr int kTitleTicks = 3 * kSecond;
-constexpr int kTitleBackgroundTicks = 2 * kSecond;
-constexpr int kSlideTicks = 20 * kSecond;
+constexpr int kShortestLegalTicks = 3 * kTicksPerSecond;
+constexpr int kLongestLegalTicks = 12 * kTicksPerSecond;
+constexpr int kLogoTicks = 5 * kTicksPerSecond;
+constexpr int kTitleTicks = 3 * kTicksPerSecond;
+constexpr int kTitleBackgroundTicks = 2 * kTicksPerSecond;
+constexpr int kSlideTicks = 20 * kTicksPerSecond;
 
 constexpr uint32_t kAlmostBlack = 0xFF080808;  // black itself would be transparent
 constexpr int16_t kFirstOneOnOnePlayer = 350;
