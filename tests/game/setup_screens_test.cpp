@@ -4,6 +4,7 @@
 
 #include "game/base/legal_picture.h"
 #include "game/base/settings_file.h"
+#include "game/base/vpath.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
@@ -23,10 +24,13 @@
 #include "layouts/rules1.h"
 #include "layouts/rules5.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 
@@ -364,6 +368,42 @@ TEST(Slides, TakeTwentySecondsEachUnlessAKeyIsPressedMeanwhile) {
     });
   };
   Play({.screen = kScreenQuit, .prepare = time_the_slides});
+}
+
+// How many pixels of an area the shown frame has otherwise than the English first slide.
+int DifferFromEnglish(const RECT& area) {
+  const platform::Frame frame = platform::ShownFrame();
+  if (frame.pixels.empty() || SCREEN_GetCurrent() != kScreenQuit) return -1;
+  const MemPtr<SHAPEFILE> file(
+      VPATH_LoadShape(SHAPE_load, "textart", "01league", MEM_defaultflags));
+  const SHAPE* english = SHAPE_entry(file.get(), 0);
+  int differences = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      uint16_t pixel;
+      std::memcpy(&pixel, english->pixels() + y * SHAPE_rowbytes(english) + 2 * x, sizeof pixel);
+      differences += frame.at(x, y) != pixel;
+    }
+  }
+  return differences;
+}
+
+// The slides' words are the install's language's, around the mark that every language shares.
+TEST(Slides, SpeakTheInstallsLanguage) {
+  for (const Language language : {kEnglish, kGerman, kFrench}) {
+    Play({.language = language, .screen = kScreenQuit}, [language] {
+      static constexpr RECT kMark = {40, 436, 200, 462};
+      static constexpr RECT kWords = {40, 40, 330, 240};
+      WaitUntil("the first slide", [] { return DifferFromEnglish(kMark) == 0; });
+      Shot("first_slide");
+      if (language == kEnglish) {
+        EXPECT_EQ(DifferFromEnglish(kWords), 0);
+      } else {
+        EXPECT_GT(DifferFromEnglish(kWords), 1000);
+      }
+      PressKeysUntilExit();
+    });
+  }
 }
 
 // A screen with nothing of its own, in the middle of a season.

@@ -103,10 +103,12 @@ constexpr Slide kSlides[] = {{"01league", DrawTrophy},
                              {"04languages", DrawCheers},
                              {"05thanks", nullptr}};
 
-void DrawFooter(Canvas& picture, const Slide& shown) {
+void DrawFooter(Canvas& picture, const Slide& shown, int language) {
   DrawWordmark(picture, kMargin, 452, 22);
-  // A click does not turn a slide, and nothing else would tell the player so.
-  picture.Text("PRESS ANY KEY", 432, 453, {.face = "bold", .size = 14, .align = kCentre})
+  // A click does not turn a slide, and nothing else would tell the player so. The words end short
+  // of the row of marks, however long a language makes them.
+  picture
+      .Text(CopyLine("anykey", language), 482, 453, {.face = "bold", .size = 14, .align = kRight})
       .Fill(Themed("mist"));
   double x = 496;
   for (const Slide& slide : kSlides) {
@@ -116,6 +118,22 @@ void DrawFooter(Canvas& picture, const Slide& shown) {
   }
 }
 
+void BuildSlide(const Canvas& arena, const Slide& slide, int language) {
+  Canvas picture(kScreenWidth, kScreenHeight);
+  picture.Draw(arena, 0, 0);
+  if (slide.draw_exhibit) {
+    Canvas exhibit(kExhibitSide, kExhibitSide);
+    slide.draw_exhibit(exhibit);
+    DrawRaised(picture, exhibit, kSpot - kExhibitSide / 2, 108);
+  } else {
+    PlaceBall(picture, kSpot, 216);
+  }
+  DrawCopy(picture, slide.name, language, kMargin, 56, 288, kLeft);
+  DrawFooter(picture, slide, language);
+  WriteData("textart", LanguageFolder(language) + slide.name + ".fsh",
+            PictureFile(picture, Format::kHighColour));
+}
+
 }  // namespace
 
 void BuildSlides() {
@@ -123,20 +141,8 @@ void BuildSlides() {
   Canvas arena = Arena(kSpot);
   arena.Cover(Horizontal(0, 440, {night.Alpha(0.9), night.Alpha(0.8), night.Alpha(0)}));
   arena.Cover(Vertical(396, 450, {night.Alpha(0), night.Alpha(0.75)}));
-  for (const Slide& slide : kSlides) {
-    Canvas picture(kScreenWidth, kScreenHeight);
-    picture.Draw(arena, 0, 0);
-    if (slide.draw_exhibit) {
-      Canvas exhibit(kExhibitSide, kExhibitSide);
-      slide.draw_exhibit(exhibit);
-      DrawRaised(picture, exhibit, kSpot - kExhibitSide / 2, 108);
-    } else {
-      PlaceBall(picture, kSpot, 216);
-    }
-    DrawCopy(picture, slide.name, kMargin, 56, 288, kLeft);
-    DrawFooter(picture, slide);
-    WriteData("textart", std::string(slide.name) + ".fsh",
-              PictureFile(picture, Format::kHighColour));
+  for (int language = 0; language < kCopyLanguages; ++language) {
+    for (const Slide& slide : kSlides) BuildSlide(arena, slide, language);
   }
 }
 

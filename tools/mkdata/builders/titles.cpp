@@ -26,7 +26,7 @@ Canvas Legal() {
   Canvas picture = Backdrop();
   DrawWordmark(picture, kMiddle, 112, 48, kCentre);
   DrawRule(picture, 136, 480);
-  DrawCopy(picture, "legal", kMiddle, 144, kTextWidth, kCentre);
+  DrawCopy(picture, "legal", 0, kMiddle, 144, kTextWidth, kCentre);
   return picture;
 }
 
@@ -42,13 +42,13 @@ Canvas MakersMark() {
   return mark;
 }
 
-Canvas Logo() {
+Canvas Logo(int language) {
   Canvas picture(kScreenWidth, kScreenHeight);
   picture.Cover(
       Radial({kMiddle, 180}, 380, {Themed("royal").Darker(0.3), Themed("navy"), Themed("night")}));
   DrawRaised(picture, MakersMark(), kMiddle - 200, 96);
   DrawRule(picture, 320, 360);
-  DrawCopy(picture, "logo", kMiddle, 328, kTextWidth, kCentre);
+  DrawCopy(picture, "logo", language, kMiddle, 328, kTextWidth, kCentre);
   return picture;
 }
 
@@ -88,7 +88,10 @@ Canvas Title() {
 
 void BuildTitles() {
   WriteData(gamefile::kLegalPicture, PictureFile(Legal(), Format::kHighColour));
-  WriteData(gamefile::kLogoPicture, PictureFile(Logo(), Format::kHighColour));
+  for (int language = 0; language < kCopyLanguages; ++language) {
+    WriteData(gamefile::kLogoPicture.folder, LanguageFolder(language) + gamefile::kLogoPicture.name,
+              PictureFile(Logo(language), Format::kHighColour));
+  }
   WriteData(gamefile::kTitlePicture, PictureFile(Title(), Format::kHighColour));
 }
 

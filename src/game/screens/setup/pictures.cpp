@@ -1,6 +1,9 @@
 #include "game/screens/setup/pictures.h"
 
+#include <string>
+
 #include "game/audio/music.h"
+#include "game/base/language.h"
 #include "game/base/legal_picture.h"
 #include "game/base/vpath.h"
 #include "game/frontend/drawing/draw_list.h"
@@ -54,9 +57,15 @@ SHAPE* PictureOf(const MemPtr<SHAPEFILE>& file) {
   return file ? SHAPE_entry(file.get(), 0) : nullptr;
 }
 
-// False when the file has no picture.
+// A picture with words lies in a folder of its language's beside the English one.
+std::string InLanguage(const char* name) {
+  const Language language = CurrentLanguage();
+  return language == kEnglish ? name : std::string(kLanguageWords[language]) + '\\' + name;
+}
+
+// False when the file has no picture. The picture has words.
 bool ShowPictureFile(const char* name) {
-  const MemPtr<SHAPEFILE> file = LoadPictureFile(name);
+  const MemPtr<SHAPEFILE> file = LoadPictureFile(InLanguage(name).c_str());
   SHAPE* picture = PictureOf(file);
   if (picture) APP_ShowPicture(picture);
   return picture != nullptr;
