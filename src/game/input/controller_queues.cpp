@@ -8,7 +8,9 @@
 
 #include "game/base/network_game.h"
 #include "game/input/user_input.h"
+#include "game/state/court.h"
 #include "game/state/game_setup.h"
+#include "game/state/ticks.h"
 #include "platform/clock.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/critsect.h"
@@ -20,7 +22,7 @@ namespace {
 
 // 128 frames are two seconds of play, far more than a peer may be ahead.
 constexpr uint32_t kQueueLength = 128;
-constexpr int kTimerTicksPerFrame = 2;  // the timer runs at 120 a second, the match at 60
+constexpr int kTimerTicksPerFrame = kTicksPerSecond / kMatchTicksPerSecond;
 constexpr int kMaxFramesPerPacket = 4;
 constexpr uint8_t kTypeMask = 0x3F;
 constexpr int kFrameCountShift = 6;
