@@ -1,11 +1,16 @@
 // A league game's result in the schedule, on the shipped league.
 #include <cstring>
 
+#include "game/league/match/match_teams.h"
 #include "game/league/season/new_season.h"
 #include "game/league/shipped_league.h"
+#include "game/league/tables/users.h"
 #include "game/match/results/save_results.h"
+#include "game/state/court.h"
 #include "game/state/match_globals.h"
+#include "game/state/stat_line.h"
 #include "game/state/team_record.h"
+#include "game/state/user_record.h"
 
 namespace {
 
@@ -60,6 +65,42 @@ TEST_F(Results, AGameThatTheScheduleLacksChangesNothing) {
   const std::vector<SESCHED> after = Games();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].PLAYED, before[i].PLAYED) << i;
+}
+
+// A finished exhibition counts for the user who played it, and nowhere else in the league.
+TEST_F(Results, AnExhibitionChangesTheUsersAlone) {
+  GAMESETUP.mode = kModeExhibition;
+  SEUSER user = {.USERID = kNoUser, .USERNAME = "Tamsin"};
+  const int16_t id = se_users_write_record(&user);
+  se_load_match_teams(4, 9);
+  MATCHSETUP.slots[0] = {.USERID = id, .USERNAME = "Tamsin"};
+  GAMESETUP.ctrlside[0] = kSideHome;
+  USERS[0] = {};
+  USERS[0].tonight.PTSFOR = 31;
+  USERS[0].tonight.GOALS = 12;
+  for (auto& line : BOXSCORE) line = {};
+  BOXSCORE[0].value[kBoxScoreGame][kStatFieldGoalsMade] = 12;
+  BOXSCORE[0].value[kBoxScoreGame][kStatPoints] = 31;
+  BOXSCORE[0].ticks[kBoxScoreGame] = 30 * 60 * kMatchTicksPerSecond;
+  TEAMRECS[0].score = 90;
+  TEAMRECS[1].score = 80;
+  const std::vector<SESCHED> games = Games();
+  const SEPLAYER scorer = Player(MATCHSETUP.home.players[0].PLAYERID);
+  const SETEAM home = Team(4);
+
+  GAME_RecordMatch(/*finished=*/true);
+  ASSERT_EQ(se_users_seek(id), 0);
+  se_users_read_record(&user);
+  EXPECT_EQ(user.stats.PTSFOR, 31);
+  EXPECT_EQ(user.stats.GOALS, 12);
+  EXPECT_EQ(user.stats.GAMES, 1);
+  EXPECT_EQ(user.stats.HWINS, 1);
+  const SEPLAYER after = Player(scorer.PLAYERID);
+  EXPECT_EQ(std::memcmp(&after.stats, &scorer.stats, sizeof after.stats), 0);
+  const SETEAM home_after = Team(4);
+  EXPECT_EQ(std::memcmp(&home_after.stats, &home.stats, sizeof home.stats), 0);
+  EXPECT_EQ(Games().size(), games.size());
+  for (size_t i = 0; i < games.size(); ++i) EXPECT_EQ(Games()[i].PLAYED, games[i].PLAYED);
 }
 
 }  // namespace
