@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/state/actor.h"
 #include "game/state/user_record.h"
 
 // A controller's input for one tick, as the input service gives it: bit n for each InputAction n
@@ -24,3 +25,12 @@ bool MATCH_IsOver();
 // A check value of the whole simulation state after the last tick; peers in lock-step and the
 // tests compare it.
 uint32_t MATCH_CheckValue();
+
+// Puts the ball at its holder's hand after the poses are built; a loose ball stays.
+void BALL_PlaceInHand(int ball);
+
+// The three-point shoot-out; it has nothing to play yet.
+void THREEPOINT_Run();
+
+// Sets how a player moves (a front-end figure is reset with it) and stops him.
+void PLAYER_SetMoveMode(ACTOR* actor, int mode);

@@ -1,0 +1,445 @@
+// The ball: in a hand, on a pass, in the air on a shot, and loose on the floor, under gravity,
+// against the rim, the board and the net.
+#include <algorithm>
+
+#include "game/match/sim_state.h"
+
+namespace {
+
+constexpr int32_t kHandHeight = 3 * kFoot;
+constexpr int32_t kReleaseHeight = 8 * kFoot;
+constexpr int32_t kReboundHeight = 10 * kFoot;
+constexpr int32_t kReach = 3 * kFoot;
+constexpr int kBlockTick = 6;
+constexpr int kReboundWait = 3 * kSecond;
+
+BALLREC& Ball() { return *CURRENTBALL; }
+int32_t* BallPos() { return Ball().actor->pos; }
+
+void SetVelocity(int32_t vx, int32_t vy, int32_t vz) {
+  BALLREC& ball = Ball();
+  ball.vel[0] = static_cast<int16_t>(std::clamp(vx, -32767, 32767));
+  ball.vel[1] = static_cast<int16_t>(std::clamp(vy, -32767, 32767));
+  ball.vel[2] = static_cast<int16_t>(std::clamp(vz, -32767, 32767));
+}
+
+// Sends the ball from where it is to `aim` in `ticks`, falling under gravity.
+void Launch(const int32_t aim[3], int ticks) {
+  const int32_t* pos = BallPos();
+  const int32_t t = std::max(ticks, 1);
+  SetVelocity((aim[0] - pos[0]) / t, (aim[1] - pos[1]) / t,
+              (aim[2] - pos[2] + kGravity * t * (t - 1) / 2) / t);
+  for (int axis = 0; axis < 3; ++axis) Ball().aim[axis] = aim[axis];
+}
+
+void Integrate() {
+  BALLREC& ball = Ball();
+  int32_t* pos = BallPos();
+  for (int axis = 0; axis < 3; ++axis) pos[axis] += ball.vel[axis];
+  ball.vel[2] = static_cast<int16_t>(ball.vel[2] - kGravity);
+  if (pos[2] < kBallRadius * kPositionOne && ball.vel[2] < 0) {
+    pos[2] = kBallRadius * kPositionOne;
+    ball.vel[2] = static_cast<int16_t>(-ball.vel[2] * 55 / 100);
+    ball.vel[0] = static_cast<int16_t>(ball.vel[0] * 80 / 100);
+    ball.vel[1] = static_cast<int16_t>(ball.vel[1] * 80 / 100);
+    if (ball.vel[2] > 40) MATCHEVENT_Raise(kEventHitGround, ball.lastholder);
+  }
+}
+
+// Who will come down with a missed shot: the men near the basket, by their rebounding, with the
+// defence's inside position counting for more.
+int ChooseRebounder(int shooting_side) {
+  int weights[kPlayersOnCourt] = {};
+  int total = 0;
+  for (int id = 0; id < kPlayersOnCourt; ++id) {
+    const ACTOR& actor = Player(id);
+    if (actor.state >= kOffCourtState) continue;
+    const bool offence = actor.side == shooting_side;
+    const int32_t near = DistanceToBasket(actor, shooting_side) / kFoot;
+    const int rating = PLAYERS_Rating(actor, offence ? 6 : 7) + actor.player->HEIGHT - 60;
+    int weight = std::max(1, rating) * 40 / (8 + static_cast<int>(near));
+    if (!offence) weight *= 3;
+    const TEAMREC& team = TEAMRECS[actor.side];
+    if (offence && team.strategy.crashboards == 2) weight = weight * 3 / 2;
+    if (!offence && team.strategy.boxout == 1) weight = weight * 2 / 3;
+    weights[id] = weight;
+    total += weight;
+  }
+  if (total == 0) return -1;
+  int pick = Draw(total);
+  for (int id = 0; id < kPlayersOnCourt; ++id) {
+    if (pick < weights[id]) return id;
+    pick -= weights[id];
+  }
+  return -1;
+}
+
+void GoLoose(int shooting_side) {
+  BALLREC& ball = Ball();
+  ball.state = kBallLoose;
+  ball.holder = kNobody;
+  SIM.rebounder = static_cast<int16_t>(ChooseRebounder(shooting_side));
+  SIM.holdticks = 0;
+  MATCHGLOBALS.shotclock = GAMESETUP.shotclock ? -1 : MATCHGLOBALS.shotclock;
+  for (int id = 0; id < kPlayersOnCourt; ++id)
+    if (Player(id).state < kOffCourtState) Player(id).state = kStateRebound;
+}
+
+// A miss off the rim, or off the board, and then loose.
+void Rebound(bool board) {
+  BALLREC& ball = Ball();
+  const int side = SideOfObject(ball.shooter);
+  ++ball.touches;
+  if (board) {
+    MATCHEVENT_Raise(kEventBackboardHit, 1);
+  } else {
+    MATCHEVENT_Raise(kEventRimHit, 2);
+    MATCHEVENT_Raise(kEventRimCaption, side);
+    if (Chance(120)) MATCHEVENT_Raise(kEventRimShake, ball.shooter, 0);
+  }
+  const int dir = -TEAMRECS[side].direction;
+  const int spread = Draw(2 * 400 + 1) - 400;
+  SetVelocity(dir * (150 + Draw(300)), spread, 120 + Draw(160));
+  GoLoose(side);
+}
+
+void Score() {
+  BALLREC& ball = Ball();
+  const ACTOR& shooter = Player(ball.shooter);
+  const int points = SIM.shotpoints;
+  if (ball.shotresult == 2) MATCHEVENT_Raise(kEventRimHit, 1);
+  if (ball.shotresult == 3) MATCHEVENT_Raise(kEventBackboardHit, 1);
+  MATCHEVENT_Raise(kEventNetSwish);
+  STATS_FieldGoal(shooter, points, true);
+  STATS_Score(shooter.side, points, shooter);
+  if (SIM.assister >= 0 && SIM.assister != ball.shooter &&
+      SideOfObject(SIM.assister) == shooter.side) {
+    STATS_Add(Player(SIM.assister), kStatAssists);
+    MATCHEVENT_Raise(kEventAssist, SIM.assister);
+  }
+  MATCHEVENT_Raise(kEventAfterBasket, SideWord(shooter.side), ball.shooter);
+  MATCHEVENT_Raise(kEventCelebrateExpression, ball.shooter);
+  MATCHEVENT_Raise(kEventRateHighlight, ball.shotkind == kDunk ? 5 : 3);
+  SetVelocity(0, 0, -60);
+}
+
+void FinishShot() {
+  BALLREC& ball = Ball();
+  const ACTOR& shooter = Player(ball.shooter);
+  const bool made = ball.shotresult != 0;
+  if (ball.shotkind == kFreeThrowShot) {
+    if (made) {
+      MATCHEVENT_Raise(kEventNetSwish);
+      SetVelocity(0, 0, -60);
+      ball.state = kBallDead;
+      REF_ScoreFreeThrow(ball.shooter, true);
+    } else {
+      const bool last = MATCHGLOBALS.freethrow.shot >= MATCHGLOBALS.freethrow.count;
+      REF_ScoreFreeThrow(ball.shooter, false);
+      if (last) {
+        Rebound(false);
+      } else {
+        ball.state = kBallDead;
+      }
+    }
+    return;
+  }
+  if (made) {
+    Score();
+    ball.state = kBallDead;
+    ball.holder = kNobody;
+    MatchGlobals& g = MATCHGLOBALS;
+    if (SIM.shotfouled >= 0) {
+      MATCHEVENT_Raise(kEventScoreDiffCrowd);
+      REF_ShootingFoul(SIM.shotfouled, ball.shooter, SIM.shotpoints, true);
+      SIM.shotfouled = -1;
+      return;
+    }
+    g.inboundspot[0] = TEAMRECS[shooter.side].direction * (kCourtHalfLength * kPositionOne + kFoot);
+    g.inboundspot[1] = 3 * kFoot;
+    REF_StopPlay(kDeadAfterScore, kRulingNone, -1, kRestartInbound, 1 - shooter.side);
+    return;
+  }
+  STATS_FieldGoal(shooter, SIM.shotpoints, false);
+  MATCHEVENT_Raise(kEventShotMissed, ball.shooter);
+  if (SIM.shotfouled >= 0) {
+    ball.state = kBallDead;
+    REF_ShootingFoul(SIM.shotfouled, ball.shooter, SIM.shotpoints, false);
+    SIM.shotfouled = -1;
+    return;
+  }
+  Rebound(ball.shotkind == kLayup && Chance(400));
+}
+
+// The block of a shot on its way up; or, on its way down, goaltending.
+bool Blocked() {
+  BALLREC& ball = Ball();
+  if (!ball.blocked || ball.flighttime != kBlockTick) return false;
+  const int blocker = ball.receiver;
+  const ACTOR& shooter = Player(ball.shooter);
+  if (ball.goaltended && GAMESETUP.goaltending) {
+    // The points count though the ball never goes in.
+    const int ruling = SIM.shotpoints == 3 ? kRulingGoaltendingThree : kRulingGoaltendingTwo;
+    MatchGlobals& g = MATCHGLOBALS;
+    g.foul = {static_cast<int16_t>(ruling),
+              static_cast<int16_t>(blocker),
+              ball.shooter,
+              {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
+    MATCHEVENT_Raise(kEventFoul, ruling, blocker);
+    STATS_FieldGoal(shooter, SIM.shotpoints, true);
+    STATS_Score(shooter.side, SIM.shotpoints, shooter);
+    MATCHEVENT_Raise(kEventAfterBasket, SideWord(shooter.side), ball.shooter);
+    ball.state = kBallDead;
+    g.inboundspot[0] = TEAMRECS[shooter.side].direction * (kCourtHalfLength * kPositionOne + kFoot);
+    g.inboundspot[1] = 3 * kFoot;
+    g.whistle[0] = g.whistle[1] = 1;
+    REF_StopPlay(kDeadViolation, ruling, blocker, kRestartInbound, 1 - shooter.side);
+    return true;
+  }
+  STATS_FieldGoal(shooter, SIM.shotpoints, false);
+  STATS_Add(Player(blocker), kStatBlocks);
+  ++TEAMRECS[SideOfObject(blocker)].counter[kTeamBlocks];
+  MATCHEVENT_Raise(kEventBlock, blocker);
+  MATCHEVENT_Raise(kEventRateHighlight, 4);
+  SetVelocity(-ball.vel[0] / 2 + Draw(201) - 100, Draw(401) - 200, 40);
+  SIM.shotfouled = -1;
+  GoLoose(shooter.side);
+  return true;
+}
+
+void Grab(int id) {
+  BALLREC& ball = Ball();
+  const ACTOR& actor = Player(id);
+  const int shooting_side = ball.shooter >= 0 ? SideOfObject(ball.shooter) : actor.side;
+  const bool offensive = actor.side == shooting_side;
+  STATS_Rebound(actor, offensive);
+  MATCHEVENT_Raise(offensive ? kEventOffRebound : kEventDefRebound, id);
+  MATCHEVENT_Raise(kEventNop7);
+  SIM.secondchance = offensive;
+  if (MATCHGLOBALS.stoppage == kDeadFreeThrows) MATCHGLOBALS.stoppage = kLiveBall;
+  if (!offensive || SIM.offence != actor.side) TEAMAI_NewPossession(actor.side);
+  if (GAMESETUP.shotclock) MATCHGLOBALS.shotclock = MatchSeconds(24);
+  SIM.fastbreak = !offensive;
+  BALL_Give(id);
+  for (int other = 0; other < kPlayersOnCourt; ++other)
+    if (Player(other).state == kStateRebound)
+      Player(other).state = Player(other).side == actor.side ? kStateRunPlay : kStateGetBack;
+}
+
+void LooseBall() {
+  BALLREC& ball = Ball();
+  Integrate();
+  ++ball.flighttime;
+  const int32_t* pos = BallPos();
+  if (std::abs(pos[0]) > kCourtHalfLength * kPositionOne ||
+      std::abs(pos[1]) > kCourtHalfWidth * kPositionOne) {
+    if (GAMESETUP.oob) {
+      // Off the last man to touch it; a shot's miss goes to the defence.
+      const int last = ball.lastholder >= 0 ? SideOfObject(ball.lastholder) : 0;
+      MatchGlobals& g = MATCHGLOBALS;
+      int32_t at[2] = {pos[0], pos[1]};
+      g.inboundspot[0] = std::clamp(at[0], -kCourtHalfLength * kPositionOne + 4 * kFoot,
+                                    kCourtHalfLength * kPositionOne - 4 * kFoot);
+      g.inboundspot[1] = (at[1] < 0 ? -1 : 1) * (kCourtHalfWidth * kPositionOne + kFoot);
+      g.foul = {kRulingOutOfBounds, ball.lastholder, -1, {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
+      MATCHEVENT_Raise(kEventFoul, kRulingOutOfBounds, std::max<int>(ball.lastholder, 0));
+      BALL_MakeDead(at);
+      REF_StopPlay(kDeadOutOfBounds, kRulingOutOfBounds, ball.lastholder, kRestartInbound,
+                   1 - last);
+      return;
+    }
+    // Without the rule the ball comes back off the stands.
+    if (std::abs(pos[0]) > kCourtHalfLength * kPositionOne)
+      ball.vel[0] = static_cast<int16_t>(-ball.vel[0]);
+    if (std::abs(pos[1]) > kCourtHalfWidth * kPositionOne)
+      ball.vel[1] = static_cast<int16_t>(-ball.vel[1]);
+  }
+  if (pos[2] > kReboundHeight) return;
+  int best = -1;
+  int32_t best_distance = kReach;
+  for (int id = 0; id < kPlayersOnCourt; ++id) {
+    const ACTOR& actor = Player(id);
+    if (actor.state >= kOffCourtState) continue;
+    const int32_t d = Dist(actor.pos, pos);
+    const bool chosen = id == SIM.rebounder || ball.flighttime > kReboundWait || SIM.rebounder < 0;
+    if (chosen && d < best_distance) best = id, best_distance = d;
+  }
+  if (best >= 0) Grab(best);
+}
+
+void Pass() {
+  BALLREC& ball = Ball();
+  ++ball.flighttime;
+  const ACTOR& receiver = Player(SIM.passtarget);
+  int32_t* pos = BallPos();
+  const int left = std::max<int>(SIM.passticks--, 1);
+  for (int axis = 0; axis < 2; ++axis) pos[axis] += (receiver.pos[axis] - pos[axis]) / left;
+  pos[2] += (kHandHeight + receiver.pos[2] - pos[2]) / left;
+  if (SIM.passticks > 0) return;
+  if (SIM.passsteal >= 0) {
+    const ACTOR& thief = Player(SIM.passsteal);
+    const ACTOR& passer = Player(ball.passer);
+    MATCHEVENT_Raise(kEventBallDeflect, SIM.passsteal);
+    STATS_Turnover(passer);
+    STATS_Add(thief, kStatSteals);
+    ++TEAMRECS[thief.side].counter[kTeamSteals];
+    MATCHEVENT_Raise(kEventSteal, SIM.passsteal);
+    TEAMAI_NewPossession(thief.side);
+    SIM.offturnover = 1;
+    SIM.fastbreak = 1;
+    BALL_Give(SIM.passsteal);
+    SIM.passsteal = -1;
+    return;
+  }
+  MATCHEVENT_Raise(kEventGotPass, SIM.passtarget);
+  if (MATCHGLOBALS.inbounder == ball.passer) {
+    MATCHEVENT_Raise(kEventAfterInbound);
+    MATCHGLOBALS.inbounder = -1;
+    MATCHGLOBALS.situation = kSituationNone;
+  }
+  SIM.assister = ball.passer;
+  SIM.assistticks = 4 * kSecond;
+  BALL_Give(SIM.passtarget);
+}
+
+}  // namespace
+
+void BALL_Give(int id) {
+  BALLREC& ball = Ball();
+  ACTOR& actor = Player(id);
+  ball.state = kBallHeld;
+  ball.holder = ball.lastholder = static_cast<int16_t>(id);
+  ball.possession = static_cast<int16_t>(SideWord(actor.side));
+  TEAMRECS[actor.side].lastonball = static_cast<int16_t>(id);
+  SIM.holdticks = 0;
+  SIM.dribbling = 0;
+  SIM.decisiontick = static_cast<int16_t>(15 + Draw(20));
+  int32_t* pos = BallPos();
+  pos[0] = actor.pos[0];
+  pos[1] = actor.pos[1];
+  pos[2] = actor.pos[2] + kHandHeight;
+  SetVelocity(0, 0, 0);
+  USERS_GiveBall(id);
+}
+
+void BALL_PlaceInHand(int) {
+  const BALLREC& ball = Ball();
+  if (ball.holder < 0 || ball.actor == nullptr) return;
+  const ACTOR& holder = Player(ball.holder);
+  for (int axis = 0; axis < 2; ++axis) ball.actor->renderpos[axis] = holder.renderpos[axis];
+  ball.actor->renderpos[2] = holder.renderpos[2] + kHandHeight;
+}
+
+void BALL_MakeDead(const int32_t spot[2]) {
+  BALLREC& ball = Ball();
+  ball.state = kBallDead;
+  ball.holder = kNobody;
+  int32_t* pos = BallPos();
+  pos[0] = spot[0];
+  pos[1] = spot[1];
+  pos[2] = kBallRadius * kPositionOne;
+  SetVelocity(0, 0, 0);
+}
+
+void BALL_Pass(int from, int to, int code) {
+  BALLREC& ball = Ball();
+  const ACTOR& passer = Player(from);
+  const ACTOR& receiver = Player(to);
+  ball.state = kBallPassed;
+  ball.holder = kNobody;
+  ball.passer = static_cast<int16_t>(from);
+  ball.receiver = static_cast<int16_t>(to);
+  ball.flighttime = 0;
+  SIM.passtarget = static_cast<int16_t>(to);
+  const int32_t distance = Dist(passer.pos, receiver.pos);
+  SIM.passticks = static_cast<int16_t>(8 + distance / (2 * kFoot));
+  MATCHEVENT_Raise(kEventPassCommentary, code, to, from);
+  // A defender in the lane of the pass may read it.
+  SIM.passsteal = -1;
+  if (MATCHGLOBALS.inbounder == from && GAMESETUP.inbound == 0) return;
+  for (int id = FirstOf(1 - passer.side); id < FirstOf(1 - passer.side) + 5; ++id) {
+    const ACTOR& d = Player(id);
+    if (d.state >= kOffCourtState) continue;
+    const int32_t mid[2] = {(passer.pos[0] + receiver.pos[0]) / 2,
+                            (passer.pos[1] + receiver.pos[1]) / 2};
+    if (Dist(d.pos, mid) > distance / 2 + 2 * kFoot || Dist(d.pos, receiver.pos) > 9 * kFoot)
+      continue;
+    const int chance = 2 + PLAYERS_Rating(d, 4) / 10 +
+                       static_cast<int>(distance / (8 * kFoot)) * 3 -
+                       PLAYERS_Rating(passer, 8) / 10;
+    if (Chance(std::max(chance, 1))) {
+      SIM.passsteal = static_cast<int16_t>(id);
+      break;
+    }
+  }
+}
+
+void BALL_Shoot(int id, int kind, int points, int chance) {
+  BALLREC& ball = Ball();
+  ACTOR& shooter = Player(id);
+  const int side = shooter.side;
+  ball.state = kBallShot;
+  ball.holder = kNobody;
+  ball.shooter = ball.lastholder = static_cast<int16_t>(id);
+  ball.shooterside = static_cast<int16_t>(SideWord(side));
+  ball.shotkind = static_cast<uint8_t>(kind);
+  ball.scorestate = static_cast<uint8_t>(points == 1   ? kScoreFreeThrow
+                                         : points == 3 ? kScoreThree
+                                                       : kScoreTwo);
+  ball.aftershot = 0;
+  ball.touches = 0;
+  ball.flighttime = 0;
+  ball.blocked = ball.goaltended = 0;
+  SIM.shooter = static_cast<int16_t>(id);
+  SIM.shotpoints = static_cast<int16_t>(points);
+  const bool made = Draw(1 << kChanceBits) < chance;
+  ball.shotresult = made ? (Chance(200) ? 2 : kind == kLayup && Chance(500) ? 3 : 1) : 0;
+  int32_t* pos = BallPos();
+  pos[0] = shooter.pos[0];
+  pos[1] = shooter.pos[1];
+  pos[2] = kind == kDunk ? kRimHeight * kPositionOne + kFoot : kReleaseHeight;
+  const int32_t distance = DistanceToBasket(shooter, side);
+  int ticks = kind == kDunk ? 6 : kind == kLayup ? 20 : 28 + static_cast<int>(distance / kFoot);
+  if (kind == kFreeThrowShot) ticks = 50;
+  // A make drops through the ring; a miss hits the front or back of it.
+  int32_t aim[3] = {BasketX(side), 0, kRimHeight * kPositionOne};
+  if (!made) {
+    const int32_t edge = kRimRadius * kPositionOne;
+    aim[0] += (Draw(2) ? edge : -edge);
+    aim[1] += Draw(2 * edge + 1) - edge;
+  }
+  Launch(aim, ticks);
+  SIM.shotticks = static_cast<int16_t>(ticks);
+  if (kind != kFreeThrowShot)
+    MATCHGLOBALS.shotclock = GAMESETUP.shotclock ? MATCHGLOBALS.shotclock : -1;
+}
+
+void BALL_Tick() {
+  BALLREC& ball = Ball();
+  switch (ball.state) {
+    case kBallHeld:
+    case kBallSet: {
+      if (ball.holder < 0) return;
+      const ACTOR& holder = Player(ball.holder);
+      int32_t* pos = BallPos();
+      pos[0] = holder.pos[0];
+      pos[1] = holder.pos[1];
+      pos[2] = holder.pos[2] + kHandHeight;
+      break;
+    }
+    case kBallPassed: Pass(); break;
+    case kBallLoose: LooseBall(); break;
+    case kBallShot:
+      ++ball.flighttime;
+      if (Blocked()) return;
+      Integrate();
+      if (BallPos()[2] < kRimHeight * kPositionOne && ball.vel[2] < 0) ball.aftershot = 1;
+      if (--SIM.shotticks <= 0) {
+        for (int axis = 0; axis < 3; ++axis) BallPos()[axis] = ball.aim[axis];
+        FinishShot();
+      }
+      break;
+    default: break;
+  }
+  if (SIM.assistticks > 0 && --SIM.assistticks == 0) SIM.assister = -1;
+}

@@ -1,0 +1,165 @@
+// What the parts of the simulation share beyond the match records: the running possession, the
+// offence's plan and the dead-ball sequence. Cleared by MATCH_Setup. Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "game/match/events/match_events.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/court.h"
+#include "game/state/fmath.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/random.h"
+#include "game/state/stat_line.h"
+#include "game/state/team_record.h"
+
+// One foot, and one second, in the simulation's units.
+constexpr int32_t kFoot = kCourtUnitsPerFoot * kPositionOne;
+constexpr int kSecond = kMatchTicksPerSecond;
+constexpr int32_t kGravity = 18;  // 32 feet a second squared, per tick squared
+constexpr int kChanceBits = 10;   // chances in 1024ths
+
+// Assignment states of the players (ACTOR::state).
+enum PlayerState : int16_t {
+  kStateSetUp,      // walks to his spot of a dead ball
+  kStateBringUp,    // brings the ball up the court
+  kStateRunPlay,    // runs his path of the called play
+  kStateDrive,      // drives at the basket
+  kStateShoot,      // in his shot, from the gather to the release
+  kStateGuard,      // guards his man
+  kStateHelp,       // helps on the ball
+  kStateRebound,    // goes for a loose ball
+  kStateGetBack,    // runs back on defence
+  kStateFastBreak,  // runs ahead on a break
+  kStateBench = kOffCourtState,
+};
+
+// BALLREC::shotkind.
+enum ShotKind : uint8_t { kJumpShot, kLayup, kDunk, kHook, kTipIn, kFreeThrowShot };
+
+// The ways a dead ball is restarted when its sequence ends.
+enum Restart : int16_t {
+  kRestartNone,
+  kRestartInbound,     // inbound by the side in possession from inboundspot
+  kRestartFreeThrows,  // the free throws of MATCHGLOBALS.freethrow
+  kRestartJumpBall,    // the tip-off
+  kRestartCheck,       // the one-on-one check ball at the top of the key
+};
+
+struct SimState {
+  int16_t offence;  // side 0 or 1 in possession, -1 none
+  int16_t restart;  // Restart when the stoppage ends
+  int16_t restartside;
+  int16_t stoppagelength;   // ticks of the running stoppage
+  int16_t frontcourt;       // the offence has had the ball over half court
+  int16_t inboundticks;     // ticks the inbounder has held the ball
+  int16_t backcourtticks;   // ticks the offence has taken to cross half court
+  int16_t keyticks[10];     // ticks each player has stood in the key he attacks
+  int16_t dribbling;        // the holder has dribbled since he caught the ball
+  int16_t holdticks;        // ticks the holder has had the ball
+  int16_t decisiontick;     // ticks until the holder decides again
+  int16_t passtarget;       // object id the pass goes to
+  int16_t passsteal;        // the defender who will steal it, -1 none
+  int16_t passticks;        // ticks of the pass's flight left
+  int16_t rebounder;        // who will win the loose ball, -1 none
+  int16_t shooter;          // object id of the shot in flight
+  int16_t shotpoints;       // 2 or 3
+  int16_t shotfouled;       // the shot was fouled: free throws after it
+  int16_t shotticks;        // ticks until the shot reaches the rim
+  int16_t assister;         // the passer who gets the assist, -1 none
+  int16_t assistticks;      // ticks the assist stays on offer
+  int16_t andone;           // the foul was on a make
+  int16_t fastbreak;        // the possession began with a steal or rebound in the open
+  int16_t lastshownsecond;  // of the game clock
+  int16_t lastshotsecond;
+  int16_t secondchance;    // the possession began with an offensive rebound
+  int16_t offturnover;     // the possession began with a turnover
+  int16_t pendingtimeout;  // side + 1 whose time-out is called at the next dead ball
+  int16_t oneononewinner;
+  int16_t oneononebacks;  // check-ball rule "after three": the side that scored three in a row
+  int16_t oneononerun;
+  int16_t refereeactive;
+  int16_t clockran;   // the game clock ran this tick
+  int16_t shotbonus;  // of a user's release, in 1024ths
+  uint32_t possessions[2];
+};
+
+inline SimState SIM;
+
+// The on-court player of an object id 0-9, and the side's first object.
+inline ACTOR& Player(int id) { return *ACTOR_Object(id); }
+inline int FirstOf(int side) { return side * 5; }
+inline int SideOfObject(int id) { return id < 5 ? 0 : 1; }
+inline int SideWord(int side) { return side * 5; }
+inline STATLINE& LineOf(const ACTOR& actor) {
+  return BOXSCORE[actor.side * kMatchRosterSize + actor.rosterslot];
+}
+
+// A draw of the main stream below `range`, and a chance of n/1024.
+inline int Draw(int range) { return static_cast<uint16_t>(RAND_NextGame()) % range; }
+inline bool Chance(int n) { return Draw(1 << kChanceBits) < n; }
+
+// The basket that a side attacks, in positions.
+inline int32_t BasketX(int side) { return TEAMRECS[side].direction * (kRimX * kPositionOne); }
+// Distance of an actor to the basket he attacks, in positions.
+int32_t DistanceToBasket(const ACTOR& actor, int side);
+inline int32_t Dist(const int32_t a[2], const int32_t b[2]) {
+  return FMATH_Dist((a[0] - b[0]) >> 4, (a[1] - b[1]) >> 4) << 4;
+}
+
+// players/movement.cpp
+void PLAYERS_Move();
+void PLAYERS_Drain();
+int PLAYERS_Rating(const ACTOR& actor, int rating);  // 0-99, with fatigue
+bool PLAYERS_InKey(const ACTOR& actor, int side);
+bool PLAYERS_InFrontcourt(const int32_t pos[2], int side);
+
+// teamai/team_ai.cpp
+void TEAMAI_Tick();
+void TEAMAI_NewPossession(int side);
+int TEAMAI_ShotChance(const ACTOR& shooter, int* points);
+void TEAMAI_SetTargets();
+int TEAMAI_NearestDefender(const ACTOR& actor, int32_t* distance);
+void TEAMAI_Shoot(ACTOR& holder);
+void TEAMAI_PassTo(ACTOR& holder, int to);
+int TEAMAI_BestReceiver(const ACTOR& holder);
+void TEAMAI_SetPlay(int play);
+
+// ball/ball.cpp
+void BALL_Give(int id);
+void BALL_Shoot(int id, int kind, int points, int chance);
+void BALL_Pass(int from, int to, int code);
+void BALL_Tick();
+void BALL_MakeDead(const int32_t spot[2]);
+
+// rules/referee.cpp
+void REF_Tick();
+void REF_StopPlay(int stoppage, int ruling, int player, int restart, int restartside);
+void REF_CallFoul(int ruling, int fouler, int fouled, int shots);
+void REF_Violation(int ruling, int player);
+void REF_ShootingFoul(int fouler, int shooter, int points, bool made);
+int REF_FoulChance(int frequency);  // of 1024, for a close contest
+void REF_Stoppage();
+void REF_StartPeriod();
+void REF_EndPeriod();
+void REF_Timeout(int side);
+void REF_ScoreFreeThrow(int shooter, bool made);
+
+// statistics/match_stats.cpp
+void STATS_Add(const ACTOR& actor, int code, int value = 1);
+void STATS_FieldGoal(const ACTOR& shooter, int points, bool made);
+void STATS_Score(int side, int points, const ACTOR& scorer);
+void STATS_RecordShot(const ACTOR& shooter, int points, bool made);
+void STATS_Rebound(const ACTOR& actor, bool offensive);
+void STATS_Turnover(const ACTOR& actor);
+void STATS_CountTime();
+void STATS_ChangePossession(int side);
+
+// users/user_control.cpp
+void USERS_Setup();
+void USERS_Read(const uint32_t input[]);
+bool USERS_Controls(const ACTOR& actor);
+void USERS_Tick();
+void USERS_GiveBall(int id);

@@ -1,0 +1,206 @@
+// The people at the controllers: each moves his player with the stick; on offence he holds the
+// man with the ball, on defence the man nearest it or the one he switches to.
+#include <algorithm>
+
+#include "game/input/user_input.h"
+#include "game/match/sim_state.h"
+#include "game/state/match_setup.h"
+#include "game/state/user_record.h"
+
+namespace {
+
+constexpr int kSwitchLock = 20;
+constexpr int kTurboFlag = 1 << 4;
+constexpr int kApexTicks = 24;  // from the jump to the top of it
+
+bool Held(const USERREC& user, int action) { return user.input & (1u << action); }
+bool Pressed(const USERREC& user, int action) {
+  return (user.input & ~user.previous) & (1u << action);
+}
+bool Released(const USERREC& user, int action) {
+  return (~user.input & user.previous) & (1u << action);
+}
+
+void Control(USERREC& user, int u, int id) {
+  if (user.controlled == id) return;
+  if (user.controlled >= 0 && Player(user.controlled).user == u + 1)
+    Player(user.controlled).user = kComputerControlled;
+  user.controlled = static_cast<int16_t>(id);
+  if (id >= 0) Player(id).user = static_cast<int8_t>(u + 1);
+}
+
+// The stick: direction from the four bits, strength from the deflection nibbles.
+void Stick(const USERREC& user, int32_t* x, int32_t* y) {
+  const int deflect_x = (user.input >> 24) & 15, deflect_y = (user.input >> 28) & 15;
+  const int sx = Held(user, kActionRight) - Held(user, kActionLeft);
+  const int sy = Held(user, kActionUp) - Held(user, kActionDown);
+  *x = sx * (deflect_x ? deflect_x : 15);
+  *y = sy * (deflect_y ? deflect_y : 15);
+}
+
+void Move(const USERREC& user, ACTOR& actor) {
+  int32_t sx, sy;
+  Stick(user, &sx, &sy);
+  int32_t top = (12 * kFoot + PLAYERS_Rating(actor, 11) * kFoot / 12) / kSecond;
+  if (Held(user, kActionTurbo)) {
+    top = top * 6 / 5;
+    actor.flags |= kTurboFlag;
+  } else {
+    actor.flags &= ~kTurboFlag;
+  }
+  const bool planted = CURRENTBALL->holder == actor.id && CURRENTBALL->state == kBallSet;
+  const int32_t len = std::max<int32_t>(FMATH_Dist(sx, sy), 1);
+  actor.vel[0] = planted ? 0 : sx * top / std::max<int32_t>(len, 15);
+  actor.vel[1] = planted ? 0 : sy * top / std::max<int32_t>(len, 15);
+  actor.target[0] = actor.pos[0];
+  actor.target[1] = actor.pos[1];
+}
+
+int NearestToBall(int side) {
+  const int32_t* at = CURRENTBALL->actor->pos;
+  int best = -1;
+  int32_t best_d = 1 << 30;
+  for (int id = FirstOf(side); id < FirstOf(side) + 5; ++id) {
+    if (Player(id).state >= kOffCourtState) continue;
+    const int32_t d = Dist(Player(id).pos, at);
+    if (d < best_d) best = id, best_d = d;
+  }
+  return best;
+}
+
+// The next man of the side, by distance from the ball, after the one he holds.
+int NextDefender(int side, int current) {
+  for (int step = 1; step <= 5; ++step) {
+    const int id = FirstOf(side) + (current - FirstOf(side) + step) % 5;
+    if (Player(id).state < kOffCourtState) return id;
+  }
+  return current;
+}
+
+void Offence(USERREC& user, ACTOR& actor) {
+  BALLREC& ball = *CURRENTBALL;
+  if (ball.holder != actor.id) return;
+  const bool held = ball.state == kBallHeld || ball.state == kBallSet;
+  if (!held) return;
+  if (Pressed(user, kActionPass) || Pressed(user, kActionDirectPassSwitch)) {
+    const int to = TEAMAI_BestReceiver(actor);
+    if (to >= 0)
+      TEAMAI_PassTo(actor, to);
+    else if (ball.state == kBallSet)
+      ball.state = kBallHeld;
+    return;
+  }
+  if (ball.state == kBallSet) return;
+  if (!GAMESETUP.shotcontrol) {
+    if (Pressed(user, kActionShoot) || Pressed(user, kActionDunk)) TEAMAI_Shoot(actor);
+    return;
+  }
+  // With shot control he jumps on the press and lets go at the top of his jump.
+  if (Pressed(user, kActionShoot) || Pressed(user, kActionDunk))
+    actor.shotstate = 1;
+  else if (Held(user, kActionShoot) || Held(user, kActionDunk))
+    ++actor.shotstate;
+  if ((Released(user, kActionShoot) || Released(user, kActionDunk)) && actor.shotstate > 0) {
+    const int off = std::abs(actor.shotstate - kApexTicks);
+    SIM.shotbonus = static_cast<int16_t>(off <= 3 ? 60 : -12 * off);
+    actor.shotstate = 0;
+    TEAMAI_Shoot(actor);
+  }
+}
+
+void Defence(USERREC& user, int u) {
+  if (user.switchlock > 0) --user.switchlock;
+  const bool asked = Pressed(user, kActionSwitch) || Pressed(user, kActionDirectPassSwitch);
+  if (asked && user.switchlock == 0) {
+    Control(user, u, NextDefender(user.side, user.controlled));
+    user.switchlock = kSwitchLock;
+  } else if (user.controlled < 0 || SideOfObject(user.controlled) != user.side) {
+    Control(user, u, NearestToBall(user.side));
+  }
+  if (user.controlled < 0) return;
+  ACTOR& actor = Player(user.controlled);
+  BALLREC& ball = *CURRENTBALL;
+  if (Pressed(user, kActionSteal) && ball.holder >= 0 && ball.state == kBallHeld &&
+      Dist(actor.pos, Player(ball.holder).pos) < 4 * kFoot) {
+    // A reach: a steal, a foul, or nothing.
+    ACTOR& holder = Player(ball.holder);
+    if (GAMESETUP.deffouls && Chance(GAMESETUP.deffouls * 20)) {
+      REF_CallFoul(kRulingDefensiveFoul, actor.id, holder.id, 0);
+    } else if (Chance(120 + PLAYERS_Rating(actor, 4) * 3 - PLAYERS_Rating(holder, 8) * 2)) {
+      STATS_Turnover(holder);
+      STATS_Add(actor, kStatSteals);
+      ++TEAMRECS[actor.side].counter[kTeamSteals];
+      MATCHEVENT_Raise(kEventSteal, actor.id);
+      TEAMAI_NewPossession(actor.side);
+      BALL_Give(actor.id);
+    }
+  }
+}
+
+}  // namespace
+
+void USERS_Setup() {
+  for (int u = 0; u < kMatchUsers; ++u) {
+    USERREC& user = USERS[u];
+    user.controlled = -1;
+    user.input = user.previous = 0;
+    user.switchlock = 0;
+    user.tonight = {};
+    user.ticks = 0;
+    user.slot = &MATCHSETUP.slots[u];
+    const uint8_t side = GAMESETUP.ctrlside[u];
+    user.side = static_cast<int16_t>(side == kSideHome ? 0 : side == kSideAway ? 1 : -1);
+    user.position = GAMESETUP.ctrlpos[u];
+    if (user.side < 0) continue;
+    ++TEAMRECS[user.side].humancontrollers;
+    const int place = user.position >= 0 && user.position < 5 ? user.position : 4;
+    int id = FirstOf(user.side) + place;
+    if (Player(id).state >= kOffCourtState) id = FirstOf(user.side);
+    if (Player(id).user > kComputerControlled) continue;
+    Control(user, u, id);
+  }
+}
+
+void USERS_Read(const uint32_t input[]) {
+  for (int u = 0; u < kMatchUsers; ++u) {
+    USERS[u].previous = USERS[u].input;
+    USERS[u].input = USERS[u].side >= 0 ? input[u] : 0;
+  }
+}
+
+bool USERS_Controls(const ACTOR& actor) { return actor.user > kComputerControlled; }
+
+void USERS_GiveBall(int id) {
+  const int side = SideOfObject(id);
+  for (int u = 0; u < kMatchUsers; ++u) {
+    USERREC& user = USERS[u];
+    if (user.side != side) continue;
+    // The user who held the passer, or the side's first, takes the man with the ball.
+    if (user.controlled >= 0 && SideOfObject(user.controlled) == side &&
+        CURRENTBALL->passer != user.controlled && user.controlled != CURRENTBALL->lastholder) {
+      bool another = false;
+      for (int v = 0; v < kMatchUsers; ++v)
+        another |= v != u && USERS[v].controlled == CURRENTBALL->passer;
+      if (another) continue;
+    }
+    Control(user, u, id);
+    return;
+  }
+}
+
+void USERS_Tick() {
+  for (int u = 0; u < kMatchUsers; ++u) {
+    USERREC& user = USERS[u];
+    if (user.side < 0) continue;
+    if (SIM.offence == user.side) {
+      if (user.controlled < 0 || SideOfObject(user.controlled) != user.side)
+        Control(user, u, NearestToBall(user.side));
+    } else {
+      Defence(user, u);
+    }
+    if (user.controlled < 0) continue;
+    ACTOR& actor = Player(user.controlled);
+    Move(user, actor);
+    if (SIM.offence == user.side) Offence(user, actor);
+  }
+}

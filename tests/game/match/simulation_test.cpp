@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/input/user_input.h"
+#include "game/match/events/match_events.h"
+#include "game/match/simulation.h"
+#include "game/state/ball.h"
+#include "game/state/court.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "game/state/stat_line.h"
+#include "game/state/team_record.h"
+
+namespace {
+
+// Ratings by position, centre first, as the league makes them.
+constexpr uint8_t kLines[5][22] = {
+    {47, 1, 34, 60, 34, 42, 56, 61, 36, 53, 63, 50, 45, 54, 34, 77, 67, 10, 14, 61, 61, 50},
+    {56, 4, 38, 62, 39, 26, 50, 59, 42, 60, 62, 60, 55, 65, 44, 75, 71, 13, 17, 67, 65, 52},
+    {65, 42, 51, 58, 45, 21, 36, 47, 55, 65, 61, 71, 65, 71, 58, 67, 75, 18, 22, 70, 60, 56},
+    {68, 52, 54, 50, 48, 17, 25, 39, 62, 68, 64, 75, 73, 72, 67, 57, 71, 20, 24, 69, 54, 58},
+    {65, 55, 60, 25, 55, 15, 21, 37, 77, 72, 69, 79, 77, 65, 79, 51, 72, 19, 23, 71, 55, 58},
+};
+
+void MakeSide(MatchSide& side, int boost) {
+  side.player_count = 12;
+  for (int i = 0; i < 12; ++i) {
+    SEPLAYER& p = side.players[i];
+    p = {};
+    const int position = i % 5;
+    std::snprintf(p.NAME, sizeof p.NAME, "Player%d", i);
+    p.PLAYERID = static_cast<int16_t>(100 + i);
+    p.NUMBER = static_cast<int8_t>(i + 3);
+    p.POSITION = p.POSITION2 = static_cast<uint8_t>(position);
+    p.HEIGHT = static_cast<uint8_t>(84 - position * 2);
+    p.WEIGHT = 220;
+    const int bench = i >= 5 ? -6 : 0;
+    for (int r = 0; r < 22; ++r) {
+      int value = kLines[position][r];
+      if (r != 17 && r != 18) value += boost + bench;
+      p.ratings[r] = static_cast<uint8_t>(std::clamp(value, 1, 99));
+    }
+    p.OVERALLRTG = static_cast<uint8_t>(70 + boost + bench);
+  }
+}
+
+// A match between two made-up sides, with the rules of the simulation style.
+void SetUpMatch(int home_boost = 0, int away_boost = 0, uint32_t seed = 1234) {
+  MATCHSETUP = {};
+  GAMESETUP = {};
+  MakeSide(MATCHSETUP.home, home_boost);
+  MakeSide(MATCHSETUP.away, away_boost);
+  for (int i = 0; i < 12; ++i)
+    MATCHSETUP.home_lineup[i] = MATCHSETUP.away_lineup[i] = static_cast<int16_t>(i);
+  MATCHSETUP.exhibhome = 3;
+  MATCHSETUP.exhibaway = 7;
+  GAMESETUP.quarter = 10;  // twelve minutes
+  GAMESETUP.style = kStyleSimulation;
+  GAMESETUP.deffouls = GAMESETUP.charging = 4;
+  GAMESETUP.foulout = 6;
+  for (uint8_t* rule :
+       {&GAMESETUP.oob, &GAMESETUP.backcourt, &GAMESETUP.traveling, &GAMESETUP.goaltending,
+        &GAMESETUP.threeinkey, &GAMESETUP.inbound, &GAMESETUP.halfcourt, &GAMESETUP.shotclock,
+        &GAMESETUP.injuries, &GAMESETUP.fatigue, &GAMESETUP.illegaldefense})
+    *rule = 1;
+  GAMESETUP.outofplay = 1;
+  GAMESETUP.referee = 1;
+  GAMESETUP.seed = seed;
+  GAMESETUP.seed2 = seed * 7 + 1;
+}
+
+const MatchInput kNoInput[kMatchUsers] = {};
+
+int PlayToEnd(int limit = 60 * 60 * 90) {
+  int ticks = 0;
+  while (!MATCH_IsOver() && ticks < limit) MATCH_Tick(kNoInput), ++ticks;
+  return ticks;
+}
+
+int Sum(int side, int code) {
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) sum += BOXSCORE[side * 12 + i].value[kBoxScoreGame][code];
+  return sum;
+}
+
+TEST(Simulation, AMatchPlaysToTheBuzzerAndTheBoxScoreAddsUp) {
+  SetUpMatch();
+  MATCH_Setup();
+  PlayToEnd();
+  ASSERT_TRUE(MATCH_IsOver());
+  EXPECT_EQ(MATCHGLOBALS.matchstop, kStopEndOfGame);
+  EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
+  const int64_t game_ticks = (4 * 12 * 60 + MATCHGLOBALS.overtimes * 5 * 60) * 60;
+  for (int side = 0; side < 2; ++side) {
+    int64_t ticks = 0;
+    for (int i = 0; i < 12; ++i) {
+      const int16_t* v = BOXSCORE[side * 12 + i].value[kBoxScoreGame];
+      EXPECT_EQ(v[kStatPoints],
+                2 * v[kStatTwosMade] + 3 * v[kStatThreesMade] + v[kStatFreeThrowsMade]);
+      EXPECT_EQ(v[kStatFieldGoalsMade], v[kStatTwosMade] + v[kStatThreesMade]);
+      EXPECT_EQ(v[kStatRebounds], v[kStatOffensiveRebounds] + v[kStatDefensiveRebounds]);
+      ticks += BOXSCORE[side * 12 + i].ticks[kBoxScoreGame];
+    }
+    EXPECT_EQ(Sum(side, kStatPoints), TEAMRECS[side].score);
+    EXPECT_EQ(ticks, 5 * game_ticks);
+    EXPECT_EQ(TEAMRECS[side].shotcount, Sum(side, kStatFieldGoalsAttempted));
+  }
+  EXPECT_GT(MATCHEVENT_Count(kEventShotScored), 0u);
+}
+
+TEST(Simulation, TheSameSeedPlaysTheSameMatch) {
+  std::vector<uint32_t> first;
+  for (int run = 0; run < 2; ++run) {
+    SetUpMatch(0, 0, 99);
+    GAMESETUP.quarter = 1;
+    MATCH_Setup();
+    std::vector<uint32_t> checks;
+    while (!MATCH_IsOver()) MATCH_Tick(kNoInput), checks.push_back(MATCH_CheckValue());
+    if (run == 0)
+      first = checks;
+    else
+      EXPECT_EQ(checks, first);
+  }
+}
+
+TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
+  int points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, to = 0, fouls = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SetUpMatch(0, 0, seed * 7919);
+    MATCH_Setup();
+    PlayToEnd();
+    for (int side = 0; side < 2; ++side) {
+      points += TEAMRECS[side].score;
+      fgm += Sum(side, kStatFieldGoalsMade), fga += Sum(side, kStatFieldGoalsAttempted);
+      tpm += Sum(side, kStatThreesMade), tpa += Sum(side, kStatThreesAttempted);
+      ftm += Sum(side, kStatFreeThrowsMade), fta += Sum(side, kStatFreeThrowsAttempted);
+      to += Sum(side, kStatTurnovers), fouls += Sum(side, kStatFouls);
+    }
+  }
+  std::printf("points %.1f fg %.3f 3p %.3f ft %.3f to %.1f fouls %.1f fga %.1f 3pa %.1f fta %.1f\n",
+              points / 40.0, fgm * 1.0 / fga, tpm * 1.0 / tpa, ftm * 1.0 / fta, to / 40.0,
+              fouls / 40.0, fga / 40.0, tpa / 40.0, fta / 40.0);
+  EXPECT_GE(points / 40.0, 85);
+  EXPECT_LE(points / 40.0, 115);
+  EXPECT_GE(fgm * 1.0 / fga, 0.40);
+  EXPECT_LE(fgm * 1.0 / fga, 0.50);
+  EXPECT_GE(tpm * 1.0 / tpa, 0.30);
+  EXPECT_LE(tpm * 1.0 / tpa, 0.40);
+  EXPECT_GE(ftm * 1.0 / fta, 0.65);
+  EXPECT_LE(ftm * 1.0 / fta, 0.80);
+  EXPECT_GE(fouls / 40.0, 15);
+  EXPECT_LE(fouls / 40.0, 25);
+}
+
+}  // namespace
