@@ -153,6 +153,28 @@ TEST_F(Saves, ADamagedSaveIsNamedAndRefused) {
   EXPECT_NE(League(), league);
 }
 
+// The game starts from the default league, and goes on with the working one when that is damaged,
+// or with the shipped one when both are.
+TEST_F(Saves, ADamagedDefaultLeagueLeavesTheGameALeagueToStartWith) {
+  platform::SetMessageBoxHook([](const char*, const char*, UINT) { return IDOK; });
+  Shrink();
+  ASSERT_TRUE(se_save_league(0, kSaveDefault));
+  Change();
+  const std::vector<int> changed = RosterIds(0);
+  WriteScratchFile("saves/DEFAULT/TEAMS.DBF", "damaged");
+  se_exit();
+  EXPECT_FALSE(se_load_league(0, kSaveDefault));
+  ASSERT_TRUE(engine.started);
+  EXPECT_EQ(RosterIds(0), changed);
+
+  se_exit();
+  WriteScratchFile("demo/dbdata/PLAYERS.DBF", "damaged");
+  EXPECT_FALSE(se_load_league(0, kSaveDefault));
+  ASSERT_TRUE(engine.started);
+  EXPECT_EQ(se_teams_count(), kTeamCount);
+  platform::SetMessageBoxHook(nullptr);
+}
+
 TEST_F(Saves, ASnapshotLastsUntilItIsRestored) {
   Shrink();
   const Files before = League();

@@ -90,7 +90,6 @@ const TableSchema* SchemaOf(const std::string& path) {
 }
 
 bool HasColumns(DATA4* table, const TableSchema& schema) {
-  Override4 quiet(Environment()->errOnFieldName, 0);
   for (const Column& column : schema.columns) {
     const FIELD4* field = d4field(table, column.name);
     if (!field || f4type(field) != column.type || f4len(field) != column.width) return false;
@@ -99,30 +98,42 @@ bool HasColumns(DATA4* table, const TableSchema& schema) {
 }
 
 // A table is whole when it opens, its header's count fits its length exactly, and it has every
-// column that the game reads, of its type and width.
+// column that the game reads, of its type and width. It is looked at in an environment of its own,
+// since the engine's may not be started, and is closed when the tables are being copied.
 bool IsWhole(const std::string& path) {
   const TableSchema* schema = SchemaOf(path);
   if (!schema) return false;
-  ENV4* environment = Environment();
-  Override4 quiet(environment->errSilent, 1);
-  Override4 exact(environment->recordCountCheck, uint8_t{1});
-  DATA4* table = d4open(environment, path.c_str());
+  ENV4 environment;
+  env4init(&environment, 0, kDbVersion, sizeof environment);
+  environment.errSilent = 1;
+  environment.errOnFieldName = 0;
+  environment.recordCountCheck = 1;
+  environment.autoOpen = 0;
+  DATA4* table = d4open(&environment, path.c_str());
   const bool whole = table && HasColumns(table, *schema);
   if (table) d4close(table);
-  error4set(environment, 0);
+  env4initUndo(&environment);
   return whole;
 }
 
-// Names the first damaged table of a saved league to the player, who keeps the league he has.
-bool AllWhole(const FileSet& files) {
+// Names the first damaged table to the player: the saved ones, or else the working ones.
+bool AllWhole(const FileSet& files, std::string FileCopy::*side = &FileCopy::target) {
   for (const FileCopy& file : files) {
-    if (IsWhole(file.target)) continue;
+    if (IsWhole(file.*side)) continue;
     char text[kPathSize + 128];
-    TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_LEAGUE"), file.target.c_str());
+    TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_LEAGUE"), (file.*side).c_str());
     PCUTIL_ErrorBox(text);
     return false;
   }
   return true;
+}
+
+// When a saved league is refused at the start, the game goes on with the working league, or where
+// that is damaged too, with the shipped one.
+void KeepWorkingLeague(const FileSet& files) {
+  if (engine.started) return;
+  if (!AllWhole(files, &FileCopy::source)) se_reset_from_origdb();
+  Reopen();
 }
 
 bool CopyBack(FileSet files) {
@@ -151,7 +162,10 @@ int se_load_league(int16_t slot, int type) {
     Reopen();
     return 0;
   }
-  if (!AllWhole(files)) return 0;
+  if (!AllWhole(files)) {
+    KeepWorkingLeague(files);
+    return 0;
+  }
   const bool loaded = CopyBack(files);
   se_teams_recalc();
   return loaded;
