@@ -276,6 +276,8 @@ TEST(Sound, DamagedOrMissingFilesOnlyLeaveSilence) {
 }
 
 TEST(Sound, FreeingAnAbsentBankLeavesTheOthers) {
+  InstallGame();
+  fs::remove(ScratchFolder() / "demo/sound/ctfx10c.bnk");
   Play({}, [] {
     SetMusicVolume(0);
     player::OnGameThread([] {
@@ -320,6 +322,8 @@ TEST(CourtSound, HasRoomForTenVoices) {
 TEST(CourtSound, AClipWaitsForItsDeadlineAndAMissingJingleIsPassedOver) {
   InstallTone("demo/songs/tpoint.asf", 120);
   InstallTone("demo/ditty/ditty01.asf", 120);
+  for (const char* second_list : {"demo/ditty/ditty02.asf", "demo/ditty/ditty03.asf"})
+    fs::remove(ScratchFolder() / second_list);
   Play({.clock_speed = 4}, [] {
     player::OnGameThread([] {
       Music_Stop();
