@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "game/base/tempdir.h"
 #include "game/render/camera.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
@@ -36,9 +35,6 @@
 namespace {
 
 constexpr int kTextureHeapBytes = 32 << 20;
-
-// The list of scratch files that a match makes for its players.
-constexpr int kPlayerFileList = 1;
 
 struct DirectionalLight {
   COORD3 direction;
@@ -77,13 +73,6 @@ void CreateNullTextures() {
     g_textureUnits.nulltexture[unit] =
         DTEX_create(1, 1, TEXTURE_ARGB_1555, PALETTE_NONE, unit << 16, kNames[unit]);
   }
-}
-
-void RENDINIT_LoadFrontEndResources() {
-  if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
-  tempdir_clear(kPlayerFileList);
-  WINDOW_release();
-  RENDER_FrontEnd().load_background();
 }
 
 int AddLight(KOVLIGHTTYPE type, float intensity, bool on) {
@@ -194,6 +183,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
 void RENDER_Shutdown() {
   if (g_frontEnd) {
     RENDER_FrontEnd().free_background();
+    RENDINIT_FreeResources();
   } else {
     StopMatch();
   }

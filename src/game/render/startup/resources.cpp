@@ -19,6 +19,7 @@
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
@@ -293,6 +294,24 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   tempdir_clear(kPlayerFileList);
   RENDINIT_WriteHeadModels();
   g_loaded.loaded = true;
+}
+
+void RENDINIT_LoadFrontEndResources() {
+  std::fill(std::begin(g_pickColours), std::end(g_pickColours), 0);
+  if (!g_loaded.loaded) {
+    const std::string common = ArchivePath("miscgame", "common.viv");
+    static constexpr ResourceSlot kBallSlots[] = {
+        kSlotBallShapes, kSlotMoneyBallShapes, kSlotBall,   kSlotBall2, kSlotBall3,
+        kSlotDecal,      kSlotDecal2,          kSlotDecal3, kSlotBumps};
+    const SlotNames names = RENDINIT_SlotNames();
+    for (ResourceSlot slot : kBallSlots)
+      Keep(FILE_loadandunpack(EntryPath(common, names[slot]).c_str(), 0), slot, names[slot]);
+  }
+  if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
+  tempdir_clear(kPlayerFileList);
+  WINDOW_release();
+  g_loaded.loaded = true;
+  RENDER_FrontEnd().load_background();
 }
 
 void RENDINIT_FreeResources() {

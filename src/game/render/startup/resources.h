@@ -71,6 +71,9 @@ std::array<std::string, kSideFiles> RENDINIT_SideFileNames(const char* home, con
 void RENDINIT_LoadResources(bool frontend, const char* home, const char* away);
 void RENDINIT_FreeResources();
 
+// The front end's: the balls and their decals, the scratch folder and the moving background.
+void RENDINIT_LoadFrontEndResources();
+
 // What was loaded: a block, or a model for a .bin slot; null for what was not there.
 void* RENDINIT_Block(int slot);
 MODEL* RENDINIT_Model(int slot);
