@@ -45,6 +45,11 @@ inline constexpr GameFile kFrontEndBank{"sound", "pcfrnt2k.bnk"};
 inline constexpr GameFile kFirstSong{"songs", "song001.asf"};
 inline constexpr GameFile kIntroMovie{"movies", "roveduva.pvl"};
 
+// The players' clips: the front end's and a match's body clips, and the faces.
+inline constexpr GameFile kFrontEndClips{"anims", "feanim.bin"};
+inline constexpr GameFile kMatchClips{"anims", "mtanim.bin"};
+inline constexpr GameFile kFaceClips{"anims", "fanimnul.bin"};
+
 // In the install folder itself.
 inline constexpr char kInstallTable[] = "install.dat";
 inline constexpr char kSalaryFile[] = "salary.ini";

@@ -1,0 +1,211 @@
+#include "game/animation/animation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "figure.h"
+#include "game/animation/clip_numbers.h"
+#include "game/state/game_files.h"
+
+namespace {
+
+std::vector<uint8_t> ReadStaged(const GameFile& file) {
+  std::ifstream in(std::string(KOV_STAGE_DIR) + "/demo/" + file.folder + "/" + file.name,
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Animation : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    match_ = ReadStaged(gamefile::kMatchClips);
+    frontend_ = ReadStaged(gamefile::kFrontEndClips);
+    face_ = ReadStaged(gamefile::kFaceClips);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(MOCAP_LoadBodyBank(match_, "mtanim.bin")) << MOCAP_LastError();
+    ASSERT_TRUE(MOCAP_LoadFaceBank(face_, "fanimnul.bin")) << MOCAP_LastError();
+  }
+  static inline std::vector<uint8_t> match_, frontend_, face_;
+};
+
+TEST_F(Animation, BanksHoldEveryClipThatTheGameAsksFor) {
+  std::vector<int> match = {clip::kMatchStand, clip::kPresented};
+  for (int n = 0; n < clip::kMatchIdleCount; ++n) match.push_back(clip::kMatchIdle + n);
+  for (int n : {clip::kWalk, clip::kRun, clip::kSprint, clip::kBackpedal, clip::kSlideLeft,
+                clip::kDribbleRun, clip::kJumpShot, clip::kDunkOneHand, clip::kChestPass,
+                clip::kRefThreeTry, clip::kRefThreeGood, clip::kRefTwoGood, clip::kRefFreeThrows,
+                clip::kRefNoBasket, clip::kRefInbound})
+    match.push_back(n);
+  for (int n : match) EXPECT_NE(MOCAP_Clip(n), nullptr) << "clip " << n;
+  ASSERT_TRUE(MOCAP_LoadBodyBank(frontend_, "feanim.bin")) << MOCAP_LastError();
+  for (int n = 0; n <= clip::kFrontEndLast; ++n) EXPECT_NE(MOCAP_Clip(n), nullptr) << "clip " << n;
+  for (int n = 0; n < faceclip::kCount; ++n) EXPECT_NE(MOCAP_FaceClip(n), nullptr);
+}
+
+TEST_F(Animation, ABrokenBankIsRefusedByNameAndTheLoadedOneStays) {
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  } cases[] = {{"magic", 0, 'X'}, {"bones", 6, 21}, {"frames run past the end", 12 + 12, 0xFF}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = match_;
+    bad[c.at + (c.at == 24 ? 3 : 0)] = c.value;
+    EXPECT_FALSE(MOCAP_LoadBodyBank(bad, "mtanim.bin")) << c.what;
+    EXPECT_NE(MOCAP_LastError().find("mtanim.bin"), std::string::npos);
+    EXPECT_NE(MOCAP_Clip(clip::kRun), nullptr) << c.what;
+  }
+  std::vector<uint8_t> cut(match_.begin(), match_.begin() + match_.size() / 2);
+  EXPECT_FALSE(MOCAP_LoadBodyBank(cut, "mtanim.bin"));
+  std::vector<uint8_t> face(face_.begin(), face_.begin() + face_.size() - 3);
+  EXPECT_FALSE(MOCAP_LoadFaceBank(face, "fanimnul.bin"));
+  EXPECT_NE(MOCAP_LastError().find("fanimnul.bin"), std::string::npos);
+  EXPECT_NE(MOCAP_FaceClip(68), nullptr);
+}
+
+TEST_F(Animation, ClipsStartQueueFourDeepAndFinish) {
+  ACTOR actor = FIGURE_Actor(0);
+  EXPECT_EQ(ANIM_SetBody(&actor, 9999, 1), 0);
+  ASSERT_EQ(ANIM_SetBody(&actor, clip::kJumpShot, 0), 1);
+  EXPECT_EQ(ANIM_SetBody(&actor, clip::kJumpShot, 0), 0);  // already playing
+  EXPECT_EQ(ANIM_SetBody(&actor, clip::kJumpShot, 1), 1);
+  for (int n = 0; n < kAnimQueueDepth; ++n)
+    EXPECT_EQ(ANIM_QueueBody(&actor, clip::kChestPass, 0), 1);
+  EXPECT_EQ(ANIM_QueueBody(&actor, clip::kMatchStand, 0), 0);
+  EXPECT_EQ(ANIM_QueueLenBody(&actor), kAnimQueueDepth);
+  static int ends;
+  ends = 0;
+  actor.channel[kChannelUpper].onend = [](ACTOR*, int channel) {
+    ends += channel == kChannelUpper;
+  };
+  for (int tick = 0; tick < 60 * 30 && !ANIM_BodyDone(&actor); ++tick) ANIM_Advance(&actor, 0);
+  EXPECT_TRUE(ANIM_BodyDone(&actor));
+  EXPECT_EQ(ANIM_QueueLenBody(&actor), 0);
+  EXPECT_EQ(actor.channel[kChannelLower].clip, clip::kChestPass);
+  EXPECT_EQ(ends, 1 + kAnimQueueDepth);
+}
+
+TEST_F(Animation, ACycleLoopsAndCarriesHimAtItsGroundSpeed) {
+  ACTOR actor = FIGURE_Actor(256);  // facing along the floor's y
+  ANIM_SetBody(&actor, clip::kRun, 1);
+  const CLIP* run = MOCAP_Clip(clip::kRun);
+  const int ticks = 60 * 3;
+  for (int tick = 0; tick < ticks; ++tick) {
+    ANIM_Advance(&actor, 0);
+    PLAYER_Integrate(&actor);
+  }
+  EXPECT_FALSE(ANIM_BodyDone(&actor));
+  const double cycle = static_cast<double>(run->frames.size() - 1) / run->rate;
+  const double per_second = run->frames.back().root[2] / cycle;
+  EXPECT_NEAR(actor.pos[1], per_second * 3, per_second * 0.01);
+  EXPECT_NEAR(actor.pos[0], 0, 64);
+}
+
+TEST_F(Animation, PlantedFeetStayWithinAnInch) {
+  const double kInch = 64.0 / 12;
+  for (int number : {clip::kWalk, clip::kJog, clip::kRun, clip::kSprint, clip::kBackpedal,
+                     clip::kSlideLeft, clip::kSlideRight, clip::kDribbleWalk, clip::kDribbleRun}) {
+    const CLIP* cycle = MOCAP_Clip(number);
+    ASSERT_NE(cycle, nullptr);
+    for (auto [down_mark, up_mark, ankle] :
+         {std::tuple{kMarkLeftDown, kMarkLeftUp, 2}, std::tuple{kMarkRightDown, kMarkRightUp, 7}}) {
+      int down = -1, up = -1;
+      for (const CLIPMARK& mark : cycle->marks) {
+        if (mark.kind == down_mark) down = mark.frame;
+        if (mark.kind == up_mark) up = mark.frame;
+      }
+      ASSERT_GE(down, 0);
+      ASSERT_GE(up, 0);
+      const int length = static_cast<int>(cycle->frames.size()) - 1;
+      ACTOR actor = FIGURE_Actor(100);
+      ANIM_SetBody(&actor, number, 1);
+      double worst = 0;
+      bool planted = false;
+      Point3 at[2];
+      for (int tick = 0; tick < 60 * 3; ++tick) {
+        ANIM_Advance(&actor, 0);
+        PLAYER_Integrate(&actor);
+        ANIM_BuildPose(&actor);
+        const double frame = actor.channel[kChannelLower].key / 65536.0;
+        const double into = std::fmod(frame - down + length, length);
+        // Planted from the frame of its mark down to the frame before its mark up.
+        const bool now = into <= std::fmod(up - down + length, length) - 1;
+        const Figure figure = FIGURE_Pose(actor);
+        const Point3 points[2] = {figure.joint[ankle], figure.joint[ankle + 1]};
+        if (now && !planted) std::copy(points, points + 2, at);
+        if (now)
+          for (int i = 0; i < 2; ++i)
+            worst = std::max(worst, std::hypot(points[i].x - at[i].x, points[i].y - at[i].y,
+                                               points[i].z - at[i].z));
+        planted = now;
+      }
+      EXPECT_LT(worst, kInch) << "clip " << number << " foot " << ankle;
+    }
+  }
+}
+
+TEST_F(Animation, AnArmsOnlyClipLayersOverTheLegs) {
+  ACTOR actor = FIGURE_Actor(0);
+  ANIM_SetBody(&actor, clip::kRun, 1);
+  ANIM_Advance(&actor, 5);
+  ANIM_BuildPose(&actor);
+  EXPECT_EQ(actor.layercount, 0);
+  const uint32_t thigh = actor.joint[1];
+  actor.channel[kChannelUpper].clip = clip::kCatch;
+  ANIM_BuildPose(&actor);
+  EXPECT_EQ(actor.layercount, 1);
+  EXPECT_EQ(actor.joint[1], thigh);
+  EXPECT_NE(actor.layer[1], 0u);
+}
+
+TEST_F(Animation, AnExpressionPlaysAndTheFaceComesBackToRest) {
+  ACTOR actor = FIGURE_Actor(0);
+  ACTOR* saved = ACTOR_Object(3);
+  ACTOR_Object(3) = &actor;
+  FACE_PlayExpression(3, 22);
+  EXPECT_GT(actor.face[0].clip, 0);
+  EXPECT_EQ(ANIM_QueueLenFace(&actor), 1);
+  for (int tick = 0; tick < 600; ++tick) ANIM_Advance(&actor, 0);
+  EXPECT_EQ(actor.face[0].clip, 0);
+  EXPECT_TRUE(ANIM_FaceDone(&actor));
+  const int before = actor.face[0].clip;
+  FACE_PlayExpression(3, 5);  // a row that the match does not use
+  EXPECT_EQ(actor.face[0].clip, before);
+  ANIM_BlendFace(&actor, faceclip::kFrontEndIdleA, 50);
+  for (int tick = 0; tick < 25; ++tick) ANIM_Advance(&actor, 0);
+  EXPECT_EQ(actor.face[1].clip, faceclip::kFrontEndIdleA);
+  EXPECT_NEAR(actor.facemix, 128, 8);
+  ACTOR_Object(3) = saved;
+}
+
+// KOV_SHOTS=DIR draws every clip of both banks as a strip of stick figures, for looking at.
+TEST_F(Animation, StickFiguresOfEveryClip) {
+  const char* shots = std::getenv("KOV_SHOTS");
+  if (!shots) GTEST_SKIP() << "KOV_SHOTS is not set";
+  for (const auto* bank : {&match_, &frontend_}) {
+    ASSERT_TRUE(MOCAP_LoadBodyBank(*bank, "bank"));
+    for (int number = 0; number < 1000; ++number) {
+      const CLIP* clip = MOCAP_Clip(number);
+      if (!clip) continue;
+      ACTOR actor = FIGURE_Actor(0);
+      ANIM_SetBody(&actor, number, 1);
+      std::vector<Figure> figures;
+      const int ticks = static_cast<int>(clip->frames.size() * 60 / clip->rate);
+      for (int tick = 0; tick <= ticks; ++tick) {
+        ANIM_BuildPose(&actor);
+        if (tick % std::max(ticks / 8, 1) == 0) figures.push_back(FIGURE_Pose(actor));
+        ANIM_Advance(&actor, 0);
+        PLAYER_Integrate(&actor);
+      }
+      FIGURE_SavePng(std::string(shots) + "/clip" + std::to_string(number) + ".png", figures);
+    }
+  }
+}
+
+}  // namespace
