@@ -114,6 +114,7 @@ void PLAYERS_Move();
 void PLAYERS_Drain();
 int PLAYERS_Rating(const ACTOR& actor, int rating);  // 0-99, with fatigue
 bool PLAYERS_InKey(const ACTOR& actor, int side);
+bool PLAYERS_OneOnOne();
 bool PLAYERS_InFrontcourt(const int32_t pos[2], int side);
 
 // teamai/team_ai.cpp

@@ -5,6 +5,7 @@
 
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
+#include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 #include "game/state/ball.h"
 #include "game/state/court.h"
@@ -151,8 +152,233 @@ TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
   EXPECT_LE(tpm * 1.0 / tpa, 0.40);
   EXPECT_GE(ftm * 1.0 / fta, 0.65);
   EXPECT_LE(ftm * 1.0 / fta, 0.80);
+  EXPECT_GE(to / 40.0, 10);
+  EXPECT_LE(to / 40.0, 20);
   EXPECT_GE(fouls / 40.0, 15);
   EXPECT_LE(fouls / 40.0, 25);
+}
+
+TEST(Simulation, TheStrongerSideWinsMostMatches) {
+  int wins = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SetUpMatch(8, -4, seed * 104729);
+    MATCH_Setup();
+    PlayToEnd();
+    wins += TEAMRECS[0].score > TEAMRECS[1].score;
+  }
+  std::printf("the stronger side won %d of 40\n", wins);
+  EXPECT_GE(wins, 26);
+}
+
+// Calls of each ruling, heard through the events.
+int rulings[kRulingInjuredForQuarter + 1];
+void CountRulings(MatchEvent event, int ruling, int, int) {
+  if (event == kEventFoul) ++rulings[ruling];
+}
+
+class Rules : public testing::Test {
+ protected:
+  Rules() {
+    std::fill(std::begin(rulings), std::end(rulings), 0);
+    MATCHEVENT_SetListener(CountRulings);
+  }
+  ~Rules() override { MATCHEVENT_SetListener(nullptr); }
+
+  // Whole matches with one setting changed.
+  static void PlayMatches(uint8_t GameSetup::*rule, uint8_t value, int count = 3) {
+    for (int m = 0; m < count; ++m) {
+      SetUpMatch(0, 0, 31 + m);
+      GAMESETUP.*rule = value;
+      MATCH_Setup();
+      PlayToEnd();
+    }
+  }
+
+  // A user on the home side, who holds the ball once the home side has it in play.
+  static void SetUpUserWithBall() {
+    GAMESETUP.ctrlside[0] = kSideHome;
+    GAMESETUP.ctrlpos[0] = 4;
+    MATCH_Setup();
+    MatchInput input[kMatchUsers] = {};
+    for (int tick = 0; tick < 60 * 60 * 5; ++tick) {
+      const BALLREC& ball = *CURRENTBALL;
+      if (ball.holder >= 0 && ball.holder < 5 && !MATCHGLOBALS.stoppage) {
+        if (ball.state == kBallHeld && Player(ball.holder).user == 1) return;
+        // The inbound: a press of pass.
+        input[0] = (tick & 1) ? 1u << kActionPass : 0;
+      } else {
+        input[0] = 0;
+      }
+      MATCH_Tick(input);
+    }
+    FAIL() << "the home side never had the ball";
+  }
+
+  static const ACTOR& Holder() { return Player(CURRENTBALL->holder); }
+
+  // Ticks with the stick held until `done`, or for `ticks`.
+  template <typename Done>
+  static void Hold(uint32_t stick, int ticks, Done done) {
+    MatchInput input[kMatchUsers] = {stick};
+    for (int t = 0; t < ticks && !done(); ++t) MATCH_Tick(input);
+  }
+  static void Wait(int ticks) {
+    Hold(0, ticks, [] { return false; });
+  }
+};
+
+constexpr uint32_t kRight = 1u << kActionRight, kLeft = 1u << kActionLeft;
+constexpr uint32_t kUp = 1u << kActionUp, kDown = 1u << kActionDown;
+
+TEST_F(Rules, TheShotClockRunsOutOnAManWhoHoldsTheBall) {
+  for (uint8_t on : {1, 0}) {
+    SetUpMatch();
+    GAMESETUP.halfcourt = 0;
+    GAMESETUP.shotclock = on;
+    SetUpUserWithBall();
+    Wait(30 * kSecond);
+    EXPECT_EQ(rulings[kRulingShotClock], on) << "shot clock " << int{on};
+    rulings[kRulingShotClock] = 0;
+  }
+}
+
+TEST_F(Rules, TheBallMayNotGoBackOverHalfCourt) {
+  for (uint8_t on : {1, 0}) {
+    SetUpMatch();
+    GAMESETUP.halfcourt = 0;
+    GAMESETUP.backcourt = on;
+    SetUpUserWithBall();
+    Hold(kRight, 10 * kSecond, [] { return Holder().pos[0] > 6 * kFoot; });
+    ASSERT_GT(Holder().pos[0], 6 * kFoot);
+    Hold(kLeft, 3 * kSecond, [] { return rulings[kRulingBackcourt] > 0; });
+    EXPECT_EQ(rulings[kRulingBackcourt], on) << "backcourt " << int{on};
+    rulings[kRulingBackcourt] = 0;
+  }
+}
+
+TEST_F(Rules, ThreeSecondsInTheKey) {
+  for (uint8_t on : {1, 0}) {
+    SetUpMatch();
+    GAMESETUP.threeinkey = on;
+    SetUpUserWithBall();
+    const auto in_key = [] { return PLAYERS_InKey(Holder(), 0) && Holder().pos[0] > 35 * kFoot; };
+    for (int step = 0; step < 40 && !in_key(); ++step) {
+      const uint32_t across = Holder().pos[1] > kFoot ? kDown : Holder().pos[1] < -kFoot ? kUp : 0;
+      Hold(kRight | across, 6, in_key);
+    }
+    ASSERT_TRUE(in_key());
+    Wait(4 * kSecond);
+    EXPECT_EQ(rulings[kRulingThreeSeconds], on) << "three seconds " << int{on};
+    rulings[kRulingThreeSeconds] = 0;
+  }
+}
+
+TEST_F(Rules, TravellingAndGoaltendingAreCalledOnlyWhenOn) {
+  const auto goaltending = [] {
+    return rulings[kRulingGoaltendingTwo] + rulings[kRulingGoaltendingThree];
+  };
+  PlayMatches(&GameSetup::traveling, 1);
+  EXPECT_GT(rulings[kRulingTravelling], 0);
+  EXPECT_GT(goaltending(), 0);
+  std::fill(std::begin(rulings), std::end(rulings), 0);
+  PlayMatches(&GameSetup::traveling, 0);
+  EXPECT_EQ(rulings[kRulingTravelling], 0);
+  std::fill(std::begin(rulings), std::end(rulings), 0);
+  PlayMatches(&GameSetup::goaltending, 0);
+  EXPECT_EQ(goaltending(), 0);
+}
+
+TEST_F(Rules, WithoutFoulFrequenciesNobodyFouls) {
+  for (int m = 0; m < 2; ++m) {
+    SetUpMatch(0, 0, 77 + m);
+    GAMESETUP.deffouls = GAMESETUP.charging = 0;
+    MATCH_Setup();
+    PlayToEnd();
+  }
+  EXPECT_EQ(rulings[kRulingDefensiveFoul] + rulings[kRulingCharge] + rulings[kRulingOffensiveFoul],
+            0);
+}
+
+TEST_F(Rules, APlayerFoulsOutAtTheLimitAndNotWithoutIt) {
+  for (uint8_t limit : {4, 0}) {
+    SetUpMatch(0, 0, 5);
+    GAMESETUP.foulout = limit;
+    MATCH_Setup();
+    PlayToEnd();
+    int fouled_out = 0, most = 0;
+    for (const STATLINE& line : BOXSCORE) {
+      fouled_out += line.energy == kEnergyFouledOut;
+      most = std::max<int>(most, line.value[kBoxScoreGame][kStatFouls]);
+    }
+    if (limit) {
+      EXPECT_GT(fouled_out, 0);
+      EXPECT_EQ(most, limit);
+    } else {
+      EXPECT_EQ(fouled_out, 0);
+      EXPECT_GT(most, 4);
+    }
+  }
+}
+
+// Plays on until the ball is live again.
+void ToLiveBall() {
+  for (int t = 0; t < 60 * kSecond && (MATCHGLOBALS.stoppage || CURRENTBALL->holder < 0); ++t)
+    MATCH_Tick(kNoInput);
+}
+
+TEST_F(Rules, TheFifthTeamFoulOfAPeriodGivesFreeThrows) {
+  SetUpMatch();
+  MATCH_Setup();
+  for (int foul = 1; foul <= 5; ++foul) {
+    ToLiveBall();
+    const int holder = CURRENTBALL->holder;
+    const int fouler = holder < 5 ? 5 : 0;
+    const int side = holder < 5 ? 1 : 0;
+    const int before = TEAMRECS[side].fouls;
+    REF_CallFoul(kRulingDefensiveFoul, fouler, holder, 0);
+    EXPECT_EQ(TEAMRECS[side].fouls, before + 1);
+    const bool penalty = TEAMRECS[side].fouls >= MATCHGLOBALS.foullimit;
+    EXPECT_EQ(SIM.restart, penalty ? kRestartFreeThrows : kRestartInbound) << "foul " << foul;
+    if (penalty) {
+      EXPECT_EQ(MATCHGLOBALS.freethrow.count, 2);
+    }
+  }
+}
+
+TEST_F(Rules, AFouledMakeGivesOneFreeThrowAndAMissTheShotsPoints) {
+  SetUpMatch();
+  MATCH_Setup();
+  struct Case {
+    int points;
+    bool made;
+    int shots;
+  };
+  for (Case c : {Case{2, true, 1}, Case{3, true, 1}, Case{2, false, 2}, Case{3, false, 3}}) {
+    ToLiveBall();
+    const int holder = CURRENTBALL->holder;
+    REF_ShootingFoul(holder < 5 ? 5 : 0, holder, c.points, c.made);
+    EXPECT_EQ(MATCHGLOBALS.freethrow.count, c.shots);
+    EXPECT_EQ(MATCHGLOBALS.freethrow.shooter, holder);
+  }
+}
+
+TEST_F(Rules, ATiedGameGoesToOvertime) {
+  SetUpMatch();
+  GAMESETUP.quarter = 0;  // two minutes
+  MATCH_Setup();
+  while (MATCHGLOBALS.period < 3) MATCH_Tick(kNoInput);
+  // The last quarter ends level, whatever is scored in it.
+  while (MATCHGLOBALS.period == 3) {
+    TEAMRECS[1].score = TEAMRECS[0].score;
+    MATCH_Tick(kNoInput);
+  }
+  EXPECT_EQ(MATCHGLOBALS.period, kOvertimePeriod);
+  EXPECT_EQ(MATCHGLOBALS.overtimes, 1);
+  EXPECT_EQ(MATCHGLOBALS.matchstop, kStopTiedPeriod);
+  EXPECT_EQ(MATCHGLOBALS.gameclock, 5 * 60 * kSecond);
+  PlayToEnd();
+  EXPECT_TRUE(MATCH_IsOver());
+  EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
 }
 
 }  // namespace

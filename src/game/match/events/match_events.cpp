@@ -99,14 +99,18 @@ constexpr MatchEvent kNotOwned[] = {
 };
 
 std::array<uint32_t, kEventCount> counts;
+MatchEventListener listener;
 
 }  // namespace
 
-void MATCHEVENT_Raise(MatchEvent event, int, int, int) {
+void MATCHEVENT_Raise(MatchEvent event, int a, int b, int c) {
   // The hooks of the sound, commentary and captions are called from here once they exist; until
   // then the raise is only counted.
   ++counts[event];
+  if (listener) listener(event, a, b, c);
 }
+
+void MATCHEVENT_SetListener(MatchEventListener heard) { listener = heard; }
 
 std::string_view MATCHEVENT_Name(MatchEvent event) { return kNames[event]; }
 uint32_t MATCHEVENT_Count(MatchEvent event) { return counts[event]; }

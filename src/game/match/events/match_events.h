@@ -95,6 +95,11 @@ enum MatchEvent : int {
 // Raises an event with its arguments (unused ones 0) and counts it.
 void MATCHEVENT_Raise(MatchEvent event, int a = 0, int b = 0, int c = 0);
 
+// Somebody who hears every event as it is raised, after the hooks: a test, a tool. One at a
+// time; nullptr for none.
+using MatchEventListener = void (*)(MatchEvent event, int a, int b, int c);
+void MATCHEVENT_SetListener(MatchEventListener listener);
+
 // The hook's full name: "Event_ShotScored", "EMOTE_PlayForStoppage".
 std::string_view MATCHEVENT_Name(MatchEvent event);
 

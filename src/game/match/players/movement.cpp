@@ -9,8 +9,6 @@ namespace {
 constexpr int32_t kPersonalSpace = 2 * kFoot + kFoot / 2;
 constexpr int kTurboButton = 4;
 
-bool OneOnOne() { return GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne; }
-
 // Top speed in positions a tick: 12 to 20 feet a second by his speed rating.
 int32_t TopSpeed(const ACTOR& actor) {
   const int speed = PLAYERS_Rating(actor, 11);
@@ -73,6 +71,8 @@ void Face(ACTOR& actor) {
 
 }  // namespace
 
+bool PLAYERS_OneOnOne() { return GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne; }
+
 int PLAYERS_Rating(const ACTOR& actor, int rating) {
   if (actor.player == nullptr) return 0;
   int value = actor.player->ratings[rating];
@@ -84,7 +84,7 @@ int PLAYERS_Rating(const ACTOR& actor, int rating) {
 }
 
 bool PLAYERS_InFrontcourt(const int32_t pos[2], int side) {
-  if (OneOnOne()) return false;
+  if (PLAYERS_OneOnOne()) return false;
   return pos[0] * TEAMRECS[side].direction > 0;
 }
 

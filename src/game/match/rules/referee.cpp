@@ -370,6 +370,9 @@ void REF_Stoppage() {
     return;
   }
   g.whistle[0] = g.whistle[1] = 0;
+  // The end of the last period stands until play starts again.
+  g.periodover = 0;
+  g.matchstop = kStopNone;
   const int restart = SIM.restart;
   SIM.restart = kRestartNone;
   g.stoppage = restart == kRestartFreeThrows ? kDeadFreeThrows : kLiveBall;
@@ -399,8 +402,6 @@ void REF_StartPeriod() {
   if (OneOnOne()) g.periodlength = 0;
   g.gameclock = g.periodstart = g.periodlength;
   g.periodatchange = g.period;
-  g.periodover = 0;
-  g.matchstop = kStopNone;
   SIM.lastshownsecond = static_cast<int16_t>(g.gameclock / kSecond);
   g.shotclock = -1;
   for (int line = 0; line < kStatLines; ++line)

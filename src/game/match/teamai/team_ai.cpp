@@ -74,7 +74,7 @@ int ShotValue(const ACTOR& actor, int* chance) {
   int points = 2;
   *chance = TEAMAI_ShotChance(actor, &points);
   // A three is worth less to him than its points: the long miss gives the other side a break.
-  return points == 3 ? *chance * 5 / 2 : *chance * points;
+  return points == 3 ? *chance * 27 / 10 : *chance * points;
 }
 
 int BestReceiver(const ACTOR& holder, int* value) {
@@ -83,6 +83,9 @@ int BestReceiver(const ACTOR& holder, int* value) {
   for (int id = FirstOf(holder.side); id < FirstOf(holder.side) + 5; ++id) {
     const ACTOR& mate = Player(id);
     if (id == holder.id || mate.state >= kOffCourtState) continue;
+    // Once over half court the ball may not go back.
+    if (SIM.frontcourt && !PLAYERS_InFrontcourt(mate.pos, holder.side) && !PLAYERS_OneOnOne())
+      continue;
     int chance = 0;
     int v = ShotValue(mate, &chance) + PLAYERS_Rating(mate, 9) * 2 + Draw(200);
     if (Dist(mate.pos, holder.pos) > 40 * kFoot) v -= 400;
@@ -128,8 +131,8 @@ void Shoot(ACTOR& holder) {
     if (ball.shotresult == 0 && Chance(std::max(block, 2))) {
       ball.blocked = 1;
       ball.receiver = static_cast<int16_t>(defender);
-      ball.goaltended = Chance(150);
-    } else if (ball.shotresult != 0 && Chance(std::max(block / 6, 1))) {
+      ball.goaltended = Chance(250);
+    } else if (ball.shotresult != 0 && Chance(std::max(block / 4, 2))) {
       // Swatted on its way down: a make only when the rule calls it.
       ball.blocked = 1;
       ball.receiver = static_cast<int16_t>(defender);
@@ -159,7 +162,7 @@ bool ContactOnDrive(ACTOR& holder) {
     REF_CallFoul(Chance(600) ? kRulingCharge : kRulingOffensiveFoul, holder.id, defender, 0);
     return true;
   }
-  if (GAMESETUP.deffouls && Chance(GAMESETUP.deffouls * 9)) {
+  if (GAMESETUP.deffouls && Chance(GAMESETUP.deffouls * 7)) {
     REF_CallFoul(kRulingDefensiveFoul, defender, holder.id, 0);
     return true;
   }
@@ -216,10 +219,11 @@ void Decide(ACTOR& holder) {
   int chance = 0;
   const int value = ShotValue(holder, &chance);
   const int clock = g.shotclock < 0 ? 24 * kSecond : g.shotclock;
-  const int hurry = clock < 4 * kSecond || (g.gameclock > 0 && g.gameclock < 4 * kSecond);
+  const int hurry = clock < 4 * kSecond || (g.gameclock > 0 && g.gameclock < 4 * kSecond) ||
+                    SIM.keyticks[holder.id] > 2 * kSecond;
   // He wants a better look early in the clock, and takes what he has late.
   const int patience = std::clamp(clock / kSecond, 0, 24);
-  const int threshold = 760 + patience * 30 - (SIM.fastbreak ? 250 : 0);
+  const int threshold = 940 + patience * 36 - (SIM.fastbreak ? 250 : 0);
   if (hurry || value > threshold + Draw(200) - 100) {
     if (!ContactOnDrive(holder)) Shoot(holder);
     return;
@@ -268,9 +272,12 @@ void SetOffenceTargets(int side) {
       spot[1] = actor.pos[1] / 2;
     }
     // No one stands in the key long: he steps out before three seconds.
-    if (SIM.keyticks[actor.id] > 2 * kSecond - actor.player->ratings.OFFABILITY / 2) {
+    if (SIM.keyticks[actor.id] > 2 * kSecond - actor.player->ratings.OFFABILITY / 2 && !has_ball) {
       spot[1] = (spot[1] < 0 ? -1 : 1) * (kKeyHalfWidth + CourtFeet(3)) * kPositionOne;
     }
+    // Over half court the offence stays over it.
+    if (SIM.frontcourt && !PLAYERS_OneOnOne() && spot[0] * TEAMRECS[side].direction < 2 * kFoot)
+      spot[0] = TEAMRECS[side].direction * 2 * kFoot;
     actor.target[0] = spot[0];
     actor.target[1] = spot[1];
     if (actor.state != kStateShoot) actor.state = has_ball ? kStateBringUp : kStateRunPlay;
