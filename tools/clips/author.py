@@ -649,7 +649,7 @@ def match_clips():
 
 # The front end's figures: poses held on a stage, the idles, and the moves of a player on show.
 FE_POSES = [
-    ("armsfolded", dict(larm=(-40, 40, -10), lelbow=-110, rarm=(-40, -40, 10), relbow=-110), {}),
+    ("armsfolded", dict(larm=(-15, 55, -12), lelbow=-115, rarm=(-15, -55, 12), relbow=-115), {}),
     ("handsonhips", dict(larm=(-5, 0, -40), lelbow=-100, rarm=(-5, 0, 40), relbow=-100), dict(spread=10)),
     ("ballunderarm", dict(rarm=(-5, 0, 22), relbow=-50, larm=(0, 0, -8), lelbow=-15), {}),
     ("pointing", dict(rarm=(-92, 0, 10), relbow=-3, head=-4), dict(lz=10, rz=-10)),

@@ -93,7 +93,7 @@ ACTOR FIGURE_Actor(int facing) {
 void FIGURE_SavePng(const std::string& path, const std::vector<Figure>& figures) {
   // A cell a figure, each about its own root: side on above (the floor's x across), from the
   // front below (the floor's y across). A foot is 25.6 pixels.
-  constexpr int kCell = 120, kRow = 220, kFloor = 200;
+  constexpr int kCell = 120, kRow = 300, kFloor = 280;
   constexpr double kScale = 0.4;
   const int width = kCell * std::max<int>(static_cast<int>(figures.size()), 1);
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * kRow * 2, 0xFF1A2338);
