@@ -378,6 +378,10 @@ void ANIM_Advance(ACTOR* actor, int ticks) {
     AdvanceChannel(actor, kChannelFace, nullptr);
   }
   ExportFace(actor);
+  if (actor->blink) {
+    const int next = actor->blink + kBlinkStep * (std::max(ticks, 0) + 1);
+    actor->blink = static_cast<uint8_t>(next >= 256 ? 0 : next);
+  }
   actor->motion[0] = static_cast<int32_t>(std::lrint(travel.ahead));
   actor->motion[1] = static_cast<int32_t>(std::lrint(-travel.right));
   const CLIP* lower = FindClip(actor->channel[kChannelLower].clip);
@@ -385,6 +389,10 @@ void ANIM_Advance(ACTOR* actor, int ticks) {
       lower ? static_cast<int32_t>(std::lrint(RootAt(*lower, actor->channel[kChannelLower].key).up))
             : 0;
   actor->motionturn = static_cast<int16_t>(std::lrint(travel.turn / 64));
+}
+
+void ANIM_Blink(ACTOR* actor) {
+  if (!actor->blink) actor->blink = kBlinkStep;
 }
 
 void ANIM_UpdateIdle(ACTOR* actor) {

@@ -49,6 +49,11 @@ void ANIM_BlendBody(ACTOR* actor, int channel, int clip, int length);
 // blends, the queues as clips end (calling a channel's end callback), the face layers, and the root
 // motion of the lower body into ACTOR::motion and motionturn.
 void ANIM_Advance(ACTOR* actor, int ticks);
+// Closes and opens the eyes once over the next 16 ticks: ACTOR::blink climbs through 128, closed,
+// and falls back to 0 as ANIM_Advance steps it.
+void ANIM_Blink(ACTOR* actor);
+inline constexpr int kBlinkStep = 16;
+
 // Starts what is queued on channels that have finished, then advances one tick.
 void ANIM_UpdateIdle(ACTOR* actor);
 // The joint words of the 22 bones, the layer words of bones 14-21, the layer count and side mode

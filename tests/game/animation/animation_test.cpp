@@ -184,6 +184,19 @@ TEST_F(Animation, AnExpressionPlaysAndTheFaceComesBackToRest) {
   ACTOR_Object(3) = saved;
 }
 
+TEST_F(Animation, ABlinkClosesTheEyesHalfwayAndOpensThemAgain) {
+  ACTOR actor = FIGURE_Actor(0);
+  ANIM_Blink(&actor);
+  int closed_at = -1, open_at = -1;
+  for (int tick = 1; tick <= 20 && open_at < 0; ++tick) {
+    ANIM_Advance(&actor, 0);
+    if (actor.blink == 128) closed_at = tick;
+    if (actor.blink == 0) open_at = tick;
+  }
+  EXPECT_EQ(closed_at, 7);
+  EXPECT_EQ(open_at, 15);
+}
+
 // KOV_SHOTS=DIR draws every clip of both banks as a strip of stick figures, for looking at.
 TEST_F(Animation, StickFiguresOfEveryClip) {
   const char* shots = std::getenv("KOV_SHOTS");
