@@ -105,7 +105,9 @@ void SetUpActors() {
       actor.slot = kFirstBallObject + 1;  // not drawn
     }
   }
-  MATCHEVENT_Raise(kEventNop5);  // the match-ups are solved: each guards his opposite
+  // The match-ups are solved: each guards his opposite.
+  MATCHEVENT_Raise(kEventNop5);
+  MATCHEVENT_Raise(kEventNop6);
   for (int b = 0; b < kMaxBalls; ++b) {
     ACTOR& ball = court_actors[kFirstBallObject + b];
     ball = {};
@@ -165,6 +167,7 @@ uint32_t Mix(uint32_t hash, uint32_t value) {
 }  // namespace
 
 void MATCH_Setup() {
+  MATCHEVENT_ClearCounts();
   SIM = {};
   MATCHGLOBALS = {};
   for (auto& line : BOXSCORE) line = {};
@@ -193,7 +196,6 @@ void MATCH_Setup() {
   }
   if (GAMESETUP.practice || GAMESETUP.mode == kModePractice) g.statsoff = 1;
   USERS_Setup();
-  MATCHEVENT_ClearCounts();
   MATCHEVENT_Raise(kEventMatchStart);
   MATCHEVENT_Raise(kEventStartQuarterFirst);
   REF_StartPeriod();

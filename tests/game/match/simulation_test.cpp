@@ -87,10 +87,19 @@ int Sum(int side, int code) {
   return sum;
 }
 
+// The points of each side's baskets, as the events tell them.
+int scored[2];
+void CountScores(MatchEvent event, int side, int, int points) {
+  if (event == kEventShotScored) scored[side] += points;
+}
+
 TEST(Simulation, AMatchPlaysToTheBuzzerAndTheBoxScoreAddsUp) {
   SetUpMatch();
   MATCH_Setup();
+  scored[0] = scored[1] = 0;
+  MATCHEVENT_SetListener(CountScores);
   PlayToEnd();
+  MATCHEVENT_SetListener(nullptr);
   ASSERT_TRUE(MATCH_IsOver());
   EXPECT_EQ(MATCHGLOBALS.matchstop, kStopEndOfGame);
   EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
@@ -106,6 +115,7 @@ TEST(Simulation, AMatchPlaysToTheBuzzerAndTheBoxScoreAddsUp) {
       ticks += BOXSCORE[side * 12 + i].ticks[kBoxScoreGame];
     }
     EXPECT_EQ(Sum(side, kStatPoints), TEAMRECS[side].score);
+    EXPECT_EQ(scored[side], TEAMRECS[side].score);
     EXPECT_EQ(ticks, 5 * game_ticks);
     EXPECT_EQ(TEAMRECS[side].shotcount, Sum(side, kStatFieldGoalsAttempted));
   }
@@ -128,11 +138,13 @@ TEST(Simulation, TheSameSeedPlaysTheSameMatch) {
 }
 
 TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
+  uint32_t events[kEventCount] = {};
   int points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, to = 0, fouls = 0;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SetUpMatch(0, 0, seed * 7919);
     MATCH_Setup();
     PlayToEnd();
+    for (int e = 0; e < kEventCount; ++e) events[e] += MATCHEVENT_Count(MatchEvent(e));
     for (int side = 0; side < 2; ++side) {
       points += TEAMRECS[side].score;
       fgm += Sum(side, kStatFieldGoalsMade), fga += Sum(side, kStatFieldGoalsAttempted);
@@ -144,6 +156,11 @@ TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
   std::printf("points %.1f fg %.3f 3p %.3f ft %.3f to %.1f fouls %.1f fga %.1f 3pa %.1f fta %.1f\n",
               points / 40.0, fgm * 1.0 / fga, tpm * 1.0 / tpa, ftm * 1.0 / fta, to / 40.0,
               fouls / 40.0, fga / 40.0, tpa / 40.0, fta / 40.0);
+  // Every event of the simulation's own is raised; the overtime's only when there is one.
+  for (int e = 0; e < kEventCount; ++e)
+    if (MATCHEVENT_RaisedBySimulation(MatchEvent(e)) && e != kEventStartQuarterShort) {
+      EXPECT_GT(events[e], 0u) << MATCHEVENT_Name(MatchEvent(e));
+    }
   EXPECT_GE(points / 40.0, 85);
   EXPECT_LE(points / 40.0, 115);
   EXPECT_GE(fgm * 1.0 / fga, 0.40);

@@ -94,6 +94,8 @@ void Rebound(bool board) {
     MATCHEVENT_Raise(kEventBackboardHit, 1);
   } else {
     MATCHEVENT_Raise(kEventRimHit, 2);
+    MATCHEVENT_Raise(kEventBallBounce, ball.shooter, 0);
+    MATCHEVENT_Raise(kEventAnnounceCall, ball.touches);
     MATCHEVENT_Raise(kEventRimCaption, side);
     if (Chance(120)) MATCHEVENT_Raise(kEventRimShake, ball.shooter, 0);
   }
@@ -108,6 +110,12 @@ void Score() {
   const ACTOR& shooter = Player(ball.shooter);
   const int points = SIM.shotpoints;
   if (ball.shotresult == 2) MATCHEVENT_Raise(kEventRimHit, 1);
+  if (ball.shotkind == kDunk) {
+    // He hangs on the rim a moment, and lets it go.
+    MATCHEVENT_Raise(kEventRimShake, ball.shooter, 1);
+    MATCHEVENT_Raise(kEventShakeVariant, ball.shooter);
+    MATCHEVENT_Raise(kEventShakeReset, ball.shooter);
+  }
   if (ball.shotresult == 3) MATCHEVENT_Raise(kEventBackboardHit, 1);
   MATCHEVENT_Raise(kEventNetSwish);
   STATS_FieldGoal(shooter, points, true);

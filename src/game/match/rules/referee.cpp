@@ -156,6 +156,7 @@ void StartInbound() {
   g.situation = kSituationInbound;
   g.situationplayer = g.inbounder;
   MATCHEVENT_Raise(kEventInboundOrFoul, side);
+  MATCHEVENT_Raise(kEventNop8);
   TEAMAI_NewPossession(side);
   BALL_Give(inbounder);
   CURRENTBALL->state = kBallSet;
@@ -252,6 +253,7 @@ void REF_Violation(int ruling, int player) {
             {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
   Whistle(1);
   MATCHEVENT_Raise(kEventFoul, ruling, player);
+  MATCHEVENT_Raise(kEventAnnounceCall, ruling);
   STATS_Turnover(actor);
   SidelineSpot(actor.pos, g.inboundspot);
   BALL_MakeDead(actor.pos);

@@ -117,6 +117,7 @@ void STATS_Rebound(const ACTOR& actor, bool offensive) {
 void STATS_Turnover(const ACTOR& actor) {
   ++TEAMRECS[actor.side].counter[kTeamTurnovers];
   STATS_Add(actor, kStatTurnovers);
+  MATCHEVENT_Raise(kEventPlayerExpression, actor.id);
   MATCHEVENT_Raise(kEventGotBall, actor.side, actor.id,
                    actor.side * kMatchRosterSize + actor.rosterslot);
 }

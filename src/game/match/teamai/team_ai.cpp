@@ -131,8 +131,8 @@ void Shoot(ACTOR& holder) {
     if (ball.shotresult == 0 && Chance(std::max(block, 2))) {
       ball.blocked = 1;
       ball.receiver = static_cast<int16_t>(defender);
-      ball.goaltended = Chance(250);
-    } else if (ball.shotresult != 0 && Chance(std::max(block / 4, 2))) {
+      ball.goaltended = Chance(400);
+    } else if (ball.shotresult != 0 && Chance(std::max(block / 2, 4))) {
       // Swatted on its way down: a make only when the rule calls it.
       ball.blocked = 1;
       ball.receiver = static_cast<int16_t>(defender);
@@ -159,6 +159,8 @@ bool ContactOnDrive(ACTOR& holder) {
   const int defender = TEAMAI_NearestDefender(holder, &d_distance);
   if (defender < 0 || d_distance > kTight * 3 / 2) return false;
   if (GAMESETUP.charging && Chance(GAMESETUP.charging * 3)) {
+    MATCHEVENT_Raise(kEventHitHard, defender);
+    MATCHEVENT_Raise(kEventPlayerFall, defender);
     REF_CallFoul(Chance(600) ? kRulingCharge : kRulingOffensiveFoul, holder.id, defender, 0);
     return true;
   }
@@ -233,6 +235,14 @@ void Decide(ACTOR& holder) {
   const int receiver = one_on_one ? -1 : BestReceiver(holder, &receiver_value);
   if (receiver >= 0 && (receiver_value > value + 250 || Draw(3) == 0) && SIM.holdticks > 20) {
     PassTo(holder, receiver);
+    return;
+  }
+  // With a man in his face, a pump fake may get him off his feet.
+  int32_t tight = 0;
+  if (TEAMAI_NearestDefender(holder, &tight) >= 0 && tight < kTight && Draw(8) == 0) {
+    MATCHEVENT_Raise(kEventFakeShot, holder.id);
+    SIM.decisiontick = 4;
+    if (Chance(300 + PLAYERS_Rating(holder, 9) * 3)) holder.state = kStateDrive;
     return;
   }
   if (Draw(3) == 0) {
