@@ -7,6 +7,7 @@
 #include "game/frontend/frame.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/overlay/overlay_table.h"
+#include "game/render/frame/game_frame.h"
 #include "game/settings/game_options.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
@@ -303,6 +304,7 @@ void OVERLAY_Init() {
   OVERLAY_Clear();
   S = {};
   S.active = 1;
+  Draw_SetOverlayStep(OVERLAY_Update);
   S.windowdepth = 15;
   S.runthreshold = 6 + RAND_Below(8);
   if (GAMESETUP.threepoint) return;

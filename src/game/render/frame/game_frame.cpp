@@ -36,6 +36,7 @@ struct FrameState {
   int skip = kDrawing;
   uint32_t lastframe = 0;  // ticks
   uint32_t overlay = 0;    // ticks of the last frame's overlay
+  DrawOverlayStep step = nullptr;
 };
 FrameState g_frame;
 
@@ -80,6 +81,7 @@ void DrawOverlay() {
   SYNCTASK_poll(0);
   RENDER_SetZ(0);
   // The player arrows and the overlay belong to the in-game interface, drawn over this.
+  if (g_frame.step) g_frame.step();
   g_frame.overlay = TIMER_ticks() - start;
   RENDER_SetZ(1);
   SYNCTASK_poll(0);
@@ -91,6 +93,8 @@ bool SkipsThisFrame() {
 }
 
 }  // namespace
+
+void Draw_SetOverlayStep(DrawOverlayStep step) { g_frame.step = step; }
 
 void Draw_CameraCut() { g_frame.cutpending = true; }
 

@@ -18,5 +18,10 @@ bool Draw_NeedsFullDraw();
 // returns the stage to go on from, or 0 when the frame is complete.
 int RENDER_GameFrame(int stage);
 
+// The in-game interface's step of each drawn frame, which draws the captions over the scene; it
+// fills this before the match's first frame. Null draws none.
+using DrawOverlayStep = void (*)();
+void Draw_SetOverlayStep(DrawOverlayStep step);
+
 // Whether the frame is drawn behind a front-end screen.
 bool RENDER_IsBehindFrontEnd();
