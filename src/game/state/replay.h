@@ -31,6 +31,7 @@ struct ReplayData {
   int16_t overlay;
   int16_t focus;
   int16_t expression;
+  uint32_t effectmask;  // bit n: effect n was played since the last recorded frame
 };
 
 inline ReplayData REPLAYDATA;
