@@ -1,0 +1,185 @@
+#include "game/animation/cameras/cameras.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "fast_break.h"
+#include "game/state/game_setup.h"
+
+namespace {
+
+constexpr int kBroadcastCameras[] = {kCameraPress,    kCameraClassic,  kCameraFollow,
+                                     kCameraSideline, kCameraOverhead, kCameraBehind,
+                                     kCameraWire};
+
+double Unit(int32_t fixed) { return fixed / 65536.0; }
+
+class Cameras : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GAMESETUP = {};
+    for (uint8_t& zoom : GAMESETUP.camzoom) zoom = 127;
+    g_currentCamera = &g_cameras[0];
+    g_cameras[0] = {};
+    g_cameras[1] = {};
+    g_cameras[1].hide = true;
+    g_manualAngles = {};
+    CAM_ResetAll(0);
+  }
+
+  FastBreak play;
+};
+
+// Over the whole break each broadcast camera, from either side, moves no more between two ticks
+// than its kind allows, stays within its heights and zooms, and has the ball on the screen.
+TEST_F(Cameras, BroadcastCamerasFollowAFastBreakSmoothlyWithTheBallInView) {
+  for (bool reverse : {false, true}) {
+    for (int id : kBroadcastCameras) {
+      play.Place(0);
+      g_currentCamera->reverse = reverse;
+      CAM_Set(id, kCameraCut, nullptr);
+      const CAMREC& camera = *g_currentCamera;
+      const CAMDESC& desc = *CAM_Descriptor(id);
+      const double limit = Unit(CAM_StepLimit(id)) * 2 + 1e-3;
+      int in_view = 0;
+      double widest_step = 0;
+      for (int tick = 1; tick <= FastBreak::kTicks; ++tick) {
+        const CAMPOSE before = camera.pose;
+        play.Place(tick);
+        CAM_Advance(2, 0);
+        const CAMPOSE& after = camera.pose;
+        const double step = std::hypot(Unit(after.x - before.x), Unit(after.y - before.y),
+                                       Unit(after.height - before.height));
+        widest_step = std::max(widest_step, step);
+        EXPECT_GE(after.height, desc.lowest << 16) << id << " at " << tick;
+        EXPECT_LE(after.height, desc.highest << 16) << id << " at " << tick;
+        EXPECT_GE(after.zoom, desc.closest) << id << " at " << tick;
+        EXPECT_LE(after.zoom, desc.widest) << id << " at " << tick;
+        int32_t x, y;
+        const int32_t* at = play.Actor(kFirstBallObject).pos;
+        const int32_t ball[3] = {at[0] << 8, at[1] << 8, at[2] << 8};
+        if (CAM_Project(camera, ball, &x, &y) && std::abs(x) <= 65536 && std::abs(y) <= 65536) {
+          ++in_view;
+        }
+      }
+      EXPECT_LE(widest_step, limit) << CAM_GetNameText(id) << (reverse ? " reversed" : "");
+      EXPECT_GE(in_view * 100, FastBreak::kTicks * 95)
+          << CAM_GetNameText(id) << (reverse ? " reversed" : "") << ": " << in_view;
+    }
+  }
+}
+
+TEST_F(Cameras, SettleOnAStillPlayAndMoveWhenItMoves) {
+  play.Place(100);
+  CAM_Set(kCameraClassic, kCameraCut, nullptr);
+  EXPECT_EQ(CAM_UpdateAll(0, 0), 0);
+  play.Place(200);
+  EXPECT_NE(CAM_UpdateAll(0, 0), 0);
+  for (int i = 0; i < 2000 && CAM_UpdateAll(0, 0); ++i) CAM_Advance(2, 0);
+  EXPECT_EQ(CAM_UpdateAll(0, 0), 0);
+  // A pending cut or a requested camera is taken at once.
+  CAM_RequestCamera(kCameraOverhead, 4, 1);
+  EXPECT_EQ(CAM_UpdateAll(0, 0), 0);
+  EXPECT_EQ(g_currentCamera->id, kCameraOverhead);
+}
+
+TEST_F(Cameras, TheListOfTenWrapsAndNamesItsCameras) {
+  GAMESETUP.currentcamera = kCameraPress;
+  EXPECT_EQ(CAMLIST_Next(), kCameraWire);
+  EXPECT_EQ(CAMLIST_Next(), kCameraClassic);
+  EXPECT_EQ(g_currentCamera->id, kCameraClassic);
+  GAMESETUP.currentcamera = kCameraPress;
+  EXPECT_EQ(CAMLIST_Prev(), kCameraFree);
+  EXPECT_EQ(CAMLIST_Next(), kCameraPress);
+  GAMESETUP.currentcamera = kCameraPause;  // not in the list: counted from its start
+  EXPECT_EQ(CAMLIST_Next(), kCameraWire);
+  EXPECT_STREQ(CAM_GetNameText(kCameraSideline), "GLOBALTXT_CAM_SIDELINE");
+  EXPECT_STREQ(CAM_GetNameText(kHighlightShotBase + 12), "GLOBALTXT_CAM_HIGHLIGHT13");
+  CAM_Set(kHighlightShotBase + 12, 0, nullptr);
+  EXPECT_EQ(g_currentCamera->id, kCameraHighlight);
+  EXPECT_EQ(CAM_HighlightCurrent(), kHighlightShotBase + 12);
+}
+
+TEST_F(Cameras, TheStackHoldsThreeStates) {
+  for (int id : {kCameraFollow, kCameraWire, kCameraBehind}) {
+    CAM_Set(id, 0, nullptr);
+    CAM_SetFlag(0, 2);
+    EXPECT_EQ(CAM_Push(0), 1);
+  }
+  EXPECT_EQ(CAM_Push(0), 0);
+  CAM_Set(kCameraFree, 0, nullptr);
+  CAM_SetFlag(0, 0);
+  for (int id : {kCameraBehind, kCameraWire, kCameraFollow}) {
+    EXPECT_EQ(CAM_Pop(0), 1);
+    EXPECT_EQ(g_currentCamera->id, id);
+    EXPECT_EQ(CAM_GetFlag(0), id != kCameraWire);
+  }
+  EXPECT_EQ(CAM_Pop(0), 0);
+}
+
+TEST_F(Cameras, PadDirectionsTurnWithTheCamera) {
+  struct Case {
+    int32_t heading;  // 65536ths of a turn
+    int pad, court;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{0, 2, 2}, Case{16384, 0, 2}, Case{16384, 6, 0},
+                        Case{32768, 0, 4}, Case{-16384, 2, 0}, Case{8192, 7, 0}}) {
+    g_currentCamera->pose.heading = c.heading << 16;
+    EXPECT_EQ(CAM_MapPadDirection(c.pad, 0), c.court) << c.heading << " " << c.pad;
+  }
+}
+
+TEST_F(Cameras, TheManualCameraTurnsRoundItsTargetAndAimsAtIt) {
+  play.Place(0);
+  CAM_SetFocusActor(kFocusTarget);
+  CAM_SetTarget(100, 0, 0);
+  CAM_Set(kCameraManual, kCameraCut, nullptr);
+  CAMREC& camera = *g_currentCamera;
+  camera.pose.x = 100 << 16;
+  camera.pose.y = -300 << 16;
+  camera.pose.height = 100 << 16;
+  CAM_UpdateAll(0, 0);
+  CAM_ManualSyncAngles();
+  const auto distance = [&] {
+    return std::hypot(Unit(camera.pose.x) - 100, Unit(camera.pose.y), Unit(camera.pose.height));
+  };
+  const double start = distance();
+  for (int i = 0; i < 16; ++i) CAM_ManualYaw(4096);  // a whole turn in sixteen steps
+  EXPECT_NEAR(distance(), start, 0.01);
+  EXPECT_NEAR(Unit(camera.pose.y), -300, 0.5);
+  CAM_ManualYaw(16384);  // a quarter turn: from the -y side round to the -x side
+  EXPECT_NEAR(Unit(camera.pose.x), -200, 0.5);
+  int32_t point[3] = {100 << 16, 0, 0}, x, y;
+  ASSERT_TRUE(CAM_Project(camera, point, &x, &y));
+  EXPECT_LT(std::abs(x) + std::abs(y), 64);
+  for (int i = 0; i < 40; ++i) CAM_ManualPitch(-2000);
+  EXPECT_EQ(g_manualAngles.pitch, -16200);
+  CAM_ManualNudge(4);
+  CAM_ManualNudge(4);
+  CAM_ManualNudge(1);
+  ASSERT_TRUE(CAM_Project(camera, point, &x, &y));
+  EXPECT_LT(std::abs(x) + std::abs(y), 64);
+}
+
+TEST_F(Cameras, SoundPansByWhereAPointFallsOnTheScreen) {
+  CAM_Set(kCameraFree, kCameraCut, nullptr);
+  CAMREC& camera = *g_currentCamera;
+  camera.pose = {0, -400 << 16, 100 << 16, 0, 0, 1 << 16};
+  struct Case {
+    int32_t x, y;
+    int sign;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0}, Case{100, 0, 1}, Case{-100, 0, -1}, Case{3000, 0, 1}, Case{50, -600, 1}}) {
+    int32_t point[3] = {c.x << 16, c.y << 16, 100 << 16}, pan, depth;
+    const bool in_front = CAM_SoundPosition(point, &pan, &depth);
+    EXPECT_EQ(in_front, c.y > -400) << c.x << "," << c.y;
+    EXPECT_EQ((pan > 0) - (pan < 0), c.sign) << c.x << "," << c.y;
+    EXPECT_LE(std::abs(pan), 65536);
+  }
+}
+
+}  // namespace
