@@ -5,6 +5,7 @@
 #include "game/base/network_game.h"
 #include "game/base/pcutil.h"
 #include "game/frontend/frame.h"
+#include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/overlay/overlay_table.h"
 #include "game/render/frame/game_frame.h"
@@ -278,9 +279,12 @@ void DrawWindows() {
     if (g_braxel.flushwindow) g_braxel.flushwindow();
     ScopedLock render(FERENDERLOCK);
     PCUTIL_SelectBackBuffer();
+    // The windows are drawn unscaled, so a larger screen shows them in the middle.
+    int dx, dy;
+    OVERLAY_CentreOffset(&dx, &dy);
     for (Overlay* m = S.head; m; m = m->next)
       if (Blitted(*m) && OverlayMessageTable[m->id].blit && m->window->shape)
-        SHAPE_drawblendhot(m->window->shape, m->x - m->originx, m->y - m->originy);
+        SHAPE_drawblendhot(m->window->shape, dx + m->x - m->originx, dy + m->y - m->originy);
     WINDOW_release();
   } else {
     for (Overlay* m = S.head; m; m = m->next)

@@ -1,0 +1,103 @@
+#include "game/ingame/overlay/overlay_draw.h"
+
+#include <algorithm>
+
+#include "game/base/format.h"
+#include "game/ingame/overlay/overlay.h"
+#include "game/ingame/overlay/overlay_measure.h"
+#include "game/render/target.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/windows/window.h"
+
+const OverlayStyle kOverlayStyleColours[kOverlayStyles] = {
+    {0xFFBEBEBE, 0xFFF0F0F0, 0xFF6A6A6A}, {0xFF0828A7, 0xFF6579C8, 0xFF04134E},
+    {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, {0xFFB5051E, 0xFFFF0000, 0xFF7F0F0F},
+    {0xFFCD9632, 0xFFFFC864, 0xFF9B6400}, {0xFFB9A5A0, 0xFFC7B6B4, 0xFF684840},
+    {0xFF082083, 0xFF0829A4, 0xFF081852},
+};
+
+namespace {
+
+constexpr int kOverlayWidth = 640, kOverlayHeight = 480;
+constexpr int kPaletteDepth = 8;
+
+int ScreenWidth() { return OverlayDrawMode == 1 ? kOverlayWidth : DISPLAYINFO.screen_width.load(); }
+int ScreenHeight() {
+  return OverlayDrawMode == 1 ? kOverlayHeight : DISPLAYINFO.screen_height.load();
+}
+float ScaleX() { return OverlayDrawMode == 1 ? 1.0f : ScreenWidth() * 0.0015625f; }
+float ScaleY() { return OverlayDrawMode == 1 ? 1.0f : ScreenHeight() * 0.0020833334f; }
+
+void Fill(int left, int top, int right, int bottom, uint32_t colour) {
+  if (OverlayDrawMode == 1)
+    WINDOW_fillrect(left, top, right - left, bottom - top, colour);
+  else
+    RENDER_DrawRect(static_cast<float>(left), static_cast<float>(top),
+                    static_cast<float>(right - left), static_cast<float>(bottom - top), colour);
+}
+
+}  // namespace
+
+int OVERLAY_BeginDraw(Overlay* message) {
+  if (OVERLAYMEASURING.measuring || OverlayDrawMode != 1) return 1;
+  if (message->window) return 0;
+  message->window = WINDOW_new(message->right - message->left, message->bottom - message->top, 32,
+                               MEM_defaultflags);
+  if (!message->window) return 0;
+  WINDOW_set(message->window);
+  WINDOW_clear(DISPLAYINFO.depth == kPaletteDepth ? 255 : 0);
+  return 1;
+}
+
+void OVERLAY_EndDraw() {}
+
+void OVERLAY_Origin(const Overlay* message, int* x, int* y) {
+  const bool inside = !OVERLAYMEASURING.measuring && OverlayDrawMode == 1;
+  *x = inside ? message->originx : message->x;
+  *y = inside ? message->originy : message->y;
+}
+
+void OVERLAY_DrawBox(int left, int top, int right, int bottom, int style, bool edges) {
+  if (OVERLAYMEASURING.measuring) {
+    OVERLAY_Widen(left, top, right, bottom);
+    return;
+  }
+  left = std::max(0, static_cast<int>(left * ScaleX()));
+  top = std::max(0, static_cast<int>(top * ScaleY()));
+  right = std::min(ScreenWidth() - 1, static_cast<int>(right * ScaleX()));
+  bottom = std::min(ScreenHeight() - 1, static_cast<int>(bottom * ScaleY()));
+  if (right <= left || bottom <= top) return;
+  if (style < 0) {
+    Fill(left, top, right, bottom, kOverlayTranslucentBlack);
+    return;
+  }
+  const OverlayStyle& colours = kOverlayStyleColours[std::min(style, kOverlayStyles - 1)];
+  Fill(left, top, right, bottom, colours.fill);
+  if (!edges) return;
+  Fill(left, top, right, top + 1, colours.dark);
+  Fill(right - 1, top, right, bottom, colours.dark);
+  Fill(left, top + 1, left + 1, bottom, colours.light);
+  Fill(left + 1, bottom - 1, right - 1, bottom, colours.light);
+}
+
+void OVERLAY_FormatStat(int value, int format, std::span<char> out) {
+  static constexpr const char* kFormats[] = {"%d", "%d%%", ".%d"};
+  if (out.empty()) return;
+  out[0] = '\0';
+  if ((value & 0x8000) || format < 0 || format > 2) return;
+  TEXT_Format(out, kFormats[format], value);
+}
+
+void OVERLAY_FormatPair(int a, int b, int kind, std::span<char> out) {
+  if (out.empty()) return;
+  out[0] = '\0';
+  if (kind == 10) TEXT_Format(out, "%d/%d", a, b);
+  if (kind == 13) TEXT_Format(out, "%d' %d", a, b);
+}
+
+void OVERLAY_CentreOffset(int* x, int* y) {
+  *x = std::max(0, (DISPLAYINFO.screen_width - kOverlayWidth) / 2);
+  *y = std::max(0, (DISPLAYINFO.screen_height - kOverlayHeight) / 2);
+}

@@ -1,0 +1,34 @@
+// The primitives that overlay messages draw with, in either draw mode, or measure with.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct Overlay;
+
+constexpr int kOverlayStyles = 7;
+
+// The fill, the light edge and the dark edge of each colour style, 0xAARRGGBB.
+struct OverlayStyle {
+  uint32_t fill, light, dark;
+};
+extern const OverlayStyle kOverlayStyleColours[kOverlayStyles];
+// A negative style fills with this and draws no edges.
+constexpr uint32_t kOverlayTranslucentBlack = 0x80000000;
+
+// The first call of every draw handler: 1 to draw, 0 when the message's window is already drawn.
+// In draw mode 1 it makes the message's window at its measured size and selects it.
+int OVERLAY_BeginDraw(Overlay* message);
+void OVERLAY_EndDraw();
+// Where the handler draws from: the anchor, or the anchor inside the message's window.
+void OVERLAY_Origin(const Overlay* message, int* x, int* y);
+// A filled box in a colour style, with one-pixel edges on request: the top and right dark, the
+// left and bottom light. Nothing when it is empty after clamping to the screen.
+void OVERLAY_DrawBox(int left, int top, int right, int bottom, int style, bool edges);
+// A statistic as "%d", "%d%%" or ".%d" (format 0, 1 or 2); empty when bit 15 is set.
+void OVERLAY_FormatStat(int value, int format, std::span<char> out);
+// A pair as "%d/%d" (kind 10) or "%d' %d" (kind 13); empty for any other kind.
+void OVERLAY_FormatPair(int a, int b, int kind, std::span<char> out);
+// The offset of the 640 x 480 overlay space on a larger screen in draw mode 1, which draws
+// unscaled.
+void OVERLAY_CentreOffset(int* x, int* y);
