@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "game/base/format.h"
+#include "game/base/text_align.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/render/target.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
+#include "vaun/font/game_font.h"
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/windows/window.h"
 
@@ -80,6 +82,28 @@ void OVERLAY_DrawBox(int left, int top, int right, int bottom, int style, bool e
   Fill(right - 1, top, right, bottom, colours.dark);
   Fill(left, top + 1, left + 1, bottom, colours.light);
   Fill(left + 1, bottom - 1, right - 1, bottom, colours.light);
+}
+
+void OVERLAY_SelectFont(int role) {
+  static constexpr int kWindowFonts[] = {kFontSmallBanner, kFontRegular, kFontSmall};
+  static constexpr int kFrameFonts[] = {kFontGame2, kFontGame1, kFontGame80};
+  role = std::clamp(role, 0, 2);
+  FONT_Select(OverlayDrawMode == 1 ? kWindowFonts[role] : kFrameFonts[role]);
+}
+
+void OVERLAY_DrawText(int x, int y, const char* text, int align) {
+  if (OVERLAYMEASURING.measuring || !text) return;
+  if (OverlayDrawMode == 1) {
+    TEXTALIGN_Draw(x, y, align, text);
+    return;
+  }
+  FONT_SetScale(ScaleX(), ScaleY());
+  const int width = FONT_TextWidth(kFontCurrent, text);
+  const int left = static_cast<int>(x * ScaleX()) - (align == kOverlayAlignCentre  ? width / 2
+                                                     : align == kOverlayAlignRight ? width
+                                                                                   : 0);
+  FONT_PrintAt(left, static_cast<int>(y * ScaleY()), text);
+  FONT_SetScale(1, 1);
 }
 
 void OVERLAY_FormatStat(int value, int format, std::span<char> out) {

@@ -25,6 +25,17 @@ void OVERLAY_Origin(const Overlay* message, int* x, int* y);
 // A filled box in a colour style, with one-pixel edges on request: the top and right dark, the
 // left and bottom light. Nothing when it is empty after clamping to the screen.
 void OVERLAY_DrawBox(int left, int top, int right, int bottom, int style, bool edges);
+// The colours of titles on bars and coloured boxes, and of text on the body bars.
+constexpr uint32_t kOverlayTitleColour = 0xFFFFFFFF;
+constexpr uint32_t kOverlayBodyColour = 0xFF080808;
+enum OverlayFontRole { kOverlayTitleFont, kOverlayBodyFont, kOverlayCaptionFont };
+enum OverlayAlign { kOverlayAlignLeft, kOverlayAlignCentre, kOverlayAlignRight };
+
+// Selects the font of a role in the present draw mode.
+void OVERLAY_SelectFont(int role);
+// A text in the current font, started at, centred on or ended at x. Text measures nothing.
+void OVERLAY_DrawText(int x, int y, const char* text, int align);
+
 // A statistic as "%d", "%d%%" or ".%d" (format 0, 1 or 2); empty when bit 15 is set.
 void OVERLAY_FormatStat(int value, int format, std::span<char> out);
 // A pair as "%d/%d" (kind 10) or "%d' %d" (kind 13); empty for any other kind.

@@ -1,12 +1,15 @@
 #include "game/ingame/overlay/overlay_table.h"
 
+#include "game/ingame/overlay/overlay_headline.h"
+
 void OVERLAY_BlitNothing(Overlay*) {}
 
 namespace {
 
 constexpr OVERLAYROW Row(int32_t x, int32_t y, int32_t hold, int32_t group,
-                         int32_t queue = kOverlayQueueReplace) {
-  return {x, y, hold, queue, group, nullptr, nullptr, OVERLAY_BlitNothing};
+                         int32_t queue = kOverlayQueueReplace, OverlayHandler init = nullptr,
+                         OverlayHandler draw = nullptr) {
+  return {x, y, hold, queue, group, init, draw, OVERLAY_BlitNothing};
 }
 
 // The clocks, meters and row 46 upload their windows into tiles; their rows get that blit.
@@ -44,7 +47,7 @@ OVERLAYROW OverlayMessageTable[kOverlayMessageCount] = {
   Row(0, 396, 120, kOverlayFromBottom), Row(0, 396, 120, kOverlayFromBottom),  // 32, 33 the score
   Row(0, 403, 120, kOverlayFromBottom),  // 34 the scoring run
   Row(0, 403, 120, kOverlayFromBottom),  // 35 the scoring drought
-  Row(320, 0, 120, kOverlayFromTop),     // 36 the headline
+  Row(320, 0, 120, kOverlayFromTop, kOverlayQueueReplace, nullptr, OVERLAY_DrawHeadline),  // 36
   // 37-41 the call captions
   Row(320, 53, 120, kOverlayStatic), Row(320, 53, 120, kOverlayStatic),
   Row(320, 53, 120, kOverlayStatic), Row(320, 53, 120, kOverlayStatic),
@@ -53,7 +56,8 @@ OVERLAYROW OverlayMessageTable[kOverlayMessageCount] = {
   Row(0, 100, 120, kOverlayStatic), Row(0, 100, 120, kOverlayStatic),
   Row(490, 100, 120, kOverlayStatic), Row(490, 100, 120, kOverlayStatic),
   Tiled(320, 461),                       // 46 an attached window
-  Row(320, 240, 120, kOverlayStatic),    // 47 the centre status message
+  Row(320, 240, 120, kOverlayStatic, kOverlayQueueReplace, OVERLAY_InitStatus,
+      OVERLAY_DrawStatus),  // 47 the centre status message
   Row(320, 105, 180, kOverlayStatic),    // 48 a help hint
   Row(0, 403, 120, kOverlayStatic),      // 49 a one-on-one ruling
   Row(0, 403, 180, kOverlayFromBottom),  // 50 a player line's header
