@@ -97,6 +97,12 @@ bool OnPlayground() { return GAMESETUP.courtflag != 0; }
 int Sound_PlayEffect(int type) {
   const int bank = Sound_GetBankHandle(kCourtBank);
   if (audio::g_status < 0 || GAMESETUP.sfxvol == 0 || bank < 0) return 0;
+  // The replay plays the effects of its frames again through here, and records none of them.
+  const bool paused = GAMESETUP.pausedby >= 0;
+  if (type >= 0 && type < 32 && !(REPLAYDATA.transport & kReplayActive) &&
+      !(type == kRimContact && paused)) {
+    REPLAYDATA.effectmask |= 1u << type;
+  }
   const int loudness = Loudness(type);
   const bool by_the_ball = type == kSwish || type == kRimHard || type == kRimSoft;
   if (by_the_ball && loudness < kSilentBelow) return 0;

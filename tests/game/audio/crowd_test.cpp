@@ -17,6 +17,7 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
+#include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "mkdata/synth/signal.h"
 #include "platform/speakers.h"
@@ -188,8 +189,21 @@ TEST_F(Crowd, TheBallsEffectsAreAsLoudAsItsBlow) {
   EXPECT_EQ(volume(10, 0, 0), 100) << "the buzzer";
   EXPECT_GT(volume(7, 0, 0), 0);
   EXPECT_EQ(volume(7, 0, 0), -1) << "a close contact waits before it sounds again";
+  // The replay's frame keeps each effect asked for, heard or not, but none that it plays itself.
+  EXPECT_EQ(REPLAYDATA.effectmask, 1u << 0 | 1u << 1 | 1u << 2 | 1u << 7 | 1u << 10);
+  REPLAYDATA.effectmask = 0;
+  GAMESETUP.pausedby = 1;
+  volume(5, 0, 0);
+  volume(3, 0, 0);
+  EXPECT_EQ(REPLAYDATA.effectmask, 1u << 3) << "a rim contact while paused is not kept";
+  GAMESETUP.pausedby = -1;
+  REPLAYDATA.transport = kReplayActive;
+  volume(1, 10, 0);
+  EXPECT_EQ(REPLAYDATA.effectmask, 1u << 3);
+  REPLAYDATA = {};
   GAMESETUP.sfxvol = 0;
   EXPECT_EQ(volume(10, 0, 0), -1);
+  EXPECT_EQ(REPLAYDATA.effectmask, 0u);
 }
 
 TEST_F(Crowd, TheCourtsReverbsAreAccepted) {
