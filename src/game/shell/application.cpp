@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/animation/replay/replay.h"
 #include "game/audio/sound_manager.h"
 #include "game/base/legal_picture.h"
 #include "game/base/tempdir.h"
@@ -28,6 +29,7 @@
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_files.h"
+#include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
 #include "game/state/ticks.h"
@@ -262,6 +264,8 @@ void APP_Init() {
   Movie_Play(gamefile::kIntroMovie.name);
   APP_ShowLegal();
 
+  MATCHGLOBALS = {};
+  REPLAY_Reset();
   FEBG_LoadInfo();
   OpenArchives();
   RAND_SeedStreams();
