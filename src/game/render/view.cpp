@@ -124,19 +124,39 @@ void View_ApplyClip() { g_braxel.clip(g_clip.left, g_clip.top, g_clip.right, g_c
 
 float View_DetailScale() { return g_detailScale; }
 
+namespace {
+
+// A 16.16 length of the court in the renderer's units.
+float Length(int32_t fixed) { return static_cast<float>(fixed >> 13); }
+
 // The renderer's unit is an eighth of the court's, and its axes are the court's y, height and x.
-const VIEW& View_LookThroughCamera() {
-  const CAMPOSE& pose = g_currentCamera->pose;
-  const auto length = [](int32_t fixed) { return static_cast<float>(fixed >> 13); };
+VIEW ViewOf(const CAMPOSE& pose) {
   const auto turns = [](int32_t fixed) { return (fixed >> 16) / 65536.0f; };
   MATRIX3 rotation;
   MATRIX_setrotatex(&rotation, turns(pose.pitch));
   MATRIX_rotatey(rotation, turns(pose.heading) - 0.25f, &rotation);
-  MATRIX_scale(rotation, {-1, 1, 1}, &g_view.matrix);
-  g_view.translation =
-      VECTOR3{length(pose.y), -length(pose.height), -length(pose.x)} * g_view.matrix;
+  VIEW view;
+  MATRIX_scale(rotation, {-1, 1, 1}, &view.matrix);
+  view.translation = VECTOR3{Length(pose.y), -Length(pose.height), -Length(pose.x)} * view.matrix;
+  return view;
+}
+
+}  // namespace
+
+const VIEW& View_LookThroughCamera() {
+  g_view = ViewOf(g_currentCamera->pose);
   RENDER_LoadViewMatrix();
   return g_view;
+}
+
+void CAM_ExportView(const CAMREC* camera) {
+  const CAMPOSE& pose = camera->pose;
+  g_view = ViewOf(pose);
+  g_cameraView = {{-Length(pose.y), Length(pose.height), Length(pose.x)},
+                  g_view.matrix,
+                  pose.heading,
+                  pose.pitch};
+  RENDER_LoadViewMatrix();
 }
 
 const VIEW& View_Current() { return g_view; }

@@ -2,6 +2,9 @@
 // of view in degrees. Game thread, or under FELOCK.
 #pragma once
 
+#include <cstdint>
+
+#include "game/state/camera.h"
 #include "vaun/geom/vector.h"
 
 constexpr float kNormalFieldOfView = 45;
@@ -38,6 +41,18 @@ struct VIEW {
 
 // Looks through the current camera, and returns the way from the world to its eye.
 const VIEW& View_LookThroughCamera();
+
+// A camera as the renderer takes it: its eye in the renderer's units and axes, the rotation from
+// the world to the eye, and its heading and pitch (16.16, 65536.0 a turn).
+struct CAMVIEW {
+  VECTOR3 eye;
+  MATRIX3 matrix;
+  int32_t heading, pitch;
+};
+inline CAMVIEW g_cameraView;
+
+// Copies a camera into g_cameraView and looks through it.
+void CAM_ExportView(const CAMREC* camera);
 
 // The view that the last call set up.
 const VIEW& View_Current();
