@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "game/render/model/file_reader.h"
 #include "game/render/model/model.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
@@ -48,35 +49,9 @@ enum PartField : uint32_t {
 enum SubEntryField : uint32_t { kFirstCount = 8, kSecondCount = 12, kFirst = 16, kSecond = 20 };
 
 // Reads what lies inside the file, and says what was wrong with it first.
-class Reader {
+class Reader : public FileReader {
  public:
-  explicit Reader(std::span<const uint8_t> file) : file_(file) {}
-
-  const char* problem() const { return problem_; }
-  bool Fail(const char* problem) {
-    if (!problem_) problem_ = problem;
-    return false;
-  }
-
-  // Whether count items of `size` bytes lie at offset, 4-aligned and inside the file.
-  bool Holds(uint32_t offset, uint64_t count, uint64_t size, const char* what) {
-    if (offset % 4 != 0 || offset > file_.size() || count * size > file_.size() - offset)
-      return Fail(what);
-    return true;
-  }
-
-  uint32_t Word(uint32_t offset) const {
-    uint32_t value = 0;
-    for (int byte = 3; byte >= 0; --byte) value = value << 8 | file_[offset + byte];
-    return value;
-  }
-  float Float(uint32_t offset) const { return std::bit_cast<float>(Word(offset)); }
-  VECTOR3 Vector(uint32_t offset) const {
-    return {Float(offset), Float(offset + 4), Float(offset + 8)};
-  }
-  void Bytes(uint32_t offset, void* out, size_t count) const {
-    std::memcpy(out, file_.data() + offset, count);
-  }
+  using FileReader::FileReader;
 
   // Reads `count` words at the offset that the word at `field` holds; none when count is 0.
   template <typename T>
@@ -90,17 +65,7 @@ class Reader {
       (*out)[i] = std::bit_cast<T>(Word(static_cast<uint32_t>(offset + 4 * i)));
     return true;
   }
-
- private:
-  std::span<const uint8_t> file_;
-  const char* problem_ = nullptr;
 };
-
-bool IndicesInRange(std::span<const int32_t> indices, int total) {
-  for (int32_t index : indices)
-    if (index < 0 || index >= total) return false;
-  return true;
-}
 
 bool ReadSubEntry(Reader& in, uint32_t at, MODELSUBENTRY* entry) {
   in.Bytes(at, entry->head, sizeof(entry->head));

@@ -1,0 +1,17 @@
+// The players' model files, in the layout that game/render/player/player_model.h gives.
+#pragma once
+
+#include "game/render/player/player_model.h"
+#include "mkdata/bytes.h"
+
+namespace mkdata {
+
+// A body model: its batches one after another in the order of the model, each part's `firstbatch`
+// and `batchcount` pointing into them. What drawing writes is left out.
+Bytes WritePlayerModel(const PLAYERMODEL& model);
+// A skeleton: the parents are the game's own and are not stored.
+Bytes WriteSkeleton(const SKELETON& skeleton);
+Bytes WriteHands(const HANDS& hands);
+Bytes WriteNeck(std::span<const int32_t> links);
+
+}  // namespace mkdata
