@@ -13,12 +13,17 @@
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/input/user_input.h"
+#include "game/league/match/match_teams.h"
+#include "game/match/simulation.h"
 #include "game/shell/arena_video.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/movie_player.h"
+#include "game/state/court.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
+#include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/team_record.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -27,6 +32,7 @@
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/font/game_font.h"
 #include "vaun/geom/braxel.h"
+#include "vaun/net/connection/connection.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/video/video.h"
 
@@ -111,12 +117,33 @@ TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
       player::WaitForScreen(kScreenStandings);
       EXPECT_EQ(SCREEN_GetPrevious(), kScreenGameSetup);
     }
-    // These two leave the front end and come back to it.
-    for (const int to_match : {kScreenStartMatch, kScreenShowcase}) {
-      GoTo(to_match);
-      player::WaitForScreen(kScreenGameSetup);
-    }
-    EXPECT_EQ(g_entries, 5);
+    // This one leaves the front end and comes back to it.
+    GoTo(kScreenShowcase);
+    player::WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(g_entries, 4);
+    EXPECT_TRUE(player::CanClick(kButton));
+  });
+}
+
+// A match of 30-second quarters between two of the shipped teams, from the front end and back to
+// it.
+TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
+  Play(Plain({.driver = GetParam(), .clock_speed = 16}), [] {
+    const int timeout = CONNpackettimeout;
+    GAMESETUP.quarter = 11;
+    player::OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+    });
+    // The click is done once the front end is back and idle.
+    GoTo(kScreenStartMatch);
+    player::WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(CONNpackettimeout, timeout) << "the long time-out lasts while the match loads";
+    EXPECT_FALSE(g_bInMatch);
+    EXPECT_TRUE(MATCH_IsOver());
+    EXPECT_GT(MATCHGLOBALS.tick, 4u * 30 * kMatchTicksPerSecond);
+    EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
+    EXPECT_EQ(g_entries, 2);
     EXPECT_TRUE(player::CanClick(kButton));
   });
 }

@@ -1,3 +1,6 @@
+#include <utility>
+
+#include "game/audio/speech/speech_banks.h"
 #include "game/base/game_mode.h"
 #include "game/frontend/cursor.h"
 #include "game/frontend/frame.h"
@@ -6,11 +9,13 @@
 #include "game/input/controller_slots.h"
 #include "game/input/input_service.h"
 #include "game/league/saves/saves.h"
+#include "game/match/loop/match_loop.h"
 #include "game/settings/detail_settings.h"
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
 #include "vaun/core/threads/thread.h"
 #include "vaun/core/timing/sync_task.h"
 
@@ -45,15 +50,33 @@ int ScreenAfterMatch() {
   }
 }
 
-// The game has no match engine yet, so this goes straight on to the screen that follows one.
+// The shoot-out has no match loop: it goes on to its results.
+void PlayShootOut() {
+  SCREEN_SetPendingNext(kScreenGameSetup);
+  SCREEN_Set(kScreenThreePointResults);
+}
+
 void PlayMatch() {
-  if (GAMESETUP.mode == kModeThreePoint) {
-    SCREEN_SetPendingNext(kScreenGameSetup);
-    return SCREEN_Set(kScreenThreePointResults);
-  }
+  GAME_PrepareDetail(/*check_width=*/true);
   PrepareMatch();
+  // A restarted match is left before it is entered again, so that nothing is loaded twice.
+  do {
+    GAME_Enter();
+    GAME_ReloadDetail();
+    DETAILS_Apply(/*in_match=*/true);
+    GAME_ClearRestart();
+    GAME_RunMatch();
+    GAME_Exit();
+  } while (GAME_RestartRequested());
+  GAME_ApplyDetail();
   TidyAfterMatch();
+  SPEECH_EndMatch();
   SCREEN_Set(ScreenAfterMatch());
+  // A match that asked for the main menu leaves the league as it was before.
+  if (std::exchange(MATCHGLOBALS.mainmenu, 0)) {
+    se_load_league(0, kSaveDefault);
+    SCREEN_Set(kScreenGameSetup);
+  }
 }
 
 }  // namespace
@@ -90,7 +113,10 @@ void APP_TopLoop() {
   while (true) {
     FE_Loop();
     if (feglobal.quit) return;
-    PlayMatch();
+    if (GAMESETUP.mode == kModeThreePoint)
+      PlayShootOut();
+    else
+      PlayMatch();
     if (feglobal.quit) return;
     if (!GAMESETUP.threepoint) LOADSCRN_ShowLoading();
   }

@@ -1,0 +1,121 @@
+#include <utility>
+
+#include "game/animation/animation.h"
+#include "game/audio/court_sound.h"
+#include "game/audio/crowd/crowd_sound.h"
+#include "game/audio/music.h"
+#include "game/audio/sound_manager.h"
+#include "game/audio/speech/speech_banks.h"
+#include "game/frontend/layout/loading_screen.h"
+#include "game/input/controller_queues.h"
+#include "game/match/loop/match_loop.h"
+#include "game/match/play_tables.h"
+#include "game/match/simulation.h"
+#include "game/settings/detail_settings.h"
+#include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/net/connection/connection.h"
+
+namespace {
+
+// A peer may wait this long, in ticks, while the other machine loads its match.
+constexpr int kLoadingPacketTimeout = 5400;
+constexpr int kMusicFadeTicks = 60;
+
+int kept_packet_timeout;
+int last_screen_width;
+
+// The play-by-play, the colour and the game's own banks; one-on-one has a bank of its own, and
+// practice has no commentary.
+int SpeechBanks(bool practice, bool one_on_one) {
+  if (practice) return 0;
+  return one_on_one ? 1 : 3;
+}
+
+// The loading bar's length depends on what the match is going to load.
+MatchLoad WhatTheMatchLoads() {
+  const bool one_on_one = GAMESETUP.oneonone != 0;
+  const bool practice = GAMESETUP.practice != 0;
+  return {
+      .practice = practice,
+      .one_on_one = one_on_one,
+      .shoot_out = GAMESETUP.threepoint != 0,
+      .players = MATCHSETUP.home.player_count + MATCHSETUP.away.player_count,
+      .speech_volume = GAMESETUP.speechvol,
+      .arena_speech_volume = GAMESETUP.arenaspeechvol,
+      .active_speech_volume = GAMESETUP.speechmixvol,
+      .speech_language = feglobal.speechlanguage,
+      .speech_banks = SpeechBanks(practice, one_on_one),
+  };
+}
+
+void StopMusic() {
+  Music_Fade(kMusicFadeTicks, /*wait=*/true);
+  Music_Stop();
+  Music_StopTimer();
+}
+
+void LoadSound() {
+  Sound_LoadBanks(kCourtBank);
+  Sound_SetReverbSet();
+  Sound_LoadCrowdBank();
+  if (!GAMESETUP.threepoint) Sound_LoadFxBank();
+  SPEECH_StartMatch();
+}
+
+void StartSound() { CROWDSND_Start(); }
+
+void FreeSound() {
+  SPEECH_StopAll();
+  CROWDSND_Stop();
+  Sound_FreeFxBank();
+  Sound_FreeCrowdBank();
+  Sound_FreeBanks(kCourtBank);
+}
+
+}  // namespace
+
+void GAME_Enter() {
+  kept_packet_timeout = CONNpackettimeout.exchange(kLoadingPacketTimeout);
+  StopMusic();
+  LOADSCRN_Begin(WhatTheMatchLoads());
+  g_bLoadingActive = true;
+
+  PLAYTABLES_Load();
+  MOCAP_Load(/*frontend=*/0);
+  LoadSound();
+  MATCH_Setup();
+  GAME_ReloadDetail();
+
+  g_bLoadingActive = false;
+  LOADSCRN_Complete();
+  LOADSCRN_End();
+  g_bInMatch = true;
+  StartSound();
+  ControllerInput_Flush();
+  ControllerInput_SetEnabled(true);
+  CONNpackettimeout = kept_packet_timeout;
+}
+
+void GAME_Exit() {
+  ControllerInput_SetEnabled(false);
+  ControllerInput_Flush();
+  FreeSound();
+  LOADSCRN_DestroyBar();
+  g_bInMatch = false;
+}
+
+void GAME_PrepareDetail(bool check_width) {
+  const int width = DISPLAYINFO.screen_width;
+  if (check_width && std::exchange(last_screen_width, width) != width) DETAILS_LoadIni();
+}
+
+void GAME_ReloadDetail() { DETAILS_Apply(/*in_match=*/true); }
+
+void GAME_ApplyDetail() { DETAILS_Apply(/*in_match=*/false); }
+
+void GAME_RequestRestart() { GAMESETUP.restart = 1; }
+bool GAME_RestartRequested() { return GAMESETUP.restart != 0; }
+void GAME_ClearRestart() { GAMESETUP.restart = 0; }
