@@ -49,6 +49,8 @@ inline constexpr GameFile kIntroMovie{"movies", "roveduva.pvl"};
 inline constexpr GameFile kFrontEndClips{"anims", "feanim.bin"};
 inline constexpr GameFile kMatchClips{"anims", "mtanim.bin"};
 inline constexpr GameFile kFaceClips{"anims", "fanimnul.bin"};
+// Their bones' rest offsets, in the folder of the players' models.
+inline constexpr GameFile kSkeleton{"anims", "skeleton.bin"};
 
 // In the install folder itself.
 inline constexpr char kInstallTable[] = "install.dat";

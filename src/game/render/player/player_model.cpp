@@ -9,6 +9,7 @@
 #include "game/base/vpath.h"
 #include "game/render/model/file_reader.h"
 #include "game/state/details.h"
+#include "game/state/game_files.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
@@ -248,7 +249,7 @@ bool ReadModel(Reader& in, size_t size, PLAYERMODEL* model) {
 // The whole of a file of `anims`, packed or not; empty when there is none.
 MemPtr<uint8_t> LoadAnimsFile(const char* name, std::span<const uint8_t>* bytes) {
   char path[kPathSize];
-  VPATH_MakePath(path, "anims", name);
+  VPATH_MakePath(path, gamefile::kSkeleton.folder, name);
   MemPtr<uint8_t> block(static_cast<uint8_t*>(FILE_loadandunpack(path, 0)));
   *bytes = block ? std::span<const uint8_t>(block.get(), MEM_blocksize(block.get()))
                  : std::span<const uint8_t>();
@@ -303,10 +304,6 @@ PlayerModelPtr PLRMODEL_ReadModel(std::span<const uint8_t> file, const char* nam
 }
 
 std::unique_ptr<SKELETON> PLRMODEL_ReadSkeleton(std::span<const uint8_t> file, const char* name) {
-  // Bone numbers are part numbers: the legs and the back hang from the root, the arms from the
-  // chest.
-  static constexpr int kParents[kParts] = {kRoot, 0,  1,  2,  3,  kRoot, 5,  6,  7,  8,  kRoot,
-                                           10,    11, 12, 11, 14, 15,    16, 11, 18, 19, 20};
   Reader in(file);
   if (!in.Check(file.size() >= kSkeletonBytes, "short skeleton")) {
     ReportBad(name, in.problem());
@@ -320,7 +317,7 @@ std::unique_ptr<SKELETON> PLRMODEL_ReadSkeleton(std::span<const uint8_t> file, c
     PLAYERBONE& bone = skeleton->bones[b];
     for (int i = 0; i < 9; ++i) bone.rotation[i] = in.Float(at + 4 * i);
     bone.position = in.Vector(at + 36);
-    bone.parent = kParents[b];
+    bone.parent = kBoneParents[b];
     const uint32_t low = in.Word(at + 52), high = in.Word(at + 56);
     bone.offset[0] = static_cast<int16_t>(low & 0xFFFF);
     bone.offset[1] = static_cast<int16_t>(low >> 16);
@@ -450,8 +447,9 @@ void PLRMODEL_LoadAll(int frontend) {
   models.hands[4] = LoadHands("4hands.bin", models.body[4].get());
   for (int slot = 0; slot < kSlots; ++slot) {
     std::span<const uint8_t> bytes;
-    const MemPtr<uint8_t> block = LoadAnimsFile("skeleton.bin", &bytes);
-    models.skeletons[slot] = block ? PLRMODEL_ReadSkeleton(bytes, "skeleton.bin") : nullptr;
+    const MemPtr<uint8_t> block = LoadAnimsFile(gamefile::kSkeleton.name, &bytes);
+    models.skeletons[slot] =
+        block ? PLRMODEL_ReadSkeleton(bytes, gamefile::kSkeleton.name) : nullptr;
     models.isreferee[slot] = slot == kRefereeSlot;
   }
 }
