@@ -10,6 +10,7 @@
 #include "game/input/input_service.h"
 #include "game/league/saves/saves.h"
 #include "game/match/loop/match_loop.h"
+#include "game/match/simulation.h"
 #include "game/settings/detail_settings.h"
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"
@@ -18,6 +19,7 @@
 #include "game/state/match_globals.h"
 #include "vaun/core/threads/thread.h"
 #include "vaun/core/timing/sync_task.h"
+#include "vaun/font/game_font.h"
 
 namespace {
 
@@ -50,10 +52,14 @@ int ScreenAfterMatch() {
   }
 }
 
-// The shoot-out has no match loop: it goes on to its results.
+// The shoot-out draws its words with the 3D font while it runs.
 void PlayShootOut() {
   SCREEN_SetPendingNext(kScreenGameSetup);
-  SCREEN_Set(kScreenThreePointResults);
+  FONT_Use3D();
+  THREEPOINT_Run();
+  FONT_UseSoft();
+  const bool network = MATCHGLOBALS.network && MATCHGLOBALS.networkcount > 0;
+  SCREEN_Set(network ? SCREEN_TakePendingNext() : kScreenThreePointResults);
 }
 
 void PlayMatch() {
