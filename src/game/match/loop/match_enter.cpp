@@ -108,8 +108,9 @@ void GAME_Exit() {
 }
 
 void GAME_PrepareDetail(bool check_width) {
-  const int width = DISPLAYINFO.screen_width;
-  if (check_width && std::exchange(last_screen_width, width) != width) DETAILS_LoadIni();
+  // The first match has no width to compare with.
+  const int last = std::exchange(last_screen_width, DISPLAYINFO.screen_width);
+  if (check_width && last != 0 && last != last_screen_width) DETAILS_LoadIni();
 }
 
 void GAME_ReloadDetail() { DETAILS_Apply(/*in_match=*/true); }
