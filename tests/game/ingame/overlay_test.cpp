@@ -13,7 +13,7 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/replay.h"
-#include "support/runtime.h"
+#include "support/game_fixture.h"
 #include "vaun/gfx/windows/window.h"
 
 namespace {
@@ -30,7 +30,7 @@ void Box(Overlay* m) {
     ++g_draws;
 }
 
-class OverlayTest : public RuntimeTest {
+class OverlayTest : public GameTest {
  protected:
   OverlayTest() {
     std::copy(std::begin(OverlayMessageTable), std::end(OverlayMessageTable), saved_);

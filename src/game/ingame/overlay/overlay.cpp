@@ -5,6 +5,7 @@
 #include "game/base/network_game.h"
 #include "game/base/pcutil.h"
 #include "game/frontend/frame.h"
+#include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/overlay/overlay_table.h"
@@ -311,6 +312,7 @@ void OVERLAY_Init() {
   Draw_SetOverlayStep(OVERLAY_Update);
   S.windowdepth = 15;
   S.runthreshold = 6 + RAND_Below(8);
+  OVERLAY_LoadClocks();
   if (GAMESETUP.threepoint) return;
   if (!GAMESETUP.practice) {
     for (int id : {0, 1, 2, 4}) AddPermanent(id);
@@ -493,4 +495,5 @@ void OVERLAY_Update() {
 void OVERLAY_Shutdown() {
   S.active = 0;
   OVERLAY_Clear();
+  OVERLAY_FreeClocks();
 }

@@ -1,6 +1,8 @@
 #include "game/ingame/overlay/overlay_table.h"
 
+#include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_headline.h"
+#include "game/ingame/overlay/overlay_scorebar.h"
 
 void OVERLAY_BlitNothing(Overlay*) {}
 
@@ -13,20 +15,24 @@ constexpr OVERLAYROW Row(int32_t x, int32_t y, int32_t hold, int32_t group,
 }
 
 // The clocks, meters and row 46 upload their windows into tiles; their rows get that blit.
-constexpr OVERLAYROW Tiled(int32_t x, int32_t y) {
-  return {x, y, 120, kOverlayQueueReplace, kOverlayStatic, nullptr, nullptr, nullptr};
+constexpr OVERLAYROW Tiled(int32_t x, int32_t y, OverlayHandler init = nullptr,
+                           OverlayHandler draw = nullptr) {
+  return {x, y, 120, kOverlayQueueReplace, kOverlayStatic, init, draw, nullptr};
 }
 
 }  // namespace
 
 // clang-format off
 OVERLAYROW OverlayMessageTable[kOverlayMessageCount] = {
-  Tiled(-1, -1),                        // 0 the game clock in the last minute
-  Tiled(630, 20),                       // 1 the shot clock
-  Row(10, 10, 120, kOverlayStatic),     // 2 the score bar
-  Row(279, 0, 120, kOverlayStatic),     // 3 the demo caption
+  Tiled(-1, -1, OVERLAY_InitGameClock, OVERLAY_DrawGameClock),  // 0 the game clock, last minute
+  Tiled(630, 20, nullptr, OVERLAY_DrawShotClock),  // 1 the shot clock
+  Row(10, 10, 120, kOverlayStatic, kOverlayQueueReplace, OVERLAY_InitScoreBar,
+      OVERLAY_DrawScoreBar),  // 2 the score bar
+  Row(279, 0, 120, kOverlayStatic, kOverlayQueueReplace, OVERLAY_InitDemoCaption,
+      OVERLAY_DrawDemoCaption),  // 3 the demo caption
   Tiled(-1, -1),                        // 4 the aiming meter
-  Tiled(-1, -1), Tiled(-1, -1),         // 5, 6 the shoot-out clocks
+  Tiled(-1, -1, OVERLAY_InitShootoutClock, OVERLAY_DrawShootoutClock),  // 5, 6 the shoot-out
+  Tiled(-1, -1, OVERLAY_InitShootoutClock, OVERLAY_DrawShootoutClock),  // clocks
   Tiled(-1, -1), Tiled(-1, -1),         // 7, 8 the shoot-out score meters
   Tiled(-1, -1),                        // 9 the shoot-out score to beat
   // 10-24 the team statistic panels
