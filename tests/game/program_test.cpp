@@ -148,6 +148,29 @@ TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
   });
 }
 
+// One-on-one to 11 on the playground, 765 at home against 350, and back to the set-up.
+TEST_P(Program, PlaysOneOnOneToItsPointsAndGoesBack) {
+  Play(Plain({.driver = GetParam(), .clock_speed = 16}), [] {
+    GAMESETUP.mode = kModeOneOnOne;
+    GAMESETUP.oneonone = true;
+    GAMESETUP.ptstowin = 11;
+    GAMESETUP.oneononeplr2 = 765;
+    GAMESETUP.oneononeplr1 = 350;
+    player::OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+    });
+    EXPECT_EQ(MATCHSETUP.home.players[0].PLAYERID, 765);
+    EXPECT_EQ(MATCHSETUP.away.players[0].PLAYERID, 350);
+    GoTo(kScreenStartMatch);
+    player::WaitForScreen(kScreenGameSetup);
+    EXPECT_TRUE(MATCH_IsOver());
+    // A basket from beyond the arc counts two, so the winner may end on 12.
+    const int winner = std::max(TEAMRECS[0].score, TEAMRECS[1].score);
+    EXPECT_TRUE(winner == 11 || winner == 12) << winner;
+  });
+}
+
 TEST_P(Program, SurvivesTheBackgroundAndClosesInATransition) {
   Play(Plain({.driver = GetParam(), .switches = ""}), [] {
     for (const auto leave :
