@@ -1,5 +1,6 @@
 #include "game/ingame/overlay/overlay_table.h"
 
+#include "game/ingame/overlay/overlay_aim.h"
 #include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_headline.h"
 #include "game/ingame/overlay/overlay_scorebar.h"
@@ -30,7 +31,7 @@ OVERLAYROW OverlayMessageTable[kOverlayMessageCount] = {
       OVERLAY_DrawScoreBar),  // 2 the score bar
   Row(279, 0, 120, kOverlayStatic, kOverlayQueueReplace, OVERLAY_InitDemoCaption,
       OVERLAY_DrawDemoCaption),  // 3 the demo caption
-  Tiled(-1, -1),                        // 4 the aiming meter
+  Tiled(-1, -1, OVERLAY_InitAimMeter, OVERLAY_DrawAimMeter),  // 4 the aiming meter
   Tiled(-1, -1, OVERLAY_InitShootoutClock, OVERLAY_DrawShootoutClock),  // 5, 6 the shoot-out
   Tiled(-1, -1, OVERLAY_InitShootoutClock, OVERLAY_DrawShootoutClock),  // clocks
   Tiled(-1, -1), Tiled(-1, -1),         // 7, 8 the shoot-out score meters

@@ -1,0 +1,78 @@
+#include "game/ingame/overlay/overlay_aim.h"
+
+#include "game/base/network_game.h"
+#include "game/ingame/overlay/overlay.h"
+#include "game/ingame/overlay/overlay_measure.h"
+#include "game/state/actor.h"
+#include "game/state/match_globals.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/gfx/windows/window.h"
+
+namespace {
+
+constexpr int kCorner = 20;
+constexpr int kPaletteDepth = 8;
+constexpr int kHostSlots = 4;  // the host's controllers are slots 0-3, a client's 4-7
+
+// Whether the situation's player is a user's at this machine.
+bool LocalUser() {
+  const int id = MATCHGLOBALS.situationplayer;
+  if (id < 0 || id >= 10 || !ACTOR_Object(id)) return false;
+  const int user = ACTOR_Object(id)->user;
+  if (user <= kComputerControlled) return false;
+  if (!MP_IsActive()) return true;
+  const int slot = user - 1;
+  return (MP_IsHost() && slot < kHostSlots) || (MP_IsClient() && slot >= kHostSlots);
+}
+
+int Along(int aim) { return 6 + aim * 103 / 55; }
+
+}  // namespace
+
+void OVERLAY_FindAimShapes(const SHAPEFILE* file) {
+  OVERLAYAIMSHAPES = {};
+  if (!file) return;
+  OVERLAYAIMSHAPES.bar = SHAPE_findentry(file, "wbar");
+  OVERLAYAIMSHAPES.field = SHAPE_findentry(file, "HiCr");
+  OVERLAYAIMSHAPES.marker = SHAPE_findentry(file, "HiBl");
+}
+
+int OVERLAY_AimMarkers() {
+  int markers = 0;
+  switch (MATCHGLOBALS.situation) {
+    case kSituationInbound:
+    case kSituationCheck: markers = 1; break;
+    case kSituationShotAim:
+    case kSituationDunkAim:
+    case kSituationFreeThrow: markers = 2; break;
+    default: return 0;
+  }
+  return LocalUser() ? markers : 0;
+}
+
+void OVERLAY_InitAimMeter(Overlay* m) { m->x = m->y = kCorner; }
+
+void OVERLAY_DrawAimMeter(Overlay* m) {
+  const OVERLAYAIM& a = OVERLAYAIMSHAPES;
+  const int markers = OVERLAY_AimMarkers();
+  m->visible = markers != 0;
+  if (!m->visible || !a.field || !a.marker || OVERLAYMEASURING.measuring) return;
+  if (!m->window) {
+    m->window =
+        WINDOW_new(a.field->width, a.field->height, OVERLAYSTATUS.windowdepth, MEM_defaultflags);
+    if (!m->window) return;
+    m->originx = m->originy = 0;
+    m->right = a.field->width;
+    m->bottom = a.field->height;
+  }
+  WINDOW_set(m->window);
+  WINDOW_clear(DISPLAYINFO.depth == kPaletteDepth ? 255 : 0);
+  SHAPE_draw(a.field, 0, 0);
+  SHAPE_drawhot(a.marker, Along(MATCHGLOBALS.aim[0]), 58);
+  if (markers == 2) SHAPE_drawhot(a.marker, 58, Along(MATCHGLOBALS.aim[1]));
+}
