@@ -1,0 +1,125 @@
+// The match's event hooks on the staged banks: what a basket, a buzzer and the ball's contacts
+// make the arena do.
+
+#include <gmock/gmock.h>
+
+#include <utility>
+#include <vector>
+
+#include "game/audio/court_sound.h"
+#include "game/audio/crowd/crowd_cues.h"
+#include "game/audio/crowd/crowd_sound.h"
+#include "game/audio/hooks/match_hooks.h"
+#include "game/audio/sound_manager.h"
+#include "game/state/ball.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/team_record.h"
+#include "sound/sound.h"
+#include "support/game_fixture.h"
+#include "vaun/core/threads/thread.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> faces;  // player, expression row
+
+class Hooks : public GameTest {
+ protected:
+  Hooks() {
+    GAMESETUP.crowdvol = GAMESETUP.sfxvol = GAMESETUP.speechvol = kFullVolume;
+    GAMESETUP.mode = kModeSeason;
+    MATCHGLOBALS = {};
+    MATCHGLOBALS.periodlength = MATCHGLOBALS.gameclock = 12 * 60 * 60;
+    BALLS[0] = {};
+    TEAMRECS[0] = TEAMRECS[1] = {};
+    EXPECT_GE(Sound_Init(), 0);
+    EXPECT_GE(Sound_LoadBanks(kCourtBank), 0);
+    Sound_LoadCrowdBank();
+    Sound_LoadFxBank();
+    faces.clear();
+    HOOKS_Views() = {};
+    HOOKS_Views().expression = [](int player, int row) { faces.emplace_back(player, row); };
+    Event_MatchStart();
+  }
+
+  ~Hooks() override {
+    HOOKS_Views() = {};
+    CROWDSND_Stop();
+    CROWDCUE_StopArenaLoops();
+    Sound_FreeFxBank();
+    Sound_FreeCrowdBank();
+    Sound_FreeBanks(kCourtBank);
+    Sound_Shutdown();
+  }
+
+  // The crowd a few ticks after the event, when its ramp has begun.
+  static int LevelAfter(void (*event)()) {
+    const int before = CROWDSND_Level();
+    event();
+    for (int tick = 0; tick < 40; ++tick) {
+      CROWDSND_Update();
+      SND_service();
+      THREAD_sleep(1000 / 60);
+    }
+    return CROWDSND_Level() - before;
+  }
+};
+
+TEST_F(Hooks, AHomeBasketRaisesTheArenaMoreThanAnAwayOne) {
+  const int home = LevelAfter([] {
+    Event_ShotScored(0, 2, 2);
+    Event_AfterBasket(0, 2);
+  });
+  CROWDSND_Stop();
+  CROWDSND_Start();
+  const int away = LevelAfter([] {
+    Event_ShotScored(1, 7, 2);
+    Event_AfterBasket(5, 7);
+  });
+  EXPECT_GT(home, 10) << "the home crowd roars";
+  EXPECT_GT(home, away);
+  // The scorer's face, and the other side's five at a live ball.
+  EXPECT_THAT(faces, testing::Contains(std::pair(2, 22)));
+  EXPECT_THAT(faces, testing::Contains(std::pair(7, 22)));
+  for (int player = 5; player < 10; ++player)
+    EXPECT_THAT(faces, testing::Contains(std::pair(player, 23)));
+}
+
+TEST_F(Hooks, TheBuzzerAndTheHornSoundOnceAStoppage) {
+  MATCHGLOBALS.stoppage = 1;
+  Event_EndOfPeriodBuzzer();
+  EXPECT_TRUE(HOOKS_State().stoppageonce);
+  Event_Substitution(0, 3, 4);
+  Event_AudioTick();
+  EXPECT_TRUE(HOOKS_State().stoppageonce) << "the stoppage still runs";
+  MATCHGLOBALS.stoppage = 0;
+  Event_AudioTick();
+  EXPECT_FALSE(HOOKS_State().stoppageonce) << "play resumed";
+}
+
+TEST_F(Hooks, TheBallsContactsAreCountedForTheCommentaryEvenWhenSilent) {
+  MATCHGLOBALS.shotclock = -1;
+  Event_RimHit(0);
+  Event_RimHit(2);
+  Event_BackboardHit(0);
+  Event_NetSwish();
+  EXPECT_EQ(HOOKS_State().rimhits, 2);
+  EXPECT_EQ(HOOKS_State().backboardhits, 1);
+  EXPECT_EQ(HOOKS_State().swishes, 1);
+  EXPECT_EQ(MATCHGLOBALS.shotclock, 1440) << "a rim touch restarts a shot clock that was off";
+}
+
+TEST_F(Hooks, AShotAttemptStoresTheShootersSideAndAFoulMakesTheNextBasketAnAndOne) {
+  Event_ShotAttempt(6, 2);
+  EXPECT_EQ(CURRENTBALL->shooterside, 5);
+  Event_Slam(2, 6);
+  EXPECT_EQ(HOOKS_State().lastshotkind, 2);
+  EXPECT_EQ(HOOKS_State().dunk, 1);
+  faces.clear();
+  Event_AfterBasket(5, 6);
+  EXPECT_THAT(faces, testing::Not(testing::Contains(std::pair(6, 22)))) << "a dunk has its own";
+  Event_CelebrateExpression(6);
+  EXPECT_THAT(faces, testing::Contains(std::pair(6, 1)));
+}
+
+}  // namespace
