@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/animation/animation.h"
+#include "game/audio/hooks/match_hooks.h"
 #include "game/match/sim_state.h"
 #include "game/state/match_setup.h"
 #include "game/state/user_record.h"
@@ -196,6 +198,7 @@ void MATCH_Setup() {
   }
   if (GAMESETUP.practice || GAMESETUP.mode == kModePractice) g.statsoff = 1;
   USERS_Setup();
+  HOOKS_Views().expression = FACE_PlayExpression;
   MATCHEVENT_Raise(kEventMatchStart);
   MATCHEVENT_Raise(kEventStartQuarterFirst);
   REF_StartPeriod();
