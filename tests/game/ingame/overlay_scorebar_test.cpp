@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "game/base/text_table.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/overlay/overlay_scorebar.h"
+#include "game/state/actor.h"
 #include "game/state/ball.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
@@ -152,6 +154,29 @@ TEST_F(OverlayScoreBarTest, HidesWithoutTheDetailSettingAndDuringAReplay) {
   REPLAYDATA.transport = 0;
   OVERLAY_DrawScoreBar(bar_);
   EXPECT_EQ(bar_->visible, 1);
+}
+
+TEST_F(OverlayScoreBarTest, OneOnOneNamesThePlayersAndFitsTheLongerOfThemAndTheNotice) {
+  ACTOR home = {}, away = {};
+  std::strcpy(home.name, "Ravindra Okonkwo-Be");
+  std::strcpy(away.name, "Li");
+  ACTOR_Object(0) = &home;
+  ACTOR_Object(5) = &away;
+  OVERLAY_MeasureScoreBar(true);
+  ACTOR_Object(0) = ACTOR_Object(5) = nullptr;
+  EXPECT_STREQ(OVERLAYSCOREBARDATA.away, "Li");
+  EXPECT_STREQ(OVERLAYSCOREBARDATA.home, "Ravindra Okonkwo-Be");
+  FONT_Select(kFontRegular);
+  const int notice = FONT_TextWidth(kFontCurrent, TEXT_Get("GLOBALTXT_ONE_OVL_NEED2"));
+  const int name = FONT_TextWidth(kFontCurrent, "Ravindra Okonkwo-Be") + 33;
+  EXPECT_GT(name, notice);
+  EXPECT_EQ(OVERLAYSCOREBARDATA.width, name + 10);
+  std::strcpy(home.name, "Bo");
+  ACTOR_Object(0) = &home;
+  ACTOR_Object(5) = &away;
+  OVERLAY_MeasureScoreBar(true);
+  ACTOR_Object(0) = ACTOR_Object(5) = nullptr;
+  EXPECT_EQ(OVERLAYSCOREBARDATA.width, notice + 10);
 }
 
 TEST(OverlayOneOnOne, IsCloseWithinOnePointOfTheTargetAndOneApart) {
