@@ -77,9 +77,8 @@ struct SimState {
   int16_t secondchance;    // the possession began with an offensive rebound
   int16_t offturnover;     // the possession began with a turnover
   int16_t pendingtimeout;  // side + 1 whose time-out is called at the next dead ball
-  int16_t oneononewinner;
-  int16_t oneononebacks;  // check-ball rule "after three": the side that scored three in a row
-  int16_t oneononerun;
+  int16_t oneononebacks;   // the side that scored the last one-on-one basket
+  int16_t oneononerun;     // and how many in a row
   int16_t refereeactive;
   int16_t clockran;   // the game clock ran this tick
   int16_t shotbonus;  // of a user's release, in 1024ths
@@ -140,6 +139,8 @@ void REF_Tick();
 void REF_StopPlay(int stoppage, int ruling, int player, int restart, int restartside);
 void REF_CallFoul(int ruling, int fouler, int fouled, int shots);
 void REF_Violation(int ruling, int player);
+// The dead ball after a score: an inbound by the other side, or the one-on-one check ball.
+void REF_AfterScore(int scorer, int stoppage, int ruling, int player);
 void REF_ShootingFoul(int fouler, int shooter, int points, bool made);
 int REF_FoulChance(int frequency);  // of 1024, for a close contest
 void REF_Stoppage();

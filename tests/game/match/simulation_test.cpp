@@ -344,3 +344,57 @@ TEST_F(Rules, ATiedGameGoesToOvertime) {
 }
 
 }  // namespace
+
+namespace {
+
+void SetUpOneOnOne() {
+  SetUpMatch();
+  GAMESETUP.mode = kModeOneOnOne;
+  GAMESETUP.oneonone = 1;
+  GAMESETUP.ptstowin = 11;
+}
+
+TEST(OneOnOne, TheCheckBallGoesToTheLoserOrTheWinnerAsTheRuleSays) {
+  for (uint8_t rule : {0, 1}) {
+    SetUpOneOnOne();
+    GAMESETUP.possession = rule;
+    MATCH_Setup();
+    int scores[2] = {};
+    while (scores[0] + scores[1] == 0) {
+      MATCH_Tick(kNoInput);
+      scores[0] = TEAMRECS[0].score, scores[1] = TEAMRECS[1].score;
+    }
+    const int scorer = scores[0] ? 0 : 1;
+    while (MATCHGLOBALS.stoppage || CURRENTBALL->holder < 0) MATCH_Tick(kNoInput);
+    EXPECT_EQ(CURRENTBALL->holder / 5, rule == 1 ? scorer : 1 - scorer) << "rule " << int{rule};
+  }
+}
+
+TEST(OneOnOne, IsPlayedToItsPointsOnOneBasket) {
+  SetUpMatch();
+  GAMESETUP.mode = kModeOneOnOne;
+  GAMESETUP.oneonone = 1;
+  GAMESETUP.ptstowin = 11;
+  GAMESETUP.oneononeplr2 = MATCHSETUP.home.players[3].PLAYERID;
+  GAMESETUP.oneononeplr1 = MATCHSETUP.away.players[4].PLAYERID;
+  MATCH_Setup();
+  int on_court = 0;
+  for (int id = 0; id < kPlayersOnCourt; ++id) on_court += Player(id).state < kOffCourtState;
+  EXPECT_EQ(on_court, 2);
+  EXPECT_EQ(Player(0).rosterslot, 3);
+  EXPECT_EQ(Player(5).rosterslot, 4);
+  PlayToEnd(60 * 60 * 60);
+  ASSERT_TRUE(MATCH_IsOver());
+  const int winner = TEAMRECS[0].score > TEAMRECS[1].score ? 0 : 1;
+  EXPECT_GE(TEAMRECS[winner].score, 11);
+  EXPECT_LT(TEAMRECS[1 - winner].score, 11);
+  EXPECT_EQ(TEAMRECS[0].direction, TEAMRECS[1].direction);
+  for (int side = 0; side < 2; ++side) {
+    // A basket counts one, a three two.
+    EXPECT_EQ(Sum(side, kStatPoints), Sum(side, kStatFieldGoalsMade) + Sum(side, kStatThreesMade) +
+                                          Sum(side, kStatFreeThrowsMade));
+    EXPECT_EQ(Sum(side, kStatPoints), TEAMRECS[side].score);
+  }
+}
+
+}  // namespace

@@ -156,16 +156,13 @@ void FinishShot() {
     Score();
     ball.state = kBallDead;
     ball.holder = kNobody;
-    MatchGlobals& g = MATCHGLOBALS;
     if (SIM.shotfouled >= 0) {
       MATCHEVENT_Raise(kEventScoreDiffCrowd);
       REF_ShootingFoul(SIM.shotfouled, ball.shooter, SIM.shotpoints, true);
       SIM.shotfouled = -1;
       return;
     }
-    g.inboundspot[0] = TEAMRECS[shooter.side].direction * (kCourtHalfLength * kPositionOne + kFoot);
-    g.inboundspot[1] = 3 * kFoot;
-    REF_StopPlay(kDeadAfterScore, kRulingNone, -1, kRestartInbound, 1 - shooter.side);
+    REF_AfterScore(shooter.side, kDeadAfterScore, kRulingNone, -1);
     return;
   }
   STATS_FieldGoal(shooter, SIM.shotpoints, false);
@@ -198,10 +195,8 @@ bool Blocked() {
     STATS_Score(shooter.side, SIM.shotpoints, shooter);
     MATCHEVENT_Raise(kEventAfterBasket, SideWord(shooter.side), ball.shooter);
     ball.state = kBallDead;
-    g.inboundspot[0] = TEAMRECS[shooter.side].direction * (kCourtHalfLength * kPositionOne + kFoot);
-    g.inboundspot[1] = 3 * kFoot;
     g.whistle[0] = g.whistle[1] = 1;
-    REF_StopPlay(kDeadViolation, ruling, blocker, kRestartInbound, 1 - shooter.side);
+    REF_AfterScore(shooter.side, kDeadViolation, ruling, blocker);
     return true;
   }
   STATS_FieldGoal(shooter, SIM.shotpoints, false);

@@ -41,10 +41,19 @@ void SidelineSpot(const int32_t at[2], int32_t spot[2]) {
   spot[1] = (at[1] < 0 ? -1 : 1) * (kCourtHalfWidth * kPositionOne + kFoot);
 }
 
-// The spot under the basket that a side defends, for an inbound after a score.
-void BaselineSpot(int side, int32_t spot[2]) {
-  spot[0] = -TEAMRECS[side].direction * (kCourtHalfLength * kPositionOne + kFoot);
-  spot[1] = 4 * kFoot;
+// Who checks the ball after a one-on-one score: the loser, the winner, or the winner until he
+// has scored three in a row.
+int OneOnOneBall(int scorer) {
+  SIM.oneononerun = static_cast<int16_t>(SIM.oneononebacks == scorer ? SIM.oneononerun + 1 : 1);
+  SIM.oneononebacks = static_cast<int16_t>(scorer);
+  switch (GAMESETUP.possession) {
+    case 1: return scorer;
+    case 2:
+      if (SIM.oneononerun < 3) return scorer;
+      SIM.oneononerun = 0;
+      return 1 - scorer;
+    default: return 1 - scorer;
+  }
 }
 
 int OnCourtCount(int side, int roster) {
@@ -210,6 +219,21 @@ int32_t DistanceToBasket(const ACTOR& actor, int side) {
 
 int REF_FoulChance(int frequency) { return frequency * 26; }
 
+void REF_AfterScore(int scorer, int stoppage, int ruling, int player) {
+  MatchGlobals& g = MATCHGLOBALS;
+  if (OneOnOne()) {
+    // The check ball, at the top of the key.
+    g.inboundspot[0] = TEAMRECS[scorer].direction * (kFreeThrowX - CourtFeet(10)) * kPositionOne;
+    g.inboundspot[1] = 0;
+    REF_StopPlay(stoppage, ruling, player, kRestartCheck, OneOnOneBall(scorer));
+    return;
+  }
+  // The inbound is from the baseline of the basket that was scored on.
+  g.inboundspot[0] = TEAMRECS[scorer].direction * (kCourtHalfLength * kPositionOne + kFoot);
+  g.inboundspot[1] = 3 * kFoot;
+  REF_StopPlay(stoppage, ruling, player, kRestartInbound, 1 - scorer);
+}
+
 void REF_StopPlay(int stoppage, int ruling, int player, int restart, int restartside) {
   MatchGlobals& g = MATCHGLOBALS;
   g.stoppage = static_cast<int16_t>(stoppage);
@@ -346,10 +370,7 @@ void REF_ScoreFreeThrow(int shooter, bool made) {
   g.freethrow.shooter = -1;
   g.situation = kSituationNone;
   if (made) {
-    BaselineSpot(1 - actor.side, g.inboundspot);
-    // The inbound is from the baseline of the basket that was scored on.
-    g.inboundspot[0] = TEAMRECS[actor.side].direction * (kCourtHalfLength * kPositionOne + kFoot);
-    REF_StopPlay(kDeadAfterScore, kRulingNone, -1, kRestartInbound, 1 - actor.side);
+    REF_AfterScore(actor.side, kDeadAfterScore, kRulingNone, -1);
   } else {
     g.stoppage = kLiveBall;  // the rebound is live
   }
