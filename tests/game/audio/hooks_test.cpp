@@ -85,11 +85,17 @@ TEST_F(Hooks, AHomeBasketRaisesTheArenaMoreThanAnAwayOne) {
     EXPECT_THAT(faces, testing::Contains(std::pair(player, 23)));
 }
 
-TEST_F(Hooks, TheBuzzerAndTheHornSoundOnceAStoppage) {
+TEST_F(Hooks, TheBuzzerAndTheHornSoundOnceAStoppageAndTheChangeIsShown) {
+  static std::vector<int> shown;
+  shown.clear();
+  HOOKS_Views().overlay_substitution = [](int side, int incoming, int outgoing) {
+    shown.insert(shown.end(), {side, incoming, outgoing});
+  };
   MATCHGLOBALS.stoppage = 1;
   Event_EndOfPeriodBuzzer();
   EXPECT_TRUE(HOOKS_State().stoppageonce);
-  Event_Substitution(0, 3, 4);
+  Event_Substitution(5, 3, 4);
+  EXPECT_EQ(shown, (std::vector<int>{5, 3, 4}));
   Event_AudioTick();
   EXPECT_TRUE(HOOKS_State().stoppageonce) << "the stoppage still runs";
   MATCHGLOBALS.stoppage = 0;

@@ -575,8 +575,9 @@ void Event_Timeout(int side) {
     Crowd(5, kHome);
 }
 
-void Event_Substitution(int, int, int) {
+void Event_Substitution(int side, int incoming, int outgoing) {
   if (FirstOfStoppage()) Sound_PlayEffect(kHorn);
+  if (g_views.overlay_substitution) g_views.overlay_substitution(side, incoming, outgoing);
   EndAccumulator();
 }
 

@@ -11,7 +11,8 @@
 struct MatchHookViews {
   void (*expression)(int player, int row);  // an expression on a player's face
   void (*overlay_show)(int id, int value, const char* text);
-  void (*overlay_cancel)(int id);
+  int (*overlay_cancel)(int id);
+  void (*overlay_substitution)(int side, int incoming, int outgoing);
   void (*overlay_purge)();
   void (*flash_start)(int least, int most);  // a burst of camera flashes
   void (*flash_stop)();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/audio/hooks/match_hooks.h"
 #include "game/base/network_game.h"
 #include "game/base/pcutil.h"
 #include "game/frontend/frame.h"
@@ -310,6 +311,11 @@ void OVERLAY_Init() {
   S = {};
   S.active = 1;
   Draw_SetOverlayStep(OVERLAY_Update);
+  MatchHookViews& hooks = HOOKS_Views();
+  hooks.overlay_show = OVERLAY_Show;
+  hooks.overlay_cancel = OVERLAY_Cancel;
+  hooks.overlay_purge = OVERLAY_Purge;
+  hooks.overlay_substitution = OVERLAY_ShowSubstitution;
   S.windowdepth = 15;
   S.runthreshold = 6 + RAND_Below(8);
   OVERLAY_LoadClocks();
@@ -493,6 +499,11 @@ void OVERLAY_Update() {
 }
 
 void OVERLAY_Shutdown() {
+  MatchHookViews& hooks = HOOKS_Views();
+  hooks.overlay_show = nullptr;
+  hooks.overlay_cancel = nullptr;
+  hooks.overlay_purge = nullptr;
+  hooks.overlay_substitution = nullptr;
   S.active = 0;
   OVERLAY_Clear();
   OVERLAY_FreeClocks();
