@@ -129,3 +129,30 @@ TEST_F(Hooks, AShotAttemptStoresTheShootersSideAndAFoulMakesTheNextBasketAnAndOn
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<int, int>> captions;  // id, value
+
+TEST_F(Hooks, ACallShowsTheCaptionOfItsRuling) {
+  HOOKS_Views().overlay_show = [](int id, int value, const char*) {
+    captions.emplace_back(id, value);
+  };
+  const struct {
+    int ruling;
+    std::vector<std::pair<int, int>> shown;
+  } calls[] = {
+      {1, {{38, 3}, {28, 3}}},                             // a defensive foul, and the foul caption
+      {2, {{38, 3}}},           {3, {{38, 3}}},            // an offensive foul
+      {7, {{37, 3}}},                                      // travelling
+      {8, {{33, 0}, {37, 3}}},  {15, {{39, 3}, {28, 3}}},  // a technical foul
+      {19, {{40, 3}, {28, 3}}}, {21, {}},                  // no such ruling
+  };
+  for (const auto& call : calls) {
+    captions.clear();
+    Event_Foul(call.ruling, 3);
+    EXPECT_EQ(captions, call.shown) << "ruling " << call.ruling;
+  }
+}
+
+}  // namespace

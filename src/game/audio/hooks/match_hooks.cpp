@@ -4,6 +4,7 @@
 #include "game/audio/crowd/crowd_cues.h"
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/match_effects.h"
+#include "game/base/text_table.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
 #include "game/state/game_setup.h"
@@ -99,6 +100,62 @@ bool FirstOfStoppage() {
   return true;
 }
 
+void Show(int id, int value, const char* text = nullptr) {
+  if (g_views.overlay_show) g_views.overlay_show(id, value, text);
+}
+void Cancel(int id) {
+  if (g_views.overlay_cancel) g_views.overlay_cancel(id);
+}
+
+// By ruling type 1-20: the class of its caption and the key of its text.
+struct RulingCaption {
+  int captionclass;
+  const char* key;
+};
+constexpr RulingCaption kRulings[] = {
+    {0, nullptr},
+    {1, "GLOBALTXT_DEFENSIVE_FOUL"},
+    {0, "GLOBALTXT_OFFENSIVE_FOUL"},
+    {0, "GLOBALTXT_OFFENSIVE_FOUL"},
+    {0, "GLOBALTXT_BALL_CLEARING_VIOLATION"},
+    {0, "GLOBALTXT_OUT_OF_BOUNDS"},
+    {0, "GLOBALTXT_BACKCOURT_VIOLATION"},
+    {0, "GLOBALTXT_TRAVELLING"},
+    {0, "GLOBALTXT_GOALTENDING_2PTS"},
+    {0, "GLOBALTXT_GOALTENDING_3PTS"},
+    {0, "GLOBALTXT_3_IN_KEY"},
+    {0, "GLOBALTXT_SHOT_CLOCK_VIOLATION"},
+    {0, "GLOBALTXT_5S_VIOLATION"},
+    {0, "GLOBALTXT_10S_VIOLATION"},
+    {0, "GLOBALTXT_ILLEGAL_DEFENSE"},
+    {2, "GLOBALTXT_TECHNICAL_FOUL"},
+    {1, "GLOBALTXT_FLAGRANT_FOUL"},
+    {1, "GLOBALTXT_TECHNICAL_FOUL"},
+    {0, "GLOBALTXT_FOULED_OUT"},
+    {3, "GLOBALTXT_INJURIED_FOR_GAME"},
+    {3, "GLOBALTXT_INJURIED_FOR_QTR"},
+};
+constexpr int kRulingCount = sizeof(kRulings) / sizeof(kRulings[0]);
+
+// The call's caption: overlay class + 37, or + 38 for an offensive foul (type 3 outside
+// one-on-one, and type 2); classes 1-3 outside one-on-one also show the foul caption.
+void ShowCall(int ruling, int player) {
+  if (ruling < 1 || ruling >= kRulingCount) return;
+  const RulingCaption& call = kRulings[ruling];
+  const char* key = call.key;
+  if (OneOnOne() && (ruling == 8 || ruling == 9)) key = "GLOBALTXT_GOALTENDING";
+  const char* text = TEXT_Get(key);
+  if (ruling == 3 && !OneOnOne())
+    Show(call.captionclass + 38, player, text);
+  else if (ruling != 3)
+    Show(call.captionclass + (ruling == 2 ? 38 : 37), player, text);
+  if (OneOnOne() && (ruling == 1 || ruling == 3)) {
+    Cancel(48);
+    Show(49, ruling == 3 ? 3 : 2);
+  }
+  if (!OneOnOne() && call.captionclass >= 1) Show(28, player);
+}
+
 int PeriodIndex() {
   const int period = MATCHGLOBALS.period;
   return period < 4 ? period : 4 + MATCHGLOBALS.overtimes;
@@ -157,8 +214,8 @@ void Event_PeriodStartCommon() {
   if (Shootout()) return;
   if (OneOnOne()) {
     Sound_Resume();
-  } else if (MATCHGLOBALS.period > 0 && g_views.overlay_show) {
-    g_views.overlay_show(32, -1, nullptr);
+  } else if (MATCHGLOBALS.period > 0) {
+    Show(32, -1);
   }
 }
 
@@ -166,7 +223,7 @@ void Event_EndOfGame() {
   if (Practice() && !OneOnOne()) return;
   if (OneOnOne()) {
     RAND_NextGame();  // the bit that picks the celebration scene
-    if (g_views.overlay_show) g_views.overlay_show(49, 7, nullptr);
+    Show(49, 7);
   }
 }
 
@@ -410,7 +467,7 @@ void Event_GotBall(int, int player, int) {
 }
 
 void Event_Block(int blocker) {
-  Chance(255);  // the block caption's draw
+  if (Chance(255)) Show(14, blocker);
   CROWDCUE_Block(blocker);
   if (g_state.allstar) {
     Crowd(2, kAway);
@@ -424,7 +481,7 @@ void Event_Block(int blocker) {
 }
 
 void Event_OffRebound(int player) {
-  Chance(153);
+  if (Chance(153)) Show(16, player);
   CROWDCUE_Rebound(player, 1);
   if (g_state.allstar)
     Crowd(4, kAway);
@@ -433,7 +490,7 @@ void Event_OffRebound(int player) {
 }
 
 void Event_DefRebound(int player) {
-  Chance(153);
+  if (Chance(153)) Show(16, player);
   CROWDCUE_Rebound(player, 0);
   if (g_state.allstar) Crowd(4, kAway);
   if (IsHome(player))
@@ -444,7 +501,7 @@ void Event_DefRebound(int player) {
 }
 
 void Event_Steal(int thief) {
-  Chance(511);
+  if (Chance(511)) Show(15, thief);
   if (g_state.allstar) {
     Crowd(2, kAway);
   } else if (IsHome(thief)) {
@@ -525,6 +582,7 @@ void Event_ScoreDiffCrowd() {}
 
 void Event_Foul(int ruling, int player) {
   if (ruling >= 1 && ruling <= 3) RAND_NextGame();
+  if (ruling == 8 || ruling == 9) Show(33, 0);
   switch (ruling) {
     case 1: CROWDCUE_FoulSide(player, 0); break;
     case 2:
@@ -536,6 +594,7 @@ void Event_Foul(int ruling, int player) {
     case 11: CROWDCUE_Possession(player, 2); break;
     default: break;
   }
+  ShowCall(ruling, player);
   if (IsAway(player)) {
     Crowd(2, kAway);
   } else {
@@ -565,7 +624,7 @@ void Event_FreeThrowHype(int) {
 void Event_Timeout(int side) {
   EndAccumulator();
   CROWDCUE_Timeout();
-  if (g_views.overlay_show) g_views.overlay_show(41, side, nullptr);
+  Show(41, side);
   Sound_PlayEffect(kTimeoutWhistle);
   if (side != 0)
     Crowd(2, kAway);
@@ -625,7 +684,7 @@ void Event_PauseBegin() {
 void Event_PauseEnd() {
   if (MATCHGLOBALS.gameclock != MATCHGLOBALS.periodstart && MATCHGLOBALS.matchover != 98) {
     StopRamp();
-    if (!Stoppage() && g_views.overlay_show) g_views.overlay_show(31, 0, nullptr);
+    if (!Stoppage()) Show(31, 0);
   }
   Sound_Resume();
 }
@@ -634,6 +693,7 @@ void Event_PlayCallText(int, int, int, int) {}
 
 void Event_ReplayOverlay() {
   if (g_views.overlay_purge) g_views.overlay_purge();
+  Show(36, 0, TEXT_Get("GLOBALTXT_AUTO_REPLAY"));
 }
 
 void Event_ReplayEnd(int) { EndAccumulator(); }
@@ -642,13 +702,9 @@ void Event_ReplayEnd(int) { EndAccumulator(); }
 
 void Event_OneCheckHint(int) {}
 void Event_PlayerStatOverlay(int) {}
-void Event_OverlayZero() {
-  if (g_views.overlay_cancel) g_views.overlay_cancel(48);
-}
+void Event_OverlayZero() { Cancel(48); }
 void Event_OverlayZeroB() { Event_OverlayZero(); }
-void Event_OverlayZeroC() {
-  if (g_views.overlay_show) g_views.overlay_show(49, 0, nullptr);
-}
+void Event_OverlayZeroC() { Show(49, 0); }
 void EMOTE_PlayForStoppage() {}
 
 // Every tick.
