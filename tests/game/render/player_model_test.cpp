@@ -3,10 +3,14 @@
 
 #include <cstring>
 
+#include "game/base/vpath.h"
 #include "game/render/player/player_model.h"
 #include "game/state/details.h"
+#include "game/state/game_files.h"
 #include "mkdata/formats/player_model_file.h"
+#include "support/game_fixture.h"
 #include "support/runtime.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
@@ -289,3 +293,33 @@ TEST_F(PlayerModelTest, HandsAndNecksAreCheckedAgainstTheirBody) {
 }
 
 }  // namespace
+
+class PlayerModelLoadTest : public GameTest {
+ protected:
+  void TearDown() override { PLRMODEL_FreeAll(); }
+};
+
+TEST_F(PlayerModelLoadTest, EachSlotGetsItsOwnShippedSkeletonAndLosesItWhenFreed) {
+  PLRMODEL_LoadAll(1);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    ASSERT_NE(g_playerModels.skeletons[slot], nullptr) << slot;
+    EXPECT_EQ(g_playerModels.skeletons[slot]->bones[kHeadPart].parent, kNeckPart);
+    EXPECT_EQ(g_playerModels.skeletons[slot]->bones[kHeadPart].offset[1], 42);
+  }
+  EXPECT_NE(g_playerModels.skeletons[0].get(), g_playerModels.skeletons[1].get());
+  EXPECT_TRUE(g_playerModels.isreferee[kRefereeSlot]);
+  PLRMODEL_FreeAll();
+  EXPECT_EQ(g_playerModels.skeletons[kRefereeSlot], nullptr);
+}
+
+TEST_F(PlayerModelLoadTest, ACutSkeletonIsRefusedByName) {
+  char path[kPathSize];
+  ASSERT_TRUE(
+      FILE_saveatomic(VPATH_MakePath(path, gamefile::kSkeleton.folder, gamefile::kSkeleton.name),
+                      std::vector<uint8_t>(100, 0)));
+  PLRMODEL_LoadAll(0);
+  EXPECT_EQ(g_playerModels.skeletons[0], nullptr);
+  const std::vector<std::string> reports = errors.Take();
+  ASSERT_EQ(reports.size(), size_t{kSlots});
+  EXPECT_THAT(reports[0], HasSubstr("BAD PLAYER FILE skeleton.bin (short skeleton)"));
+}

@@ -8,6 +8,7 @@
 
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
+#include "game/render/player/player_model.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/pick.h"
 #include "game/render/startup/head_names.h"
@@ -293,6 +294,7 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
   RENDINIT_WriteHeadModels();
+  PLRMODEL_LoadAll(0);
   g_loaded.loaded = true;
 }
 
@@ -306,6 +308,7 @@ void RENDINIT_LoadFrontEndResources() {
     const SlotNames names = RENDINIT_SlotNames();
     for (ResourceSlot slot : kBallSlots)
       Keep(FILE_loadandunpack(EntryPath(common, names[slot]).c_str(), 0), slot, names[slot]);
+    PLRMODEL_LoadAll(1);
   }
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
@@ -319,6 +322,7 @@ void RENDINIT_FreeResources() {
   RENDINIT_FreeUnique(g_loaded.sideblocks.data(), kSideFiles);
   for (ModelPtr& model : g_loaded.models) model.reset();
   for (ModelPtr& model : g_loaded.sidemodels) model.reset();
+  PLRMODEL_FreeAll();
   g_loaded.loaded = false;
 }
 
