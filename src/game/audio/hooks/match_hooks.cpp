@@ -4,6 +4,8 @@
 #include "game/audio/crowd/crowd_cues.h"
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/match_effects.h"
+#include "game/audio/music.h"
+#include "game/audio/speech/speech_banks.h"
 #include "game/base/text_table.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -12,6 +14,7 @@
 #include "game/state/player.h"
 #include "game/state/random.h"
 #include "game/state/team_record.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -176,8 +179,9 @@ void HOOKS_Reset() {
 
 void Event_MatchRestart() {
   if (Sound_HasCrowdBank()) CROWDSND_Start();
-  g_state.deferredcomment = -1;
+  Sound_SetReverbSet();
   GAMESETUP.pausedby = -1;
+  g_state.deferredcomment = -1;
 }
 
 void Event_MatchStart() {
@@ -187,6 +191,12 @@ void Event_MatchStart() {
 
 void Event_GameOverAudio() {
   CROWDSND_Stop();
+  Sound_FreeCrowdBank();
+  if (OneOnOne()) {
+    Music_StopTimer();
+    Music_Fade(50, true);
+    Music_Stop();
+  }
   if (Playground()) CROWDCUE_StopArenaLoops();
 }
 
@@ -228,6 +238,10 @@ void Event_EndOfGame() {
 }
 
 void Event_MatchEndCleanup() {
+  Music_StopIfOn();
+  SND_service();
+  speech_update();
+  SPEECH_StopAll();
   if (g_views.flash_stop) g_views.flash_stop();
   StopRamp();
   EndAccumulator();
@@ -715,7 +729,10 @@ void Event_AudioTick() {
   CROWDSND_Update();
 }
 
-void Event_SceneAudioTick() { CROWDSND_Update(); }
+void Event_SceneAudioTick() {
+  CROWDSND_Update();
+  speech_update();
+}
 
 void Event_ClearFlags() {
   if (IsHome(CURRENTBALL->holder)) {
