@@ -2,11 +2,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "game/render/arena/arena.h"
+#include "game/render/arena/basket.h"
 #include "game/render/camera.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
@@ -113,9 +116,8 @@ std::string MatchLightFile() {
 void StartMatch(const char* home, const char* away) {
   RENDINIT_LoadResources(false, home, away);
   g_transition = DTEX_create(256, 256, TEXTURE_ARGB_1555, PALETTE_NONE, 0, "TRANSITION");
-  // Until the arena's own set-up is there, the court's model is the whole arena.
-  if (!g_arena.background)
-    g_arena.background = RENDINIT_Model(kSlotCourt) ? RENDINIT_Model(kSlotCourt)->First() : nullptr;
+  ARENA_Setup(!GAMESETUP.courtflag);
+  BASKET_Split();
   SceneTree_Build();
   TEXTURES_MakeIndicators(static_cast<SHAPEFILE*>(RENDINIT_Block(kSlotCommonShapes)));
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
@@ -125,6 +127,8 @@ void StopMatch() {
   GAMESETUP.playground = 0;
   GAMESETUP.courtflag = 0;
   SceneTree_Clear();
+  // Both ends' slots point into the basket model, which goes with the resources.
+  std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
   StateSort_Clear();
   StateSort_Choose(false);
   DEFER_Flush();

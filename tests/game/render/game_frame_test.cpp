@@ -129,8 +129,11 @@ class MatchStartTest : public GameFrameTest {
     MODEL court;
     court.pieces.push_back(floor_);
     court.pieces[0].vertices.assign(4, BRAXELVERTEX{0, 0, 0, 0, kFloorColour, 0, 0, 0});
-    WriteScratchFile("common.viv", mkdata::Archive({{"staa.bin", mkdata::WriteModel(court)}}));
+    // The arena's court, which a side without a court of its own takes.
+    WriteScratchFile("common.viv", mkdata::Archive({}));
+    WriteScratchFile("teamdata.viv", mkdata::Archive({{"xxcrt.bin", mkdata::WriteModel(court)}}));
     ASSERT_TRUE(FILE_openarchive("C:\\GAME\\common.viv", 0, kFileDefaultPriority, &archive_));
+    ASSERT_TRUE(FILE_openarchive("C:\\GAME\\teamdata.viv", 0, kFileDefaultPriority, &teams_));
     MATCHSETUP = {};
     feglobal = {};
     std::strcpy(feglobal.basefolder, "C:\\GAME");
@@ -138,6 +141,7 @@ class MatchStartTest : public GameFrameTest {
     std::strcpy(MATCHSETUP.home_team.location.model, "staa");
   }
   void TearDown() override {
+    FILE_closearchive(teams_, kFileDefaultPriority);
     FILE_closearchive(archive_, kFileDefaultPriority);
     FILESYS_shutdown();
     GameFrameTest::TearDown();
@@ -157,6 +161,7 @@ class MatchStartTest : public GameFrameTest {
   }
 
   int archive_ = 0;
+  int teams_ = 0;
 };
 
 TEST_P(MatchStartTest, AMatchDrawsTheCourtItLoadedAndTheNextMatchTheSame) {

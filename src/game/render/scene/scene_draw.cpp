@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/render/arena/basket.h"
 #include "game/render/camera.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
@@ -192,6 +193,14 @@ void DrawExtras() {
 }
 
 // Players, the referee, balls and racks are drawn by their own code; their entries are done.
+// The far basket first, and the glass of each after the rest of it.
+void DrawBaskets() {
+  const int far_end = RENDER_CameraEye().z > 0 ? 1 : 0;
+  for (int end : {far_end, 1 - far_end}) {
+    for (int slot = kBasketSlotsAnEnd - 1; slot >= 0; --slot) BASKET_DrawPiece(end, slot, 0);
+  }
+}
+
 void WalkMovingItems() {
   for (int& item : g_drawOrder)
     if (item != kNoItem &&
@@ -207,6 +216,7 @@ void DrawStandsSorted() {
   RENDER_PrepareCourt();
   SceneTree_Order();
   SetSortedDepth(kDepthLessOrEqual, true);
+  DrawBaskets();
   WalkMovingItems();
   if (CrowdShown()) StateSort_DrawPass(kPassNormal);
   PlainStates();
@@ -238,6 +248,7 @@ uint32_t RENDER_NearPlayersMask() { return g_scene.nearplayers; }
 // The players' models and the nets' and baskets' matrices are prepared by their own code.
 void RENDER_PrepareCourt() {
   if (g_scene.staged) return;
+  BASKET_UpdateMatrices();
   RENDER_ProjectBalls();
   if (GAMESETUP.threepoint) RENDER_ProjectRacks();
 }
@@ -246,6 +257,7 @@ void RENDER_DrawActors() {
   RENDER_PrepareCourt();
   SceneTree_Order();
   RENDER_SetZ(1);
+  DrawBaskets();
   RENDER_DrawItemList();
   RENDER_SetZ(0);
 }

@@ -1,0 +1,141 @@
+#include "game/render/arena/arena.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "game/render/model/model.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/startup/resources.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+using namespace model;
+
+constexpr int kDescriptorChar = 5;
+constexpr uint32_t kBoardFlags = kPerspectiveHint;
+constexpr uint32_t kCrowdFlags = kPerspectiveHint | kSoftShade;
+constexpr uint32_t kNoNamePartFlag = 0x10;
+// The court's model among the two sides' files.
+constexpr int kSideCourtModel = 2;
+
+std::string_view Name(const MODELPIECE* piece) {
+  return {piece->name, strnlen(piece->name, kNameBytes)};
+}
+
+std::string_view From(const MODELPIECE* piece, size_t at) {
+  const std::string_view name = Name(piece);
+  return at < name.size() ? name.substr(at) : std::string_view();
+}
+
+bool Starts(std::string_view text, std::string_view start) { return text.starts_with(start); }
+
+bool PartNamed(const MODELPART& part, const char* tag) {
+  return std::strncmp(part.tag, tag, kTagBytes) == 0;
+}
+
+// Finds the part-less rules' piece roles; whether a later rule may still apply.
+bool ClassifyByKind(MODELPIECE* piece) {
+  const char kind = piece->Class();
+  const std::string_view descriptor = From(piece, kDescriptorChar);
+  const std::string_view kind_and_descriptor = From(piece, kClassChar);
+  if (kind == '7' && piece->parts.size() == 1 && piece->parts[0].tag[0] == 0) {
+    piece->flags |= kAntialias;
+  } else if (kind == '1' || Starts(descriptor, "drn")) {
+    piece->flags |= kBoardFlags;
+  } else if (kind == '8') {
+  } else if (Starts(descriptor, "light") || Starts(kind_and_descriptor, "5cne")) {
+    piece->flags |= kLightPiece;
+  } else if (Starts(kind_and_descriptor, "5rig")) {
+  } else if (kind == '3') {
+    for (MODELPART& part : piece->parts) {
+      if (!DETAILSVARS.crowdanim) {
+        part.tag[0] = 0;
+      } else if (DETAILSVARS.texturedetail == 0 && Starts(descriptor, "floor") &&
+                 PartNamed(part, "tfld")) {
+        std::memcpy(part.tag, "tset", kTagBytes);
+      }
+    }
+    piece->flags |= kCrowdFlags;
+  } else if (kind == '6') {
+    g_arena.courtfloor = piece;
+  } else {
+    return true;
+  }
+  return false;
+}
+
+void ClassifyByName(MODELPIECE* piece) {
+  const std::string_view kind_and_descriptor = From(piece, kClassChar);
+  const bool detailed = DETAILSVARS.texturedetail > 0;
+  if (Starts(kind_and_descriptor, "mediapeople")) {
+    piece->flags = detailed ? piece->flags & ~kHidden : piece->flags | kHidden;
+  } else if (Starts(kind_and_descriptor, "mediastatic")) {
+    piece->flags = detailed ? piece->flags | kHidden : piece->flags & ~kHidden;
+  }
+}
+
+// What each driver draws of its own.
+void ApplyDriver(MODELPIECE* piece) {
+  const std::string_view name = Name(piece);
+  const std::string_view descriptor = From(piece, kDescriptorChar);
+  if (!g_bSoftDriver) {
+    if (Starts(descriptor, "sft")) piece->flags |= kHidden;
+    return;
+  }
+  const bool first_part_ofta = !piece->parts.empty() && PartNamed(piece->parts[0], "ofta");
+  if ((piece->Class() == '2' && name.find("stair") == std::string_view::npos) || first_part_ofta ||
+      name == "bonnnfloor")
+    piece->flags |= kExactDepth;
+  if (Starts(descriptor, "hrd")) piece->flags |= kHidden;
+  if (piece->Class() != '3')
+    for (MODELPART& part : piece->parts)
+      if (part.tag[0] == 0) part.flags |= kNoNamePartFlag;
+}
+
+// A lamp or stand that reaches below the court's floor lowers the floor's box to it.
+void LowerFloorBox(const MODELPIECE* piece) {
+  if (!g_arena.courtfloor || piece->Class() != '5') return;
+  VECTOR3& corner = g_arena.courtfloor->box[4];
+  corner.y = std::min(corner.y, piece->box[4].y);
+}
+
+void ClassifyChain(MODELPIECE* chain) {
+  MODELPIECE* previous = nullptr;
+  for (MODELPIECE* piece = chain; piece;) {
+    MODELPIECE* const next = piece->next;
+    ARENA_ClassifyPiece(piece, previous);
+    if (previous ? previous->next == piece : true) previous = piece;
+    piece = next;
+  }
+}
+
+MODELPIECE* FirstPiece(MODEL* model) { return model ? model->First() : nullptr; }
+
+}  // namespace
+
+void ARENA_ClassifyPiece(MODELPIECE* piece, MODELPIECE* previous) {
+  (void)previous;
+  if (ClassifyByKind(piece)) ClassifyByName(piece);
+  LowerFloorBox(piece);
+  ApplyDriver(piece);
+}
+
+void ARENA_Setup(bool indoor) {
+  g_arena = {};
+  if (indoor) {
+    g_arena.background = FirstPiece(RENDINIT_SideModel(kSideCourtModel));
+    ClassifyChain(g_arena.background);
+  }
+  g_arena.stands = FirstPiece(RENDINIT_Model(kSlotCourt));
+  ClassifyChain(g_arena.stands);
+  if (g_arena.courtfloor) {
+    VECTOR3* box = g_arena.courtfloor->box;
+    for (int corner = 5; corner < 8; ++corner) box[corner].y = box[4].y;
+  }
+}

@@ -1,0 +1,121 @@
+#include "game/render/arena/basket.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/render/model/model.h"
+#include "game/render/model/model_draw.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/startup/resources.h"
+#include "game/render/view.h"
+#include "game/state/camera.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "vaun/geom/geom.h"
+
+namespace {
+
+constexpr int kEnds = 2;
+
+struct EndView {
+  MATRIX3 matrix;
+  VECTOR3 translation;
+  bool mirrored;
+};
+EndView g_ends[kEnds];
+
+struct Named {
+  const char* name;
+  int slot;
+};
+
+// The ring of the court's basket style; the match set-up names no other style yet.
+constexpr const char* kRingName = "ffnathre";
+
+int SlotOfName(const char* name) {
+  static constexpr Named kNames[] = {{"ccnaglas", kBasketGlass}, {"abnafbar", kBasketPole},
+                                     {"aanafbar", kBasketBase},  {"acnafbar", kBasketArm},
+                                     {"ddnarbar", kBasketFrame}, {kRingName, kBasketRing}};
+  for (const Named& named : kNames)
+    if (strncasecmp(name, named.name, model::kNameBytes) == 0) return named.slot;
+  return -1;
+}
+
+constexpr float kLowCamera = 1920;
+constexpr float kBeyondBaseline = 2880;
+constexpr float kNearCentreLine = 640;
+
+// The stanchion and frame would fill the view of a camera low behind the basket or following
+// play there, close to the court's middle line.
+bool FrameHidden(int end) {
+  if (!DETAILSVARS.BB_stands) return true;
+  const VECTOR3 eye = RENDER_CameraEye();
+  const bool low = eye.y < kLowCamera || g_currentCamera->id == kCameraFollow;
+  const bool beyond = end == 0 ? eye.z > kBeyondBaseline : eye.z < -kBeyondBaseline;
+  return low && beyond && std::fabs(eye.x) < kNearCentreLine;
+}
+
+int32_t DepthKey(const EndView& end, const VECTOR3& point) {
+  const VECTOR3 seen = point * end.matrix + end.translation;
+  return static_cast<int32_t>(std::lround(seen.z));
+}
+
+}  // namespace
+
+void BASKET_Split() {
+  std::fill(g_basketSlots, g_basketSlots + kBasketSlots, nullptr);
+  if (GAMESETUP.courtflag) return;  // the outdoor court's baskets are its own
+  MODEL* model = RENDINIT_Model(kSlotBackboard);
+  if (!model) return;
+  for (MODELPIECE& piece : model->pieces) {
+    piece.flags |= model::kDeferred;
+    const int slot = SlotOfName(piece.name);
+    if (slot < 0) continue;
+    if (slot == kBasketGlass) piece.flags |= model::kAntialias;
+    g_basketSlots[slot] = g_basketSlots[slot + kBasketSlotsAnEnd] = &piece;
+  }
+  // Each slot is drawn alone, with the end's matrix.
+  for (MODELPIECE& piece : model->pieces) piece.next = nullptr;
+}
+
+void BASKET_UpdateMatrices() {
+  const VIEW& view = View_Current();
+  for (int end = 0; end < kEnds; ++end) {
+    EndView& out = g_ends[end];
+    // The model stands at +z: mirrored across the court for the end there, turned half round
+    // for the other.
+    out.mirrored = end == 0 || GAMESETUP.courtflag;
+    out.matrix = view.matrix;
+    out.matrix.row[0] = out.matrix.row[0] * -1.0f;
+    if (!out.mirrored) out.matrix.row[2] = out.matrix.row[2] * -1.0f;
+    out.translation = view.translation;
+    for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot) {
+      const int item = kItemFirstBasket + end * kBasketSlotsAnEnd + slot;
+      const MODELPIECE* piece = g_basketSlots[end * kBasketSlotsAnEnd + slot];
+      g_itemKeys[item] = piece ? DepthKey(out, piece->centre) : kHiddenKey;
+    }
+  }
+}
+
+void BASKET_DrawPiece(int end, int slot, int pass) {
+  if (end < 0 || end >= kEnds || slot < 0 || slot >= kBasketSlotsAnEnd) return;
+  MODELPIECE* piece = g_basketSlots[end * kBasketSlotsAnEnd + slot];
+  if (!piece || (piece->flags & model::kHidden)) return;
+  if (slot >= kBasketPole && slot <= kBasketFrame && FrameHidden(end)) return;
+  const EndView& view = g_ends[end];
+  MATRIX3 matrix = view.matrix;
+  bool mirrored = view.mirrored;
+  if (pass == 1) {
+    matrix.row[1] = matrix.row[1] * -1.0f;
+    mirrored = !mirrored;
+  }
+  GEOM_setrotation(&matrix);
+  GEOM_settranslation(&view.translation);
+  MODEL_DrawEntry({.piece = piece,
+                   .reflection = pass == 1,
+                   .cull = mirrored ? kCullAlwaysReversed : kCullAlwaysNormal});
+  DEFER_Flush();
+  RENDER_LoadViewMatrix();
+}

@@ -1,0 +1,333 @@
+// The indoor arenas: for every team with a home court, the neutral and the all-star arena, the
+// court, walls and roof ("<code>crt.bin"), and the basket that the match draws at both ends.
+//
+// Space is the renderer's: 64 units a foot, x across the court, y up, z along it, the baskets at
+// -z and +z. The basket is built for the end at +z; the match mirrors it for the other.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "game/state/court.h"
+#include "mkdata/formats/archive.h"
+#include "mkdata/formats/model_file.h"
+#include "mkdata/league/teams.h"
+#include "mkdata/mesh/fields.h"
+#include "mkdata/mesh/shapes.h"
+#include "mkdata/mesh/surface.h"
+#include "mkdata/output.h"
+#include "mkdata/source.h"
+
+namespace mkdata {
+namespace {
+
+constexpr float kUnitsPerCourtUnit = 8;  // a court unit is an eighth of a foot
+constexpr float kFoot = 64;
+constexpr float kInch = kFoot / 12;
+constexpr float kLineWidth = 2 * kInch;
+constexpr float kHalfLength = kCourtHalfLength * kUnitsPerCourtUnit;  // 3008
+constexpr float kHalfWidth = kCourtHalfWidth * kUnitsPerCourtUnit;    // 1600
+constexpr float kRimZ = kRimX * kUnitsPerCourtUnit;
+constexpr float kBoardZ = kBackboardX * kUnitsPerCourtUnit;
+constexpr int kArcSteps = 48;
+
+float Units(int32_t court_units) { return static_cast<float>(court_units) * kUnitsPerCourtUnit; }
+
+struct Look {
+  std::map<std::string, uint32_t> colours;
+  float falloff = 0;
+
+  uint32_t operator[](const std::string& name) const {
+    const auto found = colours.find(name);
+    if (found == colours.end()) throw std::runtime_error("arena/courts.txt: no colour " + name);
+    return found->second;
+  }
+};
+
+Look ReadLook() {
+  Look look;
+  for (const Row& row : ReadRows("arena/courts.txt", Split::kBars)) {
+    row.ExpectSize(2);
+    if (row[0] == "falloff") {
+      look.falloff = static_cast<float>(row.Int(1, 0, 100)) / 100;
+    } else {
+      look.colours[row[0]] = Colour(row, 1);
+    }
+  }
+  return look;
+}
+
+uint32_t Packed(const struct Colour& colour) {
+  const auto byte = [](double share) {
+    return static_cast<uint32_t>(std::clamp(std::lround(share * 255), 0L, 255L));
+  };
+  return 0xFF000000u | byte(colour.red) << 16 | byte(colour.green) << 8 | byte(colour.blue);
+}
+
+// The colour as the roof lights leave it at a place on the floor: brightest at centre court.
+uint32_t Lit(uint32_t colour, float x, float z, float falloff) {
+  const float reach = std::hypot(x / (kHalfWidth * 1.6f), z / (kHalfLength * 1.3f));
+  const float light = 1 - falloff * std::min(1.0f, reach * reach);
+  uint32_t out = colour & 0xFF000000u;
+  for (int shift : {16, 8, 0}) {
+    const float channel = static_cast<float>((colour >> shift) & 0xFF) * light;
+    out |= static_cast<uint32_t>(std::clamp(channel, 0.0f, 255.0f)) << shift;
+  }
+  return out;
+}
+
+// A flat face at a height, facing up, in the order given or the other way round.
+void AddFlat(Piece& piece, Part& part, std::array<VECTOR3, 4> corners, uint32_t colour,
+             float falloff) {
+  VECTOR3 normal;
+  VECTOR_cross(corners[2] - corners[0], corners[1] - corners[0], &normal);
+  if (normal.y < 0) std::reverse(corners.begin(), corners.end());
+  Quad quad;
+  for (int i = 0; i < 4; ++i) {
+    Vertex vertex;
+    vertex.position = corners[i];
+    vertex.colour = Lit(colour, corners[i].x, corners[i].z, falloff);
+    quad[i] = static_cast<int>(piece.vertices.size());
+    piece.vertices.push_back(vertex);
+  }
+  part.quads.push_back(quad);
+}
+
+void AddRectangle(Piece& piece, Part& part, float x0, float z0, float x1, float z1, float y,
+                  uint32_t colour, float falloff) {
+  AddFlat(piece, part, {{{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}}, colour, falloff);
+}
+
+// A painted band round a centre from one angle to another (0 along +z, turning to +x), between
+// two radii.
+void AddArc(Piece& piece, Part& part, float cx, float cz, float inner, float outer, float from,
+            float to, uint32_t colour, float falloff) {
+  const auto at = [&](float radius, float angle) {
+    return VECTOR3{cx + radius * std::sin(angle), 0, cz + radius * std::cos(angle)};
+  };
+  const int steps =
+      std::max(4, static_cast<int>(kArcSteps * std::abs(to - from) / std::numbers::pi));
+  for (int i = 0; i < steps; ++i) {
+    const float a = from + (to - from) * i / steps, b = from + (to - from) * (i + 1) / steps;
+    AddFlat(piece, part, {at(inner, a), at(inner, b), at(outer, b), at(outer, a)}, colour, falloff);
+  }
+}
+
+Part& NewPart(Piece& piece, const char* material) {
+  Part& part = piece.parts.emplace_back();
+  part.material = material;
+  return part;
+}
+
+// The arena's background is drawn first, in order, without the depth buffer.
+Part& NewBackgroundPart(Piece& piece, const char* material) {
+  Part& part = NewPart(piece, material);
+  part.tags = {"bothsides"};
+  return part;
+}
+
+// The floor round the court, which runs under the stands.
+Piece Surround(const Look& look) {
+  Piece piece{.name = "aann8surround"};
+  Part& part = NewBackgroundPart(piece, "oapr");
+  constexpr float kX = kHalfWidth + 12 * kFoot, kZ = kHalfLength + 14 * kFoot;
+  constexpr float kStep = 8 * kFoot;
+  for (float x = -kX; x < kX; x += kStep)
+    for (float z = -kZ; z < kZ; z += kStep)
+      AddRectangle(piece, part, x, z, std::min(x + kStep, kX), std::min(z + kStep, kZ), 0,
+                   look["apron"], look.falloff);
+  return piece;
+}
+
+// The hardwood, the key in the home colour, the logo's circle and the painted lines.
+Piece Court(const Look& look, uint32_t home, uint32_t trim) {
+  Piece piece{.name = "aann6court"};
+  const float falloff = look.falloff;
+  Part& wood = NewBackgroundPart(piece, "ocrt");
+  constexpr int kPlanks = 25;  // two feet each, along the court
+  constexpr float kSection = 8 * kFoot;
+  for (int plank = 0; plank < kPlanks; ++plank) {
+    const float x0 = -kHalfWidth + plank * 2 * kFoot, x1 = x0 + 2 * kFoot;
+    const uint32_t colour = plank % 2 ? look["wood"] : look["wood_dark"];
+    for (float z = -kHalfLength; z < kHalfLength; z += kSection)
+      AddRectangle(piece, wood, x0, z, x1, std::min(z + kSection, kHalfLength), 0, colour, falloff);
+  }
+  const float key_x = Units(kKeyHalfWidth), free_throw_z = Units(kFreeThrowX);
+  Part& paint = NewBackgroundPart(piece, "okey");
+  for (float end : {1.0f, -1.0f}) {
+    AddRectangle(piece, paint, -key_x, end * free_throw_z, key_x, end * kHalfLength, 0, home,
+                 falloff);
+  }
+  constexpr float kCircle = 6 * kFoot;
+  AddArc(piece, paint, 0, 0, 0, kCircle, 0, 2 * std::numbers::pi, home, falloff);
+  AddArc(piece, paint, 0, 0, 0, 3 * kFoot, 0, 2 * std::numbers::pi, trim, falloff);
+
+  Part& lines = NewBackgroundPart(piece, "olin");
+  const uint32_t white = look["line"];
+  const float w = kLineWidth;
+  // Sidelines, baselines and the half-court line.
+  AddRectangle(piece, lines, -kHalfWidth, -kHalfLength, -kHalfWidth + w, kHalfLength, 0, white,
+               falloff);
+  AddRectangle(piece, lines, kHalfWidth - w, -kHalfLength, kHalfWidth, kHalfLength, 0, white,
+               falloff);
+  AddRectangle(piece, lines, -w / 2, 0, w / 2, 0, 0, white, falloff);
+  AddRectangle(piece, lines, -kHalfWidth, -w / 2, kHalfWidth, w / 2, 0, white, falloff);
+  AddArc(piece, lines, 0, 0, kCircle - w, kCircle, 0, 2 * std::numbers::pi, white, falloff);
+  const float three = Units(kThreePointRadius), corner = Units(kThreePointCorner);
+  const float restricted = Units(kRestrictedRadius);
+  for (float end : {1.0f, -1.0f}) {
+    const float rim_z = end * kRimZ, base_z = end * kHalfLength, line_z = end * free_throw_z;
+    AddRectangle(piece, lines, -kHalfWidth, base_z, kHalfWidth, base_z - end * w, 0, white,
+                 falloff);
+    // The key's sides and its free-throw line, and the circle above it.
+    for (float side : {-1.0f, 1.0f})
+      AddRectangle(piece, lines, side * key_x, line_z, side * (key_x - w), base_z, 0, white,
+                   falloff);
+    AddRectangle(piece, lines, -key_x, line_z, key_x, line_z + end * w, 0, white, falloff);
+    const float facing = end > 0 ? std::numbers::pi : 0;  // towards half court
+    AddArc(piece, lines, 0, line_z, kCircle - w, kCircle, facing - std::numbers::pi / 2,
+           facing + std::numbers::pi / 2, white, falloff);
+    AddArc(piece, lines, 0, rim_z, restricted - w, restricted, facing - std::numbers::pi / 2,
+           facing + std::numbers::pi / 2, white, falloff);
+    // The arc meets the corner lines where it is 22 feet from the rim's line.
+    const float spread = std::asin(std::min(1.0f, corner / three));
+    AddArc(piece, lines, 0, rim_z, three - w, three, facing - spread, facing + spread, white,
+           falloff);
+    const float meet = rim_z - end * three * std::cos(spread);
+    for (float side : {-1.0f, 1.0f})
+      AddRectangle(piece, lines, side * corner, meet, side * (corner + w), base_z, 0, white,
+                   falloff);
+  }
+  return piece;
+}
+
+// The walls round the floor and the roof over it, facing in.
+Piece Walls(const Look& look) {
+  Piece piece{.name = "aann5walls"};
+  Part& part = NewBackgroundPart(piece, "owal");
+  constexpr float kX = kHalfWidth + 60 * kFoot, kZ = kHalfLength + 60 * kFoot;
+  constexpr float kHigh = 70 * kFoot;
+  const VECTOR3 corners[4] = {{-kX, 0, -kZ}, {kX, 0, -kZ}, {kX, 0, kZ}, {-kX, 0, kZ}};
+  for (int i = 0; i < 4; ++i) {
+    const VECTOR3& a = corners[i];
+    const VECTOR3& b = corners[(i + 1) % 4];
+    AddSurface(piece, part, Painted(Panel(b, a - b, {0, kHigh, 0}), look["wall"]));
+  }
+  Part& roof = NewBackgroundPart(piece, "orof");
+  AddSurface(piece, roof,
+             Painted(Panel({-kX, kHigh, kZ}, {2 * kX, 0, 0}, {0, 0, -2 * kZ}), look["roof"]));
+  return piece;
+}
+
+Piece BoxPiece(const char* name, const char* material, const VECTOR3& low, const VECTOR3& high,
+               uint32_t colour) {
+  Piece piece{.name = name};
+  AddSurface(piece, NewPart(piece, material), Painted(Box(low, high), colour));
+  return piece;
+}
+
+// The basket at +z: stanchion, padding, arm, the glass with its frame and the ring.
+Mesh Basket(const Look& look) {
+  Mesh mesh;
+  const float board_z = kBoardZ;
+  const float half = Units(kBackboardHalfWidth);
+  const float bottom = Units(kBackboardBottom), top = Units(kBackboardTop);
+  constexpr float kPost = 6 * kInch;
+  constexpr float kFrame = 2 * kInch;
+  const float post_z = kHalfLength + 6 * kFoot;
+  // The padded base off the court, the upright and the arm out to the board.
+  mesh.pieces.push_back(BoxPiece("aanafbar", "obbc", {-2 * kFoot, 0, post_z - kFoot},
+                                 {2 * kFoot, 4 * kFoot, post_z + 3 * kFoot}, look["padding"]));
+  mesh.pieces.push_back(BoxPiece("abnafbar", "obbc", {-kPost, 4 * kFoot, post_z - kPost},
+                                 {kPost, top + kFoot, post_z + kPost}, look["steel"]));
+  mesh.pieces.push_back(BoxPiece("acnafbar", "obbc", {-kPost, bottom + kFoot, board_z + kInch},
+                                 {kPost, bottom + kFoot + 2 * kPost, post_z}, look["steel"]));
+  // The frame round the glass.
+  Piece frame{.name = "ddnarbar"};
+  Part& bars = NewPart(frame, "obbc");
+  const uint32_t white = look["frame"];
+  for (const auto& [low, high] : std::vector<std::pair<VECTOR3, VECTOR3>>{
+           {{-half, bottom, board_z}, {half, bottom + kFrame, board_z + kInch}},
+           {{-half, top - kFrame, board_z}, {half, top, board_z + kInch}},
+           {{-half, bottom, board_z}, {-half + kFrame, top, board_z + kInch}},
+           {{half - kFrame, bottom, board_z}, {half, top, board_z + kInch}},
+           // the shooter's square over the ring
+           {{-12 * kInch, bottom + 6 * kInch, board_z - 1},
+            {12 * kInch, bottom + 8 * kInch, board_z}},
+           {{-12 * kInch, bottom + 6 * kInch, board_z - 1},
+            {-10 * kInch, bottom + 24 * kInch, board_z}},
+           {{10 * kInch, bottom + 6 * kInch, board_z - 1},
+            {12 * kInch, bottom + 24 * kInch, board_z}},
+           {{-12 * kInch, bottom + 22 * kInch, board_z - 1},
+            {12 * kInch, bottom + 24 * kInch, board_z}}})
+    AddSurface(frame, bars, Painted(Box(low, high), white));
+  mesh.pieces.push_back(frame);
+  // The glass, seen through.
+  Piece glass{.name = "ccnaglas", .tags = {"sorted"}};
+  AddSurface(glass, NewPart(glass, "ogls"),
+             Painted(Box({-half, bottom, board_z}, {half, top, board_z + kInch / 2}),
+                     (look["glass"] & 0xFFFFFF) | 0x60000000u));
+  mesh.pieces.push_back(glass);
+  // The ring, and the plate that holds it to the board.
+  const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
+  Piece ring{.name = "ffnathre"};
+  Part& rim = NewPart(ring, "orim");
+  constexpr int kRingSides = 16;
+  constexpr float kTube = kInch * 0.6f;
+  for (int i = 0; i < kRingSides; ++i) {
+    const float a = 2 * std::numbers::pi * i / kRingSides;
+    const float b = 2 * std::numbers::pi * (i + 1) / kRingSides;
+    const VECTOR3 centre = {0, rim_y, kRimZ};
+    const auto at = [&](float angle, float r, float y) {
+      return centre + VECTOR3{r * std::sin(angle), y, r * std::cos(angle)};
+    };
+    for (const auto& [r0, y0, r1, y1] :
+         std::vector<std::array<float, 4>>{{radius + kTube, kTube, radius - kTube, kTube},
+                                           {radius + kTube, -kTube, radius + kTube, kTube},
+                                           {radius - kTube, -kTube, radius + kTube, -kTube},
+                                           {radius - kTube, kTube, radius - kTube, -kTube}}) {
+      Surface face;
+      for (const VECTOR3& p : {at(a, r0, y0), at(b, r0, y0), at(b, r1, y1), at(a, r1, y1)}) {
+        Vertex vertex;
+        vertex.position = p;
+        vertex.colour = look["rim"];
+        face.vertices.push_back(vertex);
+      }
+      face.triangles = {{0, 2, 1}, {0, 3, 2}};
+      AddSurface(ring, rim, face);
+    }
+  }
+  mesh.pieces.push_back(ring);
+  mesh.pieces.push_back(BoxPiece("hhnatrig", "orim",
+                                 {-4 * kInch, rim_y - 3 * kInch, kRimZ + radius},
+                                 {4 * kInch, rim_y + kInch, board_z}, look["rim"]));
+  return mesh;
+}
+
+}  // namespace
+
+void BuildArenas() {
+  const Look look = ReadLook();
+  std::vector<ArchiveEntry> courts;
+  const auto add_court = [&](const std::string& code, uint32_t home, uint32_t trim) {
+    Mesh mesh;
+    // Drawn in this order without depth: what lies behind first.
+    mesh.pieces = {Walls(look), Surround(look), Court(look, home, trim)};
+    courts.push_back({code + "crt.bin", WriteModel(ModelFromMesh(mesh))});
+  };
+  for (const Team& team : ReadTeams())
+    if (team.row.location.STADIUM[0])
+      add_court(team.FileCode(), Packed(team.primary), Packed(team.secondary));
+  // The neutral arena, which a side without a court of its own also takes, and the all-star.
+  add_court("xx", 0xFF7A1F1F, 0xFFE0C060);
+  add_court("x1", 0xFF1F3F8A, 0xFFD8D8E0);
+  WriteData("teamdata", "teamdata.viv", Archive(courts));
+
+  const Bytes basket = WriteModel(ModelFromMesh(Basket(look)));
+  WriteData("miscgame", "common.viv", Archive({{"bbdhw.bin", basket}, {"bbd.bin", basket}}));
+}
+
+}  // namespace mkdata
