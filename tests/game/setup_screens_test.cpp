@@ -1,6 +1,8 @@
 // The opening, the game set-up, its rules and options, and the way out, as a player meets them.
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "game/base/legal_picture.h"
 #include "game/base/settings_file.h"
@@ -288,6 +290,35 @@ TEST(GameSetUp, AListClosesOnEscapeAndOnAClickElsewhereThatStillCounts) {
              (rules_button.top + rules_button.bottom) / 2});
     EXPECT_FALSE(LAYMAN_IsPopupOpen());
     EXPECT_TRUE(CanClick(rules::kOkButton));
+  });
+}
+
+TEST(GameSetUp, AMenuButtonStaysLitWhileItsListIsOpen) {
+  Play({}, [] {
+    // Its left third, which the pointer never covers here.
+    const RECT button = RectOf(Toolbar(kToolbarLeague));
+    const auto look = [&] {
+      const platform::Frame shot = Shot("more_menu");
+      std::vector<uint16_t> pixels;
+      for (int y = button.top; y < button.bottom; ++y)
+        for (int x = button.left; x < button.left + (button.right - button.left) / 3; ++x)
+          pixels.push_back(shot.at(x, y));
+      return pixels;
+    };
+    const auto unlit = look();
+    Click(Toolbar(kToolbarLeague));
+    ASSERT_TRUE(LAYMAN_IsPopupOpen());
+    const auto lit = look();
+    ASSERT_NE(lit, unlit);
+
+    RECT list;
+    GetWindowRect(LAYMAN_GetPopupWindow(), &list);
+    MapWindowRect(nullptr, GRAPH_gethwnd(), &list);
+    ClickAt({(list.left + list.right) / 2, (list.top + list.bottom) / 2});
+    EXPECT_TRUE(LAYMAN_IsPopupOpen()) << "its one entry, the music, is greyed here";
+    EXPECT_EQ(look(), lit);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(look(), unlit);
   });
 }
 

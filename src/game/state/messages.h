@@ -37,6 +37,7 @@ constexpr UINT kMsgPointerEntered = 1525;   // lparam: screen point
 constexpr UINT kMsgPointerLeft = 1526;      // lparam: point in the control
 constexpr UINT kMsgSubmitPanelRect = 1533;  // lparam: RECT*
 constexpr UINT kMsgSetDirty = 1536;         // wparam: 1 or 0
+constexpr UINT kMsgKeepLit = 1539;          // wparam: 1 while the button's list is open, then 0
 constexpr UINT kMsgSetColour = 1542;        // wparam: which; lparam: colour; answers the old one
 constexpr UINT kMsgGetSurface = 1543;
 constexpr UINT kMsgSetInactiveLook = 1546;

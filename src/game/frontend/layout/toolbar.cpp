@@ -12,6 +12,7 @@
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/layout/toolbar_menus.h"
 #include "game/state/game_setup.h"
+#include "game/state/messages.h"
 #include "platform/window.h"
 
 namespace {
@@ -78,6 +79,15 @@ void OnEntryChosen(int anchor, int entry) {
   g_menu_chosen = true;
 }
 
+// A list abandoned as the toolbar goes closes after the toolbar has been forgotten.
+void KeepLit(int button, bool lit) {
+  if (lminst* toolbar = g_toolbar) layman::Send(layman::Object(toolbar, button), kMsgKeepLit, lit);
+}
+
+void OnMenuClosed(int anchor) {
+  if (const MenuPlace* place = PlaceOf(anchor, &MenuPlace::list)) KeepLit(place->button, false);
+}
+
 void OpenMenu(int button, const TOOLBARMENU& menu) {
   std::vector<const char*> keys;
   for (const MenuEntry& entry : menu.entries) keys.push_back(entry.key);
@@ -86,7 +96,9 @@ void OpenMenu(int button, const TOOLBARMENU& menu) {
                    .count = static_cast<int>(keys.size()),
                    .entries = keys.data(),
                    .row_mask = menu.disabled,
-                   .on_select = OnEntryChosen});
+                   .on_select = OnEntryChosen,
+                   .on_close = OnMenuClosed});
+  if (LAYMAN_IsPopupOpen()) KeepLit(button, true);
 }
 
 void OnMenuButton(KOVBUTTONDATA* button, int code) {

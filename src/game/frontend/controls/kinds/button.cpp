@@ -61,6 +61,7 @@ class Button : public ControlOf<KOVBUTTONDATA> {
         Set(VOBUTTONSTATE_INACTIVE, message.wparam);
         Redraw();
         return 0;
+      case kMsgKeepLit: KeepLit(message.wparam); return 0;
       case kMsgSetClickInterval:
         last_click = 0;
         return std::exchange(click_interval, static_cast<int>(message.lparam));
@@ -185,7 +186,10 @@ class Button : public ControlOf<KOVBUTTONDATA> {
 
   void OnLeave(const Message& message) {
     Track(message);
-    if (!IsHeld()) Clear(VOBUTTONSTATE_HOT);
+    if (kept_lit)
+      Set(VOBUTTONSTATE_HOT);
+    else if (!IsHeld())
+      Clear(VOBUTTONSTATE_HOT);
     Redraw();
     AnnounceHover(message);
     FE_RequestRedraw();
@@ -213,6 +217,14 @@ class Button : public ControlOf<KOVBUTTONDATA> {
     if (!notify || !MayClick()) return;
     Tell(notify, BM_CLICK);
     ReleaseOwnCapture();
+  }
+
+  // While its list is open the pointer is on the list, yet the button shows whose list it is.
+  void KeepLit(bool lit) {
+    kept_lit = lit;
+    Set(VOBUTTONSTATE_HOT, lit || Has(VOBUTTONSTATE_INSIDE));
+    Redraw();
+    FE_RequestRedraw();
   }
 
   void SetChecked(WPARAM checked) {
@@ -252,6 +264,8 @@ class Button : public ControlOf<KOVBUTTONDATA> {
     const BUTTONART& at_rest = IsHot() ? highlight : up;
     if (IsHeld() || at_rest.frames > 1 || (IsChecked() && down.frames > 1)) Redraw();
   }
+
+  bool kept_lit = false;
 };
 
 }  // namespace
