@@ -142,17 +142,29 @@ TEST_P(SetUpScreens, TheTitleStaysUntilTheGameSetUpComesInOverIt) {
   };
   Play({.driver = GetParam(), .screen = kScreenFirstStart, .prepare = time_the_title}, [] {
     WaitUntil("the title", [] { return SCREEN_GetCurrent() == kScreenTitle && title_at != 0; });
-    LetTimePass(1500);
-    const platform::Frame shown = platform::ShownFrame();
-    WaitUntil("its last two seconds", [] { return TIMER_ticks() - title_at > 3.5 * 120; });
-    const platform::Frame later = platform::ShownFrame();
-    ASSERT_EQ(SCREEN_GetCurrent(), kScreenTitle);
     // The card keeps pictures in textures of fewer bits, which may cost green its lowest one.
     const auto near = [](uint16_t a, uint16_t b) {
       return std::abs((a >> 11) - (b >> 11)) <= 1 && std::abs((a >> 5 & 63) - (b >> 5 & 63)) <= 2 &&
              std::abs((a & 31) - (b & 31)) <= 1;
     };
-    for (const POINT point : {POINT{320, 120}, POINT{100, 300}, POINT{540, 440}}) {
+    constexpr POINT kPoints[] = {{320, 120}, {100, 300}, {540, 440}};
+    // A slow build may show the picture late; take it once it has come in and stands still.
+    LetTimePass(1500);
+    platform::Frame shown = platform::ShownFrame();
+    WaitUntil("the title's picture", [&] {
+      const platform::Frame now = platform::ShownFrame();
+      bool still = true;
+      for (const POINT point : kPoints)
+        still = still && now.at(point.x, point.y) != 0 &&
+                near(now.at(point.x, point.y), shown.at(point.x, point.y));
+      shown = now;
+      return still;
+    });
+    ASSERT_LT(TIMER_ticks() - title_at, 3.5 * 120) << "the title stood too short a time to test";
+    WaitUntil("its last two seconds", [] { return TIMER_ticks() - title_at > 3.5 * 120; });
+    const platform::Frame later = platform::ShownFrame();
+    ASSERT_EQ(SCREEN_GetCurrent(), kScreenTitle);
+    for (const POINT point : kPoints) {
       EXPECT_TRUE(near(later.at(point.x, point.y), shown.at(point.x, point.y)))
           << point.x << ": " << later.at(point.x, point.y) << " for " << shown.at(point.x, point.y);
     }

@@ -12,10 +12,10 @@
 #include "game/state/feglobal.h"
 #include "game/state/game_files.h"
 #include "game/state/game_setup.h"
-#include "game/state/random.h"
 #include "game/state/ticks.h"
 #include "platform/message_queue.h"
 #include "sound/stream.h"
+#include "vaun/core/algorithms/random.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/thread.h"
 #include "vaun/core/timing/timer.h"
@@ -203,7 +203,7 @@ void audio::CloseMusic() {
 }
 
 void Sound_ShuffleList(std::span<int16_t> list) {
-  for (int16_t& entry : list) std::swap(entry, list[(RAND_Next() & 0xFFFF) % list.size()]);
+  for (int16_t& entry : list) std::swap(entry, list[(RANDOM_next() & 0xFFFF) % list.size()]);
 }
 
 void Sound_AllocStreamBuffer() {

@@ -15,5 +15,6 @@ bool HasItem();
 
 }  // namespace audio
 
-// By the match's second random stream.
+// By the runtime's random numbers, not the match's streams: the music's timer shuffles on the
+// window thread while a match runs, and the match must not see when it does.
 void Sound_ShuffleList(std::span<int16_t> list);
