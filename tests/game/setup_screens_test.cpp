@@ -132,6 +132,10 @@ TEST_P(SetUpScreens, OpenWithThePicturesAndCloseWithTheSlides) {
 
 // The front end runs behind the title for its last two seconds, and shows nothing else.
 TEST_P(SetUpScreens, TheTitleStaysUntilTheGameSetUpComesInOverIt) {
+#if defined(__SANITIZE_THREAD__)
+  // The test measures the title's seconds on the fast clock, which this build's pace cannot keep.
+  GTEST_SKIP() << "the title's timing is not measured under ThreadSanitizer";
+#endif
   static std::atomic<uint32_t> title_at;
   const auto time_the_title = [] {
     title_at = 0;
