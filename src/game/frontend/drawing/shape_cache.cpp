@@ -4,7 +4,7 @@
 #include <span>
 
 #include "game/frontend/drawing/draw_list.h"
-#include "game/frontend/drawing/piece_pixels.h"
+#include "game/frontend/drawing/tile_pixels.h"
 #include "game/frontend/frame.h"
 #include "game/state/felock.h"
 #include "vaun/core/memory/memory.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/drawing/piece_pixels.h"
+#include "game/frontend/drawing/tile_pixels.h"
 
 #include "game/frontend/display_mode.h"
 #include "game/frontend/drawing/draw_list.h"
