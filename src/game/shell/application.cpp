@@ -16,8 +16,10 @@
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/loading_screen.h"
 #include "game/frontend/scene_info.h"
+#include "game/ingame/ingame_calls.h"
 #include "game/input/input_service.h"
 #include "game/league/engine.h"
+#include "game/match/loop/loop_calls.h"
 #include "game/render/renderer.h"
 #include "game/settings/game_options.h"
 #include "game/shell/crash.h"
@@ -135,7 +137,11 @@ void StartMemory() {
 }
 
 // The lower folders call upward only through tables of functions, filled here.
-void ConnectLayers() { VPATH_SetLoadStep(LOADSCRN_Step); }
+void ConnectLayers() {
+  VPATH_SetLoadStep(LOADSCRN_Step);
+  INGAME_FillLoopCalls();
+  GAME_LoopCalls().frontend_loop = FE_Loop;
+}
 
 void StartRuntime() {
   ERRORHOOK.abort_callback = APP_AbortHandler;

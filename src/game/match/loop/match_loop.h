@@ -24,6 +24,10 @@ void GAME_ReloadDetail();
 // The front end's detail settings.
 void GAME_ApplyDetail();
 
+// Runs the front end on `screen` over the suspended match, with the front end's details and the
+// soft font, and returns when the front end stops; the match's details come back.
+void GAME_RunFrontEndScreen(int screen);
+
 // The match that runs ends and is entered again; the top loop clears the request before each run.
 void GAME_RequestRestart();
 bool GAME_RestartRequested();

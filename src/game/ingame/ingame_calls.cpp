@@ -1,0 +1,10 @@
+#include "game/ingame/ingame_calls.h"
+
+#include "game/ingame/overlay/overlay.h"
+#include "game/match/loop/loop_calls.h"
+
+void INGAME_FillLoopCalls() {
+  MatchLoopCalls& calls = GAME_LoopCalls();
+  calls.overlay_init = OVERLAY_Init;
+  calls.overlay_shutdown = OVERLAY_Shutdown;
+}
