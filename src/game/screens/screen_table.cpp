@@ -3,6 +3,7 @@
 #include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/screens/entries.h"
+#include "game/screens/ingame/ingame_screens.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
@@ -32,6 +33,7 @@ constexpr Row kScreens[] = {
     {kScreenPracticeSetup, PRACTICE_Enter},
     {kScreenOneOnOneSetup, ONEONONE_Enter},
     {kScreenMusicSelect, MUSIC_Enter},
+    {kScreenShotChart, SHOTCHART_Enter},
 };
 
 }  // namespace

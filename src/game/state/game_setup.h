@@ -30,6 +30,9 @@ enum AttractState : int16_t {
   kAttractMatchOver = 99,
 };
 
+// GameSetup::matchend: the player ends the match from a screen over it.
+constexpr int16_t kMatchEndRequested = 98;
+
 constexpr int kControllerSlotCount = 8;
 constexpr int kCameraCount = 7;
 constexpr int kFullVolume = 127;

@@ -1,5 +1,8 @@
 // The cursor, and the small pictures that layouts place.
 
+#include <cmath>
+#include <numbers>
+
 #include "game/state/game_files.h"
 #include "mkdata/draw/arena.h"
 #include "mkdata/draw/brand.h"
@@ -65,6 +68,57 @@ Canvas Court(Colour surround, Colour floor, Colour paint, Colour frame) {
   return court;
 }
 
+// The shot chart's court: the whole floor from above, 336 x 240 with its centre at (168, 145), the
+// baskets 120 pixels to each side and the arc 76 pixels round them, as the chart places its marks.
+Canvas ShotChartCourt() {
+  constexpr double kCentreX = 168, kCentreY = 145, kHalfLength = 146, kHalfWidth = 76;
+  constexpr double kBasket = 120, kArc = 76, kCorner = 74, kKey = 22, kKeyLength = 58;
+  Canvas court(336, 240);
+  court.Cover(Vertical(0, 240, {Themed("navy"), Themed("night")}));
+  court.Save().Translate(kCentreX, kCentreY);
+  court.Rect(-kHalfLength, -kHalfWidth, 2 * kHalfLength, 2 * kHalfWidth)
+      .Fill(Linear({0, -kHalfWidth}, {0, kHalfWidth},
+                   {Themed("maple"), Themed("maple").Darker(0.12)}));
+  for (double side : {-1.0, 1.0}) {
+    court.Save().Scale(side, 1);
+    court.Rect(kHalfLength - kKeyLength, -kKey, kKeyLength, 2 * kKey).Fill(Themed("royal"));
+    court.Restore();
+  }
+  court.Rect(-kHalfLength, -kHalfWidth, 2 * kHalfLength, 2 * kHalfWidth)
+      .Line({{0, -kHalfWidth}, {0, kHalfWidth}})
+      .Circle(0, 0, 18);
+  for (double side : {-1.0, 1.0}) {
+    court.Save().Scale(side, 1);
+    const double corner = std::asin(kCorner / kArc) / (2 * std::numbers::pi);
+    court
+        .Line({{kHalfLength, kCorner},
+               {kBasket - std::sqrt(kArc * kArc - kCorner * kCorner), kCorner}})
+        .Arc(kBasket, 0, kArc, 0.5 - corner, 0.5 + corner)
+        .LineTo(kHalfLength, -kCorner)
+        .Rect(kHalfLength - kKeyLength, -kKey, kKeyLength, 2 * kKey)
+        .Circle(kHalfLength - kKeyLength, 0, 18);
+    court.Restore();
+  }
+  court.Stroke(Themed("paper"), 1.4);
+  for (double side : {-1.0, 1.0}) court.Circle(side * kBasket, 0, 4).Stroke(Themed("ember"), 1.6);
+  court.Restore();
+  return court;
+}
+
+// A basket and a miss on the chart: a ring and a cross, 11 pixels across.
+Canvas MadeMark() {
+  Canvas mark(11, 11);
+  mark.Circle(5.5, 5.5, 4).FillOutlined(Themed("green").Alpha(0.35), Themed("paper"), 1.8);
+  return mark;
+}
+
+Canvas MissedMark() {
+  Canvas mark(11, 11);
+  mark.Line({{2, 2}, {9, 9}}).Line({{9, 2}, {2, 9}}).Stroke(Themed("night"), 3.4);
+  mark.Line({{2, 2}, {9, 9}}).Line({{9, 2}, {2, 9}}).Stroke(Themed("red"), 1.8);
+  return mark;
+}
+
 }  // namespace
 
 void BuildIcons() {
@@ -84,6 +138,14 @@ void BuildIcons() {
                     Themed("red").Darker(0.25), frame));
   }
   WriteIcon("versus", Versus());
+  const auto write_shape = [](const char* file, const char* name, const Canvas& picture,
+                              Format format) {
+    WriteData("miscfe", std::string(file) + ".fsh",
+              ShapeFile().Add(name, picture, format).Finish());
+  };
+  write_shape("courthnew", "Laye", ShotChartCourt(), Format::kIndexed);
+  write_shape("1smallO", "0000", MadeMark(), Format::kIndexedBlended);
+  write_shape("1smallX", "0000", MissedMark(), Format::kIndexedBlended);
 }
 
 }  // namespace mkdata

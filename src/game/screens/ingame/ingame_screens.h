@@ -1,0 +1,11 @@
+// The screens over a suspended or finished match. Entries run on the game thread.
+#pragma once
+
+// The shots of either side on the court, by player, period and kind.
+void SHOTCHART_Enter();
+
+// A screen's choice that leaves the match for game set-up.
+constexpr int kChoiceQuitMatch = 200;
+
+// Asks the match to end and the front end over it to close, after the player chose to leave it.
+void INGAMESCREEN_QuitMatch();

@@ -1,0 +1,122 @@
+// The screens over a match, reached after a real match of the shipped teams.
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <string>
+
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/create.h"
+#include "game/frontend/layout/objects.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
+#include "game/frontend/transition.h"
+#include "game/league/match/match_teams.h"
+#include "game/match/simulation.h"
+#include "game/state/felock.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "game/state/team_record.h"
+#include "layouts/shotchrt.h"
+#include "platform/window_messages.h"
+#include "support/scratch_drive.h"
+#include "vaun/core/threads/critsect.h"
+
+namespace {
+
+using namespace player;
+namespace chart = layouts::shotchrt;
+
+// A plain screen stands in for game set-up: its one button leads to the screen that the test names.
+constexpr int kButton = 0;
+constexpr char kLayout[] =
+    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=440\nstyle=1\n"
+    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
+    "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
+
+lminst* g_layout;
+std::atomic<int> g_target;
+
+void EnterPlain() {
+  g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
+  LAYMAN_CreateButton(g_layout, kButton, nullptr, nullptr, [](KOVBUTTONDATA*, int code) {
+    if (code != BM_CLICK) return;
+    LAYMAN_DisableLayout(g_layout);
+    FE_StartTransitionOut(
+        [](intptr_t target) {
+          LAYMAN_Free(g_layout);
+          SCREEN_Set(static_cast<int>(target));
+        },
+        g_target, kWipeOutToLeft, kLayoutScreen);
+  });
+  LAYMAN_DisableLayout(g_layout);
+  FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_layout); }, 0, kWipeInFromRight,
+                       kLayoutScreen);
+}
+
+Start AfterAMatch(Language language) {
+  InstallGame();
+  WriteScratchFile("demo/layouts/plain.lay", kLayout);
+  return {.language = language, .clock_speed = 16, .prepare = [] {
+            SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
+          }};
+}
+
+// The click is done once the screen has been switched to and is idle.
+void GoTo(int screen) {
+  g_target = screen;
+  Click(kButton);
+}
+
+// A match of 30-second quarters between two of the shipped teams, back to the plain screen.
+void PlayAMatch() {
+  GAMESETUP.quarter = 11;
+  OnGameThread([] {
+    const ScopedLock lock(FELOCK);
+    se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+  });
+  GoTo(kScreenStartMatch);
+  WaitForScreen(kScreenGameSetup);
+  ASSERT_TRUE(MATCH_IsOver());
+  ASSERT_GT(TEAMRECS[0].shotcount, 0);
+  ASSERT_GT(TEAMRECS[1].shotcount, 0);
+}
+
+class MatchScreens : public testing::TestWithParam<Language> {};
+INSTANTIATE_TEST_SUITE_P(Each, MatchScreens, testing::Values(kEnglish, kGerman),
+                         [](const auto& test) {
+                           return test.param == kEnglish ? "English" : "German";
+                         });
+
+TEST_P(MatchScreens, TheShotChartShowsEachSidesShotsByPlayerAndPeriod) {
+  const bool english = GetParam() == kEnglish;
+  Play(AfterAMatch(GetParam()), [english] {
+    PlayAMatch();
+    GoTo(kScreenShotChart);
+    WaitForScreen(kScreenShotChart);
+    EXPECT_EQ(TextOf(chart::kPeriod), english ? "Whole game" : "Ganzes Spiel");
+    EXPECT_EQ(TextOf(chart::kSideLabel), english ? "Home" : "Heim");
+    Shot("shotchart_home");
+
+    // The first player of the home side, then the away side with all its players.
+    ClickNext(chart::kPlayer);
+    EXPECT_NE(TextOf(chart::kPlayer), english ? "All players" : "Alle Spieler");
+    const std::string home_player = TextOf(chart::kPlayer);
+    ClickNext(chart::kPeriod);
+    EXPECT_EQ(TextOf(chart::kPeriod), english ? "1st quarter" : "1. Viertel");
+    Shot("shotchart_player");
+    ClickNext(chart::kSide);
+    EXPECT_EQ(TextOf(chart::kSideLabel), english ? "Away" : "Auswärts");
+    EXPECT_EQ(TextOf(chart::kPlayer), english ? "All players" : "Alle Spieler");
+    EXPECT_EQ(TextOf(chart::kPeriod), english ? "1st quarter" : "1. Viertel")
+        << "both sides share the period";
+    Shot("shotchart_away");
+    ClickNext(chart::kSide);
+    EXPECT_EQ(TextOf(chart::kPlayer), home_player) << "each side keeps its own player";
+
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
+}  // namespace
