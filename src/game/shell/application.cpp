@@ -90,7 +90,7 @@ struct Archive {
 Archive g_archives[] = {{gamefile::kPlayerArchive.folder, gamefile::kPlayerArchive.name},
                         {"teamdata", "teamdata.viv"},
                         {"miscgame", "common.viv"},
-                        {"miscgame", "potato.viv"},
+                        {gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name},
                         {gamefile::kLogoArchive.folder, gamefile::kLogoArchive.name},
                         {"miscgame", "crdanim.viv"}};
 

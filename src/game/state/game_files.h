@@ -51,6 +51,8 @@ inline constexpr GameFile kMatchClips{"anims", "mtanim.bin"};
 inline constexpr GameFile kFaceClips{"anims", "fanimnul.bin"};
 // Their bones' rest offsets, in the folder of the players' models.
 inline constexpr GameFile kSkeleton{"anims", "skeleton.bin"};
+// The heads of players who have none of their own, by level: "2default.bin" to "4default.bin".
+inline constexpr GameFile kDefaultHeads{"miscgame", "potato.viv"};
 
 // In the install folder itself.
 inline constexpr char kInstallTable[] = "install.dat";

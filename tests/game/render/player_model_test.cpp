@@ -10,6 +10,7 @@
 #include "mkdata/formats/player_model_file.h"
 #include "support/game_fixture.h"
 #include "support/runtime.h"
+#include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/loading/whole_file.h"
 #include "vaun/texture/render_state.h"
 
@@ -322,4 +323,58 @@ TEST_F(PlayerModelLoadTest, ACutSkeletonIsRefusedByName) {
   const std::vector<std::string> reports = errors.Take();
   ASSERT_EQ(reports.size(), size_t{kSlots});
   EXPECT_THAT(reports[0], HasSubstr("BAD PLAYER FILE skeleton.bin (short skeleton)"));
+}
+
+TEST_F(PlayerModelLoadTest, AMatchLoadsEveryShippedBodyWithHandsNecksAndDefaultHeadsThatFitIt) {
+  PLRMODEL_LoadAll(0);
+  for (int level = 0; level < kLevels; ++level) ASSERT_NE(g_playerModels.body[level], nullptr);
+  for (int level : {1, 3, 4}) EXPECT_NE(g_playerModels.referee[level], nullptr) << level;
+  for (int level : {0, 2}) EXPECT_EQ(g_playerModels.referee[level], nullptr) << level;
+  EXPECT_NE(g_playerModels.reflection, nullptr);
+  EXPECT_NE(g_playerModels.shadow, nullptr);
+  EXPECT_NE(g_playerModels.plainlow, nullptr);
+  for (int level : {3, 4}) EXPECT_NE(g_playerModels.hands[level], nullptr) << level;
+  for (int i = 0; i < kNecks; ++i) EXPECT_FALSE(g_playerModels.necks[i].empty()) << i;
+  EXPECT_TRUE(errors.Take().empty());
+
+  const std::string heads = std::string("C:\\GAME\\demo\\") + gamefile::kDefaultHeads.folder +
+                            "\\" + gamefile::kDefaultHeads.name;
+  int archive = 0;
+  ASSERT_TRUE(FILE_openarchive(heads.c_str(), 0, kFileDefaultPriority, &archive));
+  for (int level = 2; level < kLevels; ++level) {
+    const std::string name = std::to_string(level) + "default.bin";
+    MemPtr<uint8_t> block(static_cast<uint8_t*>(FILE_loadandunpack(name.c_str(), 0)));
+    ASSERT_TRUE(block) << name;
+    const PLAYERMODEL& body = *g_playerModels.body[level];
+    const auto head = PLRMODEL_ReadHead({block.get(), size_t(MEM_blocksize(block.get()))},
+                                        name.c_str(), body, g_playerModels.necks[level - 2]);
+    ASSERT_NE(head, nullptr) << name;
+    EXPECT_EQ(std::ssize(head->joints), body.parts[0][kNeckPart].weightedcount) << name;
+    // Worn by the body as it stands, the default head leaves it as it was built.
+    EXPECT_EQ(head->positions, body.parts[0][kHeadPart].rigidpositions) << name;
+  }
+  FILE_closearchive(archive, kFileDefaultPriority);
+}
+
+TEST_F(PlayerModelTest, AHeadThatDoesNotFitItsBodyIsRefusedByName) {
+  const PLAYERMODEL body = Fixture();
+  HEADMODEL head{};
+  head.positions = head.normals = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  head.weighted = {{0, 1, 0}};
+  head.joints = {{0, 0, 0}, {0, 22, 4}};
+  for (auto& run : head.runs) run.assign(3, BRAXELVERTEX{0, 0, 0, 0, 0xFFFFFFFFu, 0, 0.25f, 0.5f});
+  const std::vector<int32_t> neck{1};
+  auto read = PLRMODEL_ReadHead(mkdata::WriteHead(head), "2lr096.bin", body, neck);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->joints[1].y, 22.f);
+  EXPECT_EQ(read->runs[2][1].u, 0.25f);
+
+  HEADMODEL small = head;
+  small.positions.pop_back();  // the body's head part has three
+  EXPECT_EQ(PLRMODEL_ReadHead(mkdata::WriteHead(small), "2lr096.bin", body, neck), nullptr);
+  const std::vector<int32_t> far{5};  // a joint point that the head does not hold
+  EXPECT_EQ(PLRMODEL_ReadHead(mkdata::WriteHead(head), "2lr096.bin", body, far), nullptr);
+  EXPECT_THAT(errors.Take(),
+              ElementsAre(HasSubstr("BAD PLAYER FILE 2lr096.bin (not the body's head vertices"),
+                          HasSubstr("BAD PLAYER FILE 2lr096.bin (head joint points")));
 }

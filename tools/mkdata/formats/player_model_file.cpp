@@ -145,6 +145,20 @@ Bytes WriteHands(const HANDS& hands) {
   return bytes;
 }
 
+Bytes WriteHead(const HEADMODEL& head) {
+  Bytes bytes(kHeadHeaderBytes, 0);
+  PutAt<uint32_t>(bytes, 0, Block(bytes, head.positions));
+  PutAt<uint32_t>(bytes, 4, Block(bytes, head.normals));
+  PutAt<uint32_t>(bytes, 8, Block(bytes, head.weighted));
+  PutAt<uint32_t>(bytes, 12, Block(bytes, head.joints));
+  for (int k = 0; k < kHeadRuns; ++k)
+    PutAt<uint32_t>(bytes, 16 + 4 * k, Block(bytes, head.runs[k]));
+  PutAt<uint32_t>(bytes, 28, static_cast<uint32_t>(head.joints.size()));
+  PutAt<uint32_t>(bytes, 32, static_cast<uint32_t>(head.positions.size()));
+  for (int i = 0; i < 3; ++i) PutAt<float>(bytes, 36 + 4 * i, head.measures[i]);
+  return bytes;
+}
+
 Bytes WriteNeck(std::span<const int32_t> links) {
   Bytes bytes;
   for (int32_t link : links) Put<int32_t>(bytes, link);

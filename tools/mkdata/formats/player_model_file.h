@@ -12,6 +12,7 @@ Bytes WritePlayerModel(const PLAYERMODEL& model);
 // A skeleton: the parents are the game's own and are not stored.
 Bytes WriteSkeleton(const SKELETON& skeleton);
 Bytes WriteHands(const HANDS& hands);
+Bytes WriteHead(const HEADMODEL& head);
 Bytes WriteNeck(std::span<const int32_t> links);
 
 }  // namespace mkdata

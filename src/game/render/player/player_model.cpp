@@ -357,6 +357,31 @@ std::unique_ptr<HANDS> PLRMODEL_ReadHands(std::span<const uint8_t> file, const c
   return hands;
 }
 
+std::unique_ptr<HEADMODEL> PLRMODEL_ReadHead(std::span<const uint8_t> file, const char* name,
+                                             const PLAYERMODEL& body,
+                                             std::span<const int32_t> neck) {
+  const PLAYERPART& part = body.parts[0][kHeadPart];
+  const int32_t linked = neck.empty() ? 0 : *std::max_element(neck.begin(), neck.end()) + 1;
+  auto head = std::make_unique<HEADMODEL>();
+  Reader in(file);
+  bool good =
+      in.Holds(0, 1, kHeadHeaderBytes, "short head") &&
+      in.Check(in.Int(32) == part.rigidcount, "not the body's head vertices") &&
+      in.Vectors(in.Word(0), part.rigidcount, &head->positions, "head positions") &&
+      in.Vectors(in.Word(4), part.rigidcount, &head->normals, "head normals") &&
+      in.Vectors(in.Word(8), part.weightedcount, &head->weighted, "head weighted positions") &&
+      in.Check(in.Int(28) >= linked, "head joint points") &&
+      in.Vectors(in.Word(12), in.Word(28), &head->joints, "head joint points");
+  for (int k = 0; good && k < kHeadRuns; ++k)
+    good = in.ScreenVertices(in.Word(16 + 4 * k), part.rigidcount, &head->runs[k], "head vertices");
+  if (!good) {
+    ReportBad(name, in.problem());
+    return nullptr;
+  }
+  for (int i = 0; i < 3; ++i) head->measures[i] = in.Float(36 + 4 * i);
+  return head;
+}
+
 bool PLRMODEL_ReadNeck(std::span<const uint8_t> file, const char* name, const PLAYERMODEL& body,
                        std::vector<int32_t>* links) {
   const int count = body.parts[0][kNeckPart].weightedcount;

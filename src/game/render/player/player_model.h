@@ -38,6 +38,12 @@
 // positions, their normals, six screen-vertex runs) and the first vertex of the hand in the
 // screen-vertex arrays; the counts are the hand part's rigid count in the body of that level.
 //
+// Head file: seven offsets from the start of the file (the rigid positions, their normals, the
+// weighted positions, the joint points that the neck's seam follows, and three screen-vertex runs,
+// one for each head level), the number of joint points, the vertex count, and three f32 measures
+// of the head. Its counts are the head part's in the body of its level, and it holds every joint
+// point that the neck links of that level name.
+//
 // Neck link file: one i32 for each weighted vertex of the neck part (era 0) of the body of that
 // level: the head's joint point that the vertex follows, or -1.
 //
@@ -87,6 +93,8 @@ constexpr int kBoneBytes = 60;
 constexpr int kSkeletonBytes = kSkeletonBones + kParts * kBoneBytes;
 constexpr int kHandBlockWords = 9;
 constexpr int kHandsHeaderBytes = 48;
+constexpr int kHeadHeaderBytes = 48;
+constexpr int kHeadRuns = 3;  // head levels 0-2, for bodies of levels 2-4
 
 enum PlayerBatchFlag : uint32_t {
   kHeadGroup = 0x1,   // drawn with z writes off and the second texture
@@ -181,6 +189,14 @@ struct HANDS {
   int current[2];                           // the pose copied into the model, -1 for none
 };
 
+struct HEADMODEL {
+  std::vector<VECTOR3> positions, normals;  // the body's head part's rigid count
+  std::vector<VECTOR3> weighted;            // its weighted count
+  std::vector<VECTOR3> joints;              // in the neck's space
+  std::vector<BRAXELVERTEX> runs[plrmodel::kHeadRuns];
+  float measures[3];
+};
+
 using PlayerModelPtr = std::unique_ptr<PLAYERMODEL>;
 
 // What the loaders hold. The skeletons are the slots' own: drawing writes their bones.
@@ -206,6 +222,11 @@ std::unique_ptr<HANDS> PLRMODEL_ReadHands(std::span<const uint8_t> file, const c
 // A neck table for the body of its level: one link for each weighted vertex of its neck.
 bool PLRMODEL_ReadNeck(std::span<const uint8_t> file, const char* name, const PLAYERMODEL& body,
                        std::vector<int32_t>* links);
+
+// A head for the body of its level, holding every joint point that `neck` names.
+std::unique_ptr<HEADMODEL> PLRMODEL_ReadHead(std::span<const uint8_t> file, const char* name,
+                                             const PLAYERMODEL& body,
+                                             std::span<const int32_t> neck);
 
 // The fix-ups of a loaded body: the face's texture coordinates, and with a texture detail of 2 or
 // less the patch records.

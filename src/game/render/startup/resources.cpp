@@ -14,6 +14,7 @@
 #include "game/render/startup/head_names.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
+#include "game/state/game_files.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
@@ -350,7 +351,10 @@ void* LoadHead(const HeadName& name) {
   MEM_free(block);
   std::string retry = name.data();
   if (retry.size() == 7 && std::tolower(static_cast<unsigned char>(retry[3])) > 'x') retry[3] = 'a';
-  block = FILE_loadandunpack(EntryPath(ArchivePath("miscgame", "potato.viv"), retry).c_str(), 0);
+  block = FILE_loadandunpack(
+      EntryPath(ArchivePath(gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name), retry)
+          .c_str(),
+      0);
   if (IsValidBlock(block)) return block;
   MEM_free(block);
   return nullptr;
