@@ -2,6 +2,8 @@
 
 #include "game/base/screen.h"
 #include "game/frontend/background.h"
+#include "game/frontend/screen/skeleton.h"
+#include "game/league/saves/saves.h"
 #include "game/screens/entries.h"
 #include "game/screens/ingame/ingame_screens.h"
 #include "game/screens/setup/controllers/controller_config.h"
@@ -40,4 +42,5 @@ constexpr Row kScreens[] = {
 
 void SCREEN_FillTable() {
   for (const Row& row : kScreens) SCREEN_SetEntry(row.id, row.enter);
+  FE_SetLeagueExit(se_reset_mode_database);
 }

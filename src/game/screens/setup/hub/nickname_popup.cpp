@@ -4,7 +4,7 @@
 
 #include "game/base/settings_file.h"
 #include "game/base/text_table.h"
-#include "game/screens/skeleton.h"
+#include "game/frontend/screen/skeleton.h"
 #include "layouts/nickpop.h"
 
 namespace {

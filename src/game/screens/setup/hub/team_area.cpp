@@ -1,8 +1,8 @@
 #include "game/screens/setup/hub/team_area.h"
 
 #include "game/base/locale.h"
+#include "game/frontend/screen/selector.h"
 #include "game/league/tables/teams.h"
-#include "game/screens/selector.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
 #include "layouts/gsetup.h"

@@ -4,10 +4,10 @@
 
 #include "game/base/locale.h"
 #include "game/frontend/layout/lists.h"
+#include "game/frontend/screen/selector.h"
+#include "game/frontend/screen/skeleton.h"
 #include "game/render/texture_budget.h"
-#include "game/screens/selector.h"
 #include "game/screens/setup/options/details_pages.h"
-#include "game/screens/skeleton.h"
 #include "game/settings/detail_settings.h"
 #include "game/state/felock.h"
 #include "layouts/detailsd.h"

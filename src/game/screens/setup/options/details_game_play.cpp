@@ -2,8 +2,8 @@
 #include <span>
 
 #include "game/base/text_table.h"
+#include "game/frontend/screen/skeleton.h"
 #include "game/screens/setup/options/details_pages.h"
-#include "game/screens/skeleton.h"
 #include "game/settings/detail_settings.h"
 #include "game/state/game_setup.h"
 #include "layouts/detailsgp.h"

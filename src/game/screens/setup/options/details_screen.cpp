@@ -1,8 +1,8 @@
 #include "game/screens/entries.h"
 
-#include "game/screens/selector.h"
+#include "game/frontend/screen/selector.h"
+#include "game/frontend/screen/skeleton.h"
 #include "game/screens/setup/options/details_pages.h"
-#include "game/screens/skeleton.h"
 #include "game/settings/detail_settings.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/music.h"
-#include "game/screens/skeleton.h"
+#include "game/frontend/screen/skeleton.h"
 #include "game/settings/game_settings.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"

@@ -6,11 +6,11 @@
 
 #include "game/base/text_table.h"
 #include "game/frontend/layout/lists.h"
+#include "game/frontend/screen/selector.h"
+#include "game/frontend/screen/table_look.h"
 #include "game/league/players/player_text.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
-#include "game/screens/selector.h"
-#include "game/screens/table_look.h"
 #include "game/state/felock.h"
 #include "game/state/screen_id.h"
 #include "layouts/oneonone.h"

@@ -2,7 +2,7 @@
 // column, and a multi-button that narrows it to a team. One of those screens is shown at a time.
 #pragma once
 
-#include "game/screens/skeleton.h"
+#include "game/frontend/screen/skeleton.h"
 #include "game/state/player.h"
 #include "game/state/team.h"
 

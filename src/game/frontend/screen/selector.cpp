@@ -1,4 +1,4 @@
-#include "game/screens/selector.h"
+#include "game/frontend/screen/selector.h"
 
 #include "game/base/text_table.h"
 #include "game/frontend/layout/lists.h"

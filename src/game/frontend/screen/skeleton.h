@@ -118,6 +118,10 @@ class Screen {
   int target_ = 0;
 };
 
+// What going from a league to game set-up undoes: the league fills it at start-up, since it stands
+// above the front end. Runs under FELOCK on the window thread.
+void FE_SetLeagueExit(void (*leave)());
+
 // Whether a question or a pop-up is open over the screen.
 bool SCREEN_IsAsking();
 

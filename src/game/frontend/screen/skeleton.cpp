@@ -1,4 +1,4 @@
-#include "game/screens/skeleton.h"
+#include "game/frontend/screen/skeleton.h"
 
 #include <string>
 #include <utility>
@@ -9,7 +9,6 @@
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/screen_switch.h"
-#include "game/league/saves/saves.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
@@ -33,9 +32,12 @@ void OnAnswer(int answer) {
   if (answer == kPopupYes) g_asked.screen->Leave(g_asked.choice, g_asked.wipe);
 }
 
+void (*g_leaveLeague)() = nullptr;
+
 void LeaveLeague() {
+  if (!g_leaveLeague) return;
   const ScopedLock lock(FELOCK);
-  se_reset_mode_database();
+  g_leaveLeague();
 }
 
 void LeaveForTarget(int screen) { g_toolbarOwner.load()->LeaveFor(screen); }
@@ -186,5 +188,7 @@ void Screen::SetEnabled(std::initializer_list<int> objects, bool enabled) const 
 void Screen::SetVisible(std::initializer_list<int> objects, bool visible) const {
   for (const int object : objects) (visible ? LAYMAN_Show : LAYMAN_Hide)(layout_, object);
 }
+
+void FE_SetLeagueExit(void (*leave)()) { g_leaveLeague = leave; }
 
 bool SCREEN_IsAsking() { return POPUP_IsOpen() || g_openPopups > 0; }
