@@ -202,7 +202,7 @@ TEST(Controllers, OneOnOneLoadsItsPlayers) {
     Shot("sides_one_on_one");
     Nudge('D');
     EXPECT_TRUE(CanClick(sides::kController3Icon)) << "one controller a side";
-    ClickTo(Toolbar(kToolbarNext), kScreenGameSetup);
+    ClickTo(Toolbar(kToolbarNext), kScreenStarters);
   });
 }
 
@@ -244,7 +244,7 @@ TEST(Controllers, KeepWhatWasAcceptedAndNothingElse) {
     EXPECT_STREQ(USERINPUT_BindingName(kArrows, kActionShoot), "K");
     EXPECT_EQ(USERINPUT_GetOption(kArrows, kInputSkillLevel), kAsGameSetting);
     EXPECT_EQ(GAMESETUP.ctrlpos[kArrows], -1);
-    ClickTo(Toolbar(kToolbarNext), kScreenGameSetup);
+    ClickTo(Toolbar(kToolbarNext), kScreenStarters);
   });
   Play(AtSides(), [] {
     Configure();
@@ -332,7 +332,7 @@ TEST(Profiles, AreCreatedRefusedAndFoundAgain) {
     Click(config::kSkill);
     Accept();
     EXPECT_EQ(TextOf(sides::kController3User), "Ann");
-    ClickTo(Toolbar(kToolbarNext), kScreenGameSetup);
+    ClickTo(Toolbar(kToolbarNext), kScreenStarters);
   });
   Play(AtSides(), [] {
     Configure();

@@ -68,6 +68,7 @@ TEST(NewPlayer, FindsEverythingAsHeLeftIt) {
     ChangeTheSettings();
     GoOn(kScreenControllerSetup);
     SetUpAController();
+    GoOn(kScreenStarters);
     GoOn(kScreenGameSetup);
 
     ClickNext(gsetup::kMode);

@@ -19,6 +19,11 @@ void MATCH_Setup();
 // Plays 1/60 s of game clock with one input word for each of the eight controllers.
 void MATCH_Tick(const MatchInput input[kMatchUsers]);
 
+// Puts the five of each side's TEAMREC line-up on court in their places, after the line-up has
+// been changed from outside the simulation; each newcomer raises a substitution. Under FELOCK,
+// while the match waits.
+void MATCH_RebuildLineups();
+
 // The final buzzer has gone, or a one-on-one game is won.
 bool MATCH_IsOver();
 

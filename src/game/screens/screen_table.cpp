@@ -3,6 +3,7 @@
 #include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/menus/menus.h"
 #include "game/league/saves/saves.h"
 #include "game/screens/entries.h"
 #include "game/screens/ingame/ingame_screens.h"
@@ -36,6 +37,7 @@ constexpr Row kScreens[] = {
     {kScreenOneOnOneSetup, ONEONONE_Enter},
     {kScreenMusicSelect, MUSIC_Enter},
     {kScreenShotChart, SHOTCHART_Enter},
+    {kScreenStarters, STARTERS_Enter},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/input/input_service.h"
 #include "game/league/engine.h"
 #include "game/match/loop/loop_calls.h"
+#include "game/net/window_messages.h"
 #include "game/render/renderer.h"
 #include "game/settings/game_options.h"
 #include "game/shell/crash.h"
@@ -221,6 +222,7 @@ void SetDefaultArena() {
 void StartFrontEnd() {
   VOCT_InitControls();
   GAMEOPT_InstallHandler();
+  MP_InstallHandlers();
   VOCT_SetQuitHook(se_exit);
   FONT_LoadFontDll();
   {
@@ -237,6 +239,7 @@ void StartFrontEnd() {
 void StopFrontEnd() {
   FE_Stop();
   GAMEOPT_RemoveHandler();
+  MP_RemoveHandlers();
   VOCT_ReleaseControls();
   INSTALL_Free();
   FONT_FreeFontDll();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/match/sim_state.h"
+#include "game/match/simulation.h"
 #include "game/state/match_setup.h"
 
 namespace {
@@ -66,13 +67,10 @@ bool CanPlay(int side, int roster) {
   return BOXSCORE[side * kMatchRosterSize + roster].energy >= 0 && !OnCourtCount(side, roster);
 }
 
-// Brings a bench player on for the player of object `id`.
-void Substitute(int id, int roster) {
-  ACTOR& actor = Player(id);
+// The player of roster index `roster` takes the place of object `id`, with the energy that his
+// box-score line kept for him.
+void TakePlace(ACTOR& actor, int roster) {
   TEAMREC& team = TEAMRECS[actor.side];
-  const int outgoing = actor.rosterslot;
-  LineOf(actor).energy = actor.energy < 0 ? actor.energy : std::max<int16_t>(actor.energy, 0);
-  if (LineOf(actor).energy >= 0) LineOf(actor).energy = actor.energy;
   SEPLAYER* player = team.players[roster];
   actor.player = player;
   actor.rosterslot = static_cast<int16_t>(roster);
@@ -82,6 +80,15 @@ void Substitute(int id, int roster) {
   actor.heightfactor = static_cast<uint16_t>((player->HEIGHT << 16) / 78);
   actor.weight = player->WEIGHT;
   team.actors[roster] = &actor;
+}
+
+// Brings a bench player on for the player of object `id`.
+void Substitute(int id, int roster) {
+  ACTOR& actor = Player(id);
+  TEAMREC& team = TEAMRECS[actor.side];
+  const int outgoing = actor.rosterslot;
+  LineOf(actor).energy = actor.energy;
+  TakePlace(actor, roster);
   const int place = id - FirstOf(actor.side);
   for (int i = 0; i < kMatchRosterSize; ++i)
     if (team.lineup.index[i] == roster) team.lineup.index[i] = static_cast<int16_t>(outgoing);
@@ -211,6 +218,30 @@ void StartJumpBall() {
 }
 
 }  // namespace
+
+void MATCH_RebuildLineups() {
+  if (OneOnOne()) return;
+  for (int side = 0; side < 2; ++side) {
+    const TEAMREC& team = TEAMRECS[side];
+    int before[kPlayersOnCourt / 2];
+    // Whoever leaves the court, or moves on it, keeps his energy in his line.
+    for (int place = 0; place < 5; ++place) {
+      ACTOR& actor = Player(FirstOf(side) + place);
+      before[place] = actor.player ? actor.rosterslot : -1;
+      if (actor.player) LineOf(actor).energy = actor.energy;
+    }
+    for (int place = 0; place < 5; ++place) {
+      const int roster = team.lineup.index[place];
+      // An empty place keeps the man who stands there.
+      if (roster < 0 || roster >= team.rostercount || roster == before[place]) continue;
+      ACTOR& actor = Player(FirstOf(side) + place);
+      if (!actor.player) continue;
+      TakePlace(actor, roster);
+      if (std::find(before, before + 5, roster) == before + 5)
+        MATCHEVENT_Raise(kEventSubstitution, SideWord(side), roster, before[place]);
+    }
+  }
+}
 
 int32_t DistanceToBasket(const ACTOR& actor, int side) {
   const int32_t rim[2] = {BasketX(side), 0};

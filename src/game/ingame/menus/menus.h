@@ -1,0 +1,6 @@
+// The screens that change the line-ups, before a match and during it. Each entry runs on the game
+// thread when its screen comes up; the screens' callbacks run on the window thread.
+#pragma once
+
+// The starting five of both sides, before the introduction of a match.
+void STARTERS_Enter();

@@ -1,0 +1,70 @@
+#include "game/net/window_messages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/animation/replay/replay.h"
+#include "game/match/simulation.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
+#include "game/state/messages.h"
+#include "platform/message_queue.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/display/main_window.h"
+#include "vaun/display/message_table.h"
+
+namespace {
+
+// Any kind but 0 is the running match's: the substitution screen sends the code of its choice.
+bool IsMatchLineup(int kind) { return kind != 0; }
+
+int16_t* PreMatchLineup(int side) {
+  return side == 0 ? MATCHSETUP.home_lineup : MATCHSETUP.away_lineup;
+}
+
+bool OnLineupData(DISPLAY*, HWND, UINT, WPARAM, LPARAM lparam, LRESULT*) {
+  const MemPtr<LINEUPDATA> record(reinterpret_cast<LINEUPDATA*>(lparam));
+  if (!record || (record->side != 0 && record->side != 1)) return true;
+  const int side = record->side;
+  if (IsMatchLineup(record->kind)) {
+    TEAMRECS[side].lineup = record->lineup;
+  } else {
+    std::memcpy(PreMatchLineup(side), record->lineup.index, sizeof record->lineup.index);
+  }
+  if (g_bInMatch) {
+    const ScopedLock lock(FELOCK);
+    MATCH_RebuildLineups();
+    REPLAY_RecordFrame();
+  }
+  PostMessageA(GRAPH_gethwnd(), kMsgLineupChanged, static_cast<WPARAM>(side),
+               static_cast<LPARAM>(record->kind));
+  return true;
+}
+
+}  // namespace
+
+void MP_GetLineup(int side, LINEUPDATA* record) {
+  if (side != 0 && side != 1) return;
+  record->side = side;
+  if (g_bInMatch) {
+    record->kind = 1;
+    record->lineup = TEAMRECS[side].lineup;
+  } else {
+    record->kind = 0;
+    std::memcpy(record->lineup.index, PreMatchLineup(side), sizeof record->lineup.index);
+  }
+}
+
+void MP_PostLineupData(const LINEUPDATA& record) {
+  auto* copy =
+      static_cast<LINEUPDATA*>(MEM_alloc("LINEUPDATA", sizeof(LINEUPDATA), MEM_defaultflags));
+  if (!copy) return;
+  *copy = record;
+  PostMessageA(GRAPH_gethwnd(), kMsgSetLineup, static_cast<WPARAM>(record.kind),
+               reinterpret_cast<LPARAM>(copy));
+}
+
+void MP_InstallHandlers() { WINMSG_sethandler(kMsgSetLineup, OnLineupData); }
+
+void MP_RemoveHandlers() { WINMSG_sethandler(kMsgSetLineup, nullptr); }

@@ -1,0 +1,113 @@
+// The starting line-ups before a match, as a player meets them after choosing sides.
+
+#include <algorithm>
+#include <vector>
+
+#include "game/base/screen.h"
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/popup.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/ingame/menus/menus.h"
+#include "game/state/felock.h"
+#include "game/state/match_setup.h"
+#include "layouts/starters.h"
+
+namespace {
+
+using namespace player;
+namespace starters = layouts::starters;
+
+std::vector<int16_t> HomeLineup() {
+  return {MATCHSETUP.home_lineup, MATCHSETUP.home_lineup + MATCHSETUP.home.player_count};
+}
+
+// Through the choice of sides, where the first controller stands on the home side.
+void ReachStarters() {
+  Click(Toolbar(kToolbarNext));
+  WaitForScreen(kScreenStarters);
+}
+
+Start AtSides(Start start = {}) {
+  start.screen = kScreenControllerSetup;
+  return start;
+}
+
+TEST(Starters, BringBenchPlayersInForTheSideWithAController) {
+  Play(AtSides(), [] {
+    ReachStarters();
+    ASSERT_EQ(MATCHSETUP.home.player_count, 12);
+    EXPECT_TRUE(CanClick(starters::kHomeBench));
+    EXPECT_FALSE(CanClick(starters::kAwayBench)) << "nobody plays the away side here";
+    const std::vector<int16_t> before = HomeLineup();
+
+    // Forwards: the centre goes to the end of the bench and the bench closes up behind the first.
+    ClickNext(starters::kHomeBench);
+    std::vector<int16_t> expected = before;
+    std::rotate(expected.begin() + 5, expected.begin() + 6, expected.end());
+    expected[0] = before[5];
+    expected[11] = before[0];
+    EXPECT_EQ(HomeLineup(), expected);
+
+    // Backwards undoes it: the last of the bench comes in and the bench moves back one place.
+    ClickPrevious(starters::kHomeBench);
+    EXPECT_EQ(HomeLineup(), before);
+
+    // From the list: the third bench player and the centre change places.
+    PickFromList(starters::kHomeBench, 2);
+    expected = before;
+    std::swap(expected[0], expected[7]);
+    EXPECT_EQ(HomeLineup(), expected);
+    LetTimePass(100);  // the grid redraws on its timer
+    Shot("starters");
+
+    // Back asks before it throws the changes away; "no" stays.
+    Click(Toolbar(kToolbarBack));
+    Click(kPopupNo);
+    EXPECT_EQ(SCREEN_GetCurrent(), kScreenStarters);
+    Click(Toolbar(kToolbarNext));
+    WaitUntil("the way into the match", [] { return SCREEN_GetCurrent() != kScreenStarters; });
+    EXPECT_EQ(HomeLineup(), expected);
+  });
+}
+
+// Two starters who may not play: each gives his place to a different fit bench player, and since
+// the user changed nothing, back leaves without a question.
+TEST(Starters, ReplaceInjuredStartersOneAfterTheOther) {
+  const auto enter = [] {
+    for (const int place : {0, 1}) {
+      SEPLAYER& player = MATCHSETUP.home.players[MATCHSETUP.home_lineup[place]];
+      player.INJURYID = 3;
+      player.ISPLAYABLE = 0;
+    }
+    // The first bench player is hurt too, and is passed over.
+    SEPLAYER& bench = MATCHSETUP.home.players[MATCHSETUP.home_lineup[5]];
+    bench.INJURYID = 3;
+    bench.ISPLAYABLE = 0;
+    STARTERS_Enter();
+  };
+  Play(AtSides({.prepare = [enter] { SCREEN_SetEntry(kScreenStarters, enter); }}), [] {
+    const std::vector<int16_t> before = HomeLineup();
+    ReachStarters();
+    WaitUntil("the replacements", [&] { return HomeLineup() != before; });
+    const std::vector<int16_t> after = HomeLineup();
+    const auto is_out = [](int16_t roster) { return MATCHSETUP.home.players[roster].INJURYID > 0; };
+    EXPECT_TRUE(std::none_of(after.begin(), after.begin() + 5, is_out));
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), is_out), 3);
+    EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), before.begin()));
+    EXPECT_EQ(after[5], before[5]) << "the hurt bench player stays where he was";
+    EXPECT_EQ(std::vector(after.begin() + 2, after.begin() + 5),
+              std::vector(before.begin() + 2, before.begin() + 5));
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenControllerSetup);
+  });
+}
+
+TEST(Starters, ReadInGerman) {
+  Play(AtSides({.language = kGerman}), [] {
+    ReachStarters();
+    LetTimePass(5000);  // the walk has shown every starter and stopped on the point guard
+    Shot("starters");
+  });
+}
+
+}  // namespace
