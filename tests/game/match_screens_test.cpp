@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
+#include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/objects.h"
@@ -14,10 +16,12 @@
 #include "game/league/match/match_teams.h"
 #include "game/match/simulation.h"
 #include "game/state/felock.h"
+#include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
 #include "layouts/shotchrt.h"
+#include "layouts/subs.h"
 #include "platform/window_messages.h"
 #include "support/scratch_drive.h"
 #include "vaun/core/threads/critsect.h"
@@ -26,6 +30,7 @@ namespace {
 
 using namespace player;
 namespace chart = layouts::shotchrt;
+namespace subs = layouts::subs;
 
 // A plain screen stands in for game set-up: its one button leads to the screen that the test names.
 constexpr int kButton = 0;
@@ -59,6 +64,8 @@ Start AfterAMatch(Language language) {
   WriteScratchFile("demo/layouts/plain.lay", kLayout);
   return {.language = language, .clock_speed = 16, .prepare = [] {
             SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
+            // Until the pause menu is there, the screens over the match return to the plain one.
+            SCREEN_SetEntry(kScreenPause, [] { SCREEN_Set(kScreenGameSetup); });
           }};
 }
 
@@ -116,6 +123,67 @@ TEST_P(MatchScreens, TheShotChartShowsEachSidesShotsByPlayerAndPeriod) {
 
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenGameSetup);
+  });
+}
+
+// The middle of a row of a grid with one header row of the grid's line height.
+POINT RowOfGrid(int grid, int row) {
+  constexpr int kLine = 18;
+  const RECT rect = RectOf(grid);
+  return {rect.left + 60, rect.top + kLine * (row + 1) + kLine / 2};
+}
+
+// The roster slots of a side's five on court, as its actors stand.
+std::vector<int> OnCourt(int side) {
+  std::vector<int> slots;
+  for (int place = 0; place < 5; ++place)
+    slots.push_back(ACTOR_Object(side * 5 + place)->rosterslot);
+  return slots;
+}
+
+// Over the match, as the pause menu opens it: with the home side's controller, a bench player goes
+// on for the small forward, and is on court once the screen is done; cancel undoes every change.
+TEST_P(MatchScreens, SubstitutionsPutABenchPlayerOnCourtAndCancelUndoesThem) {
+  Play(AfterAMatch(GetParam()), [] {
+    PlayAMatch();
+    GAMESETUP.ctrlside[0] = kSideHome;
+    g_bInMatch = true;
+    const LINEUP before = TEAMRECS[0].lineup;
+    const std::vector<int> away = OnCourt(1);
+    GoTo(kScreenSubstitutions);
+    WaitForScreen(kScreenSubstitutions);
+    EXPECT_TRUE(CanClick(subs::kLineupType));
+    ClickAt(RowOfGrid(subs::kCourtGrid, 2));
+    ClickAt(RowOfGrid(subs::kBenchGrid, 1));
+    ASSERT_TRUE(CanClick(subs::kSubstituteButton));
+    Click(subs::kSubstituteButton);
+    WaitUntil("the substitution", [&] { return TEAMRECS[0].lineup.index[2] != before.index[2]; });
+    EXPECT_EQ(TEAMRECS[0].lineup.index[2], before.index[6]);
+    EXPECT_EQ(TEAMRECS[0].lineup.index[6], before.index[2]);
+    LetTimePass(100);  // the grids redraw on their timer
+    Shot("substitutions");
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(OnCourt(0)[2], before.index[6]) << "he is on court at small forward";
+    EXPECT_EQ(OnCourt(1), away);
+
+    // A whole line-up at once, then cancel: both sides are as they were on entry.
+    const LINEUP entered = TEAMRECS[0].lineup;
+    const std::vector<int> court = OnCourt(0);
+    GoTo(kScreenSubstitutions);
+    WaitForScreen(kScreenSubstitutions);
+    ClickNext(subs::kLineupType);
+    WaitUntil("the three-point line-up", [&] {
+      return !std::equal(entered.index, entered.index + 12, TEAMRECS[0].lineup.index);
+    });
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenGameSetup);
+    WaitUntil("the line-up of the entry", [&] {
+      return std::equal(entered.index, entered.index + 12, TEAMRECS[0].lineup.index);
+    });
+    EXPECT_EQ(OnCourt(0), court);
+    EXPECT_EQ(OnCourt(1), away);
+    g_bInMatch = false;
   });
 }
 

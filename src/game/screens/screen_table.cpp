@@ -38,6 +38,7 @@ constexpr Row kScreens[] = {
     {kScreenMusicSelect, MUSIC_Enter},
     {kScreenShotChart, SHOTCHART_Enter},
     {kScreenStarters, STARTERS_Enter},
+    {kScreenSubstitutions, SUBS_Enter},
 };
 
 }  // namespace

@@ -4,3 +4,7 @@
 
 // The starting five of both sides, before the introduction of a match.
 void STARTERS_Enter();
+
+// One side's five on court and its bench over the suspended match: a swap, or one of six line-ups
+// at once, for a side that a controller of this machine plays.
+void SUBS_Enter();
