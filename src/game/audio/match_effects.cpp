@@ -6,6 +6,7 @@
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_cues.h"
 #include "game/audio/crowd/crowd_sound.h"
+#include "game/audio/jingle_cues.h"
 #include "game/audio/music.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_state.h"
@@ -133,6 +134,7 @@ void Sound_Pause() {
   if (audio::g_status < 0) return;
   const bool by_user = GAMESETUP.pausedby >= 0;
   if (by_user) g_pausedByUser = true;
+  JINGLE_Stop();
   switch (PauseMode()) {
     case kModeExhibition:
     case kModeSeason:

@@ -1,11 +1,23 @@
 #include "game/audio/hooks/match_hooks.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "game/audio/commentary/announcer.h"
+#include "game/audio/commentary/colour.h"
+#include "game/audio/commentary/play_by_play.h"
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_cues.h"
 #include "game/audio/crowd/crowd_sound.h"
+#include "game/audio/jingle_cues.h"
+#include "game/audio/jingles.h"
 #include "game/audio/match_effects.h"
 #include "game/audio/music.h"
 #include "game/audio/speech/speech_banks.h"
+#include "game/base/format.h"
 #include "game/base/text_table.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -14,6 +26,7 @@
 #include "game/state/player.h"
 #include "game/state/random.h"
 #include "game/state/team_record.h"
+#include "game/state/user_record.h"
 #include "sound/sound.h"
 
 namespace {
@@ -159,6 +172,39 @@ void ShowCall(int ruling, int player) {
   if (!OneOnOne() && call.captionclass >= 1) Show(28, player);
 }
 
+// The jingle that plays now, not one that waits for its start.
+void StopPlayingJingle() {
+  if (JINGLE_State().delay == 0) JINGLE_Stop();
+}
+
+int Slot(int player) { return PBP_RosterSlot(player); }
+
+void Hint(int value) { Show(48, value); }
+
+// A user's index for the player he controls, -1 none.
+int UserOf(int player) {
+  const ACTOR* actor = player >= 0 && player < 10 ? ACTOR_Object(player) : nullptr;
+  return actor && actor->user > 0 ? actor->user - 1 : -1;
+}
+
+bool StatsFlag(int player) {
+  const ACTOR* actor = player >= 0 && player < 10 ? ACTOR_Object(player) : nullptr;
+  return actor && actor->statsflag != 0;
+}
+
+bool Exhibition() { return GAMESETUP.mode == kModeExhibition; }
+
+// One of a run, a drought, or the caption of the rim itself.
+void RunOrDrought(int r) {
+  if (r > 408) return;
+  if (g_views.overlay_is_run && g_views.overlay_is_run())
+    Show(34, 0);
+  else if (g_views.overlay_is_drought && g_views.overlay_is_drought())
+    Show(35, 0);
+  else
+    Show(33, 0);
+}
+
 int PeriodIndex() {
   const int period = MATCHGLOBALS.period;
   return period < 4 ? period : 4 + MATCHGLOBALS.overtimes;
@@ -172,16 +218,24 @@ MatchHookState& HOOKS_State() { return g_state; }
 void HOOKS_Reset() {
   g_state = MatchHookState{};
   g_state.deferredcomment = -1;
+  g_state.ratingtime = -1;
   g_andone = false;
+}
+
+void HOOKS_ResetRating() {
+  g_state.ratingtime = -1;
+  g_state.rating = 0;
 }
 
 // Match and period.
 
 void Event_MatchRestart() {
   if (Sound_HasCrowdBank()) CROWDSND_Start();
+  JINGLE_Reset();
+  PBP_MatchStart();
   Sound_SetReverbSet();
   GAMESETUP.pausedby = -1;
-  g_state.deferredcomment = -1;
+  ColourComment_Reset();
 }
 
 void Event_MatchStart() {
@@ -202,21 +256,27 @@ void Event_GameOverAudio() {
 
 void Event_StartQuarterFirst() {
   if (Playground()) CROWDCUE_StartArenaLoops();
+  if (!Shootout() && !Practice() && !GAMESETUP.restoredmatch && !Playground()) SPEECH_GameIntro();
   CROWDSND_Override(1, 70, 300, 0);
   Event_PeriodStartCommon();
 }
 
 void Event_StartQuarter() {
   g_state.periodindex = PeriodIndex();
+  PBP_ResetPeriod();
+  ColourComment_ResetPeriod();
   CROWDCUE_StartPeriod();
   Event_PeriodStartCommon();
   CROWDSND_StartPeriod(MATCHGLOBALS.period);
   if (MATCHGLOBALS.period > 0) StopRamp();
   Crowd(5, kHome);
+  if (!Shootout() && !OneOnOne() && !Practice() && !Playground() && MATCHGLOBALS.period > 0)
+    PBP_PeriodSummary();
 }
 
 void Event_StartQuarterShort() {
   g_state.periodindex = PeriodIndex();
+  PBP_OnPeriodTie();
   EndAccumulator();
 }
 
@@ -227,6 +287,7 @@ void Event_PeriodStartCommon() {
   } else if (MATCHGLOBALS.period > 0) {
     Show(32, -1);
   }
+  if (MATCHGLOBALS.period > 0) JINGLE_Cue(kDittyFirstList, kJinglePeriod, 3);
 }
 
 void Event_EndOfGame() {
@@ -243,6 +304,7 @@ void Event_MatchEndCleanup() {
   speech_update();
   SPEECH_StopAll();
   if (g_views.flash_stop) g_views.flash_stop();
+  PBP_PeriodSummary();
   StopRamp();
   EndAccumulator();
 }
@@ -283,6 +345,8 @@ void Event_ShotAttempt(int player, int kind) {
       Crowd(2, kHome);
     }
   }
+  if (OneOnOne()) Announce_Event(2);
+  PBP_OnShotAttemptHook(player, kind);
   CROWDCUE_ShotAttempt(player, kind);
   if (kind == kThreeKind) Sound_StarPlayerCue(player);
   if (Shootout()) return;
@@ -301,7 +365,8 @@ void Event_ShooterExpression(int player) {
 void Event_RimShake(int shooter, int flag) {
   if (flag && g_views.shake_start) g_views.shake_start(BasketOf(shooter), 14.5f);
   const ACTOR* actor = shooter >= 0 && shooter < 10 ? ACTOR_Object(shooter) : nullptr;
-  const int slot = actor ? actor->rosterslot + (IsAway(shooter) ? 12 : 0) : 0;
+  const int slot = actor ? Slot(shooter) : 0;
+  if (OneOnOne()) Announce_Event(7);
   g_state.deferredcomment = slot << 8 | 8;
 }
 
@@ -324,7 +389,9 @@ void Event_Slam(int kind, int player) {
       AwayCrowd(0, kChantGroan, 4);
     }
   }
+  PBP_OnSlam(kind);
   CROWDCUE_SetShotKind(kind);
+  if (OneOnOne()) Announce_SetLastEvent(kind);
   if (kind == kFreeThrowKind) Expression(player, 13);
 }
 
@@ -364,16 +431,20 @@ void Event_ShotScored(int side, int player, int kind) {
     Crowd(2, kHome);
   }
   g_andone = false;
+  PBP_OnScored();
   EndAccumulator();
 }
 
 void Event_Assist(int passer) {
   if (passer < 0) return Crowd(3, kAway);
+  PBP_OnAssist(passer, g_state.lastshotkind == kAlleyOopSlamKind);
   Crowd(4, g_state.allstar ? kAway : kHome);
 }
 
 void Event_AfterBasket(int sideword, int scorer) {
+  if (OneOnOne()) Announce_AfterBasket(true);
   if (MATCHGLOBALS.periodover) return;
+  PBP_OnAfterBasket(sideword);
   CROWDCUE_AfterBasket(sideword != 0);
   if (sideword == 0 || g_state.allstar) Crowd(2, sideword);
   if (g_state.dunk == 0 && !Slam(g_state.lastshotkind)) Expression(scorer, 22);
@@ -383,6 +454,7 @@ void Event_AfterBasket(int sideword, int scorer) {
 }
 
 void Event_ShotMissed(int shooter) {
+  PBP_FlushShotLine(0);
   CROWDCUE_ShotMissed(shooter);
   if (IsHome(shooter)) {
     Chant(kChantGroan);
@@ -394,6 +466,7 @@ void Event_ShotMissed(int shooter) {
     Crowd(g_state.allstar ? 4 : 0, kAway);
   }
   g_andone = false;
+  if (OneOnOne()) Announce_AfterBasket(false);
   int row = 12;
   if (CURRENTBALL->scorestate == kScoreFreeThrow)
     row = 14;
@@ -406,16 +479,79 @@ void Event_CelebrateExpression(int player) {
   Expression(player, Slam(g_state.lastshotkind) ? 1 : 0);
 }
 
-void Event_FakeShot(int player) { Crowd(IsAway(player) ? 5 : 4, IsAway(player) ? kAway : kHome); }
+void Event_FakeShot(int player) {
+  PBP_OnFakeShot(player);
+  Crowd(IsAway(player) ? 5 : 4, IsAway(player) ? kAway : kHome);
+}
 
-void Event_RateHighlight(int) {}
-void Event_RimCaption(int) {}
+void Event_RateHighlight(int kind) {
+  if (Stoppage() || kind < 0 || kind > 6) return;
+  if (g_state.ratingtime < 0) {
+    g_state.ratingtime = MATCHGLOBALS.gameclock;
+    g_state.rating = 0;
+  }
+  const BALLREC& ball = *CURRENTBALL;
+  int rated = ball.holder >= 0       ? ball.holder
+              : ball.lastholder >= 0 ? ball.lastholder
+                                     : ball.shooter;
+  if (kind == 3 || kind == 5 || kind == 6) {
+    g_state.ratedplayer = rated;
+    if (kind != 6) {
+      const int row = Rating(rated) < 48 ? (RAND_NextGame() & 1 ? 21 : 20) : 19;
+      Expression(rated, row);
+    }
+  } else {
+    rated = ball.shooter;
+  }
+  int rating = 10 * (kind + 1) + (g_state.dunk > 0 ? 50 : 0);
+  if (kind == 3 || kind == 5)
+    rating += Rating(rated) / 4;
+  else if (kind != 6)
+    rating += Rating(rated) / 16;
+  g_state.rating = rating;
+}
+
+void Event_RimCaption(int side) {
+  if (Stoppage() || MATCHGLOBALS.whistle[0] || MATCHGLOBALS.whistle[1]) return;
+  if (OneOnOne()) {
+    if (MATCHGLOBALS.situation == kSituationNone) Show(33, 0);
+    return;
+  }
+  const TEAMREC& team = TEAMRECS[side != 0];
+  const int player = team.lastonball;
+  const int r = RAND_NextGame() & 1023;
+  const bool close = g_views.overlay_is_close && g_views.overlay_is_close();
+  if (TEAMRECS[0].score + TEAMRECS[1].score < 10 || MATCHGLOBALS.gameclock < 3600 || close)
+    return RunOrDrought(r);
+  if (CURRENTBALL->scorestate == kScoreFreeThrow && TEAMRECS[0].ftattempts > 3 &&
+      TEAMRECS[1].ftattempts > 3)
+    return Show(21, player);
+  if (MATCHGLOBALS.period > 0 && (player < 0 || player >= 10) && TEAMRECS[0].benchpoints >= 10 &&
+      TEAMRECS[1].benchpoints >= 10)
+    return Show(24, player);
+  const bool flagged = StatsFlag(player);
+  const int user = UserOf(player);
+  if (r < 320 && CURRENTBALL->scorestate == kScoreTwo) {
+    if (r >= 160 && flagged) return Show(18, player);
+    if (user >= 0 && r < 80) return Show(r < 40 ? 57 : r < 60 ? 56 : 55, user);
+    return Show(Exhibition() ? 19 : 53, player);
+  }
+  if (r < 320 && CURRENTBALL->scorestate == kScoreThree) {
+    if (flagged) return Show(r < 160 ? 23 : 22, player);
+    if (user >= 0 && r < 80) return Show(59, user);
+    return Show(Exhibition() ? 23 : 54, player);
+  }
+  RunOrDrought(r);
+}
 
 // The ball, contact and possession.
 
 void Event_BackboardHit(int flag) {
   if (flag) Sound_PlayEffect(kBackboard);
   ++g_state.backboardhits;
+  PBP_CountContact(kContactBoard);
+  if (OneOnOne() && Announce_LastEvent() != kAnnounceNoEvent)
+    Announce_SetLastEvent(kAnnounceBackboard);
   if (CURRENTBALL->shooterside == kHome) Crowd(5, kHome);
 }
 
@@ -426,6 +562,7 @@ void Event_RimHit(int strength) {
   else if (strength == 1)
     Sound_PlayEffect(kRimSoft);
   ++g_state.rimhits;
+  PBP_CountContact(kContactRim);
   if (CURRENTBALL->shooterside == kHome)
     Crowd(5, kHome);
   else if (g_state.allstar)
@@ -435,11 +572,13 @@ void Event_RimHit(int strength) {
 void Event_NetSwish() {
   Sound_PlayEffect(kSwish);
   ++g_state.swishes;
+  PBP_CountContact(kContactNet);
 }
 
 void Event_BallBounce(int, int flag) {
   const BALLREC& ball = *CURRENTBALL;
   g_state.contactspeed = ball.vel[0] * ball.vel[0] + ball.vel[1] * ball.vel[1];
+  PBP_SetContactSpeed(std::abs(ball.vel[0]) + std::abs(ball.vel[1]));
   if (flag)
     Flashes(5, 10);
   else
@@ -456,10 +595,14 @@ void Event_GotPass(int receiver) {
              CURRENTBALL->holder < 10) {
     Crowd(2, kAway);
   }
+  PBP_OnPassCaught(receiver);
 }
 
-void Event_PassCommentary(int, int, int passer) {
+void Event_PassCommentary(int code, int receiver, int passer) {
+  const int kind = code == 213 ? 1 : code == 215 ? 2 : code == 221 ? 4 : code == 231 ? 3 : 0;
+  PBP_OnPass(kind, passer, receiver);
   CURRENTBALL->possession = static_cast<int16_t>(IsAway(passer) ? kAway : kHome);
+  ColourComment_OnPass();
 }
 
 void Event_TipOff(int winner) {
@@ -468,9 +611,11 @@ void Event_TipOff(int winner) {
     Crowd(g_state.allstar ? 2 : 5, kAway);
   else
     Crowd(0, kHome);
+  PBP_OnTipOff(winner);
 }
 
 void Event_GotBall(int, int player, int) {
+  if (CURRENTBALL->aftershot) Show(17, player);
   CROWDCUE_Possession(player, 1);
   if (IsHome(player)) {
     Crowd(1, kHome);
@@ -482,6 +627,9 @@ void Event_GotBall(int, int player, int) {
 
 void Event_Block(int blocker) {
   if (Chance(255)) Show(14, blocker);
+  StopPlayingJingle();
+  if (OneOnOne()) Announce_Event(1);
+  PBP_OnBlock(blocker);
   CROWDCUE_Block(blocker);
   if (g_state.allstar) {
     Crowd(2, kAway);
@@ -492,30 +640,44 @@ void Event_Block(int blocker) {
     Crowd(1, kAway);
   }
   Expression(blocker, 24);
+  ColourComment_OnEvent(Slot(blocker), 6);
 }
 
 void Event_OffRebound(int player) {
   if (Chance(153)) Show(16, player);
+  StopPlayingJingle();
+  if (OneOnOne()) Announce_Rebound(true);
+  PBP_OnRebound(player, true);
   CROWDCUE_Rebound(player, 1);
   if (g_state.allstar)
     Crowd(4, kAway);
   else
     Crowd(IsHome(player) ? 2 : 3, kHome);
+  ColourComment_OnEvent(Slot(player), 3);
 }
 
 void Event_DefRebound(int player) {
   if (Chance(153)) Show(16, player);
+  StopPlayingJingle();
+  if (OneOnOne()) Announce_Rebound(false);
+  PBP_OnRebound(player, false);
   CROWDCUE_Rebound(player, 0);
   if (g_state.allstar) Crowd(4, kAway);
-  if (IsHome(player))
+  if (IsHome(player)) {
     Crowd(2, kHome);
-  else
+    if (JINGLE_Cue(kDittyFirstList, kJingleHomeRebound, 3) == 0) JINGLE_State().hold = 540;
+  } else {
     Crowd(3, kAway);
+  }
+  ColourComment_OnEvent(Slot(player), 4);
   EndAccumulator();
 }
 
 void Event_Steal(int thief) {
   if (Chance(511)) Show(15, thief);
+  StopPlayingJingle();
+  if (OneOnOne()) Announce_Event(0);
+  PBP_OnSteal(thief, false);
   if (g_state.allstar) {
     Crowd(2, kAway);
   } else if (IsHome(thief)) {
@@ -526,6 +688,7 @@ void Event_Steal(int thief) {
     Crowd(1, kAway);
   }
   Expression(thief, 6);
+  ColourComment_OnEvent(Slot(thief), 7);
   if (IsAway(thief)) EndAccumulator();
 }
 
@@ -549,11 +712,13 @@ void Event_HitHard(int player) {
   if (IsAway(player)) Crowd(5, kHome);
   Sound_PlayEffect(kHit);
   CROWDCUE_HitHard();
+  if (OneOnOne()) Announce_Contact(player);
 }
 
 void Event_PlayerHit(int player) {
   if (IsAway(player)) Crowd(5, kHome);
   Sound_PlayEffect(kHit);
+  if (OneOnOne()) Announce_Contact(player);
 }
 
 void Event_HitGround(int player) {
@@ -573,7 +738,13 @@ void Event_Injury(int player, int kind) {
 
 void Event_PlayerExpression(int player) { Expression(player, RAND_NextGame() & 1 ? 19 : 18); }
 
-void Event_NewPossession(int) { CROWDCUE_NewPossession(); }
+void Event_NewPossession(int side) {
+  PBP_OnNewPossession(CURRENTBALL->holder);
+  CROWDCUE_NewPossession();
+  const int holder = CURRENTBALL->holder;
+  const int now = holder >= 5 ? kAway : kHome;
+  if (OneOnOne() && holder >= 0 && side != now && CURRENTBALL->state != kBallDead) Hint(4);
+}
 
 void Event_CrowdChant() {
   if (g_state.crowdspeech || Practice() || Playground() || Shootout()) return;
@@ -588,15 +759,35 @@ void Event_CrowdChant() {
   g_state.crowdspeech = true;
 }
 
-void Event_DefenseCall() { Sound_StarPlayerCue(-1); }
+void Event_DefenseCall() {
+  if (OneOnOne()) Announce_Event(5);
+  Sound_StarPlayerCue(-1);
+}
 
-void Event_ScoreDiffCrowd() {}
+void Event_ScoreDiffCrowd() {
+  PBP_OnAfterBasket25();
+  if (Stoppage()) return;
+  int kind;
+  if (IsHome(CURRENTBALL->holder)) {
+    kind = (RAND_Next() & 255) > 126 ? 4 : 5;
+  } else {
+    kind = 4;
+    if (MATCHGLOBALS.period >= 2 || MATCHGLOBALS.gameclock < 7200)
+      kind = std::abs(TEAMRECS[0].score - TEAMRECS[1].score) > 7 ? 4 : 6;
+    if ((RAND_Next() & 255) < 64) kind |= 2;
+  }
+  RAND_Next();
+  JINGLE_Cue(kind, kJingleScore, 3);
+}
 
 // Fouls, stoppages and the clocks.
 
 void Event_Foul(int ruling, int player) {
+  if (OneOnOne() && ruling == 1) Announce_Foul(0, 0);
+  if (OneOnOne() && ruling == 3) Announce_OffensiveFoul(true, false);
   if (ruling >= 1 && ruling <= 3) RAND_NextGame();
   if (ruling == 8 || ruling == 9) Show(33, 0);
+  PBP_OnFoul(ruling, player);
   switch (ruling) {
     case 1: CROWDCUE_FoulSide(player, 0); break;
     case 2:
@@ -619,51 +810,80 @@ void Event_Foul(int ruling, int player) {
   EndAccumulator();
 }
 
-void Event_AnnounceCall(int) {}
+void Event_AnnounceCall(int value) {
+  if (OneOnOne()) Announce_Foul(1, value < 0 ? 0 : value);
+}
 
 void Event_InboundOrFoul(int away) {
+  if (GAMESETUP.paused) return;
+  if (!Stoppage() && static_cast<int8_t>(TEAMRECS[away != 0].timeouts) >= 0)
+    JINGLE_Cue(kDittyFirstList, kJingleInbound, 3);
+  StopPlayingJingle();
   if (!away) Sound_StarPlayerCue(-1);
   EndAccumulator();
 }
 
-void Event_AfterInbound() { CROWDCUE_AfterInbound(); }
+void Event_AfterInbound() {
+  PBP_OnAfterInbound();
+  CROWDCUE_AfterInbound();
+  const int deferred = std::exchange(g_state.deferredcomment, -1);
+  if (deferred >= 0) ColourComment_OnEvent(deferred >> 8, deferred & 255);
+}
 
-void Event_FreeThrowHype(int) {
+void Event_FreeThrowHype(int announce) {
+  PBP_OnFreeThrowSetup(announce != 0);
   EndAccumulator();
   if (CROWDSND_Level() < 50) Crowd(4, kHome);
-  RAND_NextGame();  // the caption's draw
+  const int shooter = MATCHGLOBALS.freethrow.shooter;
+  const int r = RAND_NextGame() & 1023;
+  if (r <= 681 && !StatsFlag(shooter)) {
+    const int user = UserOf(shooter);
+    if (user >= 0 && r <= 380)
+      Show(58, user);
+    else
+      Show(Exhibition() ? 51 : 52, shooter);
+  } else {
+    Show(51, shooter);
+  }
   EndAccumulator();
 }
 
 void Event_Timeout(int side) {
   EndAccumulator();
+  PBP_OnTimeout(side);
   CROWDCUE_Timeout();
   Show(41, side);
   Sound_PlayEffect(kTimeoutWhistle);
-  if (side != 0)
+  if (side != 0) {
+    if (TEAMRECS[1].timeouts > 0) JINGLE_Cue(kDittyFirstList, kJingleTimeout, 3);
     Crowd(2, kAway);
-  else if (g_state.allstar)
+  } else if (g_state.allstar) {
     Crowd(4, kAway);
-  else
+  } else {
+    if (TEAMRECS[0].timeouts > 0) JINGLE_Cue(kDittyFirstList, kJingleTimeout, 3);
     Crowd(5, kHome);
+  }
 }
 
 void Event_Substitution(int side, int incoming, int outgoing) {
   if (FirstOfStoppage()) Sound_PlayEffect(kHorn);
   if (g_views.overlay_substitution) g_views.overlay_substitution(side, incoming, outgoing);
   EndAccumulator();
+  PBP_OnSubstitution(side, incoming, outgoing, false);
 }
 
 void Event_ClockTick(int previous) {
   const int clock = MATCHGLOBALS.gameclock;
   const int second = Shootout() ? (clock + 50) / 60 : clock / 60;
   if (clock == 0) Event_ClockZero();
+  ColourComment_Snapshot();
   if (second == previous) return;
   if (Shootout()) {
     if (second >= 1 && second <= 5) Sound_PlayEffect(kCountdown - second);
   } else if (second <= 3) {
     Sound_PlayEffect(kClockBeep);
   }
+  if (!Shootout()) PBP_OnClockSecond(second);
   CROWDCUE_LateClock();
 }
 
@@ -703,19 +923,123 @@ void Event_PauseEnd() {
   Sound_Resume();
 }
 
-void Event_PlayCallText(int, int, int, int) {}
+namespace {
+
+constexpr const char* kPlayNames[] = {
+    "GLOBALTXT_BCELOB",
+    "GLOBALTXT_BCSLOB",
+    "GLOBALTXT_HCSLOB",
+    "GLOBALTXT_SLOB",
+    "GLOBALTXT_ENDO",
+    "GLOBALTXT_BOX",
+    "GLOBALTXT_MOTION",
+    "GLOBALTXT_14HIGH",
+    "GLOBALTXT_ZIPPER",
+    "GLOBALTXT_HIGHPOST",
+    "GLOBALTXT_WINGS",
+    "GLOBALTXT_DOUBLEHIGH",
+    "GLOBALTXT_SIDELINETRIANGLE",
+    "GLOBALTXT_INSIDETRIANGLE",
+    "GLOBALTXT_QUICKHITTER",
+    "GLOBALTXT_BALLSCREEN",
+    "GLOBALTXT_FLEX",
+    "GLOBALTXT_TURNOUT",
+    "GLOBALTXT_THREEPOINT",
+    "GLOBALTXT_DYNAMICOPICK",
+    "GLOBALTXT_DYNAMICOPOSTUP",
+    "GLOBALTXT_DYNAMICOISO",
+};
+constexpr const char* kDefensiveSets[] = {
+    "GLOBALTXT_FCPRESS",         "GLOBALTXT_THREEQCOURT", "GLOBALTXT_HCTRAP",
+    "GLOBALTXT_HCPRESS",         "GLOBALTXT_QCOURT",      "GLOBALTXT_AUTOSWITCH",
+    "GLOBALTXT_INTENTIONALFOUL", "GLOBALTXT_DOUBLETEAM2", "GLOBALTXT_BOXOUT",
+    "GLOBALTXT_TIMEOUT",         "GLOBALTXT_NULL",        "GLOBALTXT_NULL",
+};
+constexpr const char* kSettings[] = {"GLOBALTXT_AUTO", "GLOBALTXT_OFFSTR", "GLOBALTXT_ONSTR"};
+constexpr const char* kDynamicSets[] = {"GLOBALTXT_AUTO", "GLOBALTXT_DYNAMICOISO",
+                                        "GLOBALTXT_DYNAMICOPOSTUP", "GLOBALTXT_DYNAMICOPICK"};
+
+template <size_t N>
+const char* Pick(const char* const (&keys)[N], int index) {
+  return TEXT_Get(keys[std::clamp<int>(index, 0, N - 1)]);
+}
+
+}  // namespace
+
+// The team record carries the side's box-out setting but no pressure of its own, which is
+// said as automatic.
+void Event_PlayCallText(int controller, int kind, int index, int number) {
+  if (controller < 0 || controller >= kMatchUsers) return;
+  const int side = USERS[controller].side;
+  if (side < 0 || side > 1) return;
+  const TEAMREC& team = TEAMRECS[side];
+  if (!team.strategy.playnotify) return;
+  if ((kind == 6 || kind == 7) && (CURRENTBALL->state >= 128 || Stoppage())) return;
+  char second[96] = "";
+  switch (kind) {
+    case 0: TEXT_Format(second, "%s", TEXT_Get("GLOBALTXT_DOUBLESTR")); break;
+    case 1: TEXT_Format(second, "%s", TEXT_Get("GLOBALTXT_INTENTSTR")); break;
+    case 3: TEXT_Format(second, "%s", TEXT_Get("GLOBALTXT_AUTOSWSTR")); break;
+    case 2:
+      TEXT_Format(second, " %s %s", TEXT_Get("GLOBALTXT_BOXOUT"),
+                  Pick(kSettings, team.strategy.boxout));
+      break;
+    case 4:
+      if (index == 14)
+        TEXT_Format(second, "%s", TEXT_Get("GLOBALTXT_AUTOSWSTR"));
+      else
+        TEXT_Format(second, TEXT_Get("GLOBALTXT_SETSTR"), Pick(kPlayNames, index));
+      break;
+    case 5:
+      TEXT_Format(second, " %s %s", TEXT_Get("GLOBALTXT_PRESSURESTR"), TEXT_Get("GLOBALTXT_AUTO"));
+      break;
+    case 6: TEXT_Format(second, "%s", Pick(kDefensiveSets, index)); break;
+    case 7:
+      if (index < 0) return Show(36, side, TEXT_Get("GLOBALTXT_OUTOFPOS"));
+      if (index > 18)
+        TEXT_Format(second, "%s", Pick(kPlayNames, index));
+      else
+        TEXT_Format(second, "%s %d", Pick(kPlayNames, index), number + 1);
+      break;
+    case 8: TEXT_Format(second, "%s", Pick(kDynamicSets, index)); break;
+    default: return;
+  }
+  const SETEAM* row = team.row;
+  const char* field = row ? (row->TEAMCODE != 0 ? row->CITYNAME : row->TEAMNAME) : "";
+  const std::string name(field, strnlen(field, sizeof row->CITYNAME));
+  char text[160];
+  TEXT_Format(text, TEXT_Get("GLOBALTXT_s_CALL"), name);
+  const size_t used = std::strlen(text);
+  TEXT_Format(std::span(text).subspan(used), " %s", second);
+  Show(36, side, text);
+}
 
 void Event_ReplayOverlay() {
   if (g_views.overlay_purge) g_views.overlay_purge();
   Show(36, 0, TEXT_Get("GLOBALTXT_AUTO_REPLAY"));
+  PBP_OnReplay(0);
 }
 
-void Event_ReplayEnd(int) { EndAccumulator(); }
+void Event_ReplayEnd(int flag) {
+  if (flag) PBP_OnReplay(2);
+  EndAccumulator();
+}
 
 // One-on-one.
 
-void Event_OneCheckHint(int) {}
-void Event_PlayerStatOverlay(int) {}
+void Event_OneCheckHint(int situation) {
+  if (situation != kSituationCheck) return;
+  Hint(16);
+  if (OneOnOne()) Announce_Check(true);
+}
+
+// The value is 1 for a basket, 0 for a miss: the announcer names the player who shot.
+void Event_PlayerStatOverlay(int value) {
+  if (value < 0) return Hint(2);
+  const ACTOR* shooter = ACTOR_Object(std::clamp<int>(CURRENTBALL->shooter, 0, 9));
+  const int id = shooter && shooter->player ? shooter->player->PLAYERID : -1;
+  Announce_StatLine(id, value != 0);
+}
 void Event_OverlayZero() { Cancel(48); }
 void Event_OverlayZeroB() { Event_OverlayZero(); }
 void Event_OverlayZeroC() { Show(49, 0); }
@@ -725,7 +1049,9 @@ void EMOTE_PlayForStoppage() {}
 
 void Event_AudioTick() {
   if (!Stoppage()) g_state.stoppageonce = false;
+  PBP_ProximityTick();
   CROWDCUE_Ambient();
+  JINGLE_Tick();
   CROWDSND_Update();
 }
 
@@ -739,6 +1065,7 @@ void Event_ClearFlags() {
     Chant(kChantNone);
     CROWDSND_AddExcitement(40);
   }
+  ColourComment_Flags() &= ~kColourReplay;
 }
 
 void Event_Nop() {}

@@ -20,6 +20,9 @@ struct MatchHookViews {
   void (*shake_hold)(int end, float amount);
   void (*shake_release)();
   void (*referee_signal)(int clip);
+  bool (*overlay_is_run)();  // a scoring run, a drought, a close game, as the captions tell them
+  bool (*overlay_is_drought)();
+  bool (*overlay_is_close)();
 };
 MatchHookViews& HOOKS_Views();
 
@@ -37,10 +40,16 @@ struct MatchHookState {
   int rimhits;
   int swishes;
   int contactspeed;  // of the last ball contact
+  int ratingtime;    // the game clock when the play's rating began, -1 none
+  int rating;        // of the play, for the automatic replay
+  int ratedplayer;
+  int celebration;  // the row of the dunk's celebration
 };
 MatchHookState& HOOKS_State();
 // Clears the state for a new match.
 void HOOKS_Reset();
+// The next play that is rated starts a new rating.
+void HOOKS_ResetRating();
 
 // Match and period.
 void Event_MatchStart();

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <initializer_list>
 
+#include "game/audio/commentary/play_by_play.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/state/ball.h"
 #include "game/state/game_setup.h"
@@ -150,16 +151,23 @@ int SpeechTables_NameSlots(int phrase) { return Lookup(kNameSlots, phrase); }
 int SpeechTables_PriorityPos(int phrase) { return Lookup(kPriorityPositions, phrase); }
 
 int Speech_QueuePhrase(int32_t code, ...) {
-  const int phrase = code >> 4;
   // A count above 11 has no room in a request: the words past the eleventh are not read.
   const int count = std::min(code & 15, kMostPhraseWords);
-  SPCHREQUEST given = {};
+  std::array<int32_t, kMostPhraseWords> given = {};
   va_list words;
   va_start(words, code);
-  for (int word = 1; word <= count; ++word) given[word] = va_arg(words, int32_t);
+  for (int word = 0; word < count; ++word) given[word] = va_arg(words, int32_t);
   va_end(words);
+  return Speech_QueueWords(code >> 4, std::span(given).first(count));
+}
+
+int Speech_QueueWords(int phrase, std::span<const int32_t> words) {
+  const int count = std::min<int>(words.size(), kMostPhraseWords);
+  SPCHREQUEST given = {};
+  std::copy_n(words.begin(), count, given.begin() + 1);
 
   const int name_slots = SpeechTables_NameSlots(phrase);
+  const int priority = SpeechTables_PriorityPos(phrase);
   if (IsDropped(phrase) || g_switches.nosound) return 0;
 
   for (int bank = 0; bank < kSpeechBanks; ++bank) {
@@ -167,10 +175,18 @@ int Speech_QueuePhrase(int32_t code, ...) {
     if (names.project < 0) continue;
     SPCHREQUEST request = given;
     request[0] = SPCH_EventId(names.project, phrase);
+    int last_slot = -1;
     for (int word = 1; word <= count; ++word) {
-      if (!(name_slots >> word & 1)) continue;
-      const int slot = given[word];
-      request[word] = slot >= 0 && slot < kSpeechRosterSlots ? names.names[slot] : -1;
+      if (name_slots >> word & 1) {
+        const int slot = given[word];
+        last_slot = slot;
+        request[word] = slot >= 0 && slot < kSpeechRosterSlots ? names.names[slot] : -1;
+      }
+      if (word == priority) {
+        const int side = last_slot >= kSpeechRosterSlots / 2 ? 5 : 0;
+        const int value = COMMENTARY_Priority(phrase, side, 0, names.project);
+        if (value > 0) request[word] = value;
+      }
     }
     SPCH_Request(request);
   }

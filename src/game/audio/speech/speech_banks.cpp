@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/audio/commentary/announcer.h"
+#include "game/audio/commentary/play_by_play.h"
 #include "game/audio/sound_state.h"
 #include "game/audio/speech/bank_sequencer.h"
 #include "game/audio/speech/sound_async.h"
@@ -511,6 +513,7 @@ void SPEECH_StartMatch() {
   SND_addtickcallback(banksequencer_tick);
 
   SPCH_Init(SampleRequest, GAMESETUP.seed, SPCH_SampleFormat(kSampleRate, kSampleBits, 1));
+  SPCH_SetEventCallbacks(PBP_QueryCallback, PBP_NotifyCallback);
   SPCH_SetAllocator(
       Allocate, [](void* block) { MEM_free(block); }, kDirectorySize);
   SPEECH_SelectBanks();
@@ -519,6 +522,7 @@ void SPEECH_StartMatch() {
   g_speech.started = true;
   g_speech.home = home;
   g_speech.away = away;
+  if (GAMESETUP.oneonone) Announce_Init();
 }
 
 void SPEECH_SelectBanks() {
@@ -535,6 +539,7 @@ void SPEECH_SelectBanks() {
 }
 
 void SPEECH_PrepareNames() {
+  PBP_ResetSpeech();
   if (g_status < 0 || !g_speech.started) return;
   if (!IsStreet()) {
     for (int bank = 0; bank < kSpeechBanks; ++bank) {
@@ -582,6 +587,7 @@ void SPEECH_EndMatch() {
 
 void SPEECH_StopAll() {
   g_speech.speaking = false;
+  PBP_ResetSpeech();
   if (!g_speech.started) return;
   for (SpeechChannel& channel : g_speech.channels) channel.cancelled = true;
   // The devices must let go of the buffers before anything frees them.

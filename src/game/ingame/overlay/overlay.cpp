@@ -1,4 +1,5 @@
 #include "game/ingame/overlay/overlay.h"
+#include "game/ingame/overlay/overlay_moments.h"
 
 #include <cstring>
 
@@ -316,6 +317,9 @@ void OVERLAY_Init() {
   hooks.overlay_cancel = OVERLAY_Cancel;
   hooks.overlay_purge = OVERLAY_Purge;
   hooks.overlay_substitution = OVERLAY_ShowSubstitution;
+  hooks.overlay_is_run = OVERLAY_IsRun;
+  hooks.overlay_is_drought = OVERLAY_IsDrought;
+  hooks.overlay_is_close = OVERLAY_IsCloseGame;
   S.windowdepth = 15;
   S.runthreshold = 6 + RAND_Below(8);
   OVERLAY_LoadClocks();

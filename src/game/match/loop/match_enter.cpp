@@ -63,6 +63,7 @@ void LoadSound() {
   Sound_LoadCrowdBank();
   if (!GAMESETUP.threepoint) Sound_LoadFxBank();
   SPEECH_StartMatch();
+  SPEECH_PrepareNames();
 }
 
 void StartSound() { CROWDSND_Start(); }

@@ -1,0 +1,492 @@
+// The commentators and the arena's jingles: what each event makes them ask for, and a played match
+// whose mixed sound holds the basket line with the scorer's name.
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/audio/commentary/announcer.h"
+#include "game/audio/commentary/play_by_play.h"
+#include "game/audio/court_sound.h"
+#include "game/audio/crowd/crowd_sound.h"
+#include "game/audio/hooks/match_hooks.h"
+#include "game/audio/jingle_cues.h"
+#include "game/audio/jingles.h"
+#include "game/audio/match_effects.h"
+#include "game/audio/music.h"
+#include "game/audio/sound_manager.h"
+#include "game/audio/speech/phrase_queue.h"
+#include "game/audio/speech/speech_banks.h"
+#include "game/input/user_input.h"
+#include "game/match/events/match_events.h"
+#include "game/match/made_up_teams.h"
+#include "game/match/simulation.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "game/state/replay.h"
+#include "game/state/team_record.h"
+#include "mkdata/synth/signal.h"
+#include "platform/speakers.h"
+#include "sound/bank.h"
+#include "sound/speech.h"
+#include "support/game_fixture.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/sync_task.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/loading/whole_file.h"
+
+namespace {
+
+using mkdata::Signal;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+constexpr int kRate = 22050;
+constexpr char kNames[] = "C:\\GAME\\demo\\playspch\\english\\plyrdata.viv";
+
+std::vector<uint8_t> LoadWhole(const char* path) {
+  auto* const block = static_cast<uint8_t*>(FILE_loadatomicq(path, MEM_defaultflags));
+  std::vector<uint8_t> bytes(block, block + (block ? MEM_blocksize(block) : 0));
+  MEM_free(block);
+  return bytes;
+}
+
+// The players whom the commentator knows by name.
+std::vector<std::string> BankNames() {
+  const std::vector<uint8_t> archive = LoadWhole(kNames);
+  std::vector<std::string> names;
+  for (int i = 0; i < BIG_entrycount(archive); ++i) {
+    char entry[64];
+    if (!BIG_entryname(archive, i, entry) || std::strncmp(entry, "num", 3) == 0) continue;
+    *std::strrchr(entry, '.') = 0;
+    names.push_back(entry);
+  }
+  return names;
+}
+
+Signal Heard() {
+  Signal heard;
+  for (const platform::SoundFrame frame : platform::TakeHeardSound())
+    heard.push_back(frame.left / 32768.0f);
+  return heard;
+}
+
+// The speech and the library for `seconds`, as the match loop keeps them between its ticks.
+void Serve(Signal& heard, double seconds) {
+  const size_t wanted = heard.size() + seconds * kRate;
+  while (heard.size() < wanted) {
+    speech_update();
+    SND_service();
+    SYNCTASK_poll(0);
+    const Signal more = Heard();
+    heard.insert(heard.end(), more.begin(), more.end());
+    THREAD_sleep(2);
+  }
+}
+
+// A name's recording alone, as speech channel 0 plays it, from its first sound to its last.
+Signal NameAlone(const std::string& name) {
+  const std::vector<uint8_t> archive = LoadWhole(kNames);
+  const std::span<const uint8_t> data = BIG_entrydata(archive, (name + ".dat").c_str());
+  std::vector<uint8_t> image(data.begin(), data.end());
+  int bank = -1;
+  EXPECT_GE(SNDbankadd(&bank, image), 0) << name;
+  SNDPLAYOPTS options;
+  SND_setlowpass(SNDBANK_play(bank, 0, &options), 6500);
+  Signal heard;
+  const auto quiet_tail = [&] {
+    const size_t tail = kRate / 4;
+    return heard.size() > tail &&
+           std::any_of(heard.begin(), heard.end(), [](float v) { return v; }) &&
+           std::all_of(heard.end() - tail, heard.end(), [](float v) { return v == 0; });
+  };
+  while (!quiet_tail() && heard.size() < 3u * kRate) Serve(heard, 0.05);
+  SNDBANK_remove(bank);
+  while (!heard.empty() && heard.back() == 0) heard.pop_back();
+  heard.erase(heard.begin(), std::ranges::find_if(heard, [](float v) { return v != 0; }));
+  return heard;
+}
+
+std::vector<double> Envelope(const Signal& signal, int frame) {
+  std::vector<double> envelope;
+  for (size_t at = 0; at + frame <= signal.size(); at += frame) {
+    double energy = 0;
+    for (int i = 0; i < frame; ++i) energy += signal[at + i] * signal[at + i];
+    envelope.push_back(std::sqrt(energy / frame));
+  }
+  return envelope;
+}
+
+double Correlation(const float* a, const float* b, size_t n) {
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < n; ++i) ab += a[i] * b[i], aa += a[i] * a[i], bb += b[i] * b[i];
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// How well `part` is heard somewhere in `whole` over the crowd and the effects: the best
+// correlation of the samples, near the places where the loudness follows it best.
+double BestMatch(const Signal& whole, const Signal& part) {
+  constexpr int kFrame = 220;
+  if (part.size() < kFrame || whole.size() < part.size()) return 0;
+  const std::vector<double> we = Envelope(whole, kFrame), pe = Envelope(part, kFrame);
+  std::vector<std::pair<double, size_t>> lags;
+  for (size_t lag = 0; lag + pe.size() <= we.size(); ++lag) {
+    double sw = 0, sp = 0;
+    for (size_t i = 0; i < pe.size(); ++i) sw += we[lag + i], sp += pe[i];
+    const double mw = sw / pe.size(), mp = sp / pe.size();
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < pe.size(); ++i) {
+      const double a = we[lag + i] - mw, b = pe[i] - mp;
+      ab += a * b, aa += a * a, bb += b * b;
+    }
+    lags.push_back({aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0, lag});
+  }
+  std::ranges::sort(lags, std::greater<>());
+  double best = 0;
+  for (size_t k = 0; k < std::min<size_t>(lags.size(), 6); ++k) {
+    const long centre = static_cast<long>(lags[k].second) * kFrame;
+    for (long lag = std::max(centre - kFrame, 0L);
+         lag <= centre + kFrame && lag + part.size() <= whole.size(); ++lag)
+      best = std::max(best, Correlation(&whole[lag], part.data(), part.size()));
+  }
+  return best;
+}
+
+// The phrases that wait on a speech channel, most important first; they are taken.
+std::vector<int> phrases;
+std::vector<int> TakePhrases(int channel = 0) {
+  phrases.clear();
+  SPCH_SetAcceptFilter([](const SPCHREQUEST& request) {
+    phrases.push_back(request[0] & 0x1FFF);
+    return false;
+  });
+  SPCH_NextRequest(channel);
+  SPCH_SetAcceptFilter(nullptr);
+  return phrases;
+}
+
+// With KOV_SOUND=DIR, what a test heard is kept there as a WAV file.
+void KeepSound(const char* file, const Signal& signal) {
+  const char* folder = std::getenv("KOV_SOUND");
+  if (!folder) return;
+  std::FILE* out = std::fopen((std::string(folder) + "/" + file).c_str(), "wb");
+  if (!out) return;
+  const auto word = [&](uint32_t value, int bytes) { std::fwrite(&value, bytes, 1, out); };
+  const uint32_t data = signal.size() * 2;
+  std::fwrite("RIFF", 4, 1, out), word(36 + data, 4), std::fwrite("WAVEfmt ", 8, 1, out);
+  word(16, 4), word(1, 2), word(1, 2), word(kRate, 4), word(kRate * 2, 4), word(2, 2), word(16, 2);
+  std::fwrite("data", 4, 1, out), word(data, 4);
+  for (const float level : signal)
+    word(static_cast<uint16_t>(static_cast<int16_t>(std::clamp(level, -1.0f, 1.0f) * 32767)), 2);
+  std::fclose(out);
+}
+
+class Commentary : public GameTest {
+ protected:
+  Commentary() {
+    SetUpMatch();
+    GAMESETUP.speechvol = GAMESETUP.colourspeechvol = GAMESETUP.arenaspeechvol = kFullVolume;
+    GAMESETUP.sfxvol = GAMESETUP.crowdvol = GAMESETUP.musicvol = kFullVolume;
+    GAMESETUP.mode = kModeExhibition;
+    EXPECT_GE(Sound_Init(), 0);
+    platform::ListenToSound();
+  }
+
+  ~Commentary() override {
+    MATCHEVENT_SetListener(nullptr);
+    HOOKS_Views() = {};
+    SPEECH_EndMatch();
+    CROWDSND_Stop();
+    Sound_FreeFxBank();
+    Sound_FreeCrowdBank();
+    Sound_FreeBanks(kCourtBank);
+    Sound_Shutdown();
+  }
+
+  // The match's sound as its entry loads it, and the match itself.
+  static void EnterMatch() {
+    Sound_LoadBanks(kCourtBank);
+    Sound_SetReverbSet();
+    Sound_LoadCrowdBank();
+    Sound_LoadFxBank();
+    SPEECH_StartMatch();
+    SPEECH_PrepareNames();
+    MATCH_Setup();
+  }
+
+  // A match stands still at a given moment, for one event.
+  static void Moment(int period, int clock, int home, int away) {
+    MATCHGLOBALS.period = static_cast<int16_t>(period);
+    MATCHGLOBALS.gameclock = clock;
+    TEAMRECS[0].score = static_cast<int16_t>(home);
+    TEAMRECS[1].score = static_cast<int16_t>(away);
+    MATCHGLOBALS.stoppage = kLiveBall;
+    MATCHGLOBALS.crowdlevel = 0;
+  }
+};
+
+struct PriorityCase {
+  int type, project, period, clock, home, away;
+  int least, most;  // of the class
+};
+
+TEST_F(Commentary, APhrasesExcitementFollowsTheClockTheScoreAndTheBank) {
+  MATCH_Setup();
+  const int length = MATCHGLOBALS.periodlength;
+  const PriorityCase cases[] = {
+      // The first minute of a match is calm whatever the draw.
+      {7, 0, 0, length - 500, 0, 0, 9, 9},
+      // Thirty seconds left in the fourth, a two-point game: the table says 150.
+      {1, 0, 3, 1800, 80, 78, 18, 20},
+      {5, 0, 3, 1800, 80, 78, 18, 20},
+      // A blow-out in the fourth is routine again.
+      {1, 0, 3, 1800, 100, 70, 9, 10},
+      {7, -1, 3, 1800, 80, 78, 10, 10},
+      {7, 3, 3, 1800, 80, 78, 9, 9},
+      {7, 4, 0, length, 0, 0, 18, 18},
+  };
+  for (const PriorityCase& c : cases) {
+    for (int draw = 0; draw < 8; ++draw) {
+      Moment(c.period, c.clock, c.home, c.away);
+      MATCHGLOBALS.periodstart = length;
+      const int value = COMMENTARY_Priority(c.type, 0, 0, c.project);
+      EXPECT_GE(value, c.least) << c.type << " in period " << c.period;
+      EXPECT_LE(value, c.most) << c.type << " in period " << c.period;
+    }
+  }
+  // The colour bank takes the play-by-play's last excitement once.
+  Moment(3, 1800, 80, 78);
+  MATCHGLOBALS.crowdlevel = 120;
+  COMMENTARY_Priority(1, 0, 0, 0);
+  EXPECT_EQ(COMMENTARY_Priority(90, 0, 0, 1), 32);
+  EXPECT_EQ(PBP_State().excitement, -1);
+}
+
+TEST_F(Commentary, TheZonesOfTheCourtAndTheBallsPathAreWordsOfTheLine) {
+  EXPECT_EQ(PBP_ShotZone(334, 0), 0x1 | 0x2 | 0x4);
+  EXPECT_EQ(PBP_ShotZone(0, 0), 0x8);
+  EXPECT_EQ(PBP_ShotZone(360, -150), 0x500 | 0x2800 | 0x20000);
+  EXPECT_EQ(PBP_ShotZone(-500, 300), 0x40000);
+  EXPECT_THAT((std::vector{PBP_ContactClass(-1), PBP_ContactClass(50), PBP_ContactClass(51),
+                           PBP_ContactClass(700), PBP_ContactClass(701)}),
+              ElementsAre(0, 16, 3, 5, 9));
+  EXPECT_EQ(PBP_CountBit(0), 0);
+  EXPECT_EQ(PBP_CountBit(7), 64);
+  EXPECT_EQ(PBP_CountBit(8), 0);
+}
+
+TEST_F(Commentary, AShotAtTheRimIsCalledOnlyAtItsResult) {
+  EnterMatch();
+  ACTOR& shooter = *ACTOR_Object(2);
+  const auto shoot_from = [&](int x) {
+    PBP_ResetPeriod();
+    SPCH_Reset();
+    Moment(1, 20000, 10, 10);
+    MATCHGLOBALS.periodover = 0;
+    shooter.pos[0] = x * 256 * (TEAMRECS[0].direction < 0 ? -1 : 1);
+    shooter.pos[1] = 0;
+    Event_ShotAttempt(2, 1);
+    Event_Slam(0, 2);
+    return TakePhrases();
+  };
+  EXPECT_THAT(shoot_from(150), ElementsAre(5)) << "a jump shot from the elbow";
+  EXPECT_THAT(shoot_from(320), IsEmpty()) << "within four feet";
+  CURRENTBALL->scorestate = kScoreTwo;
+  Event_ShotScored(0, 2, 2);
+  EXPECT_THAT(TakePhrases(), ElementsAre(7));
+  // A dunk is called as a slam.
+  SPCH_Reset();
+  Event_ShotAttempt(2, 2);
+  Event_Slam(2, 2);
+  Event_ShotScored(0, 2, 2);
+  EXPECT_THAT(TakePhrases(), ElementsAre(9));
+}
+
+TEST_F(Commentary, AFoulClearsTheLineAndSilencesTheShotsResult) {
+  EnterMatch();
+  ACTOR& shooter = *ACTOR_Object(7);
+  Moment(1, 20000, 10, 10);
+  shooter.pos[0] = 150 * 256 * (TEAMRECS[1].direction < 0 ? -1 : 1);
+  Event_ShotAttempt(7, 1);
+  Event_Slam(0, 7);
+  ASSERT_EQ(SPCH_Pending(0), 1);
+  CURRENTBALL->scorestate = kScoreNone;
+  Event_Foul(kRulingDefensiveFoul, 2);
+  EXPECT_THAT(TakePhrases(), UnorderedElementsAre(22, 23))
+      << "the shot's line is dropped; the foul and his count are said";
+  // A shot made at once is not said; after the silence it is.
+  Event_ShotAttempt(7, 1);
+  Event_Slam(0, 7);
+  SPCH_Reset();
+  Event_ShotScored(1, 7, 2);
+  EXPECT_EQ(SPCH_Pending(0), 0);
+  MATCHGLOBALS.tick += 1081;
+  Event_ShotAttempt(7, 1);
+  Event_Slam(0, 7);
+  SPCH_Reset();
+  Event_ShotScored(1, 7, 2);
+  EXPECT_THAT(TakePhrases(), ElementsAre(7));
+}
+
+TEST_F(Commentary, APlayerNamedAgainSoonIsNotNamed) {
+  EnterMatch();
+  const int event = SPCH_EventId(0, 7);
+  MATCHGLOBALS.stoppage = kLiveBall;
+  EXPECT_EQ(PBP_QueryCallback(event, 1, 3), 1);
+  PBP_NotifyCallback(event, 1, 3);
+  EXPECT_EQ(PBP_QueryCallback(event, 1, 3), 0);
+  EXPECT_EQ(PBP_QueryCallback(event, 1, 4), 1) << "another player";
+  MATCHGLOBALS.tick += 961;
+  MATCHGLOBALS.stoppage = kDeadFoul;
+  EXPECT_EQ(PBP_QueryCallback(event, 1, 3), 0) << "not while play is stopped";
+  MATCHGLOBALS.stoppage = kLiveBall;
+  EXPECT_EQ(PBP_QueryCallback(event, 1, 3), 1);
+}
+
+TEST_F(Commentary, JinglesWaitTheirTurnAndRest) {
+  EnterMatch();
+  Ditty_Init();
+  Moment(1, 20000, 10, 10);
+  MATCHGLOBALS.situation = kSituationNone;
+  JINGLE_Reset();
+  const JingleCue& cue = JINGLE_State();
+
+  // The inbound's cue plays a second later, and another of its kind is refused meanwhile.
+  EXPECT_EQ(JINGLE_Cue(kDittyFirstList, kJingleInbound, 3), 0);
+  EXPECT_EQ(JINGLE_Cue(kDittyFirstList, kJingleTimeout, 3), -1);
+  for (int tick = 0; tick < 59; ++tick) JINGLE_Tick();
+  EXPECT_EQ(cue.delay, 1);
+  JINGLE_Tick();
+  EXPECT_EQ(cue.delay, 0) << "it plays";
+  Sound_Pause();
+  EXPECT_EQ(cue.type, 0);
+  EXPECT_EQ(cue.delay, -1);
+  Sound_Resume();
+
+  // The visitors' run brings a short cue, then the arena rests.
+  TEAMRECS[1].run = 8;
+  CURRENTBALL->holder = 6;
+  JINGLE_MomentumCheck();
+  EXPECT_EQ(cue.type, kJingleVisitorsRun);
+  EXPECT_EQ(cue.hold, 540);
+  CURRENTBALL->holder = 1;
+  JINGLE_Tick();
+  EXPECT_EQ(cue.type, 0) << "a home player has the ball";
+  for (int tick = 0; tick < 2100; ++tick) {
+    JINGLE_Tick();
+    ASSERT_EQ(cue.type, 0) << tick;
+  }
+  for (int tick = 0; tick < 200 && cue.type == 0; ++tick) JINGLE_Tick();
+  EXPECT_NE(cue.type, 0) << "the run still goes on";
+
+  for (int16_t* mode : {&GAMESETUP.oneonone, &GAMESETUP.practice, &GAMESETUP.threepoint}) {
+    JINGLE_Reset();
+    *mode = 1;
+    EXPECT_EQ(JINGLE_Cue(kDittyLateLists, kJingleTimeout, 3), -1);
+    *mode = 0;
+  }
+}
+
+struct SpeakerCase {
+  int first, second;
+  int words[2];
+};
+
+TEST_F(Commentary, TheOneOnOneAnnouncerKnowsWhoIsWhoAndCallsTheScore) {
+  const SpeakerCase speakers[] = {
+      {101, 202, {1, 16}}, {765, 350, {16, 1}},  {350, 765, {1, 16}},
+      {350, 350, {1, 1}},  {765, 765, {16, 16}}, {101, 101, {16, 16}},
+  };
+  for (const SpeakerCase& c : speakers) {
+    GAMESETUP.oneononeplr1 = static_cast<int16_t>(c.first);
+    GAMESETUP.oneononeplr2 = static_cast<int16_t>(c.second);
+    Announce_Init();
+    EXPECT_THAT(Announce_State().words, ElementsAre(c.words[0], c.words[1]))
+        << c.first << " and " << c.second;
+  }
+
+  GAMESETUP.oneonone = 1;
+  GAMESETUP.ptstowin = 11;
+  SPEECH_StartMatch();
+  SPEECH_PrepareNames();
+  const auto check = [](int home, int away) {
+    TEAMRECS[0].score = static_cast<int16_t>(home);
+    TEAMRECS[1].score = static_cast<int16_t>(away);
+    CURRENTBALL->possession = 0;
+    SPCH_Reset();
+    Announce_Check(true);
+    return TakePhrases(3);
+  };
+  EXPECT_THAT(check(10, 8), ElementsAre(19)) << "one from the win";
+  const uint32_t before = GAMESETUP.seed2;
+  EXPECT_THAT(check(2, 1), ElementsAre(0));
+  EXPECT_NE(GAMESETUP.seed2, before) << "the draw is made";
+}
+
+// A match plays on, ticked in real time, and its mixed sound is heard. Its first home basket
+// plays the basket's effect, raises the crowd and is called with the scorer's name.
+int home_scorer = -1;
+
+TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
+#if defined(__SANITIZE_THREAD__)
+  // The match is played in real time, at a pace that this build cannot keep.
+  GTEST_SKIP() << "a match in real time is not played under ThreadSanitizer";
+#endif
+  const std::vector<std::string> names = BankNames();
+  ASSERT_GE(names.size(), 14u);
+  for (int i = 0; i < 12; ++i) {
+    SEPLAYER& player = MATCHSETUP.home.players[i];
+    std::strncpy(player.NAME, names[i].c_str(), sizeof player.NAME - 1);
+    player.ISROM = 1;
+  }
+  const std::string stranger = names[13];  // on neither side
+  std::vector<Signal> alone;
+  for (int i = 0; i < 12; ++i) alone.push_back(NameAlone(names[i]));
+  const Signal stranger_alone = NameAlone(stranger);
+  EnterMatch();
+  home_scorer = -1;
+  MATCHEVENT_SetListener([](MatchEvent event, int side, int player, int) {
+    if (event == kEventShotScored && side == 0 && home_scorer < 0) home_scorer = player;
+  });
+
+  Signal heard;
+  const MatchInput idle[kMatchUsers] = {};
+  for (int tick = 0; tick < 60 * 240 && home_scorer < 0; ++tick) {
+    REPLAYDATA.effectmask = 0;
+    MATCH_Tick(idle);
+    Serve(heard, 1.0 / 60);
+  }
+  ASSERT_GE(home_scorer, 0) << "no home basket in four minutes";
+  EXPECT_TRUE(REPLAYDATA.effectmask & 1 << 4) << "the basket's effect";
+  const ACTOR* scorer = ACTOR_Object(home_scorer);
+  ASSERT_TRUE(scorer && scorer->player);
+  const std::string name = scorer->player->NAME;
+  const Signal& scorer_alone = alone[std::ranges::find(names, name) - names.begin()];
+  const size_t basket = heard.size();
+  Serve(heard, 4);
+  while (SPEECH_IsBusy() && heard.size() < basket + 12 * kRate) Serve(heard, 0.5);
+  Serve(heard, 1);
+
+  const Signal after(heard.begin() + basket, heard.end());
+  KeepSound("basket.wav", after);
+  KeepSound("name.wav", scorer_alone);
+  MATCHEVENT_SetListener(nullptr);
+  const double scorer_match = BestMatch(after, scorer_alone);
+  const double stranger_match = BestMatch(after, stranger_alone);
+  // Under the crowd the name's samples still stand out of the mix.
+  EXPECT_GT(scorer_match, 0.45) << name;
+  EXPECT_LT(stranger_match, scorer_match - 0.2) << stranger;
+  const auto clipped = std::ranges::count_if(after, [](float v) { return std::abs(v) >= 0.998f; });
+  EXPECT_LT(clipped, static_cast<long>(after.size() / 10000))
+      << "the mix seldom reaches full scale";
+}
+
+}  // namespace
