@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/audio/commentary/announcer.h"
+#include "game/audio/commentary/colour.h"
 #include "game/audio/commentary/play_by_play.h"
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_sound.h"
@@ -28,9 +29,11 @@
 #include "game/match/simulation.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
+#include "game/state/commentary_stats.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/replay.h"
+#include "game/state/stat_line.h"
 #include "game/state/team_record.h"
 #include "mkdata/synth/signal.h"
 #include "platform/speakers.h"
@@ -393,6 +396,53 @@ TEST_F(Commentary, JinglesWaitTheirTurnAndRest) {
     EXPECT_EQ(JINGLE_Cue(kDittyLateLists, kJingleTimeout, 3), -1);
     *mode = 0;
   }
+}
+
+TEST_F(Commentary, TheColourVoiceKnowsOnlyTheFiguresThatAreKept) {
+  MATCH_Setup();
+  BOXSCORE[14].value[kBoxScoreGame][kStatFieldGoalsMade] = 3;
+  BOXSCORE[14].value[kBoxScoreGame][kStatFieldGoalsAttempted] = 4;
+  EXPECT_EQ(ColourStat_PlayerPct(14, 0, kScopeGame), 75);
+  EXPECT_EQ(ColourStat_PlayerPct(14, 1, kScopeGame), -1) << "no three tried";
+  EXPECT_EQ(ColourStat_Player(14, 9, kScopeGame), -1) << "no such code";
+  EXPECT_EQ(ColourStat_Team(1, kColourGoals, kScopeGame), 3);
+  CommentaryStats season = {};
+  season.points.players[14] = 321;
+  CommentaryStatBlocks.season = &season;
+  for (const uint8_t mode : {kModeSeason, kModeThreePoint, kModePractice, kModeOneOnOne}) {
+    GAMESETUP.mode = mode;
+    EXPECT_EQ(ColourStat_Player(14, kColourPoints, kScopeSeason), mode == kModeSeason ? 321 : -1)
+        << int(mode);
+  }
+  CommentaryStatBlocks.season = nullptr;
+  EXPECT_EQ(ColourStat_Player(14, kColourPoints, kScopePlayoffs), -1) << "a table not loaded";
+}
+
+TEST_F(Commentary, ADoubleDoubleTakesThePlaceOfTheOtherRemarksAndTheTeamsAreComparedOnce) {
+  EnterMatch();
+  Moment(2, 20000, 50, 50);
+  int16_t* line = BOXSCORE[3].value[kBoxScoreGame];
+  line[kStatPoints] = 14;
+  line[kStatRebounds] = 10;
+  SPCH_Reset();
+  ColourComment_OnRebound(3, PBP_TeamSpeechId(0), false);
+  EXPECT_THAT(TakePhrases(), ElementsAre(76));
+  line[kStatRebounds] = 12;
+  ColourComment_OnRebound(3, PBP_TeamSpeechId(0), false);
+  EXPECT_THAT(TakePhrases(), ElementsAre(103)) << "twelve boards, said once";
+  ColourComment_OnRebound(3, PBP_TeamSpeechId(0), false);
+  EXPECT_THAT(TakePhrases(), IsEmpty());
+
+  ColourComment_Reset();
+  Moment(0, MATCHGLOBALS.periodstart - 600, 2, 0);
+  ColourComment_OnPass();
+  EXPECT_THAT(TakePhrases(), ElementsAre(133));
+  ColourComment_OnPass();
+  EXPECT_THAT(TakePhrases(), IsEmpty());
+  ColourComment_Reset();
+  Moment(0, MATCHGLOBALS.periodstart - 7300, 2, 0);
+  ColourComment_OnPass();
+  EXPECT_THAT(TakePhrases(), IsEmpty()) << "too late in the first period";
 }
 
 struct SpeakerCase {

@@ -595,7 +595,8 @@ void PBP_OnScored() {
     g_pbp.shotpending = false;
     if (!PBP_Gate()) return;
     const int slot = g_pbp.shooter;
-    const int result = ResultKind(g_pbp.dunkbits == 4096 ? 2 : 2);
+    const int result = ResultKind(g_pbp.lastshotkind);
+    g_pbp.resultkind = result;
     int trajectory = PBP_TrajectoryWord();
     if (trajectory & 4) trajectory &= ~2;
     Queue(9, {slot, TeamOfSlot(slot), Prio(result & 0x40 ? 9 : 7, SideOfSlot(slot)), result,
@@ -803,8 +804,8 @@ void PBP_OnSubstitution(int side, int incoming, int, bool flag) {
   Queue(phrase, {slot, PBP_PlayerNumber(slot), TeamOfSlot(slot), Prio(phrase, SideOfSlot(slot))});
 }
 
+// The simulation has no silent baskets: every one may bring a team's figure.
 void PBP_OnAfterBasket(int side) {
-  const bool silent = g_pbp.lastshotkind < 0 && g_pbp.shooter < 0;
   if (!Stoppage() && !g_pbp.slamsaid) {
     const int scorer = g_pbp.shooter;
     const int shotword = 1 << ((CURRENTBALL->scorestate - 1) & 31);
@@ -812,7 +813,7 @@ void PBP_OnAfterBasket(int side) {
     int& deferred = HOOKS_State().deferredcomment;
     if (g_pbp.rangeclass & 1 && deferred < 0 && scorer >= 0) deferred = scorer << 8 | 9;
   }
-  if (!silent) PBP_ChooseTeamStat(side);
+  PBP_ChooseTeamStat(side);
 }
 
 void PBP_ChooseTeamStat(int side) {

@@ -244,6 +244,7 @@ void Event_MatchStart() {
 }
 
 void Event_GameOverAudio() {
+  ColourComment_End();
   CROWDSND_Stop();
   Sound_FreeCrowdBank();
   if (OneOnOne()) {
