@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "game/animation/replay/replay.h"
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/create.h"
@@ -13,13 +15,20 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
+#include "game/ingame/replay/replay_viewer.h"
 #include "game/league/match/match_teams.h"
 #include "game/match/simulation.h"
+#include "game/state/actor.h"
+#include "game/state/camera.h"
+#include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/replay.h"
 #include "game/state/team_record.h"
+#include "game/state/user_record.h"
+#include "layouts/pcreplay2.h"
 #include "layouts/shotchrt.h"
 #include "layouts/subs.h"
 #include "platform/window_messages.h"
@@ -31,6 +40,7 @@ namespace {
 using namespace player;
 namespace chart = layouts::shotchrt;
 namespace subs = layouts::subs;
+namespace replay = layouts::pcreplay2;
 
 // A plain screen stands in for game set-up: its one button leads to the screen that the test names.
 constexpr int kButton = 0;
@@ -184,6 +194,78 @@ TEST_P(MatchScreens, SubstitutionsPutABenchPlayerOnCourtAndCancelUndoesThem) {
     EXPECT_EQ(OnCourt(0), court);
     EXPECT_EQ(OnCourt(1), away);
     g_bInMatch = false;
+  });
+}
+
+// Where the players, the ball and the clocks stand, and who controls whom.
+struct MatchMoment {
+  std::vector<std::array<int32_t, 3>> places;
+  std::vector<int8_t> users;
+  std::vector<int16_t> controlled;
+  int32_t gameclock, shotclock;
+  int camera;
+  uint8_t polycount;
+  bool operator==(const MatchMoment&) const = default;
+};
+
+MatchMoment Moment() {
+  MatchMoment moment;
+  for (int id = 0; id <= 10; ++id) {
+    const ACTOR* actor = ACTOR_Object(id);
+    moment.places.push_back(actor ? std::array{actor->pos[0], actor->pos[1], actor->pos[2]}
+                                  : std::array<int32_t, 3>{});
+    moment.users.push_back(actor ? actor->user : 0);
+  }
+  for (const USERREC& user : USERS) moment.controlled.push_back(user.controlled);
+  moment.gameclock = MATCHGLOBALS.gameclock;
+  moment.shotclock = MATCHGLOBALS.shotclock;
+  moment.camera = GAMESETUP.currentcamera;
+  moment.polycount = DETAILSVARS.polycount;
+  return moment;
+}
+
+int Back() { return REPLAYDATA.position; }
+
+TEST_P(MatchScreens, TheReplayPlaysStepsRewindsAndChangesCameraThenGivesTheMatchBack) {
+  const bool english = GetParam() == kEnglish;
+  Play(AfterAMatch(GetParam()), [english] {
+    PlayAMatch();
+    ASSERT_EQ(REPLAYDATA.frames, kReplayRing) << "the match's last frames are recorded";
+    GAMESETUP.currentcamera = kCameraClassic;
+    const MatchMoment before = Moment();
+    GoTo(kScreenReplay);
+    WaitForScreen(kScreenReplay);
+    EXPECT_EQ(Back(), kReplayBack);
+    EXPECT_NE(MATCHGLOBALS.gameclock, before.gameclock) << "the clock of the replayed moment";
+    EXPECT_EQ(TextOf(replay::kCamera), english ? "Broadcast" : "Fernsehkamera");
+    Shot("replay_start");
+
+    Click(replay::kPlayButton);
+    WaitUntil("the replay plays", [] { return Back() < kReplayBack - 30; });
+    Click(replay::kStopButton);
+    WaitUntil("it stops", [] { return g_replayViewer.mode == kTransportIdle; });
+    const int stopped = Back();
+    Click(replay::kStepButton);
+    WaitUntil("a step forward", [stopped] { return Back() == stopped - 1; });
+    Click(replay::kStepBackButton);
+    Click(replay::kStepBackButton);
+    WaitUntil("two steps back", [stopped] { return Back() == stopped + 1; });
+    Click(replay::kRewindButton);
+    WaitUntil("rewound to the oldest frame",
+              [] { return Back() == kReplayRing - 1 && g_replayViewer.mode == kTransportIdle; });
+    Shot("replay_rewound");
+
+    ClickNext(replay::kCamera);
+    WaitUntil("the next camera", [] { return g_currentCamera->id == kCameraFollow; });
+    EXPECT_EQ(TextOf(replay::kCamera), english ? "Follow" : "Verfolger");
+    Click(replay::kPlayButton);
+    WaitUntil("it plays again", [] { return Back() < kReplayRing - 60; });
+    Shot("replay_follow");
+
+    Click(replay::kBackButton);
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_TRUE(Moment() == before) << "the match as it was, with its camera";
+    EXPECT_EQ(REPLAYDATA.transport, 0);
   });
 }
 

@@ -58,6 +58,7 @@ std::atomic<bool> g_active;
 std::atomic<bool> g_interactive;
 std::atomic<bool> g_redrawAll;
 std::atomic<void (*)()> g_frameHook;
+std::atomic<void (*)(bool)> g_sceneStep;
 
 // With the software driver a background is built in steps while the one before it is shown.
 WINDOW* g_composition;
@@ -113,6 +114,14 @@ bool DrawHardwareScene() {
   do {
     g_sceneStage = RENDER_Frame(g_sceneStage, g_sceneIsStill);
   } while (g_sceneStage != 0);
+  return true;
+}
+
+bool KeepScene() {
+  if (!g_bSoftDriver) {
+    RENDER_SelectWindow(kBackPage);
+    RENDER_ClearScreen();
+  }
   return true;
 }
 
@@ -234,6 +243,7 @@ void FE_Init() {
   g_interactive = false;
   g_redrawAll = false;
   g_frameHook = nullptr;
+  g_sceneStep = nullptr;
   g_active = true;
 }
 
@@ -256,6 +266,7 @@ void FE_Idle() {
   const HWND window = GRAPH_gethwnd();
   if (IsIconic(window) || !VOCT_IsAppActive()) return THREAD_sleep(kBackgroundNapMilliseconds);
 
+  if (const auto step = g_sceneStep.load()) step(FE_InTransition() || g_redrawAll);
   const bool complete = FE_StepScene(FE_InTransition() || g_redrawAll);
   if (complete) {
     if (!CollectControls(window)) return;
@@ -276,6 +287,9 @@ bool FE_StepScene(bool reset) {
   ScopedLock lock(FELOCK);
   if (reset) g_sceneIsStill = false;
   WINDOW_release();
+  // A screen with a picture of its own draws it in its step, and the background stands still;
+  // it would move the camera that the picture looks through.
+  if (g_sceneStep.load()) return KeepScene();
   const bool complete = g_bSoftDriver ? StepSoftwareScene() : DrawHardwareScene();
   g_sceneIsStill = FEBG_SceneIsStill();
   return complete;
@@ -301,6 +315,8 @@ bool FE_Render(bool resubmitted) {
 }
 
 void FE_SetFrameHook(void (*hook)()) { g_frameHook = hook; }
+
+void FE_SetSceneStep(void (*step)(bool force)) { g_sceneStep = step; }
 
 void FE_RequestRedraw() { g_redrawAll = true; }
 

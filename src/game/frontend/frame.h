@@ -33,6 +33,10 @@ bool FE_Render(bool resubmitted);
 // Called at the end of each frame; may be null.
 void FE_SetFrameHook(void (*hook)());
 
+// A screen that draws a picture of its own behind its controls runs this once a frame, in place of
+// the background's step and with no lock held; `force` asks for the whole picture. Null for none.
+void FE_SetSceneStep(void (*step)(bool force));
+
 // Makes the next background be drawn afresh. Any thread, as is all that follows.
 void FE_RequestRedraw();
 

@@ -3,10 +3,10 @@
 #include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/ingame_screens.h"
 #include "game/ingame/menus/menus.h"
 #include "game/league/saves/saves.h"
 #include "game/screens/entries.h"
-#include "game/screens/ingame/ingame_screens.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
@@ -39,6 +39,7 @@ constexpr Row kScreens[] = {
     {kScreenShotChart, SHOTCHART_Enter},
     {kScreenStarters, STARTERS_Enter},
     {kScreenSubstitutions, SUBS_Enter},
+    {kScreenReplay, PCREPLAY_Enter},
 };
 
 }  // namespace

@@ -35,3 +35,8 @@ struct ReplayData {
 };
 
 inline ReplayData REPLAYDATA;
+
+// The colour in which the scene draws each of its objects (the players, the balls, the referee)
+// over its own, 0 for none; the replay viewer flashes the target that it picks.
+constexpr int kHighlightObjects = 14;
+inline uint32_t OBJECTHIGHLIGHT[kHighlightObjects];

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "game/animation/animation.h"
+#include "game/animation/replay/replay.h"
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/music.h"
@@ -88,6 +89,7 @@ void GAME_Enter() {
   MOCAP_Load(/*frontend=*/0);
   LoadSound();
   MATCH_Setup();
+  REPLAY_Reset();
   GAME_ReloadDetail();
 
   g_bLoadingActive = false;

@@ -1,5 +1,6 @@
 #include "game/match/loop/match_loop.h"
 
+#include "game/animation/replay/replay.h"
 #include "game/audio/music.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/input/controller_queues.h"
@@ -45,6 +46,7 @@ bool PlayTick() {
   MatchInput input[kMatchUsers];
   if (!ControllerInput_TakeFrame(input)) return false;
   MATCH_Tick(input);
+  REPLAY_RecordFrame();
   ControllerInput_RecordCheck(static_cast<int32_t>(MATCHGLOBALS.tick), MATCH_CheckValue());
   return true;
 }

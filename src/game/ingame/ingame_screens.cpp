@@ -1,4 +1,4 @@
-#include "game/screens/ingame/ingame_screens.h"
+#include "game/ingame/ingame_screens.h"
 
 #include "game/base/screen.h"
 #include "game/state/game_setup.h"

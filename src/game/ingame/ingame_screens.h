@@ -4,6 +4,10 @@
 // The shots of either side on the court, by player, period and kind.
 void SHOTCHART_Enter();
 
+// The replay of the match's last seconds, with its transport and its cameras. Too short a
+// recording goes straight back.
+void PCREPLAY_Enter();
+
 // A screen's choice that leaves the match for game set-up.
 constexpr int kChoiceQuitMatch = 200;
 
