@@ -74,8 +74,10 @@ Start AfterAMatch(Language language) {
   WriteScratchFile("demo/layouts/plain.lay", kLayout);
   return {.language = language, .clock_speed = 16, .prepare = [] {
             SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
-            // Until the pause menu is there, the screens over the match return to the plain one.
-            SCREEN_SetEntry(kScreenPause, [] { SCREEN_Set(kScreenGameSetup); });
+            // Until the pause menu and the end of the game are there, the screens over the
+            // match return to the plain one.
+            for (const int over : {kScreenPause, kScreenEndGame})
+              SCREEN_SetEntry(over, [] { SCREEN_Set(kScreenGameSetup); });
           }};
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
 
 namespace {
 
@@ -87,8 +88,22 @@ int SCREEN_TakePendingNext() { return g_pendingNext.exchange(kScreenGameSetup); 
 void SCREEN_SetRunning(bool running) { g_running = running; }
 bool SCREEN_IsRunning() { return g_running; }
 
+namespace {
+
+// Over a suspended match: the pause menu that was opened, else the screen of the stop.
+int ScreenOverMatch() {
+  if (g_bPauseMenu) return kScreenPause;
+  switch (MATCHGLOBALS.matchstop) {
+    case kStopHalfTime: return kScreenHalftime;
+    case kStopEndOfGame: return kScreenEndGame;
+    default: return kScreenPause;
+  }
+}
+
+}  // namespace
+
 int SCREEN_AfterGame() {
-  if (g_bInMatch) return kScreenPause;
+  if (g_bInMatch) return ScreenOverMatch();
   switch (GAMESETUP.mode) {
     case kModeSeason:
     case kModeFranchise: return SeasonScreen();

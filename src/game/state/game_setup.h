@@ -147,3 +147,5 @@ inline GameSetup GAMESETUP;
 
 // From entering a match to leaving it, its pauses included.
 extern std::atomic<bool> g_bInMatch;
+// While the pause menu runs over a match: a screen opened from it goes back to it.
+inline std::atomic<bool> g_bPauseMenu;

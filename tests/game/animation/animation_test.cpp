@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<uint8_t> ReadStaged(const GameFile& file) {
-  std::ifstream in(std::string(KOV_STAGE_DIR) + "/demo/" + file.folder + "/" + file.name,
-                   std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class Animation : public testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 #include "game/animation/animation.h"
@@ -127,4 +129,10 @@ void FIGURE_SavePng(const std::string& path, const std::vector<Figure>& figures)
     }
   }
   SavePngArgb(path, pixels.data(), width, kRow * 2);
+}
+
+std::vector<uint8_t> ReadStaged(const GameFile& file) {
+  std::ifstream in(std::string(KOV_STAGE_DIR) + "/demo/" + file.folder + "/" + file.name,
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/state/actor.h"
+#include "game/state/game_files.h"
 
 struct Point3 {
   double x = 0, y = 0, z = 0;  // over the floor along x and y, z up; renderer units
@@ -26,3 +28,6 @@ void FIGURE_SavePng(const std::string& path, const std::vector<Figure>& figures)
 
 // The actor played through a clip from a standing start.
 ACTOR FIGURE_Actor(int facing);
+
+// A file of the staged install's demo folder, whole; empty when it is not there.
+std::vector<uint8_t> ReadStaged(const GameFile& file);

@@ -9,6 +9,8 @@
 #include "game/audio/speech/speech_banks.h"
 #include "game/frontend/layout/loading_screen.h"
 #include "game/input/controller_queues.h"
+#include "game/match/events/match_events.h"
+#include "game/match/loop/loop_calls.h"
 #include "game/match/loop/match_loop.h"
 #include "game/match/play_tables.h"
 #include "game/match/simulation.h"
@@ -69,11 +71,18 @@ void LoadSound() {
 
 void StartSound() { CROWDSND_Start(); }
 
+void StartOverlay() {
+  if (const auto init = GAME_LoopCalls().overlay_init) init();
+}
+
+void StopOverlay() {
+  if (const auto shutdown = GAME_LoopCalls().overlay_shutdown) shutdown();
+}
+
+// The crowd has gone with the match's teardown hook.
 void FreeSound() {
   SPEECH_StopAll();
-  CROWDSND_Stop();
   Sound_FreeFxBank();
-  Sound_FreeCrowdBank();
   Sound_FreeBanks(kCourtBank);
 }
 
@@ -91,6 +100,7 @@ void GAME_Enter() {
   MATCH_Setup();
   REPLAY_Reset();
   GAME_ReloadDetail();
+  StartOverlay();
 
   g_bLoadingActive = false;
   LOADSCRN_Complete();
@@ -105,6 +115,8 @@ void GAME_Enter() {
 void GAME_Exit() {
   ControllerInput_SetEnabled(false);
   ControllerInput_Flush();
+  MATCHEVENT_Raise(kEventGameOverAudio);
+  StopOverlay();
   FreeSound();
   LOADSCRN_DestroyBar();
   g_bInMatch = false;

@@ -1,15 +1,25 @@
 #include "game/match/loop/match_loop.h"
 
+#include <algorithm>
+
+#include "game/animation/cameras/cameras.h"
 #include "game/animation/replay/replay.h"
 #include "game/audio/music.h"
 #include "game/audio/speech/speech_banks.h"
+#include "game/base/screen.h"
 #include "game/input/controller_queues.h"
+#include "game/input/user_input.h"
+#include "game/match/events/match_events.h"
+#include "game/match/loop/actor_animation.h"
+#include "game/match/loop/loop_calls.h"
 #include "game/match/results/save_results.h"
 #include "game/match/simulation.h"
 #include "game/state/court.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/replay.h"
+#include "game/state/screen_id.h"
 #include "game/state/ticks.h"
 #include "vaun/core/threads/thread.h"
 #include "vaun/core/timing/sync_task.h"
@@ -18,6 +28,8 @@
 namespace {
 
 constexpr uint32_t kTimerTicksPerMatchTick = kTicksPerSecond / kMatchTicksPerSecond;
+// The cameras move in steps of two ticks, and never more than this many steps in one frame.
+constexpr int kMostCameraSteps = 10;
 
 // The match's time, in match ticks that the clock has made due and the simulation has not played.
 struct MatchTime {
@@ -34,11 +46,34 @@ struct MatchTime {
     due += ticks;
   }
 };
+
+// What one pass of the loop has done since the last drawn frame.
+struct Pass {
+  int played = 0;        // ticks played since the last frame
+  int camera_ticks = 0;  // ticks the cameras have not yet been moved on by
+  bool pause = false;    // a user asked for the pause menu
+  int paused_by = -1;
+};
+
 MatchTime match_time;
+Pass pass;
+MatchInput last_input[kMatchUsers];
 
 bool MatchGoesOn() {
   return !MATCH_IsOver() && !GAME_RestartRequested() && !MATCHGLOBALS.matchover &&
          !GAMESETUP.matchend && !feglobal.quit;
+}
+
+// A press of a user's pause button, not its being held down.
+void NotePause(const MatchInput input[kMatchUsers]) {
+  constexpr MatchInput kPauseBit = MatchInput{1} << kActionPause;
+  for (int user = 0; user < kMatchUsers; ++user) {
+    if ((input[user] & kPauseBit) && !(last_input[user] & kPauseBit) && !pass.pause) {
+      pass.pause = true;
+      pass.paused_by = user;
+    }
+    last_input[user] = input[user];
+  }
 }
 
 // One tick of the simulation, once every controller's input for it is there.
@@ -48,13 +83,93 @@ bool PlayTick() {
   MATCH_Tick(input);
   REPLAY_RecordFrame();
   ControllerInput_RecordCheck(static_cast<int32_t>(MATCHGLOBALS.tick), MATCH_CheckValue());
+  MATCHGLOBALS.drawflag = 1;
+  ++MATCHGLOBALS.ticksincedraw;
+  ++pass.played;
+  ++pass.camera_ticks;
+  NotePause(input);
   return true;
+}
+
+bool PeriodJustEnded() { return MATCHGLOBALS.periodover && MATCHGLOBALS.matchstop != kStopNone; }
+
+// The period end whose screen has been shown, so that each is shown once: its stop stands until
+// play starts again.
+int shown_stop = -1;
+int StopMark() { return MATCHGLOBALS.lastperiod * 8 + MATCHGLOBALS.overtimes; }
+
+bool StopAwaitsScreen() {
+  return (PeriodJustEnded() || MATCH_IsOver()) && shown_stop != StopMark();
 }
 
 // Plays every tick that is due and has its input; a tick that waits for input stays due.
 void PlayDueTicks() {
   match_time.Count();
-  while (match_time.due > 0 && MatchGoesOn() && PlayTick()) --match_time.due;
+  while (match_time.due > 0 && MatchGoesOn() && !pass.pause && !StopAwaitsScreen() && PlayTick())
+    --match_time.due;
+}
+
+// The first screen over the suspended match when a period ends; the front end goes on from it to
+// the next (the score to the quick statistics, the key players to half time, the player of the
+// game to the end of the game, the winner of one-on-one to its end).
+int ScreenAfterPeriod() {
+  if (GAMESETUP.oneonone) return kScreenOneOnOneVictory;
+  switch (MATCHGLOBALS.matchstop) {
+    case kStopHalfTime: return kScreenKeyPlayers;
+    case kStopEndOfGame: return kScreenPlayerOfGame;
+    default: return kScreenEqualScore;
+  }
+}
+
+// The time that passed over a screen is not the match's: the clock starts again from now. A
+// screen that the game does not have is not shown.
+void RunScreen(int screen) {
+  if (!SCREEN_GetEntry(screen)) return;
+  GAME_RunFrontEndScreen(screen);
+  match_time.Start();
+  for (MatchInput& input : last_input) input = ~MatchInput{0};
+}
+
+// The end of a period, of the match or of a one-on-one game: play stops for its screen, unless
+// the match is being left anyway.
+void ShowPeriodEnd() {
+  if (!StopAwaitsScreen()) return;
+  shown_stop = StopMark();
+  MATCHGLOBALS.drawflag = 0;
+  if (!MATCHGLOBALS.matchover && !GAMESETUP.matchend) RunScreen(ScreenAfterPeriod());
+}
+
+void ShowPauseMenu() {
+  if (!pass.pause) return;
+  pass.pause = false;
+  const MatchLoopCalls& calls = GAME_LoopCalls();
+  if (!calls.pause_menu) return;
+  GAMESETUP.pausedby = static_cast<int16_t>(pass.paused_by);
+  GAMESETUP.paused = 1;
+  MATCHEVENT_Raise(kEventPauseBegin);
+  calls.pause_menu();
+  MATCHEVENT_Raise(kEventPauseEnd);
+  GAMESETUP.paused = 0;
+  GAMESETUP.pausedby = -1;
+  match_time.Start();
+  for (MatchInput& input : last_input) input = ~MatchInput{0};
+}
+
+void ShowInstantReplay() {
+  const MatchLoopCalls& calls = GAME_LoopCalls();
+  if (!REPLAYDATA.autoreplay || !calls.instant_replay) return;
+  calls.instant_replay();
+  match_time.Start();
+}
+
+// The players' clips and the cameras catch up with the ticks played since the last frame.
+void Animate() {
+  GAME_AnimateActors(pass.played);
+  pass.played = 0;
+  CAM_UpdateAll(0, 0);
+  const int steps = std::min(pass.camera_ticks / 2, kMostCameraSteps);
+  if (steps > 0) CAM_Advance(steps, 0);
+  pass.camera_ticks %= 2;
 }
 
 // What plays on between frames: the commentary's channels, the timed music clips, the tasks.
@@ -68,13 +183,25 @@ void ServiceSound() {
 
 void GAME_RunMatch() {
   match_time.Start();
+  pass = {};
+  shown_stop = -1;
+  for (MatchInput& input : last_input) input = ~MatchInput{0};
+  GAME_ResetAnimation();
+  CAM_ResetAll(0);
   while (MatchGoesOn()) {
     PlayDueTicks();
+    Animate();
+    ShowPeriodEnd();
+    ShowPauseMenu();
+    ShowInstantReplay();
     ServiceSound();
     // Sound that took longer than a tick leaves the next ticks due at once.
     match_time.Count();
     if (match_time.due == 0) THREAD_sleepticks(1);
   }
+  if (MATCH_IsOver()) ShowPeriodEnd();
+  MATCHEVENT_Raise(kEventMatchEndCleanup);
+  MATCHEVENT_Raise(kEventAfterLoop);
   // A match that is entered again counts only once, when it is over.
   if (!GAME_RestartRequested()) GAME_RecordMatch(MATCH_IsOver());
 }
