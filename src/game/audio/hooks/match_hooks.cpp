@@ -257,7 +257,8 @@ void Event_GameOverAudio() {
 
 void Event_StartQuarterFirst() {
   if (Playground()) CROWDCUE_StartArenaLoops();
-  if (!Shootout() && !Practice() && !GAMESETUP.restoredmatch && !Playground()) SPEECH_GameIntro();
+  const bool again = GAMESETUP.restart || GAMESETUP.restoredmatch;
+  if (!Shootout() && !Practice() && !again && !Playground()) SPEECH_GameIntro();
   CROWDSND_Override(1, 70, 300, 0);
   Event_PeriodStartCommon();
 }
