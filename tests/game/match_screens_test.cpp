@@ -31,6 +31,7 @@
 #include "layouts/pcreplay2.h"
 #include "layouts/shotchrt.h"
 #include "layouts/subs.h"
+#include "layouts/teamstgy.h"
 #include "platform/window_messages.h"
 #include "support/scratch_drive.h"
 #include "vaun/core/threads/critsect.h"
@@ -41,6 +42,7 @@ using namespace player;
 namespace chart = layouts::shotchrt;
 namespace subs = layouts::subs;
 namespace replay = layouts::pcreplay2;
+namespace strategy = layouts::teamstgy;
 
 // A plain screen stands in for game set-up: its one button leads to the screen that the test names.
 constexpr int kButton = 0;
@@ -268,6 +270,57 @@ TEST_P(MatchScreens, TheReplayPlaysStepsRewindsAndChangesCameraThenGivesTheMatch
     WaitForScreen(kScreenGameSetup);
     EXPECT_TRUE(Moment() == before) << "the match as it was, with its camera";
     EXPECT_EQ(REPLAYDATA.transport, 0);
+  });
+}
+
+// Every change reaches the match at once; cancel sends back what the screen found, done keeps it.
+TEST_P(MatchScreens, TeamStrategyChangesTheMatchAtOnceAndCancelPutsItBack) {
+  const bool english = GetParam() == kEnglish;
+  Play(AfterAMatch(GetParam()), [english] {
+    PlayAMatch();
+    g_bInMatch = true;
+    const TEAMSTRATEGY home = TEAMRECS[0].strategy, away = TEAMRECS[1].strategy;
+    GoTo(kScreenTeamStrategy);
+    WaitForScreen(kScreenTeamStrategy);
+    EXPECT_FALSE(CanClick(strategy::kHomeTimeout)) << "nobody plays the home side";
+    EXPECT_FALSE(CanClick(strategy::kAwayTimeout));
+    Click(strategy::kHomeBoxOut);
+    EXPECT_EQ(TEAMRECS[0].strategy.boxout, (home.boxout + 1) % 3);
+    ClickNext(strategy::kAwayOffence);
+    EXPECT_EQ(TEAMRECS[1].strategy.offset, away.offset + 1);
+    // With the computer's substitutions off, there is nothing to tell of them.
+    Click(strategy::kAwayAutoSubs);
+    EXPECT_EQ(TEAMRECS[1].strategy.autosubs, 0);
+    EXPECT_FALSE(CanClick(strategy::kAwaySubNotify));
+    EXPECT_EQ(TextOf(strategy::kAwayAutoSubs), english ? "Off" : "Aus");
+    Shot("team_strategy");
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(TEAMRECS[0].strategy.boxout, home.boxout);
+    EXPECT_EQ(TEAMRECS[1].strategy.offset, away.offset);
+    EXPECT_EQ(TEAMRECS[1].strategy.autosubs, away.autosubs);
+
+    GoTo(kScreenTeamStrategy);
+    WaitForScreen(kScreenTeamStrategy);
+    ClickPrevious(strategy::kHomeDefence);
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(TEAMRECS[0].strategy.defset, (home.defset + 5) % 6) << "done keeps it";
+
+    // At a dead ball the side with a controller calls a time-out, and has one fewer.
+    TEAMRECS[0].humancontrollers = 1;
+    MATCHGLOBALS.stoppage = kDeadOutOfBounds;
+    const int timeouts = TEAMRECS[0].timeouts;
+    GoTo(kScreenTeamStrategy);
+    WaitForScreen(kScreenTeamStrategy);
+    EXPECT_FALSE(CanClick(strategy::kAwayTimeout));
+    Click(strategy::kHomeTimeout);
+    EXPECT_EQ(TEAMRECS[0].timeouts, timeouts - 1);
+    EXPECT_EQ(MATCHGLOBALS.stoppage, kDeadTimeout);
+    EXPECT_FALSE(CanClick(strategy::kHomeTimeout)) << "one time-out at a time";
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    g_bInMatch = false;
   });
 }
 

@@ -24,6 +24,17 @@ void MATCH_Tick(const MatchInput input[kMatchUsers]);
 // while the match waits.
 void MATCH_RebuildLineups();
 
+// Starts the time-out of the home side (code 0) or the away side (5); the count is the caller's.
+void MATCH_TimeoutStoppage(int code);
+// Whether the side may call a time-out now: it has one left, and the ball is dead with no time-out
+// running.
+bool MATCH_TimeoutMayBeCalled(int side);
+
+// Who may call a time-out or substitute now: -1 nobody, 0 the home side, 5 the away side, or
+// kEitherSideMayCall at a dead ball. The match gives the window to both sides or to neither.
+constexpr int kEitherSideMayCall = 16;
+int SUBS_OpenWindow();
+
 // The final buzzer has gone, or a one-on-one game is won.
 bool MATCH_IsOver();
 

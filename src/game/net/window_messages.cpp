@@ -42,7 +42,54 @@ bool OnLineupData(DISPLAY*, HWND, UINT, WPARAM, LPARAM lparam, LRESULT*) {
   return true;
 }
 
+int SideOf(WPARAM side) { return side == 0 ? 0 : 1; }
+
+bool OnStrategy(DISPLAY*, HWND, UINT, WPARAM, LPARAM lparam, LRESULT*) {
+  const auto* record = reinterpret_cast<const MPSTRATEGY*>(lparam);
+  if (!record) return true;
+  const int side = record->side == 0 ? 0 : 1;
+  TEAMSTRATEGY& strategy = TEAMRECS[side].strategy;
+  strategy.autosubs = record->autosubs;
+  strategy.subnotify = record->subnotify;
+  strategy.playnotify = record->playnotify;
+  strategy.crashboards = record->crashboards;
+  strategy.boxout = record->boxout;
+  strategy.offset = record->offset;
+  strategy.defset = record->defset;
+  PostMessageA(GRAPH_gethwnd(), kMsgStrategyChanged, static_cast<WPARAM>(side), 0);
+  return true;
+}
+
+bool OnTimeout(DISPLAY*, HWND, UINT, WPARAM wparam, LPARAM, LRESULT*) {
+  const int side = SideOf(wparam);
+  if (!g_bInMatch || !MATCH_TimeoutMayBeCalled(side)) return true;
+  TEAMREC& team = TEAMRECS[side];
+  {
+    const ScopedLock lock(FELOCK);
+    --team.timeouts;
+    MATCH_TimeoutStoppage(side == 0 ? 0 : 5);
+  }
+  PostMessageA(GRAPH_gethwnd(), kMsgTimeoutCalled, static_cast<WPARAM>(side),
+               static_cast<LPARAM>(team.timeouts));
+  return true;
+}
+
+struct Handler {
+  UINT message;
+  WINMSGHANDLER handle;
+};
+constexpr Handler kHandlers[] = {
+    {kMsgSetLineup, OnLineupData}, {kMsgSetStrategy, OnStrategy}, {kMsgCallTimeout, OnTimeout}};
+
 }  // namespace
+
+void MP_PostStrategy(const MPSTRATEGY& record) {
+  SendMessageA(GRAPH_gethwnd(), kMsgSetStrategy, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+void MP_CallTimeout(int side) {
+  SendMessageA(GRAPH_gethwnd(), kMsgCallTimeout, static_cast<WPARAM>(side == 0 ? 0 : 1), 0);
+}
 
 void MP_GetLineup(int side, LINEUPDATA* record) {
   if (side != 0 && side != 1) return;
@@ -65,6 +112,10 @@ void MP_PostLineupData(const LINEUPDATA& record) {
                reinterpret_cast<LPARAM>(copy));
 }
 
-void MP_InstallHandlers() { WINMSG_sethandler(kMsgSetLineup, OnLineupData); }
+void MP_InstallHandlers() {
+  for (const Handler& handler : kHandlers) WINMSG_sethandler(handler.message, handler.handle);
+}
 
-void MP_RemoveHandlers() { WINMSG_sethandler(kMsgSetLineup, nullptr); }
+void MP_RemoveHandlers() {
+  for (const Handler& handler : kHandlers) WINMSG_sethandler(handler.message, nullptr);
+}

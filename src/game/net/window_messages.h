@@ -1,6 +1,6 @@
 // The changes that both machines of a network game share, and that a local game makes the same way:
-// a line-up, and the main window's handlers that apply them. The senders may be called on any
-// thread; the handlers run on the window thread.
+// a line-up, a strategy and a time-out, and the main window's handlers that apply them. The senders
+// may be called on any thread; the handlers run on the window thread.
 #pragma once
 
 #include "game/state/team_record.h"
@@ -12,6 +12,15 @@ void MP_GetLineup(int side, LINEUPDATA* record);
 // Posts a copy of the record to the main window, which applies it and then posts
 // kMsgLineupChanged (wparam the side, lparam the kind) to the screen.
 void MP_PostLineupData(const LINEUPDATA& record);
+
+// Sets a side's strategy: the main window writes it into the side's TEAMREC before this returns,
+// and then posts kMsgStrategyChanged (wparam the side). Window thread.
+void MP_PostStrategy(const MPSTRATEGY& record);
+
+// Calls a time-out for a side (0 home, 1 away) before this returns. It is taken only when the
+// match allows one; then kMsgTimeoutCalled (wparam the side, lparam the time-outs left) is posted.
+// Window thread.
+void MP_CallTimeout(int side);
 
 // Makes the main window answer the messages above, and undoes that.
 void MP_InstallHandlers();

@@ -40,6 +40,7 @@ constexpr Row kScreens[] = {
     {kScreenStarters, STARTERS_Enter},
     {kScreenSubstitutions, SUBS_Enter},
     {kScreenReplay, PCREPLAY_Enter},
+    {kScreenTeamStrategy, TEAMSTRATEGY_Enter},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 constexpr int kOffensiveSets = 17;
+constexpr int kChoosableOffensiveSets = 14;  // the team strategy's choice; 14 lets the team pick
 constexpr int kOffensivePlays = 118;
 constexpr int kDefensiveSets = 5;
 constexpr int kMaxPlaySteps = 16;

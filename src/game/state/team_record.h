@@ -50,6 +50,23 @@ struct TEAMSTRATEGY {
 };
 static_assert(sizeof(TEAMSTRATEGY) == 16 && offsetof(TEAMSTRATEGY, playnotify) == 8);
 
+// The strategy message: a side's settings as they travel between the machines.
+struct MPSTRATEGY {
+  int32_t side;  // 0 home, any other away
+  uint8_t autosubs;
+  uint8_t subnotify;
+  uint8_t reserved[2];
+  int32_t playnotify;
+  uint8_t crashboards;
+  uint8_t boxout;
+  uint8_t unused;
+  uint8_t offset;
+  uint8_t defset;
+  uint8_t reserved2[3];
+};
+static_assert(sizeof(MPSTRATEGY) == 20 && offsetof(MPSTRATEGY, playnotify) == 8 &&
+              offsetof(MPSTRATEGY, offset) == 15 && offsetof(MPSTRATEGY, defset) == 16);
+
 // TEAMREC::counter.
 enum TeamCounter : int {
   kTeamRebounds,

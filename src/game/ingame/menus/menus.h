@@ -8,3 +8,7 @@ void STARTERS_Enter();
 // One side's five on court and its bench over the suspended match: a swap, or one of six line-ups
 // at once, for a side that a controller of this machine plays.
 void SUBS_Enter();
+
+// Both sides' offensive and defensive sets and team options over the suspended match, and their
+// time-outs. Every change reaches the match at once; cancel sends what the screen found.
+void TEAMSTRATEGY_Enter();

@@ -219,6 +219,16 @@ void StartJumpBall() {
 
 }  // namespace
 
+// The match stops for a time-out only at a dead ball, whose restart is already set.
+int SUBS_OpenWindow() {
+  const int stoppage = MATCHGLOBALS.stoppage;
+  return stoppage != 0 && stoppage != kDeadTimeout ? kEitherSideMayCall : -1;
+}
+
+bool MATCH_TimeoutMayBeCalled(int side) {
+  return !OneOnOne() && TEAMRECS[side].timeouts > 0 && SUBS_OpenWindow() != -1;
+}
+
 void MATCH_RebuildLineups() {
   if (OneOnOne()) return;
   for (int side = 0; side < 2; ++side) {
@@ -287,6 +297,11 @@ void REF_Timeout(int side) {
   TEAMREC& team = TEAMRECS[side];
   if (team.timeouts == 0) return;
   --team.timeouts;
+  MATCH_TimeoutStoppage(SideWord(side));
+}
+
+void MATCH_TimeoutStoppage(int code) {
+  const int side = code == 0 ? 0 : 1;
   MATCHGLOBALS.stoppage = kDeadTimeout;
   SIM.stoppagelength = kTimeoutTicks;
   MATCHEVENT_Raise(kEventTimeout, SideWord(side));

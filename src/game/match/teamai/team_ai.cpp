@@ -62,7 +62,8 @@ void CallPlay(int side) {
   TEAMREC& team = TEAMRECS[side];
   team.currentplay = -1;
   int set = team.strategy.offset;
-  if (set >= kOffensiveSets) set = team.teamid % kOffensiveSets;
+  // The automatic choice, and any set past those that a team may choose, picks by the team.
+  if (set >= kChoosableOffensiveSets) set = team.teamid % kChoosableOffensiveSets;
   const OFFENSIVESET& chosen = PLAYTABLES.set[std::max(0, set)];
   if (chosen.count <= 0) return;
   const int play = chosen.first + Draw(chosen.count);
