@@ -28,6 +28,7 @@
 #include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "game/state/user_record.h"
+#include "layouts/matchup.h"
 #include "layouts/pcreplay2.h"
 #include "layouts/shotchrt.h"
 #include "layouts/subs.h"
@@ -42,6 +43,7 @@ using namespace player;
 namespace chart = layouts::shotchrt;
 namespace subs = layouts::subs;
 namespace replay = layouts::pcreplay2;
+namespace matchup = layouts::matchup;
 namespace strategy = layouts::teamstgy;
 
 // A plain screen stands in for game set-up: its one button leads to the screen that the test names.
@@ -320,6 +322,56 @@ TEST_P(MatchScreens, TeamStrategyChangesTheMatchAtOnceAndCancelPutsItBack) {
     EXPECT_FALSE(CanClick(strategy::kHomeTimeout)) << "one time-out at a time";
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenGameSetup);
+    g_bInMatch = false;
+  });
+}
+
+std::vector<int> Guards(int side) {
+  std::vector<int> guards;
+  for (int place = 0; place < 5; ++place)
+    guards.push_back(ACTOR_Object(side * 5 + place)->guardindex);
+  return guards;
+}
+
+// The home side's five change the men they guard, and the away centre is doubled and pressed;
+// back undoes it all.
+TEST_P(MatchScreens, MatchupsChangeTheMatchAtOnceAndBackUndoesThem) {
+  const bool english = GetParam() == kEnglish;
+  Play(AfterAMatch(GetParam()), [english] {
+    PlayAMatch();
+    g_bInMatch = true;
+    const std::vector<int> home = Guards(0), away = Guards(1);
+    GoTo(kScreenDefensiveMatchups);
+    WaitForScreen(kScreenDefensiveMatchups);
+    EXPECT_EQ(TextOf(matchup::kSideName), english ? "Home" : "Heim");
+    Click(matchup::kOpponentName1);
+    EXPECT_EQ(Guards(0), home) << "the current row changes places with itself";
+    const std::string fourth = TextOf(matchup::kOpponentName4);
+    Click(matchup::kName2);
+    Click(matchup::kOpponentName4);
+    std::vector<int> expected = home;
+    std::swap(expected[1], expected[3]);
+    EXPECT_EQ(Guards(0), expected);
+    EXPECT_EQ(TextOf(matchup::kOpponentName2), fourth) << "the power forward guards him now";
+
+    ACTOR* centre = ACTOR_Object(home[0]);  // whom the home centre guards
+    Click(matchup::kDoubleTeam1);
+    Click(matchup::kDoubleTeam1);
+    EXPECT_EQ(centre->matchup & 0xFF, kDoubleTeamYes);
+    EXPECT_EQ(TextOf(matchup::kDoubleTeam1), english ? "Yes" : "Ja");
+    for (const int pressure : {kPressureLow, kPressureMedium, kPressureHigh}) {
+      Click(matchup::kPressure1);
+      EXPECT_EQ(centre->matchup >> 8, pressure);
+    }
+    Shot("matchups");
+    Click(matchup::kPressure1);
+    EXPECT_EQ(centre->matchup >> 8, kPressureAuto) << "high goes round to automatic";
+
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(Guards(0), home);
+    EXPECT_EQ(Guards(1), away);
+    EXPECT_EQ(centre->matchup, 0);
     g_bInMatch = false;
   });
 }

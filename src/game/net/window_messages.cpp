@@ -74,12 +74,37 @@ bool OnTimeout(DISPLAY*, HWND, UINT, WPARAM wparam, LPARAM, LRESULT*) {
   return true;
 }
 
+// The opponent at a line-up place of the other side, who is defended so.
+ACTOR* Opponent(int side, int place) { return ACTOR_Object((1 - side) * 5 + place); }
+
+bool OnMatchup(DISPLAY*, HWND, UINT, WPARAM, LPARAM lparam, LRESULT*) {
+  const auto* record = reinterpret_cast<const MPMATCHUP*>(lparam);
+  if (!record) return true;
+  const int side = record->side == 0 ? 0 : 1;
+  for (int place = 0; place < 5; ++place) {
+    if (ACTOR* actor = ACTOR_Object(side * 5 + place)) {
+      const int16_t guarded = record->guardindex[place];
+      // Only a man of the other side can be guarded.
+      if (guarded >= (1 - side) * 5 && guarded < (2 - side) * 5) actor->guardindex = guarded;
+    }
+    if (ACTOR* opponent = Opponent(side, place))
+      opponent->matchup = static_cast<int16_t>(record->doubleteam[place] % kDoubleTeamChoices |
+                                               (record->pressure[place] % kPressures) << 8);
+  }
+  PostMessageA(GRAPH_gethwnd(), kMsgMatchupChanged, static_cast<WPARAM>(side), 0);
+  return true;
+}
+
 struct Handler {
   UINT message;
   WINMSGHANDLER handle;
 };
 constexpr Handler kHandlers[] = {
-    {kMsgSetLineup, OnLineupData}, {kMsgSetStrategy, OnStrategy}, {kMsgCallTimeout, OnTimeout}};
+    {kMsgSetLineup, OnLineupData},
+    {kMsgSetStrategy, OnStrategy},
+    {kMsgCallTimeout, OnTimeout},
+    {kMsgSetMatchup, OnMatchup},
+};
 
 }  // namespace
 
@@ -89,6 +114,24 @@ void MP_PostStrategy(const MPSTRATEGY& record) {
 
 void MP_CallTimeout(int side) {
   SendMessageA(GRAPH_gethwnd(), kMsgCallTimeout, static_cast<WPARAM>(side == 0 ? 0 : 1), 0);
+}
+
+void MP_SendPlayerSetup(const MPMATCHUP& record) {
+  SendMessageA(GRAPH_gethwnd(), kMsgSetMatchup, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+MPMATCHUP MP_GetMatchup(int side) {
+  MPMATCHUP record{};
+  record.side = static_cast<uint8_t>(side);
+  for (int place = 0; place < 5; ++place) {
+    if (const ACTOR* actor = ACTOR_Object(side * 5 + place))
+      record.guardindex[place] = actor->guardindex;
+    if (const ACTOR* opponent = Opponent(side, place)) {
+      record.doubleteam[place] = static_cast<uint8_t>(opponent->matchup & 0xFF);
+      record.pressure[place] = static_cast<uint8_t>(opponent->matchup >> 8 & 0xFF);
+    }
+  }
+  return record;
 }
 
 void MP_GetLineup(int side, LINEUPDATA* record) {

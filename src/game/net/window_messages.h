@@ -1,6 +1,6 @@
 // The changes that both machines of a network game share, and that a local game makes the same way:
-// a line-up, a strategy and a time-out, and the main window's handlers that apply them. The senders
-// may be called on any thread; the handlers run on the window thread.
+// a line-up, a strategy, a time-out and the match-ups; and the main window's handlers that apply
+// them, on the window thread.
 #pragma once
 
 #include "game/state/team_record.h"
@@ -21,6 +21,12 @@ void MP_PostStrategy(const MPSTRATEGY& record);
 // match allows one; then kMsgTimeoutCalled (wparam the side, lparam the time-outs left) is posted.
 // Window thread.
 void MP_CallTimeout(int side);
+
+// Sets a side's match-ups in the running match before this returns; kMsgMatchupChanged (wparam
+// the side) is posted after. Window thread.
+void MP_SendPlayerSetup(const MPMATCHUP& record);
+// Reads a side's match-ups from the running match.
+MPMATCHUP MP_GetMatchup(int side);
 
 // Makes the main window answer the messages above, and undoes that.
 void MP_InstallHandlers();

@@ -41,6 +41,8 @@ constexpr Row kScreens[] = {
     {kScreenSubstitutions, SUBS_Enter},
     {kScreenReplay, PCREPLAY_Enter},
     {kScreenTeamStrategy, TEAMSTRATEGY_Enter},
+    {kScreenDefensiveMatchups, MATCHUP_Enter},
+    {kScreenOffensiveMatchups, MATCHUP_Enter},
 };
 
 }  // namespace

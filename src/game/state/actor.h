@@ -73,7 +73,7 @@ struct ACTOR {
   uint8_t movemode;    // PLAYER_SetMoveMode
   int16_t rosterslot;  // index in the side's roster, 0-11
   int16_t guardindex;  // the object id 0-9 of the opposing player whom he guards
-  int16_t matchup;     // the match-up word of the match-up screen
+  int16_t matchup;     // how he is defended: DoubleTeam in the low byte, Pressure in the high
 
   // Where he is and where he goes. Floor x along the court, y across, z up; 8 fraction bits.
   int32_t pos[3];

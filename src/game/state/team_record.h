@@ -67,6 +67,22 @@ struct MPSTRATEGY {
 static_assert(sizeof(MPSTRATEGY) == 20 && offsetof(MPSTRATEGY, playnotify) == 8 &&
               offsetof(MPSTRATEGY, offset) == 15 && offsetof(MPSTRATEGY, defset) == 16);
 
+// The match-up message: whom each of a side's five on court guards, and how hard each of the five
+// opponents is defended, both in line-up order.
+#pragma pack(push, 1)
+struct MPMATCHUP {
+  uint8_t side;  // 0 home, any other away
+  uint8_t unused;
+  int16_t guardindex[5];  // the object id 0-9 of the man he guards
+  uint8_t doubleteam[5];  // of the opponents: kDoubleTeamAuto, kDoubleTeamNo, kDoubleTeamYes
+  uint8_t pressure[5];    // of the opponents: kPressureAuto, kPressureLow, ... kPressureHigh
+};
+#pragma pack(pop)
+static_assert(sizeof(MPMATCHUP) == 22 && offsetof(MPMATCHUP, guardindex) == 2 &&
+              offsetof(MPMATCHUP, doubleteam) == 12 && offsetof(MPMATCHUP, pressure) == 17);
+enum DoubleTeam : uint8_t { kDoubleTeamAuto, kDoubleTeamNo, kDoubleTeamYes, kDoubleTeamChoices };
+enum Pressure : uint8_t { kPressureAuto, kPressureLow, kPressureMedium, kPressureHigh, kPressures };
+
 // TEAMREC::counter.
 enum TeamCounter : int {
   kTeamRebounds,

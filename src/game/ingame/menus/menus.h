@@ -12,3 +12,7 @@ void SUBS_Enter();
 // Both sides' offensive and defensive sets and team options over the suspended match, and their
 // time-outs. Every change reaches the match at once; cancel sends what the screen found.
 void TEAMSTRATEGY_Enter();
+
+// Whom each of a side's five guards, and how hard each opponent is defended, over the suspended
+// match. Back undoes every change since the entry.
+void MATCHUP_Enter();

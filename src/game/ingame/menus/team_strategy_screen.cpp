@@ -14,6 +14,7 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/screen/selector.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/menus/leaving.h"
 #include "game/ingame/menus/menus.h"
 #include "game/match/simulation.h"
 #include "game/net/window_messages.h"
@@ -232,20 +233,11 @@ void OnMessage(HWND, UINT message, WPARAM wparam, LPARAM) {
 // Leaving
 
 // Game set-up ends the match, after a question.
-constexpr int kChoiceLeaveMatch = 5;
-
-void OnToolbarTarget(int screen) {
-  if (g_screen.IsLeaving() || screen == SCREEN_GetCurrent()) return;
-  if (screen != kScreenGameSetup || !g_bInMatch) return g_screen.LeaveFor(screen);
-  g_screen.AskAndLeave("GLOBALTXT_EXITTOGAMESETUP1", "GLOBALTXT_EXITTOGAMESETUP2",
-                       kChoiceLeaveMatch, kWipeOutToLeft);
-}
+void OnToolbarTarget(int screen) { menus::LeaveFor(g_screen, screen); }
 
 void OnExit(int choice) {
-  if (choice == kChoiceLeaveMatch) {
-    GAMESETUP.matchend = kMatchEndRequested;
-    SCREEN_SetPendingNext(kScreenGameSetup);
-    SCREEN_SetRunning(false);
+  if (choice == menus::kChoiceLeaveMatch) {
+    menus::EndMatch();
     return;
   }
   if (choice == kChoiceBack) g_strategy.working = g_strategy.at_entry;
@@ -254,7 +246,7 @@ void OnExit(int choice) {
 }
 
 int NextScreen(int choice) {
-  return choice == kChoiceLeaveMatch ? kScreenGameSetup : SCREEN_AfterGame();
+  return choice == menus::kChoiceLeaveMatch ? kScreenGameSetup : SCREEN_AfterGame();
 }
 
 void CreateControls() {
