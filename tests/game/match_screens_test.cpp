@@ -18,6 +18,7 @@
 #include "game/ingame/replay/replay_viewer.h"
 #include "game/league/match/match_teams.h"
 #include "game/match/simulation.h"
+#include "game/net/window_messages.h"
 #include "game/state/actor.h"
 #include "game/state/camera.h"
 #include "game/state/details.h"
@@ -320,6 +321,8 @@ TEST_P(MatchScreens, TeamStrategyChangesTheMatchAtOnceAndCancelPutsItBack) {
     EXPECT_EQ(TEAMRECS[0].timeouts, timeouts - 1);
     EXPECT_EQ(MATCHGLOBALS.stoppage, kDeadTimeout);
     EXPECT_FALSE(CanClick(strategy::kHomeTimeout)) << "one time-out at a time";
+    OnWindowThread([] { MP_CallTimeout(0); });
+    EXPECT_EQ(TEAMRECS[0].timeouts, timeouts - 1) << "the match refuses a second one";
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenGameSetup);
     g_bInMatch = false;
