@@ -21,6 +21,11 @@ std::vector<int16_t> HomeLineup() {
   return {MATCHSETUP.home_lineup, MATCHSETUP.home_lineup + MATCHSETUP.home.player_count};
 }
 
+// A change comes back as a posted message, which may still be on its way when the click is done.
+void WaitForHomeLineup(const std::vector<int16_t>& expected) {
+  WaitUntil("the line-up", [&] { return HomeLineup() == expected; });
+}
+
 // Through the choice of sides, where the first controller stands on the home side.
 void ReachStarters() {
   Click(Toolbar(kToolbarNext));
@@ -39,6 +44,9 @@ TEST(Starters, BringBenchPlayersInForTheSideWithAController) {
     EXPECT_TRUE(CanClick(starters::kHomeBench));
     EXPECT_FALSE(CanClick(starters::kAwayBench)) << "nobody plays the away side here";
     const std::vector<int16_t> before = HomeLineup();
+    // A click on the centre's row picks him and ends the walk through the starters.
+    const RECT grid = RectOf(starters::kHomeGrid);
+    ClickAt({grid.left + 80, grid.top + 12});
 
     // Forwards: the centre goes to the end of the bench and the bench closes up behind the first.
     ClickNext(starters::kHomeBench);
@@ -46,17 +54,17 @@ TEST(Starters, BringBenchPlayersInForTheSideWithAController) {
     std::rotate(expected.begin() + 5, expected.begin() + 6, expected.end());
     expected[0] = before[5];
     expected[11] = before[0];
-    EXPECT_EQ(HomeLineup(), expected);
+    WaitForHomeLineup(expected);
 
     // Backwards undoes it: the last of the bench comes in and the bench moves back one place.
     ClickPrevious(starters::kHomeBench);
-    EXPECT_EQ(HomeLineup(), before);
+    WaitForHomeLineup(before);
 
     // From the list: the third bench player and the centre change places.
     PickFromList(starters::kHomeBench, 2);
     expected = before;
     std::swap(expected[0], expected[7]);
-    EXPECT_EQ(HomeLineup(), expected);
+    WaitForHomeLineup(expected);
     LetTimePass(100);  // the grid redraws on its timer
     Shot("starters");
 
