@@ -1,7 +1,8 @@
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "game/animation/animation.h"
-#include "game/animation/replay/replay.h"
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/music.h"
@@ -14,12 +15,17 @@
 #include "game/match/loop/match_loop.h"
 #include "game/match/play_tables.h"
 #include "game/match/simulation.h"
+#include "game/render/renderer.h"
+#include "game/render/texture_budget.h"
 #include "game/settings/detail_settings.h"
 #include "game/state/feglobal.h"
+#include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
+#include "platform/text.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/net/connection/connection.h"
+#include "vaun/texture/dtex.h"
 
 namespace {
 
@@ -71,6 +77,29 @@ void LoadSound() {
 
 void StartSound() { CROWDSND_Start(); }
 
+std::string_view TeamCode(const SETEAM& team) {
+  return {team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2)};
+}
+
+// The arena, the court, the baskets and both sides' players, in the home arena and each side's
+// colours.
+void StartRenderer() {
+  const ScopedLock lock(FELOCK);
+  char arena[sizeof MATCHSETUP.arena_code];
+  std::memcpy(arena, MATCHSETUP.arena_code, sizeof arena);
+  char home[sizeof MATCHSETUP.home_team.TEAMABR2], away[sizeof home];
+  platform::CopyText(home, TeamCode(MATCHSETUP.home_team));
+  platform::CopyText(away, TeamCode(MATCHSETUP.away_team));
+  RENDER_Init(/*frontend=*/false, arena, home, away);
+  TexMem_RegisterSlotTypes();
+  DTEX_upload();
+}
+
+void StopRenderer() {
+  const ScopedLock lock(FELOCK);
+  RENDER_Shutdown();
+}
+
 void StartOverlay() {
   if (const auto init = GAME_LoopCalls().overlay_init) init();
 }
@@ -98,7 +127,7 @@ void GAME_Enter() {
   MOCAP_Load(/*frontend=*/0);
   LoadSound();
   MATCH_Setup();
-  REPLAY_Reset();
+  StartRenderer();
   GAME_ReloadDetail();
   StartOverlay();
 
@@ -117,6 +146,7 @@ void GAME_Exit() {
   ControllerInput_Flush();
   MATCHEVENT_Raise(kEventGameOverAudio);
   StopOverlay();
+  StopRenderer();
   FreeSound();
   LOADSCRN_DestroyBar();
   g_bInMatch = false;

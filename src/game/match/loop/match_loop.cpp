@@ -14,6 +14,7 @@
 #include "game/match/loop/loop_calls.h"
 #include "game/match/results/save_results.h"
 #include "game/match/simulation.h"
+#include "game/render/frame/game_frame.h"
 #include "game/state/court.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
@@ -53,6 +54,8 @@ struct Pass {
   int camera_ticks = 0;  // ticks the cameras have not yet been moved on by
   bool pause = false;    // a user asked for the pause menu
   int paused_by = -1;
+  bool drawn = false;  // a frame has been drawn since the match or a screen over it began
+  uint32_t frames = 0;
 };
 
 MatchTime match_time;
@@ -126,6 +129,7 @@ int ScreenAfterPeriod() {
 void RunScreen(int screen) {
   if (!SCREEN_GetEntry(screen)) return;
   GAME_RunFrontEndScreen(screen);
+  pass.drawn = false;
   match_time.Start();
   for (MatchInput& input : last_input) input = ~MatchInput{0};
 }
@@ -148,6 +152,7 @@ void ShowPauseMenu() {
   GAMESETUP.paused = 1;
   MATCHEVENT_Raise(kEventPauseBegin);
   calls.pause_menu();
+  pass.drawn = false;
   MATCHEVENT_Raise(kEventPauseEnd);
   GAMESETUP.paused = 0;
   GAMESETUP.pausedby = -1;
@@ -159,17 +164,24 @@ void ShowInstantReplay() {
   const MatchLoopCalls& calls = GAME_LoopCalls();
   if (!REPLAYDATA.autoreplay || !calls.instant_replay) return;
   calls.instant_replay();
+  pass.drawn = false;
   match_time.Start();
 }
 
-// The players' clips and the cameras catch up with the ticks played since the last frame.
-void Animate() {
+// The players' clips and the cameras catch up with the ticks played since the last frame, and
+// the frame is drawn with the captions over it. A frame that no tick has changed is not drawn
+// again; a slow frame leaves more ticks due for the next pass, so frames are dropped, never ticks.
+void DrawFrame() {
+  if (pass.played == 0 && pass.drawn) return;
   GAME_AnimateActors(pass.played);
   pass.played = 0;
   CAM_UpdateAll(0, 0);
   const int steps = std::min(pass.camera_ticks / 2, kMostCameraSteps);
   if (steps > 0) CAM_Advance(steps, 0);
   pass.camera_ticks %= 2;
+  Draw_GameFrame();
+  pass.drawn = true;
+  ++pass.frames;
 }
 
 // What plays on between frames: the commentary's channels, the timed music clips, the tasks.
@@ -181,6 +193,8 @@ void ServiceSound() {
 
 }  // namespace
 
+uint32_t GAME_FramesDrawn() { return pass.frames; }
+
 void GAME_RunMatch() {
   match_time.Start();
   pass = {};
@@ -190,7 +204,7 @@ void GAME_RunMatch() {
   CAM_ResetAll(0);
   while (MatchGoesOn()) {
     PlayDueTicks();
-    Animate();
+    DrawFrame();
     ShowPeriodEnd();
     ShowPauseMenu();
     ShowInstantReplay();

@@ -2,16 +2,23 @@
 // Game thread.
 #pragma once
 
+#include <cstdint>
+
 // Loads what a match needs from MATCHSETUP and GAMESETUP behind the loading bar (the plays, the
-// court's and the crowd's sound, the commentary), sets up the simulation and marks the match as
-// entered. The network's packet time-out is long while
-// it loads and goes back to what it was.
+// clips, the court's and the crowd's sound, the commentary, the arena and the players' models),
+// sets up the simulation, starts the captions and marks the match as entered. The network's
+// packet time-out is long while it loads and goes back to what it was.
 void GAME_Enter();
 
 // Plays the match until its end, a request to end it or a restart: the simulation at 60 ticks a
-// second of the runtime's clock with one input word a controller from the controller queues, and
-// the commentary and the timed sound between ticks. A finished match goes to the league.
+// second of the runtime's clock with one input word a controller from the controller queues; then
+// the players' clips, the cameras and a drawn frame with its captions, and the commentary and
+// the timed sound. The screen of each period's end, the pause menu and the instant replay run
+// over the suspended match. A finished match goes to the league.
 void GAME_RunMatch();
+
+// The frames drawn since the match that runs, or ran last, began.
+uint32_t GAME_FramesDrawn();
 
 // Frees what GAME_Enter loaded and marks the match as left.
 void GAME_Exit();

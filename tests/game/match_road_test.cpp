@@ -1,0 +1,49 @@
+// The road from the choice of sides through the starting line-ups to a match, played and drawn,
+// and back to the menus.
+
+#include "game/base/screen.h"
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
+#include "game/match/loop/match_loop.h"
+#include "game/match/simulation.h"
+#include "game/state/court.h"
+#include "game/state/match_globals.h"
+#include "game/state/team_record.h"
+
+namespace {
+
+using namespace player;
+
+// The introduction leads on to the match; a game without it goes there at once.
+void EnterMatch() { SCREEN_Set(kScreenStartMatch); }
+
+Start AtSides(const std::string& driver) {
+  return {.driver = driver, .screen = kScreenControllerSetup, .clock_speed = 16, .prepare = [] {
+            if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
+          }};
+}
+
+using MatchRoad = WithEachDriver;
+
+TEST_P(MatchRoad, LeadsFromTheChoiceOfSidesThroughAPlayedMatchBackToGameSetUp) {
+  Play(AtSides(GetParam()), [] {
+    GAMESETUP.quarter = 11;  // quarters of thirty seconds
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenStarters);
+    // The click is done once the front end is back from the match and idle.
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_TRUE(MATCH_IsOver());
+    EXPECT_FALSE(g_bInMatch);
+    EXPECT_EQ(SCREEN_GetPrevious(), kScreenStartMatch);
+    EXPECT_EQ(MATCHGLOBALS.period, kGameOverPeriod);
+    EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
+    EXPECT_GT(MATCHGLOBALS.tick, 4u * 30 * kMatchTicksPerSecond);
+    EXPECT_GT(GAME_FramesDrawn(), 100u) << "the match was drawn";
+  });
+}
+
+PLAY_WITH_EACH_DRIVER(MatchRoad);
+
+}  // namespace
