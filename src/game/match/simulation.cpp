@@ -6,6 +6,8 @@
 #include "game/animation/animation.h"
 #include "game/audio/hooks/match_hooks.h"
 #include "game/match/sim_state.h"
+#include "game/render/effects/flash.h"
+#include "game/render/effects/shake.h"
 #include "game/state/match_setup.h"
 #include "game/state/user_record.h"
 
@@ -198,7 +200,13 @@ void MATCH_Setup() {
   }
   if (GAMESETUP.practice || GAMESETUP.mode == kModePractice) g.statsoff = 1;
   USERS_Setup();
-  HOOKS_Views().expression = FACE_PlayExpression;
+  MatchHookViews& views = HOOKS_Views();
+  views.expression = FACE_PlayExpression;
+  views.flash_start = FLASH_Start;
+  views.flash_stop = FLASH_Stop;
+  views.shake_start = Shake_Start;
+  views.shake_hold = Shake_Hold;
+  views.shake_release = Shake_Release;
   MATCHEVENT_Raise(kEventMatchStart);
   MATCHEVENT_Raise(kEventStartQuarterFirst);
   REF_StartPeriod();

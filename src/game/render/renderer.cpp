@@ -11,6 +11,10 @@
 #include "game/render/arena/arena.h"
 #include "game/render/arena/basket.h"
 #include "game/render/camera.h"
+#include "game/render/effects/crowd_random.h"
+#include "game/render/effects/flash.h"
+#include "game/render/effects/shake.h"
+#include "game/render/effects/uvanim.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/scene/arena_models.h"
@@ -114,10 +118,12 @@ std::string MatchLightFile() {
 }
 
 void StartMatch(const char* home, const char* away) {
+  RAND_Seed();
   RENDINIT_LoadResources(false, home, away);
   g_transition = DTEX_create(256, 256, TEXTURE_ARGB_1555, PALETTE_NONE, 0, "TRANSITION");
   ARENA_Setup(!GAMESETUP.courtflag);
   BASKET_Split();
+  Shake_Init();
   SceneTree_Build();
   TEXTURES_MakeIndicators(static_cast<SHAPEFILE*>(RENDINIT_Block(kSlotCommonShapes)));
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
@@ -127,6 +133,9 @@ void StopMatch() {
   GAMESETUP.playground = 0;
   GAMESETUP.courtflag = 0;
   SceneTree_Clear();
+  Shake_Free();
+  FLASH_Stop();
+  UVANIM_Free();
   // Both ends' slots point into the basket model, which goes with the resources.
   std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
   StateSort_Clear();

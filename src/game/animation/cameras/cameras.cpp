@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/render/effects/shake.h"
 #include "game/state/ball.h"
 #include "game/state/court.h"
 #include "game/state/game_setup.h"
@@ -376,6 +377,7 @@ int CAM_UpdateAll(int, int) {
 }
 
 void CAM_Advance(int halfticks, int) {
+  Shake_Step();
   for (int i = 0; i < halfticks; ++i) {
     for (CAMREC& camera : g_cameras) {
       if (!Live(camera)) continue;

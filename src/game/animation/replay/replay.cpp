@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/animation/cameras/cameras.h"
+#include "game/render/effects/uvanim.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
 #include "game/state/camera.h"
@@ -241,6 +242,7 @@ int REPLAY_ApplyFrame(int frame) {
     return 0;
   }
   Apply(*recorded);
+  UVANIM_Update();
   const int length = std::max<int>(recorded->framelength, 1);
   MATCHGLOBALS.framelength = static_cast<int16_t>(REPLAYDATA.autoreplay ? length * 4 : length);
   REPLAYDATA.halfframe = (MATCHGLOBALS.framelength + 1) / 2;

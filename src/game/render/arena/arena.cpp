@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/render/effects/flash.h"
+#include "game/render/effects/uvanim.h"
 #include "game/render/model/model.h"
+#include "game/render/scene/scene_tree.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/startup/resources.h"
 #include "game/state/details.h"
@@ -117,6 +120,46 @@ void ClassifyChain(MODELPIECE* chain) {
 
 MODELPIECE* FirstPiece(MODEL* model) { return model ? model->First() : nullptr; }
 
+// The courtside camera crews: a first piece "flashes" whose every fourth position is a point
+// where the stands' cameras flash, then the four crews that the scene tree draws.
+void SetupCourtsideCameras() {
+  std::fill(std::begin(g_courtsideCameras), std::end(g_courtsideCameras), nullptr);
+  FLASH_SetStandPoints(nullptr, 0);
+  MODELPIECE* chain = FirstPiece(RENDINIT_Model(kSlotCourtsideCameras));
+  if (!chain) return;
+  if (strncasecmp(chain->name, "flashes", 7) == 0 && strnlen(chain->name, kNameBytes) == 7) {
+    VECTOR3 points[kFlashStandPoints];
+    int count = 0;
+    for (int i = 0; i < kFlashStandPoints; ++i) {
+      const size_t at = static_cast<size_t>(i) * 4;
+      if (at < chain->positions.size()) points[count++] = chain->positions[at];
+    }
+    FLASH_SetStandPoints(points, count);
+    g_arena.flashes = chain;
+    chain = chain->next;
+  }
+  for (int i = 0; i < kExtraPieces && chain; ++i, chain = chain->next) {
+    g_courtsideCameras[i] = chain;
+    ARENA_ClassifyPiece(chain, nullptr);
+  }
+}
+
+// The media people behind the baselines work their cameras: four frames up the strip.
+void AnimateMediaPeople() {
+  if (DETAILSVARS.texturedetail == 0) return;
+  UVANIM_SetParams({.frames = 4,
+                    .randomdirection = true,
+                    .speed = 100,
+                    .startdelay = 100,
+                    .stepu = 0,
+                    .stepv = 0.1254902f,
+                    .backup = true});
+  const UVANIMFILTER filter = {.firstpart = "tmed"};
+  UVANIM_SetFilter(&filter);
+  UVANIM_RegisterChain(g_arena.stands);
+  UVANIM_SetFilter(nullptr);
+}
+
 }  // namespace
 
 void ARENA_ClassifyPiece(MODELPIECE* piece, MODELPIECE* previous) {
@@ -134,6 +177,8 @@ void ARENA_Setup(bool indoor) {
   }
   g_arena.stands = FirstPiece(RENDINIT_Model(kSlotCourt));
   ClassifyChain(g_arena.stands);
+  SetupCourtsideCameras();
+  AnimateMediaPeople();
   if (g_arena.courtfloor) {
     VECTOR3* box = g_arena.courtfloor->box;
     for (int corner = 5; corner < 8; ++corner) box[corner].y = box[4].y;

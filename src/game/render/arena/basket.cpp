@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/render/effects/shake.h"
 #include "game/render/model/model.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/scene/scene_tree.h"
@@ -13,6 +14,7 @@
 #include "game/state/camera.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "game/state/replay.h"
 #include "vaun/geom/geom.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr int kEnds = 2;
 struct EndView {
   MATRIX3 matrix;
   VECTOR3 translation;
+  VECTOR3 raised;  // for the glass and ring while the board shakes
   bool mirrored;
 };
 EndView g_ends[kEnds];
@@ -62,6 +65,21 @@ int32_t DepthKey(const EndView& end, const VECTOR3& point) {
   return static_cast<int32_t>(std::lround(seen.z));
 }
 
+// The bars share one model between the ends: bent for the shaking end's draw, straight for the
+// other's, and straight again whenever a replay may have left them bent.
+void BendBars(int end, int slot, int pass) {
+  const bool bar = slot >= kBasketPole && slot <= kBasketArm;
+  if (pass == 0 && bar && Shake_IsRunning()) {
+    if (end == Shake_End()) {
+      Shake_Apply();
+    } else {
+      Shake_Restore();
+    }
+  } else if (REPLAYDATA.transport != 0) {
+    Shake_Restore();
+  }
+}
+
 }  // namespace
 
 void BASKET_Split() {
@@ -91,6 +109,7 @@ void BASKET_UpdateMatrices() {
     out.matrix.row[0] = out.matrix.row[0] * -1.0f;
     if (!out.mirrored) out.matrix.row[2] = out.matrix.row[2] * -1.0f;
     out.translation = view.translation;
+    out.raised = out.translation + VECTOR3{0, Shake_Displacement(end), 0} * view.matrix;
     for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot) {
       const int item = kItemFirstBasket + end * kBasketSlotsAnEnd + slot;
       const MODELPIECE* piece = g_basketSlots[end * kBasketSlotsAnEnd + slot];
@@ -104,7 +123,10 @@ void BASKET_DrawPiece(int end, int slot, int pass) {
   MODELPIECE* piece = g_basketSlots[end * kBasketSlotsAnEnd + slot];
   if (!piece || (piece->flags & model::kHidden)) return;
   if (slot >= kBasketPole && slot <= kBasketFrame && FrameHidden(end)) return;
+  BendBars(end, slot, pass);
   const EndView& view = g_ends[end];
+  const bool moves_whole = pass != 1 && (slot == kBasketGlass || slot == kBasketRing);
+  const VECTOR3& translation = moves_whole ? view.raised : view.translation;
   MATRIX3 matrix = view.matrix;
   bool mirrored = view.mirrored;
   if (pass == 1) {
@@ -112,7 +134,7 @@ void BASKET_DrawPiece(int end, int slot, int pass) {
     mirrored = !mirrored;
   }
   GEOM_setrotation(&matrix);
-  GEOM_settranslation(&view.translation);
+  GEOM_settranslation(&translation);
   MODEL_DrawEntry({.piece = piece,
                    .reflection = pass == 1,
                    .cull = mirrored ? kCullAlwaysReversed : kCullAlwaysNormal});

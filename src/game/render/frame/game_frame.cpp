@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/render/camera.h"
+#include "game/render/effects/uvanim.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
 #include "game/render/view.h"
@@ -101,6 +102,7 @@ void Draw_CameraCut() { g_frame.cutpending = true; }
 bool Draw_NeedsFullDraw() { return RENDER_CameraIsHeld(); }
 
 void Draw_Viewports() {
+  UVANIM_Apply();
   if (!ReplayActive()) View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
   if (TwoViews()) return DrawTwoViews();
   View_ApplyRect(HeldOrCurrentFieldOfView());

@@ -15,6 +15,7 @@ struct ARENAMODELS {
   MODELPIECE* floorquad;   // drawn first, under everything; hardware only
   MODELPIECE* courtfloor;  // the court's floor piece
   MODELPIECE* apron;       // the software driver's background
+  MODELPIECE* flashes;     // the courtside cameras' points where the stands flash
   MODELPIECE* benches[kBenchSides][kBenchPieces];
   MODELPIECE* corners[kCornerPieces];
 };

@@ -5,6 +5,7 @@
 
 #include "game/render/arena/basket.h"
 #include "game/render/camera.h"
+#include "game/render/effects/flash.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/scene/arena_models.h"
@@ -303,6 +304,7 @@ void RENDER_DrawSceneBody() {
   }
   RENDER_SetZ(1);
   RENDER_LoadViewMatrix();
+  FLASH_Draw();
   g_scene.staged = false;
 }
 

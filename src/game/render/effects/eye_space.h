@@ -1,0 +1,17 @@
+// Flat shapes drawn from points already in the camera's space, for the arena's effects: camera
+// flashes, glows and pools of light. Game thread, inside a frame.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "vaun/geom/vector.h"
+
+// Untextured, both sides, added to the picture; and back to the normal states.
+void EYE_BeginAdded();
+void EYE_EndAdded();
+
+// Projects the points, colours them and draws the triangles of the index list, cut at the edges
+// of the view. Leaves the view matrix loaded again.
+void EYE_DrawTriangles(std::span<const VECTOR3> points, uint32_t colour,
+                       std::span<const int> indices);
