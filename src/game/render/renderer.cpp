@@ -10,6 +10,7 @@
 
 #include "game/render/arena/arena.h"
 #include "game/render/arena/basket.h"
+#include "game/render/arena/crowd.h"
 #include "game/render/camera.h"
 #include "game/render/effects/crowd_random.h"
 #include "game/render/effects/flash.h"
@@ -126,6 +127,7 @@ void StartMatch(const char* home, const char* away) {
   Shake_Init();
   SceneTree_Build();
   TEXTURES_MakeIndicators(static_cast<SHAPEFILE*>(RENDINIT_Block(kSlotCommonShapes)));
+  CRDANIM_Init(MATCHSETUP.arena_code);
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
 }
 
@@ -136,6 +138,7 @@ void StopMatch() {
   Shake_Free();
   FLASH_Stop();
   UVANIM_Free();
+  CRDANIM_Shutdown();
   // Both ends' slots point into the basket model, which goes with the resources.
   std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
   StateSort_Clear();

@@ -9,6 +9,7 @@
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/texture_budget.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
@@ -20,6 +21,7 @@
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
+#include "vaun/texture/dtex.h"
 
 namespace {
 
@@ -29,9 +31,10 @@ class ArenaFrameTest : public DriverTest {
   void SetUp() override {
     DriverTest::SetUp();
     // Without an install.dat the game's folders are the drive's top.
-    for (const char* name : {"common.viv", "teamdata.viv"}) {
+    for (const char* name : {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin",
+                             "rohlights.bin"}) {
       const std::string staged =
-          std::string(name) == "common.viv" ? "demo/miscgame/" : "demo/teamdata/";
+          std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
       CopyFromStage(staged + name);
       WriteScratchFile(name, ReadScratchBytes(staged + name));
     }
@@ -48,13 +51,15 @@ class ArenaFrameTest : public DriverTest {
     std::strcpy(feglobal.basefolder, "C:\\GAME");
     if (!FELOCK) FELOCK = CRITSECT_create();
     FILESYS_init(0, 0, 128);
-    for (const char* archive : {"C:\\GAME\\common.viv", "C:\\GAME\\teamdata.viv"}) {
+    for (const char* archive :
+         {"C:\\GAME\\common.viv", "C:\\GAME\\teamdata.viv", "C:\\GAME\\crdanim.viv"}) {
       int handle = 0;
       ASSERT_TRUE(FILE_openarchive(archive, 0, kFileDefaultPriority, &handle)) << archive;
       archives_.push_back(handle);
     }
     std::strcpy(MATCHSETUP.court_code, "rd");
     std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
+    DETAILSVARS.crowdanim = std::string(GetParam()) == "rastd6z";
   }
   void TearDown() override {
     for (int handle : archives_) FILE_closearchive(handle, kFileDefaultPriority);
@@ -66,7 +71,11 @@ class ArenaFrameTest : public DriverTest {
   // From up in the stands behind one baseline, or from straight above centre court.
   platform::Frame Look(const char* arena, bool above, const std::string& name) {
     char code[3] = {arena[0], arena[1], 0};
+    g_bInMatch = true;
     RENDER_Init(false, code, "xx", "xx");
+    // As the match's start does once the renderer runs.
+    TexMem_RegisterSlotTypes();
+    DTEX_upload();
     EXPECT_NE(g_arena.background, nullptr) << "the court of " << arena;
     EXPECT_NE(g_basketSlots[kBasketRing], nullptr) << "the basket";
     for (CAMREC& camera : g_cameras) {
@@ -75,7 +84,6 @@ class ArenaFrameTest : public DriverTest {
                           : CAMPOSE{-4600 << 13, 0, 1400 << 13, 16384 << 16, -3000 << 16, 65536};
     }
     g_currentCamera = &g_cameras[0];
-    g_bInMatch = true;
     MATCHGLOBALS.drawflag = 1;
     Draw_GameFrame();
     platform::Frame frame = platform::ShownFrame();

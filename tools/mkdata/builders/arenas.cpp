@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/state/court.h"
+#include "mkdata/builders/stands.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/model_file.h"
 #include "mkdata/league/teams.h"
@@ -327,7 +328,9 @@ void BuildArenas() {
   WriteData("teamdata", "teamdata.viv", Archive(courts));
 
   const Bytes basket = WriteModel(ModelFromMesh(Basket(look)));
-  WriteData("miscgame", "common.viv", Archive({{"bbdhw.bin", basket}, {"bbd.bin", basket}}));
+  std::vector<ArchiveEntry> common = {{"bbdhw.bin", basket}, {"bbd.bin", basket}};
+  for (ArchiveEntry& entry : StandsFiles()) common.push_back(std::move(entry));
+  WriteData("miscgame", "common.viv", Archive(common));
 }
 
 }  // namespace mkdata

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/animation/cameras/cameras.h"
+#include "game/render/arena/crowd.h"
 #include "game/render/effects/uvanim.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -243,6 +244,7 @@ int REPLAY_ApplyFrame(int frame) {
   }
   Apply(*recorded);
   UVANIM_Update();
+  CRDANIM_Hooks.tick();
   const int length = std::max<int>(recorded->framelength, 1);
   MATCHGLOBALS.framelength = static_cast<int16_t>(REPLAYDATA.autoreplay ? length * 4 : length);
   REPLAYDATA.halfframe = (MATCHGLOBALS.framelength + 1) / 2;

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/render/arena/crowd.h"
 #include "game/render/effects/flash.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/model/model.h"
+#include "game/render/renderer.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/startup/resources.h"
+#include "game/render/textures/texture_table.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "vaun/texture/render_state.h"
@@ -24,7 +27,8 @@ constexpr int kDescriptorChar = 5;
 constexpr uint32_t kBoardFlags = kPerspectiveHint;
 constexpr uint32_t kCrowdFlags = kPerspectiveHint | kSoftShade;
 constexpr uint32_t kNoNamePartFlag = 0x10;
-// The court's model among the two sides' files.
+// The court's model and pictures among the two sides' files.
+constexpr int kSideCourtShapes = 1;
 constexpr int kSideCourtModel = 2;
 
 std::string_view Name(const MODELPIECE* piece) {
@@ -56,6 +60,7 @@ bool ClassifyByKind(MODELPIECE* piece) {
     piece->flags |= kLightPiece;
   } else if (Starts(kind_and_descriptor, "5rig")) {
   } else if (kind == '3') {
+    if (!RENDER_IsFrontEnd()) CRDANIM_PreparePiece(piece);
     for (MODELPART& part : piece->parts) {
       if (!DETAILSVARS.crowdanim) {
         part.tag[0] = 0;
@@ -162,6 +167,24 @@ void AnimateMediaPeople() {
 
 }  // namespace
 
+void ARENA_ExpandPositions(MODELPIECE* piece) {
+  const int total = piece->VertexTotal();
+  if (std::ssize(piece->vertices) < total || std::ssize(piece->positions) < piece->vertexcount)
+    return;
+  int copy = piece->vertexcount;
+  for (int i = 0; i < piece->vertexcount; ++i) {
+    const VECTOR3& p = piece->positions[i];
+    const int copies = i < std::ssize(piece->duplicates) ? piece->duplicates[i] : 0;
+    for (int k = -1; k < copies; ++k) {
+      const int at = k < 0 ? i : copy++;
+      if (at >= total) break;
+      piece->vertices[at].x = p.x;
+      piece->vertices[at].y = p.y;
+      piece->vertices[at].z = p.z;
+    }
+  }
+}
+
 void ARENA_ClassifyPiece(MODELPIECE* piece, MODELPIECE* previous) {
   (void)previous;
   if (ClassifyByKind(piece)) ClassifyByName(piece);
@@ -171,14 +194,23 @@ void ARENA_ClassifyPiece(MODELPIECE* piece, MODELPIECE* previous) {
 
 void ARENA_Setup(bool indoor) {
   g_arena = {};
+  // The arena's own pictures first, then those of the court record.
+  const auto* court_shapes = static_cast<const SHAPEFILE*>(RENDINIT_SideBlock(kSideCourtShapes));
+  const auto* record_shapes = static_cast<const SHAPEFILE*>(RENDINIT_Block(kSlotCourtShapes));
   if (indoor) {
     g_arena.background = FirstPiece(RENDINIT_SideModel(kSideCourtModel));
     ClassifyChain(g_arena.background);
   }
-  g_arena.stands = FirstPiece(RENDINIT_Model(kSlotCourt));
+  MODEL* stands = RENDINIT_Model(kSlotCourt);
+  g_arena.stands = FirstPiece(stands);
   ClassifyChain(g_arena.stands);
+  if (stands) TEXTURES_AssignModel(stands, court_shapes, record_shapes);
   SetupCourtsideCameras();
+  if (MODEL* cameras = RENDINIT_Model(kSlotCourtsideCameras))
+    TEXTURES_AssignModel(cameras, court_shapes, record_shapes);
   AnimateMediaPeople();
+  if (indoor && RENDINIT_SideModel(kSideCourtModel))
+    TEXTURES_AssignModelPacked(RENDINIT_SideModel(kSideCourtModel), court_shapes, record_shapes);
   if (g_arena.courtfloor) {
     VECTOR3* box = g_arena.courtfloor->box;
     for (int corner = 5; corner < 8; ++corner) box[corner].y = box[4].y;

@@ -11,3 +11,6 @@ void ARENA_Setup(bool indoor);
 // Applies the naming rules to one piece. `previous` is the piece before it in its chain, through
 // which a rule may unlink it; null where nothing may be unlinked.
 void ARENA_ClassifyPiece(MODELPIECE* piece, MODELPIECE* previous);
+
+// Copies each shared position into the vertex records that use it.
+void ARENA_ExpandPositions(MODELPIECE* piece);

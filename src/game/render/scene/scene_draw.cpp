@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/render/arena/basket.h"
+#include "game/render/arena/crowd.h"
 #include "game/render/camera.h"
 #include "game/render/effects/flash.h"
 #include "game/render/lights.h"
@@ -240,6 +241,7 @@ void RENDER_UpdatePieceVisibility() {
   MODELPIECE* optional = g_arena.stands ? g_arena.stands : g_arena.background;
   for (MODELPIECE* piece = optional; piece; piece = piece->next) ShowOptionalPiece(piece);
   ShowBenches();
+  CRDANIM_UpdatePieces();
   if (g_bInMatch) ShowBackground();
   ShowCorners();
 }

@@ -1,0 +1,230 @@
+// Four banks of seats rise from the floor round the court to the walls. On their steps sit the
+// people, one quad each: pieces of class 3 whose quads are put in groups of neighbours, so that
+// the crowd's code can give neighbours other people. Courtside, people stand on the floor. Under
+// them the steps come twice: textured with a painted crowd, and plain, for the lower details.
+//
+// Space is the renderer's: 64 units a foot, x across the court, y up, z along it.
+
+#include "mkdata/builders/stands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/render/model/model.h"
+#include "mkdata/draw/spectators.h"
+#include "mkdata/formats/model_file.h"
+#include "mkdata/formats/shape_file.h"
+#include "mkdata/mesh/mesh.h"
+
+namespace mkdata {
+namespace {
+
+constexpr float kFoot = 64;
+constexpr float kCourtHalfWidth = 1600, kCourtHalfLength = 3008;
+constexpr int kRows = 18;
+constexpr float kRowDepth = 160, kRowRise = 112;
+constexpr float kPersonWidth = 92, kPersonHeight = 184;  // a cell's shape, 1 by 2
+constexpr float kSeatSpacing = 110;
+constexpr int kGroupSize = 6;
+constexpr int kSheetCells = 8;
+constexpr float kCellU = 1.0f / kSheetCells, kCellV = 0.25f;
+
+// A bank of rows: the front row's left end, the way along the rows, the way out and up from the
+// court, and its length.
+struct Bank {
+  const char* name;  // the descriptor after the class
+  VECTOR3 front;
+  VECTOR3 along;  // a unit vector
+  VECTOR3 out;    // a unit vector, level
+  float length;
+};
+
+const Bank kBanks[] = {
+    {"east", {kCourtHalfWidth + 10 * kFoot, 0, -kCourtHalfLength - 2 * kFoot}, {0, 0, 1},
+     {1, 0, 0}, 2 * kCourtHalfLength + 4 * kFoot},
+    {"west", {-kCourtHalfWidth - 10 * kFoot, 0, kCourtHalfLength + 2 * kFoot}, {0, 0, -1},
+     {-1, 0, 0}, 2 * kCourtHalfLength + 4 * kFoot},
+    {"north", {kCourtHalfWidth + 4 * kFoot, 0, kCourtHalfLength + 12 * kFoot}, {-1, 0, 0},
+     {0, 0, 1}, 2 * kCourtHalfWidth + 8 * kFoot},
+    {"south", {-kCourtHalfWidth - 4 * kFoot, 0, -kCourtHalfLength - 12 * kFoot}, {1, 0, 0},
+     {0, 0, -1}, 2 * kCourtHalfWidth + 8 * kFoot},
+};
+
+Vertex At(VECTOR3 position, float u, float v, uint32_t colour = 0xFFFFFFFF) {
+  Vertex vertex;
+  vertex.position = position;
+  vertex.u = u;
+  vertex.v = v;
+  vertex.colour = colour;
+  return vertex;
+}
+
+// A quad of four new vertices, in the order given.
+void AddQuad(Piece& piece, Part& part, const std::array<Vertex, 4>& corners) {
+  Quad quad;
+  for (int i = 0; i < 4; ++i) {
+    quad[i] = static_cast<int>(piece.vertices.size());
+    piece.vertices.push_back(corners[i]);
+  }
+  part.quads.push_back(quad);
+}
+
+uint32_t Shade(uint32_t colour, float light) {
+  uint32_t out = colour & 0xFF000000u;
+  for (int shift : {16, 8, 0})
+    out |= static_cast<uint32_t>(std::clamp(((colour >> shift) & 0xFF) * light, 0.0f, 255.0f))
+           << shift;
+  return out;
+}
+
+// The lights hang over the court: the rows further back lie darker.
+float RowLight(int row) { return 1.0f - 0.45f * static_cast<float>(row) / kRows; }
+
+// The steps of a bank: each row's tread and the riser behind it.
+Piece Steps(const Bank& bank, bool textured) {
+  Piece piece{.name = std::string("aann2") + (textured ? "crowdtex" : "crowdcol") + bank.name};
+  Part& part = piece.parts.emplace_back();
+  part.material = textured ? "ocrd" : "oset";
+  part.tags = {"bothsides"};
+  const uint32_t plain = 0xFF2A3358;
+  for (int row = 0; row < kRows; ++row) {
+    const VECTOR3 front = bank.front + bank.out * (row * kRowDepth) + VECTOR3{0, row * kRowRise, 0};
+    const VECTOR3 back = front + bank.out * kRowDepth;
+    const VECTOR3 top = back + VECTOR3{0, kRowRise, 0};
+    const VECTOR3 end = bank.along * bank.length;
+    const float light = RowLight(row);
+    const uint32_t tread = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light * 0.8f);
+    const uint32_t riser = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light);
+    const float repeat = bank.length / (8 * kFoot);
+    AddQuad(piece, part, {At(front, 0, 0.9f, tread), At(front + end, repeat, 0.9f, tread),
+                          At(back + end, repeat, 1, tread), At(back, 0, 1, tread)});
+    AddQuad(piece, part, {At(top, 0, 0, riser), At(top + end, repeat, 0, riser),
+                          At(back + end, repeat, 0.9f, riser), At(back, 0, 0.9f, riser)});
+  }
+  return piece;
+}
+
+// One person's quad, upright and facing the court, its top edge first.
+std::array<Vertex, 4> PersonQuad(VECTOR3 foot, VECTOR3 along, float width, float height) {
+  const VECTOR3 up = {0, height, 0};
+  const VECTOR3 half = along * (width / 2);
+  return {At(foot - half + up, 0, 0), At(foot + half + up, kCellU, 0),
+          At(foot + half, kCellU, kCellV), At(foot - half, 0, kCellV)};
+}
+
+// Puts each run of neighbours into a group of the part.
+void Group(Part& part, int first, int last, std::vector<std::vector<int>>& groups) {
+  for (int start = first; start < last; start += kGroupSize) {
+    std::vector<int>& group = groups.emplace_back();
+    for (int quad = start; quad < std::min(start + kGroupSize, last); ++quad) group.push_back(quad);
+  }
+  (void)part;
+}
+
+struct CrowdPiece {
+  Piece piece;
+  std::vector<std::vector<int>> groups;
+};
+
+CrowdPiece Seats(const Bank& bank) {
+  CrowdPiece crowd{.piece = {.name = std::string("aann3seats") + bank.name}};
+  Part& part = crowd.piece.parts.emplace_back();
+  part.material = "tset";
+  part.tags = {"bothsides"};
+  const int seats = static_cast<int>(bank.length / kSeatSpacing);
+  for (int row = 0; row < kRows; ++row) {
+    const int first = static_cast<int>(part.quads.size());
+    const VECTOR3 tread = bank.front + bank.out * (row * kRowDepth + kRowDepth * 0.45f) +
+                          VECTOR3{0, row * kRowRise, 0};
+    for (int seat = 0; seat < seats; ++seat) {
+      const VECTOR3 foot = tread + bank.along * ((seat + 0.5f) * kSeatSpacing);
+      AddQuad(crowd.piece, part, PersonQuad(foot, bank.along, kPersonWidth, kPersonHeight));
+    }
+    Group(part, first, static_cast<int>(part.quads.size()), crowd.groups);
+  }
+  return crowd;
+}
+
+// People standing along a sideline, between the baseline and the benches.
+CrowdPiece Courtside(const char* name, float x, VECTOR3 along) {
+  CrowdPiece crowd{.piece = {.name = std::string("aann3floor") + name}};
+  Part& part = crowd.piece.parts.emplace_back();
+  part.material = "tfld";
+  part.tags = {"bothsides"};
+  for (float z0 : {-kCourtHalfLength + 2 * kFoot, 12 * kFoot}) {
+    const int first = static_cast<int>(part.quads.size());
+    for (float z = z0; z < z0 + kCourtHalfLength - 16 * kFoot; z += kSeatSpacing * 1.3f)
+      AddQuad(crowd.piece, part,
+              PersonQuad({x, 0, z}, along, kPersonWidth * 1.15f, kPersonHeight * 1.15f));
+    Group(part, first, static_cast<int>(part.quads.size()), crowd.groups);
+  }
+  return crowd;
+}
+
+MODEL StandsModel() {
+  Mesh mesh;
+  std::vector<std::vector<std::vector<int>>> groups;
+  for (const Bank& bank : kBanks) {
+    mesh.pieces.push_back(Steps(bank, true));
+    mesh.pieces.push_back(Steps(bank, false));
+  }
+  std::vector<CrowdPiece> crowds;
+  for (const Bank& bank : kBanks) crowds.push_back(Seats(bank));
+  crowds.push_back(Courtside("east", kCourtHalfWidth + 5 * kFoot, {0, 0, 1}));
+  for (CrowdPiece& crowd : crowds) {
+    mesh.pieces.push_back(crowd.piece);
+    groups.push_back(crowd.groups);
+  }
+  MODEL model = ModelFromMesh(mesh);
+  // The groups name quads by their place in the part's list of indices, four a quad.
+  const size_t first_crowd = model.pieces.size() - crowds.size();
+  for (size_t i = 0; i < crowds.size(); ++i) {
+    MODELPART& part = model.pieces[first_crowd + i].parts[0];
+    for (const std::vector<int>& group : groups[i]) {
+      MODELSUBENTRY& entry = part.subentries.emplace_back();
+      std::fill(std::begin(entry.head), std::end(entry.head), 0);
+      for (int quad : group) entry.second.push_back(static_cast<uint32_t>(quad * 4));
+    }
+  }
+  return model;
+}
+
+// The steps' painted crowd: rows of small people, seen from the court.
+Canvas PaintedCrowd() {
+  constexpr int kSide = 256;
+  Canvas canvas(kSide, kSide);
+  canvas.Rect(0, 0, kSide, kSide).Fill(Rgb(0x1A2040));
+  Canvas person(kCellWidth, kCellHeight);
+  int who = 200;
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 16; ++column) {
+      Canvas one(kCellWidth, kCellHeight);
+      DrawSeat(one, 0, 0);
+      DrawSpectator(one, 0, 0, who++, (column + row) % 3 == 0 ? 1 : 0, column % 15);
+      canvas.Save().Translate(column * 16 + (row % 2) * 8, row * 64 - 8).Scale(0.5, 1.1);
+      canvas.Draw(one, 0, 0).Restore();
+    }
+  return canvas;
+}
+
+// The base sheets of the crowd's cells: empty seats, and the floor's nothing.
+Canvas EmptySeats() {
+  Canvas sheet(256, 256);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < kSheetCells; ++column)
+      DrawSeat(sheet, column * kCellWidth, row * kCellHeight);
+  return sheet;
+}
+
+}  // namespace
+
+std::vector<ArchiveEntry> StandsFiles() {
+  ShapeFile shapes;
+  shapes.Add("tset", EmptySeats());
+  shapes.Add("tfld", Canvas(256, 256));
+  shapes.Add("ocrd", PaintedCrowd(), Format::kHighColour);
+  return {{"staa.bin", WriteModel(StandsModel())}, {"staa.fsh", shapes.Finish()}};
+}
+
+}  // namespace mkdata
