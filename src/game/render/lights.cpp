@@ -196,6 +196,8 @@ const OBJECTLIGHTS& KOVLIGHT_TransformToObject(const MATRIX3& matrix, const VECT
   return g_objectLights;
 }
 
+const OBJECTLIGHTS& KOVLIGHT_WorkingLights() { return g_objectLights; }
+
 void KOVLIGHT_LoadRange(const char* name, const char* folder, int first, int last,
                         int destination) {
   if (destination < 0 || first < 0 || last >= MAX_KOVLIGHTS) return;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "braxd/driver.h"
 #include "vaun/geom/vector.h"
 
 constexpr int MAX_KOVLIGHTS = 16;
@@ -76,6 +77,35 @@ struct OBJECTLIGHTS {
   bool full;  // some light is coloured, or neither ambient nor directional
 };
 const OBJECTLIGHTS& KOVLIGHT_TransformToObject(const MATRIX3& matrix, const VECTOR3& translation);
+// The lights as the last KOVLIGHT_TransformToObject left them.
+const OBJECTLIGHTS& KOVLIGHT_WorkingLights();
+
+// Colours the vertices of the object that the lights were transformed to, from its normals and
+// positions (three floats each), keeping each vertex's alpha. The full lighting serves coloured
+// lights, points and spots, the front end and the playground; else slot 0 is taken as the ambient
+// and 1-4 as directions, and with `highlight` a face turned to the eye is a light grey.
+void KOVLIGHT_LightVertices(int count, BRAXELVERTEX* vertices, const float* normals,
+                            const float* positions, bool highlight);
+// Always the full lighting, with the ambient and the rest each scaled: for the balls.
+void KOVLIGHT_LightVerticesScaled(int count, BRAXELVERTEX* vertices, const float* normals,
+                                  const float* positions, const float scales[2]);
+
+// Points a light at an on-court player (0-9), or for a negative index at the first ball.
+void KOVLIGHT_AimAtActor(int light, int index);
+
+// The pools of light that the point and spot lights leave on the floor; once a match frame.
+void KOVLIGHT_DrawPools();
+// The three textures of the pools, from the arena's pictures; at the renderer's start.
+void KOVLIGHT_BuildSpotTextures();
+// The texture of a spot texture number 0-3; null for none.
+struct DTEX_Texture;
+DTEX_Texture* KOVLIGHT_SpotTexture(int number);
+
+// Tools for tuning the lights: the table as source calls in the first free "lightsNN.txt", and
+// the table saved to or loaded from "lightsN.bin", in the current folder. Under FELOCK.
+void KOVLIGHT_DumpText();
+void KOVLIGHT_SaveBin(int number);
+void KOVLIGHT_LoadBinNumbered(int number);
 
 // Copies lights `first` to `last` of a file in a virtual folder, or with "" the current one, to the
 // slots from `destination` on. A file that is missing or too short changes nothing.

@@ -128,6 +128,7 @@ void StartMatch(const char* home, const char* away) {
   SceneTree_Build();
   TEXTURES_MakeIndicators(static_cast<SHAPEFILE*>(RENDINIT_Block(kSlotCommonShapes)));
   CRDANIM_Init(MATCHSETUP.arena_code);
+  KOVLIGHT_BuildSpotTextures();
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
 }
 

@@ -9,6 +9,8 @@
 
 #include "game/render/lights.h"
 #include "mkdata/bytes.h"
+#include "mkdata/draw/canvas.h"
+#include "mkdata/formats/shape_file.h"
 #include "mkdata/output.h"
 #include "mkdata/source.h"
 
@@ -73,9 +75,27 @@ Bytes FileBytes(const LightFile& file) {
   return out;
 }
 
+// The pictures of the pools: a soft round beam, the arena's sponsor, the all-star game's mark.
+Canvas Beam() {
+  Canvas canvas(128, 128);
+  canvas.Circle(64, 64, 63).Fill(Radial({64, 64}, 63, {kWhite, kWhite.Alpha(0.85), kWhite.Alpha(0)}));
+  return canvas;
+}
+
+Canvas Mark(const char* word, double size) {
+  Canvas canvas(256, 256);
+  canvas.Circle(128, 128, 120).Fill(Radial({128, 128}, 120, {kWhite.Alpha(0.9), kWhite.Alpha(0.5), kWhite.Alpha(0)}));
+  canvas.Circle(128, 128, 96).Stroke(Rgb(0x202020), 6);
+  canvas.Text(word, 128, 128 + size * 0.35, {.face = "bold", .size = size, .align = kCentre}).Fill(Rgb(0x202020));
+  return canvas;
+}
+
 }  // namespace
 
 void BuildLights() {
+  WriteData("miscgame", "spotlight.fsh", PictureFile(Beam(), Format::kTrueColour));
+  WriteData("miscgame", "vobrand.fsh", PictureFile(Mark("VORANO", 44), Format::kTrueColour));
+  WriteData("miscgame", "allstar2k.fsh", PictureFile(Mark("ALL STARS", 34), Format::kTrueColour));
   std::map<std::string, LightFile> files;
   std::vector<std::string> order;
   const auto file_of = [&](const std::string& name) -> LightFile& {

@@ -10,6 +10,7 @@
 
 #include "game/base/vpath.h"
 #include "game/render/effects/crowd_random.h"
+#include "game/render/effects/shape_texels.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/model/model.h"
 #include "game/render/scene/arena_models.h"
@@ -88,53 +89,13 @@ std::string CrowdFile(const char* name) {
 
 // ---- Pictures, as 1555 texels ----
 
-uint16_t To1555(uint32_t argb) {
-  if ((argb >> 24) < 0x80 || (argb & 0xFFFFFF) == 0) return 0;
-  return static_cast<uint16_t>(0x8000 | (argb >> 9 & 0x7C00) | (argb >> 6 & 0x03E0) |
-                               (argb >> 3 & 0x001F));
-}
-
-// A texel of a shape of the kinds that the game's files hold, as 0xAARRGGBB; 0 outside it.
-uint32_t Texel(const SHAPE* shape, int x, int y) {
-  if (!shape || x < 0 || y < 0 || x >= shape->width || y >= shape->height) return 0;
-  const int type = shape->type & 0x7F;
-  const uint8_t* row = shape->pixels() + static_cast<ptrdiff_t>(y) * SHAPE_rowbytes(shape);
-  switch (type) {
-    case kShape8Bit: {
-      const SHAPE* clut = SHAPE_clut(const_cast<SHAPE*>(shape));
-      if (!clut || (clut->type & 0x7F) != kClutArgb || row[x] >= clut->width) return 0;
-      uint32_t colour;
-      std::memcpy(&colour, clut->pixels() + row[x] * 4, 4);
-      return colour;
-    }
-    case kShape1555: {
-      uint16_t t;
-      std::memcpy(&t, row + 2 * x, 2);
-      if (!(t & 0x8000)) return 0;
-      return 0xFF000000u | (t & 0x7C00) << 9 | (t & 0x03E0) << 6 | (t & 0x001F) << 3;
-    }
-    case kShape565: {
-      uint16_t t;
-      std::memcpy(&t, row + 2 * x, 2);
-      if (t == 0) return 0;
-      return 0xFF000000u | (t & 0xF800) << 8 | (t & 0x07E0) << 5 | (t & 0x001F) << 3;
-    }
-    case kShape32Bit: {
-      uint32_t colour;
-      std::memcpy(&colour, row + 4 * x, 4);
-      return colour;
-    }
-    default: return 0;
-  }
-}
-
 // The top-left cell of a base sheet: what stands behind each person.
 std::vector<uint16_t> Background(const SHAPE* base) {
   std::vector<uint16_t> cell(kFrameTexels);
   const int width = base ? base->width / kColumns : 0, height = base ? base->height / 4 : 0;
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kCellWidth; ++x)
-      if (x < width && y < height) cell[y * kCellWidth + x] = To1555(Texel(base, x, y));
+      if (x < width && y < height) cell[y * kCellWidth + x] = ARGB_To1555(SHAPE_Texel(base, x, y));
   return cell;
 }
 
@@ -370,7 +331,7 @@ std::vector<uint16_t> BaseSheet(const SHAPE* base) {
   std::vector<uint16_t> top(kSheetSide * kSheetSide, 0);
   for (int y = 0; y < kSheetSide; ++y)
     for (int x = 0; x < kSheetSide; ++x)
-      top[y * kSheetSide + x] = To1555(base ? Texel(base, x * base->width / kSheetSide,
+      top[y * kSheetSide + x] = ARGB_To1555(base ? SHAPE_Texel(base, x * base->width / kSheetSide,
                                                     y * base->height / kSheetSide)
                                             : 0);
   return MipsInUse() ? Chain(top, kSheetSide, kSheetSide) : top;
@@ -555,7 +516,7 @@ void CRDANIM_LoadAnims(int person, int set, const char* name) {
     picture.resize(kFrameTexels, 0);
     for (int y = 0; y < kCellHeight; ++y)
       for (int x = 0; x < kCellWidth; ++x)
-        if (const uint16_t t = To1555(Texel(shape, x - shape->x(), y - shape->y())))
+        if (const uint16_t t = ARGB_To1555(SHAPE_Texel(shape, x - shape->x(), y - shape->y())))
           picture[y * kCellWidth + x] = t;
     const std::vector<uint16_t> frame =
         MipsInUse() ? Chain(picture, kCellWidth, kCellHeight) : Bled(picture);

@@ -297,6 +297,7 @@ void RENDER_DrawSceneBody() {
     RENDER_SetState(kPerspective, 0);
   }
   MODEL_DrawChain(g_arena.background, false);
+  if (g_bInMatch) KOVLIGHT_DrawPools();
   KOVLIGHT_TransformToObject(view.matrix, view.translation);
   if (sorted) {
     DrawStandsSorted();

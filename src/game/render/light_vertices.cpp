@@ -1,0 +1,175 @@
+// Colours a model's vertices from the lights in its own space: every light in full, or, for grey
+// ambient and directional lights in a match, an ambient and four directions with one grey.
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/render/lights.h"
+#include "game/state/game_setup.h"
+#include "vaun/texture/render_state.h"
+
+namespace {
+
+constexpr float kFullLevel = 255;
+constexpr float kDistanceScale = 0.01f;
+constexpr int kFastDirectionals = 4;
+constexpr uint32_t kHighlightGrey = 0xE0;
+
+float Dot(const VECTOR3& a, const VECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Length(const VECTOR3& v) { return std::sqrt(Dot(v, v)); }
+
+VECTOR3 Normalised(const VECTOR3& v, float* length) {
+  *length = Length(v);
+  return *length > 0 ? v * (1 / *length) : VECTOR3{};
+}
+
+// At most 1: nearer than the light's reach it adds no more than its colour.
+float Attenuation(const KOVLIGHT& light, float distance) {
+  const float d = distance * kDistanceScale;
+  const float sum =
+      light.attenuation[0] + light.attenuation[1] * d + light.attenuation[2] * d * d;
+  return sum > 0 ? std::min(1.0f, 1 / sum) : 1.0f;
+}
+
+// The cone's falloff between its outer and inner edges; equal cones are a hard edge.
+float ConeInverse(const KOVLIGHT& light) {
+  const float spread = light.innercosine - light.outercosine;
+  return spread > 0 ? 1 / spread : 1e6f;
+}
+
+uint32_t Channel(float value) {
+  return static_cast<uint32_t>(std::nearbyint(std::clamp(value, 0.0f, kFullLevel)));
+}
+
+uint32_t Colour(uint32_t alpha, const VECTOR3& sums) {
+  return alpha | Channel(sums.x) << 16 | Channel(sums.y) << 8 | Channel(sums.z);
+}
+
+// Per object: the ambient sums, and the one direction and strength of the lights that are so
+// taken for the whole object.
+VECTOR3 PrepareObject(OBJECTLIGHTS& lit, const float* first_position, float ambient_scale) {
+  VECTOR3 ambient{};
+  const VECTOR3 first =
+      first_position ? VECTOR3{first_position[0], first_position[1], first_position[2]} : VECTOR3{};
+  for (int i = 0; i < KovNumLights && i < MAX_KOVLIGHTS; ++i) {
+    KOVLIGHT& light = lit.lights[i];
+    if (light.active != 1) continue;
+    switch (light.type) {
+      case KOVLIGHT_AMBIENT: ambient = ambient + light.colour * ambient_scale; break;
+      case KOVLIGHT_SPOTLIGHT: light.conescale = ConeInverse(light); break;
+      case KOVLIGHT_POINTDIRECTIONAL: {
+        float distance;
+        light.direction = Normalised(light.position - first, &distance);
+        light.factor = Attenuation(light, distance);
+        break;
+      }
+      case KOVLIGHT_OBJECTSPOTLIGHT: {
+        light.conescale = ConeInverse(light);
+        float distance;
+        light.toobject = Normalised(light.position - first, &distance);
+        light.factor = (Dot(light.direction, light.toobject) - light.outercosine) *
+                       light.conescale * Attenuation(light, distance);
+        break;
+      }
+      default: break;
+    }
+  }
+  return {std::min(ambient.x, kFullLevel), std::min(ambient.y, kFullLevel),
+          std::min(ambient.z, kFullLevel)};
+}
+
+// How much of a light reaches a vertex, or 0.
+float Amount(const KOVLIGHT& light, const VECTOR3& normal, const VECTOR3& position) {
+  switch (light.type) {
+    case KOVLIGHT_POINT: {
+      float distance;
+      const VECTOR3 way = Normalised(light.position - position, &distance);
+      const float g = Dot(normal, way);
+      return g > 0 ? g * Attenuation(light, distance) : 0;
+    }
+    case KOVLIGHT_DIRECTIONAL: return std::max(0.0f, Dot(normal, light.direction));
+    case KOVLIGHT_SPOTLIGHT: {
+      float distance;
+      const VECTOR3 way = Normalised(light.position - position, &distance);
+      const float s = (Dot(light.direction, way) - light.outercosine) * light.conescale;
+      float g = Dot(normal, way);
+      if (s <= 0 || g <= 0) return 0;
+      if (s < 1) g *= s;
+      return g * Attenuation(light, distance);
+    }
+    case KOVLIGHT_POINTDIRECTIONAL: {
+      const float g = Dot(normal, light.direction);
+      return g > 0 ? g * light.factor : 0;
+    }
+    case KOVLIGHT_OBJECTSPOTLIGHT: {
+      float g = Dot(normal, light.toobject);
+      if (light.factor <= 0 || g <= 0) return 0;
+      if (light.factor < 1) g *= light.factor;
+      return g;
+    }
+    default: return 0;
+  }
+}
+
+VECTOR3 At(const float* array, int i) { return {array[3 * i], array[3 * i + 1], array[3 * i + 2]}; }
+
+VECTOR3 Diffuse(const OBJECTLIGHTS& lit, const VECTOR3& normal, const VECTOR3& position) {
+  VECTOR3 sums{};
+  for (int l = 0; l < KovNumLights && l < MAX_KOVLIGHTS; ++l) {
+    const KOVLIGHT& light = lit.lights[l];
+    if (light.active != 1 || light.type == KOVLIGHT_AMBIENT) continue;
+    const float g = Amount(light, normal, position);
+    if (g > 0) sums = sums + light.colour * g;
+  }
+  return sums;
+}
+
+void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const float* positions) {
+  OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
+  const VECTOR3 ambient = PrepareObject(lit, positions, 1);
+  for (int i = 0; i < count; ++i) {
+    const VECTOR3 sums = ambient + Diffuse(lit, At(normals, i), At(positions, i));
+    vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
+  }
+}
+
+// Slot 0 is the ambient and 1-4 the directions, whatever they say of themselves.
+void LightFast(int count, BRAXELVERTEX* vertices, const float* normals, bool highlight) {
+  const OBJECTLIGHTS& lit = KOVLIGHT_WorkingLights();
+  for (int i = 0; i < count; ++i) {
+    const VECTOR3 normal = At(normals, i);
+    if (highlight && normal.z > 0) {
+      vertices[i].colour = (vertices[i].colour & 0xFF000000u) | kHighlightGrey << 16 |
+                           kHighlightGrey << 8 | kHighlightGrey;
+      continue;
+    }
+    float grey = lit.lights[0].colour.x;
+    for (int l = 1; l <= kFastDirectionals; ++l)
+      grey += std::max(0.0f, Dot(normal, lit.lights[l].direction)) * lit.lights[l].colour.x;
+    const uint32_t level = Channel(grey);
+    vertices[i].colour = 0xFF000000u | level << 16 | level << 8 | level;
+  }
+}
+
+}  // namespace
+
+void KOVLIGHT_LightVertices(int count, BRAXELVERTEX* vertices, const float* normals,
+                            const float* positions, bool highlight) {
+  if (count <= 0 || !vertices || !normals || !positions) return;
+  if (KOVLIGHT_WorkingLights().full || !g_bInMatch || GAMESETUP.courtflag) {
+    LightFull(count, vertices, normals, positions);
+  } else {
+    LightFast(count, vertices, normals, highlight);
+  }
+}
+
+void KOVLIGHT_LightVerticesScaled(int count, BRAXELVERTEX* vertices, const float* normals,
+                                  const float* positions, const float scales[2]) {
+  if (count <= 0 || !vertices || !normals || !positions) return;
+  OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
+  const VECTOR3 ambient = PrepareObject(lit, positions, scales[0]);
+  for (int i = 0; i < count; ++i) {
+    const VECTOR3 sums = ambient + Diffuse(lit, At(normals, i), At(positions, i)) * scales[1];
+    vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
+  }
+}
