@@ -31,10 +31,11 @@ struct Text {
 };
 
 const char* TypeName(int type) {
-  static constexpr const char* kNames[] = {"KOVLIGHT_AMBIENT",     "KOVLIGHT_POINT",
-                                           "KOVLIGHT_DIRECTIONAL", "KOVLIGHT_SPOTLIGHT",
+  static constexpr const char* kNames[] = {"KOVLIGHT_AMBIENT",          "KOVLIGHT_POINT",
+                                           "KOVLIGHT_DIRECTIONAL",      "KOVLIGHT_SPOTLIGHT",
                                            "KOVLIGHT_POINTDIRECTIONAL", "KOVLIGHT_OBJECTSPOTLIGHT"};
-  return type >= 0 && type < static_cast<int>(std::size(kNames)) ? kNames[type] : "KOVLIGHT_AMBIENT";
+  return type >= 0 && type < static_cast<int>(std::size(kNames)) ? kNames[type]
+                                                                 : "KOVLIGHT_AMBIENT";
 }
 
 void Vector(Text& out, const COORD3& v, const char* parameter) {
@@ -50,22 +51,21 @@ void DumpLight(Text& out, int slot) {
   out.Add("\t// light %d\n", slot);
   out.Add("\tKOVLIGHT_Seti(KovNumLights, KOVLP_TYPE, %s);\n", TypeName(type));
   out.Add("\tcol[0] = %ff;\n\tcol[1] = %ff;\n\tcol[2] = %ff;\n", light.colour.x / 255,
-               light.colour.y / 255, light.colour.z / 255);
+          light.colour.y / 255, light.colour.z / 255);
   out.Add("\tKOVLIGHT_Set(KovNumLights, KOVLP_COLOUR, col);\n");
   if (type == KOVLIGHT_DIRECTIONAL || spot) Vector(out, light.direction, "KOVLP_DIRECTION");
   if (point || spot) Vector(out, light.position, "KOVLP_POSITION");
   if (spot) {
     out.Add("\tKOVLIGHT_Setf(KovNumLights, KOVLP_INNERCONE, %3.2ff);\n",
-                 KOVLIGHT_Getf(slot, KOVLP_INNERCONE));
+            KOVLIGHT_Getf(slot, KOVLP_INNERCONE));
     out.Add("\tKOVLIGHT_Setf(KovNumLights, KOVLP_OUTERCONE, %3.2ff);\n",
-                 KOVLIGHT_Getf(slot, KOVLP_OUTERCONE));
+            KOVLIGHT_Getf(slot, KOVLP_OUTERCONE));
     out.Add("\tKOVLIGHT_Seti(KovNumLights, KOVLP_SPOTTEXTURE, %i);\n", light.spottexture);
   }
   if (point) {
     out.Add("\tKOVLIGHT_Setf(KovNumLights, KOVLP_CONST_ATTEN, %ff);\n", light.attenuation[0]);
     out.Add("\tKOVLIGHT_Setf(KovNumLights, KOVLP_LINEAR_ATTEN, %ff);\n", light.attenuation[1]);
-    out.Add("\tKOVLIGHT_Setf(KovNumLights, KOVLP_QUADRATIC_ATTEN, %ff);\n",
-                 light.attenuation[2]);
+    out.Add("\tKOVLIGHT_Setf(KovNumLights, KOVLP_QUADRATIC_ATTEN, %ff);\n", light.attenuation[2]);
   }
   out.Add("\tKOVLIGHT_Seti(KovNumLights, KOVLP_ACTIVESTATE, 1);\n\tKovNumLights++;\n\n");
 }
@@ -73,8 +73,9 @@ void DumpLight(Text& out, int slot) {
 }  // namespace
 
 void KOVLIGHT_AimAtActor(int light, int index) {
-  const ACTOR* actor = index < 0 ? ACTOR_Object(kFirstBallObject)
-                                 : index < kPlayersOnCourt ? ACTOR_Object(index) : nullptr;
+  const ACTOR* actor = index < 0                 ? ACTOR_Object(kFirstBallObject)
+                       : index < kPlayersOnCourt ? ACTOR_Object(index)
+                                                 : nullptr;
   if (!actor) return;
   constexpr float kUnits = 8.0f / 256;
   KOVLIGHT_AimAt(light, {-static_cast<float>(actor->pos[2]) * kUnits,

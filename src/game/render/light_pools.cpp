@@ -45,7 +45,8 @@ VECTOR3 Unit(const VECTOR3& v) {
 
 uint32_t Packed(const KOVLIGHT& light, uint32_t alpha) {
   const auto byte = [](float c) { return static_cast<uint32_t>(std::clamp(c, 0.0f, 255.0f)); };
-  return alpha << 24 | byte(light.colour.x) << 16 | byte(light.colour.y) << 8 | byte(light.colour.z);
+  return alpha << 24 | byte(light.colour.x) << 16 | byte(light.colour.y) << 8 |
+         byte(light.colour.z);
 }
 
 // The software driver blends by alpha: the pool's strength goes there.
@@ -128,8 +129,10 @@ void PointPool(const KOVLIGHT& light, DTEX_Texture* texture) {
   const float h = f - light.position.y;
   if (h < 0) return;
   const VECTOR3& p = light.position;
-  const std::array<VECTOR3, 4> corners = {
-      VECTOR3{p.x - h, 0, p.z - h}, {p.x + h, 0, p.z - h}, {p.x + h, 0, p.z + h}, {p.x - h, 0, p.z + h}};
+  const std::array<VECTOR3, 4> corners = {VECTOR3{p.x - h, 0, p.z - h},
+                                          {p.x + h, 0, p.z - h},
+                                          {p.x + h, 0, p.z + h},
+                                          {p.x - h, 0, p.z + h}};
   const float strength = AttenuationAt(light, p.y);
   KOVLIGHT scaled = light;
   scaled.colour = light.colour * strength;
@@ -178,7 +181,8 @@ void KOVLIGHT_BuildSpotTextures() {
   } else {
     g_spots[kLogoSpot] = g_spots[kBrandSpot];
   }
-  if (logo) g_spots[kLogoSpot] = SHAPE_ToTexture(FirstShape(logo), side, true, levels, "logospotlight");
+  if (logo)
+    g_spots[kLogoSpot] = SHAPE_ToTexture(FirstShape(logo), side, true, levels, "logospotlight");
   MEM_free(logo);
   if (!logo && !AllStarHome()) g_spots[kLogoSpot] = g_spots[kPlainSpot];
 }

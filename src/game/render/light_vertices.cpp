@@ -26,8 +26,7 @@ VECTOR3 Normalised(const VECTOR3& v, float* length) {
 // At most 1: nearer than the light's reach it adds no more than its colour.
 float Attenuation(const KOVLIGHT& light, float distance) {
   const float d = distance * kDistanceScale;
-  const float sum =
-      light.attenuation[0] + light.attenuation[1] * d + light.attenuation[2] * d * d;
+  const float sum = light.attenuation[0] + light.attenuation[1] * d + light.attenuation[2] * d * d;
   return sum > 0 ? std::min(1.0f, 1 / sum) : 1.0f;
 }
 

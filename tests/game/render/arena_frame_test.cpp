@@ -31,8 +31,8 @@ class ArenaFrameTest : public DriverTest {
   void SetUp() override {
     DriverTest::SetUp();
     // Without an install.dat the game's folders are the drive's top.
-    for (const char* name : {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin",
-                             "rohlights.bin"}) {
+    for (const char* name :
+         {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin", "rohlights.bin"}) {
       const std::string staged =
           std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
       CopyFromStage(staged + name);

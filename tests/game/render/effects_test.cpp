@@ -58,7 +58,8 @@ TEST_F(EffectsTest, AShakeLosesTwoFifthsOfItsSwingEachCycleAndStopsAtFiveAndAHal
     float amplitude;
     std::vector<float> swings;
   };
-  for (const Case& c : {Case{8.5f, {8.5f}}, Case{17, {17, 10.2f, 6.12f}}, Case{14.5f, {14.5f, 8.7f}}}) {
+  for (const Case& c :
+       {Case{8.5f, {8.5f}}, Case{17, {17, 10.2f, 6.12f}}, Case{14.5f, {14.5f, 8.7f}}}) {
     const std::vector<float> swings = Swings(c.amplitude);
     ASSERT_EQ(swings.size(), c.swings.size()) << c.amplitude;
     for (size_t i = 0; i < swings.size(); ++i)

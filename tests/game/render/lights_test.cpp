@@ -35,7 +35,8 @@ class LightsTest : public ::testing::Test {
   }
 
   // Lights one vertex of an object at the origin, unturned.
-  uint32_t Light(VECTOR3 normal, VECTOR3 position, bool highlight = false, uint32_t colour = 0x40000000) {
+  uint32_t Light(VECTOR3 normal, VECTOR3 position, bool highlight = false,
+                 uint32_t colour = 0x40000000) {
     KOVLIGHT_TransformToObject(kIdentityMatrix, {});
     BRAXELVERTEX vertex{};
     vertex.colour = colour;
@@ -154,8 +155,9 @@ TEST_F(LightFileTest, TheTextDumpReplaysAsTheActiveLightsPackedFromSlotZero) {
   const std::vector<uint8_t> first = ReadScratchBytes("lights00.txt");
   const std::string text(first.begin(), first.end());
   EXPECT_FALSE(ReadScratchBytes("lights01.txt").empty()) << "a second dump takes the next name";
-  EXPECT_NE(text.find("\t// light 3\n\tKOVLIGHT_Seti(KovNumLights, KOVLP_TYPE, KOVLIGHT_SPOTLIGHT);"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("\t// light 3\n\tKOVLIGHT_Seti(KovNumLights, KOVLP_TYPE, KOVLIGHT_SPOTLIGHT);"),
+      std::string::npos);
   EXPECT_NE(text.find("KOVLP_INNERCONE, 20.00f"), std::string::npos);
   EXPECT_NE(text.find("\tv.x = 1.000000f;\n\tv.y = 2.000000f;\n\tv.z = 3.000000f;\n"
                       "\tKOVLIGHT_Set(KovNumLights, KOVLP_POSITION, &v);"),

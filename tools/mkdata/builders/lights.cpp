@@ -27,10 +27,12 @@ struct LightFile {
 };
 
 int TypeOf(const Row& row) {
-  static const std::map<std::string, int> kTypes = {
-      {"ambient", KOVLIGHT_AMBIENT},     {"point", KOVLIGHT_POINT},
-      {"directional", KOVLIGHT_DIRECTIONAL}, {"spotlight", KOVLIGHT_SPOTLIGHT},
-      {"pointdirectional", KOVLIGHT_POINTDIRECTIONAL}, {"objectspotlight", KOVLIGHT_OBJECTSPOTLIGHT}};
+  static const std::map<std::string, int> kTypes = {{"ambient", KOVLIGHT_AMBIENT},
+                                                    {"point", KOVLIGHT_POINT},
+                                                    {"directional", KOVLIGHT_DIRECTIONAL},
+                                                    {"spotlight", KOVLIGHT_SPOTLIGHT},
+                                                    {"pointdirectional", KOVLIGHT_POINTDIRECTIONAL},
+                                                    {"objectspotlight", KOVLIGHT_OBJECTSPOTLIGHT}};
   const auto found = kTypes.find(row[1]);
   if (found == kTypes.end()) row.Fail("no light type " + row[1]);
   return found->second;
@@ -78,15 +80,18 @@ Bytes FileBytes(const LightFile& file) {
 // The pictures of the pools: a soft round beam, the arena's sponsor, the all-star game's mark.
 Canvas Beam() {
   Canvas canvas(128, 128);
-  canvas.Circle(64, 64, 63).Fill(Radial({64, 64}, 63, {kWhite, kWhite.Alpha(0.85), kWhite.Alpha(0)}));
+  canvas.Circle(64, 64, 63)
+      .Fill(Radial({64, 64}, 63, {kWhite, kWhite.Alpha(0.85), kWhite.Alpha(0)}));
   return canvas;
 }
 
 Canvas Mark(const char* word, double size) {
   Canvas canvas(256, 256);
-  canvas.Circle(128, 128, 120).Fill(Radial({128, 128}, 120, {kWhite.Alpha(0.9), kWhite.Alpha(0.5), kWhite.Alpha(0)}));
+  canvas.Circle(128, 128, 120)
+      .Fill(Radial({128, 128}, 120, {kWhite.Alpha(0.9), kWhite.Alpha(0.5), kWhite.Alpha(0)}));
   canvas.Circle(128, 128, 96).Stroke(Rgb(0x202020), 6);
-  canvas.Text(word, 128, 128 + size * 0.35, {.face = "bold", .size = size, .align = kCentre}).Fill(Rgb(0x202020));
+  canvas.Text(word, 128, 128 + size * 0.35, {.face = "bold", .size = size, .align = kCentre})
+      .Fill(Rgb(0x202020));
   return canvas;
 }
 

@@ -41,14 +41,26 @@ struct Bank {
 };
 
 const Bank kBanks[] = {
-    {"east", {kCourtHalfWidth + 10 * kFoot, 0, -kCourtHalfLength - 2 * kFoot}, {0, 0, 1},
-     {1, 0, 0}, 2 * kCourtHalfLength + 4 * kFoot},
-    {"west", {-kCourtHalfWidth - 10 * kFoot, 0, kCourtHalfLength + 2 * kFoot}, {0, 0, -1},
-     {-1, 0, 0}, 2 * kCourtHalfLength + 4 * kFoot},
-    {"north", {kCourtHalfWidth + 4 * kFoot, 0, kCourtHalfLength + 12 * kFoot}, {-1, 0, 0},
-     {0, 0, 1}, 2 * kCourtHalfWidth + 8 * kFoot},
-    {"south", {-kCourtHalfWidth - 4 * kFoot, 0, -kCourtHalfLength - 12 * kFoot}, {1, 0, 0},
-     {0, 0, -1}, 2 * kCourtHalfWidth + 8 * kFoot},
+    {"east",
+     {kCourtHalfWidth + 10 * kFoot, 0, -kCourtHalfLength - 2 * kFoot},
+     {0, 0, 1},
+     {1, 0, 0},
+     2 * kCourtHalfLength + 4 * kFoot},
+    {"west",
+     {-kCourtHalfWidth - 10 * kFoot, 0, kCourtHalfLength + 2 * kFoot},
+     {0, 0, -1},
+     {-1, 0, 0},
+     2 * kCourtHalfLength + 4 * kFoot},
+    {"north",
+     {kCourtHalfWidth + 4 * kFoot, 0, kCourtHalfLength + 12 * kFoot},
+     {-1, 0, 0},
+     {0, 0, 1},
+     2 * kCourtHalfWidth + 8 * kFoot},
+    {"south",
+     {-kCourtHalfWidth - 4 * kFoot, 0, -kCourtHalfLength - 12 * kFoot},
+     {1, 0, 0},
+     {0, 0, -1},
+     2 * kCourtHalfWidth + 8 * kFoot},
 };
 
 Vertex At(VECTOR3 position, float u, float v, uint32_t colour = 0xFFFFFFFF) {
@@ -97,10 +109,12 @@ Piece Steps(const Bank& bank, bool textured) {
     const uint32_t tread = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light * 0.8f);
     const uint32_t riser = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light);
     const float repeat = bank.length / (8 * kFoot);
-    AddQuad(piece, part, {At(front, 0, 0.9f, tread), At(front + end, repeat, 0.9f, tread),
-                          At(back + end, repeat, 1, tread), At(back, 0, 1, tread)});
-    AddQuad(piece, part, {At(top, 0, 0, riser), At(top + end, repeat, 0, riser),
-                          At(back + end, repeat, 0.9f, riser), At(back, 0, 0.9f, riser)});
+    AddQuad(piece, part,
+            {At(front, 0, 0.9f, tread), At(front + end, repeat, 0.9f, tread),
+             At(back + end, repeat, 1, tread), At(back, 0, 1, tread)});
+    AddQuad(piece, part,
+            {At(top, 0, 0, riser), At(top + end, repeat, 0, riser),
+             At(back + end, repeat, 0.9f, riser), At(back, 0, 0.9f, riser)});
   }
   return piece;
 }

@@ -43,11 +43,11 @@ void Arm(Canvas& canvas, Point shoulder, Point hand, const Look& look) {
 
 void DrawSeat(Canvas& canvas, double x, double y) {
   const Colour seat = Rgb(kSeat);
-  canvas.RoundRect(x + 3, y + 40, kCellWidth - 6, 22, 3).Fill(Vertical(y + 40, y + 62, {seat.Lighter(0.2), seat.Darker(0.3)}));
+  canvas.RoundRect(x + 3, y + 40, kCellWidth - 6, 22, 3)
+      .Fill(Vertical(y + 40, y + 62, {seat.Lighter(0.2), seat.Darker(0.3)}));
 }
 
-void DrawSpectator(Canvas& canvas, double x, double y, int who, int state, int frame,
-                   bool floor) {
+void DrawSpectator(Canvas& canvas, double x, double y, int who, int state, int frame, bool floor) {
   const Look look = LookOf(who);
   const double cx = x + kCellWidth / 2.0;
   // How high the shoulders are: seated, leaning in to clap, or up on their feet and bouncing.

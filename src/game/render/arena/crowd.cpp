@@ -109,7 +109,7 @@ SHAPE* PictureShape(std::span<const uint16_t> texels, int width, int height) {
 // Bleeds the edge of a person into the transparent texels round it, so that filtering does not
 // darken the outline: the neighbours' colours without alpha, under the picture itself.
 std::vector<uint16_t> Bled(const std::vector<uint16_t>& picture) {
-  static constexpr int kOffsets[8][2] = {{1, 1},  {1, 0},   {1, -1}, {0, -1},
+  static constexpr int kOffsets[8][2] = {{1, 1},   {1, 0},  {1, -1}, {0, -1},
                                          {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}};
   std::vector<uint16_t> out(kFrameTexels, 0);
   for (const auto& [dx, dy] : kOffsets)
@@ -239,10 +239,11 @@ void FlatSetup() {
       CollectSteps(piece);
     }
   }
-  ASSERT(std::ssize(g_crowd.seatparts) <= kMostParts && std::ssize(g_crowd.floorparts) <= kMostParts);
+  ASSERT(std::ssize(g_crowd.seatparts) <= kMostParts &&
+         std::ssize(g_crowd.floorparts) <= kMostParts);
   const std::string file =
-      GAMESETUP.historicarena && MATCHSETUP.arena_code[0] >= '5' && MATCHSETUP.arena_code[0] <= '9' &&
-              MATCHSETUP.arena_code[1] == '0'
+      GAMESETUP.historicarena && MATCHSETUP.arena_code[0] >= '5' &&
+              MATCHSETUP.arena_code[0] <= '9' && MATCHSETUP.arena_code[1] == '0'
           ? CrowdFile((std::string(MATCHSETUP.arena_code, 2) + "lohist.fsh").c_str())
           : CrowdFile("lowcrowd.fsh");
   SHAPEFILE* shapes = SHAPE_loadquiet(file.c_str(), MEM_defaultflags);
@@ -331,9 +332,9 @@ std::vector<uint16_t> BaseSheet(const SHAPE* base) {
   std::vector<uint16_t> top(kSheetSide * kSheetSide, 0);
   for (int y = 0; y < kSheetSide; ++y)
     for (int x = 0; x < kSheetSide; ++x)
-      top[y * kSheetSide + x] = ARGB_To1555(base ? SHAPE_Texel(base, x * base->width / kSheetSide,
-                                                    y * base->height / kSheetSide)
-                                            : 0);
+      top[y * kSheetSide + x] = ARGB_To1555(
+          base ? SHAPE_Texel(base, x * base->width / kSheetSide, y * base->height / kSheetSide)
+               : 0);
   return MipsInUse() ? Chain(top, kSheetSide, kSheetSide) : top;
 }
 
@@ -347,9 +348,11 @@ const SHAPE* BaseShape(const char* tag) {
 void AnimatedSetup() {
   bool found_seat = false, found_floor = false;
   const int levels = MipsInUse() ? kMipLevels : 0;
-  g_crowd.tset = DTEX_create(kSheetSide, kSheetSide, TEXTURE_ARGB_1555, PALETTE_NONE, levels, "tset");
+  g_crowd.tset =
+      DTEX_create(kSheetSide, kSheetSide, TEXTURE_ARGB_1555, PALETTE_NONE, levels, "tset");
   if (g_TextureLevel > 0)
-    g_crowd.tfld = DTEX_create(kSheetSide, kSheetSide, TEXTURE_ARGB_1555, PALETTE_NONE, levels, "tfld");
+    g_crowd.tfld =
+        DTEX_create(kSheetSide, kSheetSide, TEXTURE_ARGB_1555, PALETTE_NONE, levels, "tfld");
   for (MODELPIECE* piece = g_arena.stands; piece; piece = piece->next) {
     if (piece->Class() == '2') CollectSteps(piece);
     if (piece->Class() != '3') continue;
@@ -372,7 +375,8 @@ void AnimatedSetup() {
   g_crowd.seatbackground = Background(seat_base);
   g_crowd.seatsheet = BaseSheet(seat_base);
   g_crowd.floorownbackground = g_TextureLevel > 0 && floor_base;
-  g_crowd.floorbackground = g_crowd.floorownbackground ? Background(floor_base) : g_crowd.seatbackground;
+  g_crowd.floorbackground =
+      g_crowd.floorownbackground ? Background(floor_base) : g_crowd.seatbackground;
   if (g_TextureLevel > 0) g_crowd.floorsheet = BaseSheet(floor_base);
   (void)found_floor;
 }
@@ -590,8 +594,10 @@ void CRDANIM_Shutdown() {
 void CRDANIM_UpdatePieces() {
   if (Outdoor() || DETAILSVARS.crowddetail == 0) return;
   const bool plain = DETAILSVARS.crowddetail == 2 && (g_TextureLevel == 0 || g_bSoftDriver);
-  for (MODELPIECE* piece : g_crowd.texsteps) piece->flags = plain ? piece->flags | model::kHidden : piece->flags & ~model::kHidden;
-  for (MODELPIECE* piece : g_crowd.colsteps) piece->flags = plain ? piece->flags & ~model::kHidden : piece->flags | model::kHidden;
+  for (MODELPIECE* piece : g_crowd.texsteps)
+    piece->flags = plain ? piece->flags | model::kHidden : piece->flags & ~model::kHidden;
+  for (MODELPIECE* piece : g_crowd.colsteps)
+    piece->flags = plain ? piece->flags & ~model::kHidden : piece->flags | model::kHidden;
 }
 
 const CROWDCELL& CRDANIM_Cell(int set, int cell) {

@@ -22,10 +22,10 @@ struct CRDANIMHOOKS {
 extern CRDANIMHOOKS CRDANIM_Hooks;
 
 constexpr int MAX_FLAT_CROWD_MODELS = 32;
-constexpr int kCrowdCells = 32;       // a sheet's: 8 across, 4 down
-constexpr int kCrowdPeople = 16;      // on the seats; the floor's are numbered 16 up
-constexpr int kCrowdFrames = 15;      // of a state's loop
-constexpr int kCrowdStates = 3;       // seated, clapping, on their feet
+constexpr int kCrowdCells = 32;   // a sheet's: 8 across, 4 down
+constexpr int kCrowdPeople = 16;  // on the seats; the floor's are numbered 16 up
+constexpr int kCrowdFrames = 15;  // of a state's loop
+constexpr int kCrowdStates = 3;   // seated, clapping, on their feet
 
 // The crowd of the arena whose name is given, for a match; nothing without stands, on the
 // playground or outside a match.

@@ -23,9 +23,9 @@ constexpr float kEdge = 3.0f / 512;         // keeps a cell's neighbours out of 
 constexpr float kLowestTop = 125.0f / 512;  // of a floor cell's bottom edge
 
 bool IsFloorPiece(const MODELPIECE& piece) {
-  return std::string_view(piece.name + model::kClassChar + 1,
-                          strnlen(piece.name + model::kClassChar + 1,
-                                  model::kNameBytes - model::kClassChar - 1))
+  return std::string_view(
+             piece.name + model::kClassChar + 1,
+             strnlen(piece.name + model::kClassChar + 1, model::kNameBytes - model::kClassChar - 1))
       .starts_with("floor");
 }
 
@@ -246,7 +246,8 @@ void ScatterFloor(MODELPIECE& piece, MODELPART& part, History& history, bool ani
     do column = DrawColumn();
     while (column == history.column);
     const int row = animated ? DrawRow() : 0;
-    const float shift = static_cast<float>((static_cast<int>(RAND_Range(10, 15)) + history.sign - 5) * 2);
+    const float shift =
+        static_cast<float>((static_cast<int>(RAND_Range(10, 15)) + history.sign - 5) * 2);
     history.sign = -history.sign;
     for (uint32_t entry : group.second) {
       const int at = static_cast<int>(entry);

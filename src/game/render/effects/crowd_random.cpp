@@ -41,7 +41,8 @@ uint8_t TableDraw() {
 
 void RAND_SeedWith(uint32_t seed) {
   g_random.state = seed;
-  for (int i = kTableSize - 1; i >= 0; --i) g_random.table[i] = static_cast<uint8_t>(Congruential());
+  for (int i = kTableSize - 1; i >= 0; --i)
+    g_random.table[i] = static_cast<uint8_t>(Congruential());
   // Eight bytes with a known top bit, one each, keep the table's columns from all falling to 0.
   for (int k = 0; k < 8; ++k) {
     uint8_t& byte = g_random.table[kFixedBitsFrom + kFixedBitsStep * k];

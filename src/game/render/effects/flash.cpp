@@ -84,8 +84,7 @@ void DrawOne(const VECTOR3& point) {
   const VIEW& view = View_Current();
   const VECTOR3 eye = point * view.matrix + view.translation;
   if (!g_bSoftDriver) {
-    const VECTOR3 fan[] = {eye,
-                           eye + VECTOR3{-kHalfSquare, -kHalfSquare, 0},
+    const VECTOR3 fan[] = {eye, eye + VECTOR3{-kHalfSquare, -kHalfSquare, 0},
                            eye + VECTOR3{kHalfSquare, -kHalfSquare, 0},
                            eye + VECTOR3{kHalfSquare, kHalfSquare, 0},
                            eye + VECTOR3{-kHalfSquare, kHalfSquare, 0}};
@@ -95,12 +94,12 @@ void DrawOne(const VECTOR3& point) {
   }
   // Eight points round the centre: the four tips, and the waist between each two.
   const float p = kStarPoint, w = kStarWaist;
-  const VECTOR3 star[] = {eye + VECTOR3{0, -p, 0}, eye + VECTOR3{w, -w, 0},
-                          eye + VECTOR3{p, 0, 0},  eye + VECTOR3{w, w, 0},
-                          eye + VECTOR3{0, p, 0},  eye + VECTOR3{-w, w, 0},
-                          eye + VECTOR3{-p, 0, 0}, eye + VECTOR3{-w, -w, 0},
-                          eye};
-  static constexpr int kStar[] = {0, 1, 7, 2, 3, 1, 4, 5, 3, 6, 7, 5, 1, 3, 8, 3, 5, 8, 5, 7, 8, 7, 1, 8};
+  const VECTOR3 star[] = {
+      eye + VECTOR3{0, -p, 0}, eye + VECTOR3{w, -w, 0},  eye + VECTOR3{p, 0, 0},
+      eye + VECTOR3{w, w, 0},  eye + VECTOR3{0, p, 0},   eye + VECTOR3{-w, w, 0},
+      eye + VECTOR3{-p, 0, 0}, eye + VECTOR3{-w, -w, 0}, eye};
+  static constexpr int kStar[] = {0, 1, 7, 2, 3, 1, 4, 5, 3, 6, 7, 5,
+                                  1, 3, 8, 3, 5, 8, 5, 7, 8, 7, 1, 8};
   EYE_DrawTriangles(star, kSoftWhite, kStar);
 }
 

@@ -40,7 +40,8 @@ uint16_t ARGB_To1555(uint32_t argb) {
                                (argb >> 3 & 0x001F));
 }
 
-DTEX_Texture* SHAPE_ToTexture(const SHAPE* shape, int side, bool fit, int levels, const char* name) {
+DTEX_Texture* SHAPE_ToTexture(const SHAPE* shape, int side, bool fit, int levels,
+                              const char* name) {
   if (!shape || shape->width <= 0 || shape->height <= 0) return nullptr;
   SHAPE* square = SHAPE_create(side, side, 15, MEM_defaultflags);
   if (!square) return nullptr;
@@ -54,7 +55,8 @@ DTEX_Texture* SHAPE_ToTexture(const SHAPE* shape, int side, bool fit, int levels
   const float top = (side - shape->height * scale_y) * 0.5f;
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
-      const int sx = static_cast<int>((x - left) / scale_x), sy = static_cast<int>((y - top) / scale_y);
+      const int sx = static_cast<int>((x - left) / scale_x),
+                sy = static_cast<int>((y - top) / scale_y);
       if (x >= left && y >= top) out[y * side + x] = ARGB_To1555(SHAPE_Texel(shape, sx, sy));
     }
   DTEX_Texture* texture = nullptr;

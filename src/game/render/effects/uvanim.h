@@ -10,12 +10,12 @@ constexpr int MAX_UVANIM_MODELS = 128;
 
 // How the pieces registered next animate.
 struct UVANIMPARAMS {
-  int frames;           // in the strip
+  int frames;            // in the strip
   bool randomdirection;  // each unit starts forwards or backwards by lot, else forwards
-  int speed;            // a frame lasts (speed x 0.1 - 0.2) x 7 + 7 ticks
-  int startdelay;       // each unit waits up to a tenth of this many frames' ticks at first
-  float stepu, stepv;   // from one frame to the next
-  bool backup;          // offset from the piece's own coordinates, not set outright
+  int speed;             // a frame lasts (speed x 0.1 - 0.2) x 7 + 7 ticks
+  int startdelay;        // each unit waits up to a tenth of this many frames' ticks at first
+  float stepu, stepv;    // from one frame to the next
+  bool backup;           // offset from the piece's own coordinates, not set outright
 };
 
 // Which pieces of a chain register: all of the filter's conditions hold.
