@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/animation/replay/replay.h"
+#include "game/base/format.h"
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/create.h"
@@ -17,6 +18,7 @@
 #include "game/frontend/transition.h"
 #include "game/ingame/replay/replay_viewer.h"
 #include "game/league/match/match_teams.h"
+#include "game/league/tables/users.h"
 #include "game/match/simulation.h"
 #include "game/net/window_messages.h"
 #include "game/state/actor.h"
@@ -32,6 +34,7 @@
 #include "layouts/matchup.h"
 #include "layouts/pcreplay2.h"
 #include "layouts/shotchrt.h"
+#include "layouts/strategy.h"
 #include "layouts/subs.h"
 #include "layouts/teamstgy.h"
 #include "platform/window_messages.h"
@@ -46,6 +49,7 @@ namespace subs = layouts::subs;
 namespace replay = layouts::pcreplay2;
 namespace matchup = layouts::matchup;
 namespace strategy = layouts::teamstgy;
+namespace plays = layouts::strategy;
 
 // A plain screen stands in for game set-up: its one button leads to the screen that the test names.
 constexpr int kButton = 0;
@@ -376,6 +380,75 @@ TEST_P(MatchScreens, MatchupsChangeTheMatchAtOnceAndBackUndoesThem) {
     EXPECT_EQ(Guards(1), away);
     EXPECT_EQ(centre->matchup, 0);
     g_bInMatch = false;
+  });
+}
+
+// A stored user on the home side's first controller, with plays of his own.
+int16_t StoreUser() {
+  static int16_t id;
+  OnGameThread([] {
+    const ScopedLock lock(FELOCK);
+    ControllerSlot& slot = MATCHSETUP.slots[0];
+    slot = {};
+    slot.USERID = kNoUser;
+    TEXT_Format(slot.USERNAME, "%s", "Rosalind");
+    slot.OFFPLAY[0] = 3;
+    slot.PLAYNUM[0] = 2;
+    slot.DEFPLAY[0] = 1;
+    id = slot.USERID = se_users_write_record(&slot);
+  });
+  GAMESETUP.ctrlside[0] = kSideHome;
+  return id;
+}
+
+SEUSER StoredUser(int16_t id) {
+  static SEUSER user;
+  OnGameThread([id] {
+    const ScopedLock lock(FELOCK);
+    se_users_seek(id);
+    se_users_read(&user, 1);
+  });
+  return user;
+}
+
+TEST_P(MatchScreens, ThePlayScreensAnimateThePlaysAndAcceptStoresTheUsersChoice) {
+  const bool english = GetParam() == kEnglish;
+  Play(AfterAMatch(GetParam()), [english] {
+    PlayAMatch();
+    const int16_t id = StoreUser();
+    const std::vector<uint8_t> stored = ReadScratchBytes("demo/dbdata/USERS.DBF");
+
+    // Cancel changes nothing.
+    GoTo(kScreenOffensiveStrategy);
+    WaitForScreen(kScreenOffensiveStrategy);
+    EXPECT_EQ(TextOf(plays::kPlay1), english ? "Zipper 2" : "Reißverschluss 2");
+    EXPECT_EQ(TextOf(plays::kUser1Name), "Rosalind");
+    ClickNext(plays::kPlay1);
+    EXPECT_EQ(TextOf(plays::kPlay1), english ? "Zipper 3" : "Reißverschluss 3");
+    LetTimePass(1500);
+    Shot("plays_offence");
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(ReadScratchBytes("demo/dbdata/USERS.DBF"), stored);
+    EXPECT_EQ(MATCHSETUP.slots[0].PLAYNUM[0], 2);
+
+    // Accept keeps the new play in the controller and in the user's profile.
+    GoTo(kScreenOffensiveStrategy);
+    WaitForScreen(kScreenOffensiveStrategy);
+    ClickNext(plays::kPlay1);
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(MATCHSETUP.slots[0].PLAYNUM[0], 3);
+    EXPECT_EQ(StoredUser(id).PLAYNUM[0], 3);
+
+    GoTo(kScreenDefensiveStrategy);
+    WaitForScreen(kScreenDefensiveStrategy);
+    ClickPrevious(plays::kPlay8);  // assignment 1 stands on the last row on defence
+    LetTimePass(1500);
+    Shot("plays_defence");
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(StoredUser(id).DEFPLAY[0], 0);
   });
 }
 

@@ -4,6 +4,10 @@
 // The shots of either side on the court, by player, period and kind.
 void SHOTCHART_Enter();
 
+// The eight plays of each controller on offence and on defence, with a diagram of the play.
+void STRATEGY_OffenceEnter();
+void STRATEGY_DefenceEnter();
+
 // The replay of the match's last seconds, with its transport and its cameras. Too short a
 // recording goes straight back.
 void PCREPLAY_Enter();

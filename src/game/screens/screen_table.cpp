@@ -43,6 +43,8 @@ constexpr Row kScreens[] = {
     {kScreenTeamStrategy, TEAMSTRATEGY_Enter},
     {kScreenDefensiveMatchups, MATCHUP_Enter},
     {kScreenOffensiveMatchups, MATCHUP_Enter},
+    {kScreenOffensiveStrategy, STRATEGY_OffenceEnter},
+    {kScreenDefensiveStrategy, STRATEGY_DefenceEnter},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The cursor, and the small pictures that layouts place.
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "game/state/game_files.h"
 #include "mkdata/draw/arena.h"
@@ -119,6 +121,82 @@ Canvas MissedMark() {
   return mark;
 }
 
+// The play diagram's half court, 216 x 232: the basket at the top, the half-court line at the foot,
+// with 20 pixels of margin round the floor that the plays' paths span.
+Canvas PlayCourt() {
+  constexpr double kWidth = 216, kHeight = 232, kMargin = 20;
+  Canvas court(216, 232);
+  court.Cover(Vertical(0, kHeight, {Themed("navy"), Themed("night")}));
+  const double left = kMargin, top = kMargin, width = kWidth - 2 * kMargin;
+  const double height = kHeight - 2 * kMargin;
+  court.Rect(left, top, width, height)
+      .Fill(Linear({0, top}, {0, top + height}, {Themed("maple"), Themed("maple").Darker(0.12)}));
+  // Feet to pixels: 50 feet across the width, 47 along the height.
+  const double across = width / 50, along = height / 47;
+  const double centre = kWidth / 2;
+  court.Rect(centre - 8 * across, top, 16 * across, 19 * along).Fill(Themed("royal"));
+  court.Rect(left, top, width, height)
+      .Rect(centre - 8 * across, top, 16 * across, 19 * along)
+      .Ellipse(centre, top + 19 * along, 6 * across, 6 * along)
+      .Ellipse(centre, top + height, 6 * across, 6 * along)
+      .Line({{left + 3 * across, top}, {left + 3 * across, top + 14 * along}})
+      .Line({{left + 47 * across, top}, {left + 47 * across, top + 14 * along}})
+      .Save()
+      .Translate(centre, top + 5.25 * along)
+      .Scale(across, along)
+      .Arc(0, 0, 23.75, 0.06, 0.44)
+      .Restore()
+      .Stroke(Themed("paper"), 1.2);
+  court.Circle(centre, top + 5.25 * along, 0.75 * across).Stroke(Themed("ember"), 1.6);
+  return court;
+}
+
+// A marker of the play diagram: a disc with a number or a position, or a ring for the ball, or a
+// cross for an attacker; in white, or lit in gold for the man on the ball.
+Canvas PlayMarker(const std::string& label, Colour fill) {
+  Canvas marker(17, 17);
+  marker.Circle(8.5, 8.5, 7.6).FillOutlined(fill, Themed("night"), 1.4);
+  const double size = label.size() > 1 ? 7.5 : 11;
+  marker.Text(label, 8.5, 8.5 + size * 0.36, {.face = "bold", .size = size, .align = kCentre})
+      .Fill(Themed("ink"));
+  return marker;
+}
+
+Canvas BallMarker(Colour colour) {
+  Canvas ball(11, 11);
+  ball.Circle(5.5, 5.5, 4.2).FillOutlined(colour, Themed("night"), 1.4);
+  return ball;
+}
+
+Canvas AttackerMarker() {
+  Canvas cross(13, 13);
+  cross.Line({{2.5, 2.5}, {10.5, 10.5}})
+      .Line({{10.5, 2.5}, {2.5, 10.5}})
+      .Stroke(Themed("night"), 3.6);
+  cross.Line({{2.5, 2.5}, {10.5, 10.5}}).Line({{10.5, 2.5}, {2.5, 10.5}}).Stroke(Themed("red"), 2);
+  return cross;
+}
+
+// Shapes 5555 to 1111 are the centre to the point guard, as the plays' paths list them.
+Bytes PlayMarkers(const std::array<std::string, 5>& labels, Colour fill, Colour ball) {
+  constexpr const char* kNames[] = {"5555", "4444", "3333", "2222", "1111"};
+  ShapeFile file;
+  for (int player = 0; player < 5; ++player)
+    file.Add(kNames[player], PlayMarker(labels[player], fill), Format::kIndexedBlended);
+  file.Add("circ", BallMarker(ball), Format::kIndexedBlended);
+  file.Add("xxxx", AttackerMarker(), Format::kIndexedBlended);
+  return file.Finish();
+}
+
+// The computer's controller, small: shape 0001 is the one shown.
+Canvas ComputerIcon() {
+  Canvas icon(64, 40);
+  icon.RoundRect(14, 6, 36, 24, 3).FillOutlined(Themed("slate"), Themed("night"), 1.4);
+  icon.Rect(18, 10, 28, 16).Fill(Themed("sky").Darker(0.35));
+  icon.Rect(26, 31, 12, 3).Fill(Themed("slate"));
+  return icon;
+}
+
 }  // namespace
 
 void BuildIcons() {
@@ -146,6 +224,15 @@ void BuildIcons() {
   write_shape("courthnew", "Laye", ShotChartCourt(), Format::kIndexed);
   write_shape("1smallO", "0000", MadeMark(), Format::kIndexedBlended);
   write_shape("1smallX", "0000", MissedMark(), Format::kIndexedBlended);
+  write_shape("1court5", "0000", PlayCourt(), Format::kIndexed);
+  const std::array<std::string, 5> numbers = {"5", "4", "3", "2", "1"};
+  const std::array<std::string, 5> positions = {"C", "PF", "SF", "SG", "PG"};
+  WriteData("miscfe", "a1to5wht.fsh", PlayMarkers(numbers, Themed("paper"), Themed("ember")));
+  WriteData("miscfe", "a1to5yel.fsh", PlayMarkers(numbers, Themed("gold"), Themed("amber")));
+  WriteData("textart", "aPoswht.fsh", PlayMarkers(positions, Themed("paper"), Themed("ember")));
+  WriteData("textart", "aPosyel.fsh", PlayMarkers(positions, Themed("gold"), Themed("amber")));
+  WriteData("miscfe", "cpusmall.fsh",
+            ShapeFile().Add("0000", ComputerIcon()).Add("0001", ComputerIcon()).Finish());
 }
 
 }  // namespace mkdata
