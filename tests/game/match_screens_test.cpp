@@ -37,6 +37,7 @@
 #include "layouts/strategy.h"
 #include "layouts/subs.h"
 #include "layouts/teamstgy.h"
+#include "platform/clock.h"
 #include "platform/window_messages.h"
 #include "support/scratch_drive.h"
 #include "vaun/core/threads/critsect.h"
@@ -244,6 +245,8 @@ TEST_P(MatchScreens, TheReplayPlaysStepsRewindsAndChangesCameraThenGivesTheMatch
     ASSERT_EQ(REPLAYDATA.frames, kReplayRing) << "the match's last frames are recorded";
     GAMESETUP.currentcamera = kCameraClassic;
     const MatchMoment before = Moment();
+    // A click must stay shorter than the half second after which a held step repeats.
+    platform::SetClockSpeed(1);
     GoTo(kScreenReplay);
     WaitForScreen(kScreenReplay);
     EXPECT_EQ(Back(), kReplayBack);
