@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "game/render/arena/ad_boards.h"
 #include "game/render/arena/arena.h"
 #include "game/render/arena/basket.h"
 #include "game/render/arena/crowd.h"
@@ -123,6 +124,7 @@ void StartMatch(const char* home, const char* away) {
   RENDINIT_LoadResources(false, home, away);
   g_transition = DTEX_create(256, 256, TEXTURE_ARGB_1555, PALETTE_NONE, 0, "TRANSITION");
   ARENA_Setup(!GAMESETUP.courtflag);
+  ARENA_SetupAdBoards();
   BASKET_Split();
   Shake_Init();
   SceneTree_Build();
@@ -140,6 +142,7 @@ void StopMatch() {
   FLASH_Stop();
   UVANIM_Free();
   CRDANIM_Shutdown();
+  ARENA_FreeAdBoards();
   // Both ends' slots point into the basket model, which goes with the resources.
   std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
   StateSort_Clear();

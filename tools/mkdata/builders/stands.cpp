@@ -176,8 +176,34 @@ CrowdPiece Courtside(const char* name, float x, VECTOR3 along) {
   return crowd;
 }
 
+// The boards along the far sideline and behind both baselines, a quad each facing the court, with
+// the art's first panel on it until the boards take their own.
+Piece Boards() {
+  Piece piece{.name = "aann1boards"};
+  Part& part = piece.parts.emplace_back();
+  part.material = "oads";
+  part.tags = {"bothsides"};
+  constexpr float kHigh = 1.6f * kFoot, kWide = 10 * kFoot, kGap = 8;
+  const auto add = [&](VECTOR3 left, VECTOR3 along) {
+    const VECTOR3 right = left + along * (kWide - kGap);
+    const VECTOR3 up = {0, kHigh, 0};
+    AddQuad(piece, part,
+            {At(left + up, 0, 0), At(left, 0, 0.125f), At(right, 0.5f, 0.125f),
+             At(right + up, 0.5f, 0)});
+  };
+  constexpr float kSide = kCourtHalfWidth + 3 * kFoot;
+  for (float z = -4 * kWide; z < 4 * kWide - 1; z += kWide) add({kSide, 0, z}, {0, 0, 1});
+  constexpr float kEnd = kCourtHalfLength + 5 * kFoot;
+  for (float x = -2 * kWide; x < 2 * kWide - 1; x += kWide) {
+    add({x, 0, kEnd}, {1, 0, 0});
+    add({-x, 0, -kEnd}, {-1, 0, 0});
+  }
+  return piece;
+}
+
 MODEL StandsModel() {
   Mesh mesh;
+  mesh.pieces.push_back(Boards());
   std::vector<std::vector<std::vector<int>>> groups;
   for (const Bank& bank : kBanks) {
     mesh.pieces.push_back(Steps(bank, true));
@@ -233,12 +259,51 @@ Canvas EmptySeats() {
 
 }  // namespace
 
+// The boards' art: two columns of eight panels, each a sponsor of the league, a panel 32 high.
+Canvas BoardArt(const char* banner) {
+  struct Sponsor {
+    const char* name;
+    uint32_t ground, ink;
+  };
+  static constexpr Sponsor kSponsors[] = {
+      {"VORANO SPORTS", 0x0B2A6B, 0xFFFFFF},  {"BRIXEL COLA", 0xC21A1A, 0xFFFFFF},
+      {"HALDEN MOTORS", 0x1A1A1A, 0xE8C24A},  {"ZEPHRA AIR", 0x2A7FC9, 0xFFFFFF},
+      {"NORTHQUAY BANK", 0x12533A, 0xFFFFFF}, {"PELLIX SHOES", 0xF2F2F2, 0xC21A1A},
+      {"ORBITA TV", 0x4A1F7A, 0xFFD23F},      {"KESTRAL WATCHES", 0x202830, 0xD0D6DC},
+      {"SOLVANE", 0xF28C1E, 0x1A1A1A},        {"MARRIK FOODS", 0xE9E2C8, 0x7A1F0F},
+      {"QUENTO PIZZA", 0x1F7A2E, 0xFFFFFF},   {"DRAVO TYRES", 0xFFD23F, 0x1A1A1A},
+      {"LUMINEX", 0x101010, 0x4AD0FF},        {"TORVA ENERGY", 0x0E5C8A, 0xB8F04A},
+      {"CALDER BREW", 0x5A2A12, 0xF2D7A0},    {"", 0x0B0F2A, 0xFFB000},
+  };
+  Canvas art(256, 256);
+  for (int panel = 0; panel < 16; ++panel) {
+    const Sponsor& sponsor = kSponsors[panel];
+    const double x = panel < 8 ? 0 : 128, y = (panel % 8) * 32;
+    art.Rect(x, y, 128, 32)
+        .Fill(Vertical(y, y + 32,
+                       {Rgb(sponsor.ground).Lighter(0.15), Rgb(sponsor.ground).Darker(0.2)}));
+    const char* name = sponsor.name[0] ? sponsor.name : banner;
+    art.Text(name, x + 64, y + 21, {.face = "bold", .size = 13, .align = kCentre})
+        .Fill(Rgb(sponsor.ink));
+  }
+  return art;
+}
+
 std::vector<ArchiveEntry> StandsFiles() {
   ShapeFile shapes;
   shapes.Add("tset", EmptySeats());
   shapes.Add("tfld", Canvas(256, 256));
   shapes.Add("ocrd", PaintedCrowd(), Format::kHighColour);
-  return {{"staa.bin", WriteModel(StandsModel())}, {"staa.fsh", shapes.Finish()}};
+  const auto art = [](const char* banner) {
+    ShapeFile file;
+    file.Add("oads", BoardArt(banner), Format::kHighColour);
+    return file.Finish();
+  };
+  return {{"staa.bin", WriteModel(StandsModel())},
+          {"staa.fsh", shapes.Finish()},
+          {"xboardr.fsh", art("KOV ZUNO 2000")},
+          {"yboardp.fsh", art("THE PLAYOFFS")},
+          {"zboardf.fsh", art("THE FINALS")}};
 }
 
 }  // namespace mkdata

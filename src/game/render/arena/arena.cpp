@@ -17,6 +17,7 @@
 #include "game/render/textures/texture_table.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
@@ -54,6 +55,7 @@ bool ClassifyByKind(MODELPIECE* piece) {
   if (kind == '7' && piece->parts.size() == 1 && piece->parts[0].tag[0] == 0) {
     piece->flags |= kAntialias;
   } else if (kind == '1' || Starts(descriptor, "drn")) {
+    if (kind == '1') g_arena.boards = piece;
     piece->flags |= kBoardFlags;
   } else if (kind == '8') {
   } else if (Starts(descriptor, "light") || Starts(kind_and_descriptor, "5cne")) {
@@ -149,6 +151,18 @@ void SetupCourtsideCameras() {
   }
 }
 
+// The boards show the art of the match's kind: the season's, the playoffs' or the finals'.
+void PaintBoards() {
+  if (!g_arena.boards || g_arena.boards->parts.empty()) return;
+  const auto* art = static_cast<const SHAPEFILE*>(RENDINIT_Block(kSlotAdBoards));
+  SHAPE* shape = art ? SHAPE_entry(art, 0) : nullptr;
+  if (!shape) return;
+  MODELPART& part = g_arena.boards->parts[0];
+  char name[kTagBytes + 1] = {};
+  std::memcpy(name, part.tag, kTagBytes);
+  part.texture = TEXTURES_Create(shape, name);
+}
+
 // The media people behind the baselines work their cameras: four frames up the strip.
 void AnimateMediaPeople() {
   if (DETAILSVARS.texturedetail == 0) return;
@@ -205,6 +219,7 @@ void ARENA_Setup(bool indoor) {
   g_arena.stands = FirstPiece(stands);
   ClassifyChain(g_arena.stands);
   if (stands) TEXTURES_AssignModel(stands, court_shapes, record_shapes);
+  PaintBoards();
   SetupCourtsideCameras();
   if (MODEL* cameras = RENDINIT_Model(kSlotCourtsideCameras))
     TEXTURES_AssignModel(cameras, court_shapes, record_shapes);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/render/arena/ad_boards.h"
 #include "game/render/arena/crowd.h"
 #include "game/render/camera.h"
 #include "game/render/effects/uvanim.h"
@@ -105,6 +106,7 @@ bool Draw_NeedsFullDraw() { return RENDER_CameraIsHeld(); }
 void Draw_Viewports() {
   UVANIM_Apply();
   CRDANIM_Hooks.update();
+  ARENA_AnimateAdBoards();
   if (!ReplayActive()) View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
   if (TwoViews()) return DrawTwoViews();
   View_ApplyRect(HeldOrCurrentFieldOfView());

@@ -16,6 +16,7 @@ struct ARENAMODELS {
   MODELPIECE* courtfloor;  // the court's floor piece
   MODELPIECE* apron;       // the software driver's background
   MODELPIECE* flashes;     // the courtside cameras' points where the stands flash
+  MODELPIECE* boards;      // the advertising boards, a quad each
   MODELPIECE* benches[kBenchSides][kBenchPieces];
   MODELPIECE* corners[kCornerPieces];
 };
