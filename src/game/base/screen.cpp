@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kHistoryDepth = 15;
 
-constexpr int kOverlays[] = {8,  9,  11, 14, 16, 22, 23, 31,  38, 39,
-                             40, 51, 52, 53, 67, 94, 95, 113, 118};
+constexpr int kOverlays[] = {8,  9,  11, 14, 16, 22, 23, 31, 38,  39,
+                             40, 51, 52, 53, 67, 81, 94, 95, 113, 118};
 
 constexpr int kScreensWithoutPlayer[] = {kScreenVictory, kScreenGameIntro, kScreenStartMatch,
                                          kScreenShowcase};

@@ -6,6 +6,7 @@
 #include "game/ingame/ingame_screens.h"
 #include "game/ingame/menus/menus.h"
 #include "game/league/saves/saves.h"
+#include "game/screens/after/after_entries.h"
 #include "game/screens/entries.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
@@ -45,6 +46,13 @@ constexpr Row kScreens[] = {
     {kScreenOffensiveMatchups, MATCHUP_Enter},
     {kScreenOffensiveStrategy, STRATEGY_OffenceEnter},
     {kScreenDefensiveStrategy, STRATEGY_DefenceEnter},
+    {kScreenQuickStats, QSTATS_Enter},
+    {kScreenKeyPlayers, KEYPLYRS_Enter},
+    {kScreenPlayerOfGame, PLROGAME_Enter},
+    {kScreenOneOnOneVictory, VICT1ON1_Enter},
+    {kScreenOneOnOneEnd, END1ON1_Enter},
+    {kScreenVictory, VICTORY_Enter},
+    {kScreenVictoryPopup, VICTPOP_Enter},
 };
 
 }  // namespace

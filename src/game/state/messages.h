@@ -96,3 +96,13 @@ enum MPMSG : UINT {
   kMsgVersionDifferent = 1618,  // wparam: the other version; lparam: ours
   kMsgConnectFinished = 1621,
 };
+
+// To the main window, from the screens at the end of a game. 1621 is also the network's.
+enum ENDGAMEMSG : UINT {
+  kMsgSeasonTurnedOver = 1537,  // the victory pop-up's worker is done
+  kMsgRematchWinnersBall = 1621,
+  kMsgRematchShootForBall = 1622,
+  kMsgSelectNewPlayers = 1623,
+  kMsgLeaveOneOnOne = 1624,
+  kMsgStayOnVictory = 1625,
+};

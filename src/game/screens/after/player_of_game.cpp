@@ -1,0 +1,134 @@
+// The one best player of the match, after its end: each side's best by the key-player rating, and
+// 20 more to the winners' man.
+#include "game/audio/speech/speech_banks.h"
+#include "game/base/format.h"
+#include "game/base/screen.h"
+#include "game/base/text_table.h"
+#include "game/frontend/screen/skeleton.h"
+#include "game/league/players/player_text.h"
+#include "game/screens/after/after_entries.h"
+#include "game/screens/after/stat_grid.h"
+#include "game/screens/after/stat_lines.h"
+#include "game/state/felock.h"
+#include "game/state/match_setup.h"
+#include "game/state/team_record.h"
+#include "layouts/plrogame.h"
+
+namespace {
+
+using namespace layouts::plrogame;
+
+enum Column { kLabelColumn, kValueColumn };
+enum Side { kHome, kAway };
+
+constexpr int kRowCount = 13;
+constexpr float kWinnersBonus = 20.0f;
+
+void PLROGAME_Exit(int) {
+  SPEECH_StopAll();
+  SPEECH_StopTask();
+}
+
+int PLROGAME_NextScreen(int choice) {
+  return choice == kChoiceNext ? kScreenEndGame : SCREEN_GetPrevious();
+}
+
+Screen g_screen({.name = "plrogame",
+                 .on_shown = SPEECH_StartTask,
+                 .on_exit = PLROGAME_Exit,
+                 .next_screen = PLROGAME_NextScreen});
+
+PeriodList g_periods;
+PlayerOfGame g_chosen;
+struct Line {
+  const char* label;
+  char value[10];
+};
+Line g_lines[kRowCount];
+char g_name[80];
+
+void PLROGAME_PickPlayer() {
+  float rating[2];
+  const int line[2] = {STATLINE_BestLine(kHome, &rating[kHome]),
+                       STATLINE_BestLine(kAway, &rating[kAway])};
+  if (TEAMRECS[kHome].score > TEAMRECS[kAway].score)
+    rating[kHome] += kWinnersBonus;
+  else
+    rating[kAway] += kWinnersBonus;
+  // A tie goes to the away side.
+  const Side side = rating[kAway] < rating[kHome] ? kHome : kAway;
+  g_chosen.line = line[side];
+  g_chosen.home = side == kHome;
+  g_chosen.team = side == kHome ? MATCHSETUP.home_team : MATCHSETUP.away_team;
+  g_chosen.player = side == kHome ? MATCHSETUP.home.players[line[side]]
+                                  : MATCHSETUP.away.players[line[side] - kMatchRosterSize];
+}
+
+void PLROGAME_BuildLines() {
+  const std::span<const StatRow> rows = STATLINE_Rows(/*player_of_game=*/true);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    g_lines[i].label = TEXT_Get(rows[i].label);
+    STATLINE_PlayerValue(g_lines[i].value, rows[i], g_chosen.line, g_periods.Block());
+  }
+}
+
+// The jersey, the first name, the last name and the position, each as the league writes it.
+void PLROGAME_WriteName() {
+  char part[80];
+  g_name[0] = '\0';
+  for (const int stat : {kStatJersey, kStatFirstName, kStatLastName, kStatPosition}) {
+    se_playr_text(stat, &g_chosen.player, part, sizeof part);
+    TEXT_Format(g_name, g_name[0] ? "%s %s" : "%s%s", g_name, part);
+  }
+}
+
+const char* PLROGAME_ColDispFunc(KOVDGRIDDATA*, VODGRIDCOLUMN* column, int row) {
+  if (row < 0 || row >= kRowCount) return nullptr;
+  return column->id == kLabelColumn ? g_lines[row].label : g_lines[row].value;
+}
+
+void PLROGAME_ChoosePeriod(int entry) {
+  {
+    const ScopedLock lock(FELOCK);
+    g_periods.current = entry;
+    PLROGAME_BuildLines();
+  }
+  LAYMAN_MarkGridDirty(g_screen, kGrid);
+}
+
+Selector Period() {
+  return STATLINE_PeriodSelector(g_periods, kPeriod, kPeriodList, PLROGAME_ChoosePeriod);
+}
+
+void PLROGAME_OnPeriodButton(KOVMLTIBUTDATA*, int code) { Period().Handle(g_screen, code); }
+
+void PLROGAME_OnToolBarMSG(int choice) { g_screen.Leave(choice, kWipeOutToLeft); }
+
+}  // namespace
+
+void PLROGAME_Enter() {
+  if (g_screen.IsBuilt()) return;
+  {
+    const ScopedLock lock(FELOCK);
+    g_periods = STATLINE_BuildPeriods(PeriodsOf::kPlayerOfGame);
+    PLROGAME_PickPlayer();
+    PLROGAME_BuildLines();
+    PLROGAME_WriteName();
+  }
+  g_screen.Load();
+  LAYMAN_CreateBanner(g_screen, kTitle);
+  LAYMAN_CreateLogo(g_screen, kLogo, nullptr, &g_chosen.team, nullptr);
+  LAYMAN_CreateText(g_screen, kPlayerName, g_name);
+  Period().Create(g_screen, PLROGAME_OnPeriodButton);
+  static_cast<lminst*>(g_screen)->objects[kGrid].style |=
+      VOGRIDSTYLE_SELECTIONINVIEW | VOGRIDSTYLE_SEPARATORS | VOGRIDSTYLE_BANDS;
+  LAYMAN_CreateDataGrid(g_screen, kGrid, kRowCount, /*header_rows=*/0, 0, 0, 0, nullptr, nullptr,
+                        nullptr, "plrogame.gcd");
+  STATGRID_AddColumns(g_screen, kGrid, {kLabelColumn, kValueColumn}, kLabelColumn,
+                      PLROGAME_ColDispFunc);
+  g_screen.AddToolbar(PLROGAME_OnToolBarMSG);
+  TOOLBAR_Command(kToolbarHide, kToolbarMenuBits);
+  g_screen.Show();
+}
+
+const PlayerOfGame& PLROGAME_Chosen() { return g_chosen; }
