@@ -1,6 +1,10 @@
 // The screens after a period and after a match, over a match that the game really played.
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "database/base/list.h"
@@ -14,17 +18,23 @@
 #include "game/league/match/match_teams.h"
 #include "game/match/simulation.h"
 #include "game/screens/after/after_entries.h"
+#include "game/screens/after/player_stats.h"
 #include "game/state/felock.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/stat_line.h"
 #include "game/state/team_record.h"
+#include "game/state/user.h"
 #include "layouts/end1on1.h"
 #include "layouts/keyplyrs.h"
+#include "layouts/playstat.h"
 #include "layouts/plrogame.h"
 #include "layouts/qstats.h"
+#include "layouts/teamstat.h"
+#include "layouts/userstat.h"
 #include "layouts/vict1on1.h"
 #include "layouts/victory.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -58,7 +68,7 @@ void ShowPlainScreen() {
                        kLayoutScreen);
 }
 
-std::atomic<bool> g_oneOnOne;
+std::atomic<bool> g_oneOnOne, g_userOnSide;
 
 // One-on-one to 11 on the playground, 765 at home against 350.
 void SetUpOneOnOne() {
@@ -75,6 +85,8 @@ void PlayFirst() {
   static bool played;
   if (std::exchange(played, true)) return ShowPlainScreen();
   if (g_oneOnOne) SetUpOneOnOne();
+  // The first controller joins the home side, with nobody logged in on it.
+  if (g_userOnSide) GAMESETUP.ctrlside[0] = kSideHome;
   GAMESETUP.quarter = 11;
   {
     const ScopedLock lock(FELOCK);
@@ -89,13 +101,14 @@ void Bounce() {
   SCREEN_Set(kScreenGameSetup);
 }
 
-Start AfterAMatch(Start start = {}, bool one_on_one = false) {
-  g_oneOnOne = one_on_one;
+Start AfterAMatch(Start start = {}, bool one_on_one = false, bool user_on_side = false) {
   InstallGame();
   WriteScratchFile("demo/layouts/plain.lay", kLayout);
   start.clock_speed = 32;
-  start.prepare = [one_on_one] {
+  start.prepare = [one_on_one, user_on_side] {
     g_oneOnOne = one_on_one;
+    g_userOnSide = user_on_side;
+    SCREEN_SetEntry(kScreenPause, ShowPlainScreen);
     SCREEN_SetEntry(kScreenGameSetup, PlayFirst);
     for (const int screen : {kScreenEndGame, kScreenHalftime, kScreenResumeMatch, kScreenSchedule,
                              kScreenOneOnOneSetup})
@@ -121,6 +134,29 @@ std::vector<std::string> Row(int object, int row) {
     cells.emplace_back(text ? text : "");
   }
   return cells;
+}
+
+// The cells of a row by column id, hidden columns too.
+std::map<int, std::string> Cells(int object, int row) {
+  const HWND window = WindowOf(object);
+  const ScopedLock lock(FELOCK);
+  KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
+  if (grid->prerender_callback) grid->prerender_callback(grid, row);
+  if (grid->row_callback) grid->row_callback(grid, 0);
+  std::map<int, std::string> cells;
+  for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns)) {
+    const char* text = column->cell_callback(grid, column, row);
+    cells[column->id] = text ? text : "";
+  }
+  return cells;
+}
+
+int RowCount(int object) { return VOCT_GridGetRowCount(WindowOf(object)); }
+
+// The screens below see the match as one that is still loaded, as they do over a pause.
+void EnterInTheMatch(int screen) {
+  OnGameThread([] { g_bInMatch = true; });
+  GoTo(screen);
 }
 
 int Sum(int side, int block, int code) {
@@ -248,6 +284,114 @@ TEST(AfterTheMatch, VictoryShowsTheChampionAndTurnsTheLeagueOver) {
     Shot("victory");
     Click(Toolbar(kToolbarNext));
     WaitUntil("the schedule", [] { return g_bounced == kScreenSchedule; });
+  });
+}
+
+TEST(AfterTheMatch, TeamStatisticsShowTheGameOnceHoweverOftenTheyAreEntered) {
+  Play(AfterAMatch(), [] {
+    using namespace layouts::teamstat;
+    for (int visit = 0; visit < 2; ++visit) {
+      EnterInTheMatch(kScreenTeamStats);
+      EXPECT_EQ(TextOf(kView), "Game");
+      EXPECT_FALSE(CanClick(kLeftTeam));
+      EXPECT_EQ(RowCount(kGrid), 19);
+      // The away side on the left.
+      EXPECT_EQ(Row(kGrid, 0)[0], std::to_string(TEAMRECS[kAway].score));
+      EXPECT_EQ(Row(kGrid, 0)[2], std::to_string(TEAMRECS[kHome].score));
+      EXPECT_EQ(Row(kGrid, 15)[2], std::to_string(TEAMRECS[kHome].fouls));
+      EXPECT_EQ(Row(kGrid, 16)[0], std::to_string(TEAMRECS[kAway].timeouts));
+      if (visit == 0) Shot("teamstat_game");
+      // The plain screen stands in for the pause menu.
+      Click(Toolbar(kToolbarNext));
+      WaitForScreen(kScreenPause);
+      OnGameThread([] { g_bInMatch = false; });
+    }
+  });
+}
+
+TEST(AfterTheMatch, TeamStatisticsOfPastSeasonsShowEachTeamsOwnFigures) {
+  Play(AfterAMatch({.language = kGerman}), [] {
+    using namespace layouts::teamstat;
+    GoTo(kScreenTeamStats);
+    EXPECT_EQ(RowCount(kGrid), 14);
+    EXPECT_TRUE(CanClick(kLeftTeam));
+    const std::string away = TextOf(kLeftTeam);
+    EXPECT_EQ(away, MATCHSETUP.away_team.CITYNAME);
+    EXPECT_NE(Row(kGrid, 0)[0], "k. A.");
+    Shot("teamstat_season");
+    ClickPrevious(kSeason);
+    EXPECT_EQ(TextOf(kSeason), "1997-1998");
+    ClickNext(kView);
+    EXPECT_EQ(TextOf(kView), "Play-off");
+    ClickNext(kTotals);
+    EXPECT_EQ(Row(kGrid, 0)[1], "Punkte pro Spiel");
+    ClickPrevious(kLeftTeam);
+    EXPECT_NE(TextOf(kLeftTeam), away);
+    ClickNext(kLeftTeam);
+    EXPECT_EQ(TextOf(kLeftTeam), away);
+  });
+}
+
+TEST(AfterTheMatch, PlayerStatisticsShowTheBoxScoreAndPrintIt) {
+  Play(AfterAMatch(), [] {
+    using namespace layouts::playstat;
+    EnterInTheMatch(kScreenPlayerStats);
+    EXPECT_EQ(TextOf(kLevel), "Game");
+    EXPECT_EQ(TextOf(kSide), "Home");
+    ASSERT_EQ(RowCount(kGrid), MATCHSETUP.home.player_count);
+    constexpr int kPointsColumn = 44, kNameColumn = 1, kReboundsColumn = 54;
+    for (int row = 0; row < RowCount(kGrid); ++row) {
+      const auto cells = Cells(kGrid, row);
+      EXPECT_EQ(cells.at(kNameColumn), MATCHSETUP.home.players[row].NAME);
+      EXPECT_EQ(cells.at(kPointsColumn),
+                std::to_string(BOXSCORE[row].value[kBoxScoreGame][kStatPoints]));
+      EXPECT_EQ(cells.at(kReboundsColumn),
+                std::to_string(BOXSCORE[row].value[kBoxScoreGame][kStatRebounds]));
+    }
+    Shot("playstat_game");
+    ClickNext(kTeam);
+    EXPECT_EQ(TextOf(kSide), "Away");
+    EXPECT_EQ(Cells(kGrid, 0).at(kNameColumn), MATCHSETUP.away.players[0].NAME);
+
+    // The print-out: the level, an empty line, the headers and a line for each player.
+    Click(kPrintButton);
+    WaitUntilIdle();
+    Shot("playstat_printed");
+    std::ifstream file(ScratchFolder() / "stats" / "stats000.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_EQ(std::ssize(lines), 3 + MATCHSETUP.away.player_count);
+    EXPECT_EQ(lines[0], "Game");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2].substr(20, 4), "Name");
+    EXPECT_EQ(lines[3].substr(20, std::strlen(MATCHSETUP.away.players[0].NAME)),
+              MATCHSETUP.away.players[0].NAME);
+    Press(VK_RETURN);
+
+    // The first free number, and none when the folder cannot be written.
+    OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      EXPECT_EQ(PLAYSTAT_Print(), 1);
+      std::filesystem::remove(ScratchFolder() / "stats" / "stats000.txt");
+      EXPECT_EQ(PLAYSTAT_Print(), 0);
+      std::filesystem::remove_all(ScratchFolder() / "stats");
+      std::ofstream(ScratchFolder() / "stats") << "in the way";
+      EXPECT_EQ(PLAYSTAT_Print(), -1);
+    });
+  });
+}
+
+TEST(AfterTheMatch, UserStatisticsListTheControllersOnASide) {
+  Play(AfterAMatch({.language = kGerman}, false, /*user_on_side=*/true), [] {
+    using namespace layouts::userstat;
+    EnterInTheMatch(kScreenUserStats);
+    ASSERT_EQ(RowCount(kGrid), 1);
+    const auto cells = Cells(kGrid, 0);
+    EXPECT_EQ(cells.at(1), "Spieler 1");
+    EXPECT_EQ(cells.at(32), "1");
+    Shot("userstat_game");
+    ClickNext(kMode);
+    EXPECT_EQ(TextOf(kMode), "Schnitt");
   });
 }
 

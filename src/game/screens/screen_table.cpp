@@ -53,6 +53,10 @@ constexpr Row kScreens[] = {
     {kScreenOneOnOneEnd, END1ON1_Enter},
     {kScreenVictory, VICTORY_Enter},
     {kScreenVictoryPopup, VICTPOP_Enter},
+    {kScreenTeamStats, TEAMSTAT_Enter},
+    {kScreenLeaguePlayerStats, PLAYSTAT_Enter},
+    {kScreenPlayerStats, PLAYSTAT_Enter},
+    {kScreenUserStats, USERSTAT_Enter},
 };
 
 }  // namespace

@@ -20,6 +20,15 @@ void END1ON1_Enter();
 void VICTORY_Enter();
 void VICTPOP_Enter();
 
+// Two teams' statistics side by side; in a match also the game's.
+void TEAMSTAT_Enter();
+
+// One row a player: statistics, ratings, or the match's box score. Ids 18 and 24.
+void PLAYSTAT_Enter();
+
+// The users' statistics: their careers, or in a match the controllers' figures in it.
+void USERSTAT_Enter();
+
 // The line of a side's key player that the screen shows (0 home, 1 away): 0-11 or 12-23.
 int KEYPLYRS_KeyLine(int side);
 
