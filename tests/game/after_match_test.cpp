@@ -9,6 +9,7 @@
 
 #include "database/base/list.h"
 #include "game/base/screen.h"
+#include "game/base/vpath.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/create.h"
@@ -16,6 +17,7 @@
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/league/match/match_teams.h"
+#include "game/match/saved/saved_match.h"
 #include "game/match/simulation.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/player_stats.h"
@@ -30,11 +32,14 @@
 #include "layouts/playstat.h"
 #include "layouts/plrogame.h"
 #include "layouts/qstats.h"
+#include "layouts/scenario.h"
 #include "layouts/teamstat.h"
 #include "layouts/userstat.h"
 #include "layouts/vict1on1.h"
 #include "layouts/victory.h"
+#include "platform/folder.h"
 #include "platform/keyboard.h"
+#include "vaun/file/loading/whole_file.h"
 
 namespace {
 
@@ -392,6 +397,96 @@ TEST(AfterTheMatch, UserStatisticsListTheControllersOnASide) {
     Shot("userstat_game");
     ClickNext(kMode);
     EXPECT_EQ(TextOf(kMode), "Schnitt");
+  });
+}
+
+// A scenario of the match that was played: its teams, a mode, the skill and the rules.
+std::vector<uint8_t> ScenarioFile(const char* title, uint8_t mode, uint8_t skill) {
+  std::vector<uint8_t> bytes(792);
+  bytes[0] = 1;
+  std::strcpy(reinterpret_cast<char*>(bytes.data() + 4), title);
+  std::strcpy(reinterpret_cast<char*>(bytes.data() + 260),
+              "The visitors lead by six with a minute to play.\nCan the home side come back?");
+  const uint8_t settings[] = {static_cast<uint8_t>(MATCHSETUP.away_team.TEAMNUM),
+                              static_cast<uint8_t>(MATCHSETUP.home_team.TEAMNUM),
+                              1,
+                              mode,
+                              skill,
+                              11,
+                              4,
+                              4,
+                              6,
+                              1,
+                              1,
+                              1,
+                              1,
+                              1,
+                              1,
+                              1,
+                              1,
+                              1,
+                              1,
+                              1};
+  std::memcpy(bytes.data() + 772, settings, sizeof settings);
+  return bytes;
+}
+
+// Slots 0, 7 and 12, and a folder that is no slot. Slot 0 needs a saved league that is not there.
+void WriteSlots() {
+  char folder[256];
+  VPATH_Resolve(folder, "scen");
+  CreateDirectoryA(folder, nullptr);
+  CreateDirectoryA((std::string(folder) + "\\ab1").c_str(), nullptr);
+  const struct {
+    const char* name;
+    const char* title;
+    uint8_t mode;
+  } slots[] = {{"000", "Zero Hour", kModeExhibition},
+               {"007", "Comeback", kModeSeason},
+               {"012", "Buzzer Beater", kModeSeason}};
+  for (const auto& slot : slots) {
+    const std::string path = std::string(folder) + "\\" + slot.name;
+    CreateDirectoryA(path.c_str(), nullptr);
+    const std::vector<uint8_t> bytes = ScenarioFile(slot.title, slot.mode, 2);
+    FILE_saveatomic((path + "\\scenario.dat").c_str(), bytes);
+    // The saved match holds the same settings.
+    const GameSetup kept = GAMESETUP;
+    GAMESETUP.scenariogame = 1;
+    GAMESETUP.mode = slot.mode;
+    GAMESETUP.skill = 2;
+    MATCH_SaveGame((path + "\\game.dat").c_str());
+    GAMESETUP = kept;
+  }
+}
+
+TEST(AfterTheMatch, ScenariosListTheirSlotsAndPlayTheChosenOne) {
+  Play(AfterAMatch(), [] {
+    using namespace layouts::scenario;
+    OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      WriteSlots();
+    });
+    const int16_t home = MATCHSETUP.home_team.TEAMNUM;
+    GoTo(kScreenScenario);
+    ASSERT_EQ(RowCount(kSlotList), 3);
+    EXPECT_EQ(Row(kSlotList, 0)[0], "Zero Hour");
+    EXPECT_EQ(Row(kSlotList, 1)[0], "Comeback");
+    EXPECT_EQ(Row(kSlotList, 2)[1], "Y");
+
+    // Row 1 holds slot 7.
+    const RECT list = RectOf(kSlotList);
+    ClickAt({list.left + 40, list.top + 15 + 15 + 7});
+    EXPECT_EQ(Row(kDescription, 0)[0], "The visitors lead by six with a minute ");
+    Shot("scenario");
+    ClickNext(kSkill);
+    Click(kPlayButton);
+    WaitUntil("the controllers", [] {
+      return g_bounced == kScreenControllerSetup || SCREEN_GetCurrent() == kScreenControllerSetup;
+    });
+    EXPECT_EQ(MATCHSETUP.exhibhome, home);
+    EXPECT_EQ(GAMESETUP.skill, 2);
+    EXPECT_EQ(GAMESETUP.mode, kModeSeason);
+    EXPECT_EQ(feglobal.scenario, 1);
   });
 }
 

@@ -57,6 +57,7 @@ constexpr Row kScreens[] = {
     {kScreenLeaguePlayerStats, PLAYSTAT_Enter},
     {kScreenPlayerStats, PLAYSTAT_Enter},
     {kScreenUserStats, USERSTAT_Enter},
+    {kScreenScenario, SCENARIO_Enter},
 };
 
 }  // namespace

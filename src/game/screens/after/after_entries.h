@@ -29,6 +29,9 @@ void PLAYSTAT_Enter();
 // The users' statistics: their careers, or in a match the controllers' figures in it.
 void USERSTAT_Enter();
 
+// The scenarios of the slot folders, and the playing of one.
+void SCENARIO_Enter();
+
 // The line of a side's key player that the screen shows (0 home, 1 away): 0-11 or 12-23.
 int KEYPLYRS_KeyLine(int side);
 
