@@ -19,6 +19,7 @@
 #include "game/frontend/screen/selector.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/frontend/screen/table_look.h"
+#include "game/ingame/menus/energy_bar.h"
 #include "game/league/saves/saves.h"
 #include "game/league/tables/careers.h"
 #include "game/league/tables/player_stats.h"
@@ -37,6 +38,7 @@
 #include "platform/window_messages.h"
 #include "sound/sound.h"
 #include "vaun/display/main_window.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 
@@ -255,19 +257,27 @@ bool NoRegularSeason() {
          g.year_index == g.year_count - 1;
 }
 
-// The energy of the line, as a share of a full tank, or why he cannot play.
-const char* EnergyText(const SEPLAYSTAT& row) {
+// The energy of the line as a bar of 16-pixel segments, drawn straight into the grid's picture
+// under the lock that the grid holds while it draws; or why he cannot play.
+const char* Energy(KOVDGRIDDATA* grid, VODGRIDCOLUMN* column, const SEPLAYSTAT& row) {
+  constexpr int kSegmentWidth = 16;
   if (row.IGSTRENGTH < 0) {
     se_playerstats_text(kStatusStat, &row, g_cell, sizeof g_cell);
     return g_cell;
   }
-  return TEXT_Format(g_cell, "%d%%", row.IGSTRENGTH * 100 / kEnergyFull);
+  if (!grid) return nullptr;
+  WINDOW previous = *WINDOW_current();
+  if (!WINDOW_set(grid->surface)) return nullptr;
+  SUBS_DrawEnergyBar(grid->draw_x + 1, grid->draw_y + 1, column->width - 2, grid->line_height - 2,
+                     std::max(1, column->width / kSegmentWidth), row.IGSTRENGTH);
+  WINDOW_set(&previous);
+  return nullptr;
 }
 
-const char* PLAYSTAT_ColDispFunc(KOVDGRIDDATA*, VODGRIDCOLUMN* grid_column, int) {
+const char* PLAYSTAT_ColDispFunc(KOVDGRIDDATA* grid, VODGRIDCOLUMN* grid_column, int) {
   const Column* column = ColumnOf(grid_column->id);
   if (!column) return nullptr;
-  if (column->id == kEnergyColumn) return EnergyText(g.row);
+  if (column->id == kEnergyColumn) return Energy(grid, grid_column, g.row);
   if (column->id == kCustomColumn) {
     const char* expression = se_playerstats_custom_text();
     if (!expression || !*expression) return TEXT_Get("TXT_N/A");
