@@ -490,4 +490,46 @@ TEST(AfterTheMatch, ScenariosListTheirSlotsAndPlayTheChosenOne) {
   });
 }
 
+// Each screen with this match's figures, in English and in German, for the eye.
+TEST(AfterTheMatch, EveryScreenInBothLanguages) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play(AfterAMatch({.language = language}, false, /*user_on_side=*/true), [] {
+      const auto visit = [](int screen, const char* name, bool in_match, int ends_on) {
+        if (in_match)
+          EnterInTheMatch(screen);
+        else
+          GoTo(screen);
+        WaitUntilIdle();
+        Shot(name);
+        Click(Toolbar(kToolbarNext));
+        WaitForScreen(ends_on);
+        OnGameThread([] { g_bInMatch = false; });
+      };
+      visit(kScreenQuickStats, "all_qstats", false, kScreenPlayerOfGame);
+      Shot("all_plrogame");
+      Click(Toolbar(kToolbarNext));
+      WaitForScreen(kScreenGameSetup);
+      visit(kScreenKeyPlayers, "all_keyplyrs", false, kScreenGameSetup);
+      for (const auto& [screen, name] : {std::pair{+kScreenTeamStats, "all_teamstat"},
+                                         std::pair{+kScreenPlayerStats, "all_playstat"},
+                                         std::pair{+kScreenUserStats, "all_userstat"}}) {
+        visit(screen, name, true, kScreenPause);
+        g_target = kScreenGameSetup;
+        Click(kButton);
+        WaitForScreen(kScreenGameSetup);
+      }
+      OnGameThread([] {
+        const ScopedLock lock(FELOCK);
+        WriteSlots();
+        feglobal.playoffbracket[kPlayoffEntryCount - 1].team = MATCHSETUP.away_team.TEAMNUM;
+      });
+      GoTo(kScreenScenario);
+      Shot("all_scenario");
+      Click(Toolbar(kToolbarBack));
+      WaitForScreen(kScreenGameSetup);
+      visit(kScreenVictory, "all_victory", false, kScreenGameSetup);
+    });
+  }
+}
+
 }  // namespace
