@@ -84,11 +84,21 @@ void SetUpOneOnOne() {
   GAMESETUP.oneononeplr1 = 350;
 }
 
+// The screens that the match itself opens at the ends of periods, which wait for a click: the
+// match plays through them, and the test visits them afterwards.
+constexpr int kScreensOverPeriodEnds[] = {kScreenKeyPlayers, kScreenPlayerOfGame,
+                                          kScreenOneOnOneVictory};
+ScreenEntry g_overPeriodEnds[std::size(kScreensOverPeriodEnds)];
+
 // The first game set-up plays a match of 30-second quarters, or a game of one-on-one; after it,
 // game set-up is the plain screen.
 void PlayFirst() {
   static bool played;
-  if (std::exchange(played, true)) return ShowPlainScreen();
+  if (std::exchange(played, true)) {
+    for (size_t i = 0; i < std::size(kScreensOverPeriodEnds); ++i)
+      if (g_overPeriodEnds[i]) SCREEN_SetEntry(kScreensOverPeriodEnds[i], g_overPeriodEnds[i]);
+    return ShowPlainScreen();
+  }
   if (g_oneOnOne) SetUpOneOnOne();
   // The first controller joins the home side, with nobody logged in on it.
   if (g_userOnSide) GAMESETUP.ctrlside[0] = kSideHome;
@@ -113,7 +123,8 @@ Start AfterAMatch(Start start = {}, bool one_on_one = false, bool user_on_side =
   start.prepare = [one_on_one, user_on_side] {
     g_oneOnOne = one_on_one;
     g_userOnSide = user_on_side;
-    SCREEN_SetEntry(kScreenPause, ShowPlainScreen);
+    for (size_t i = 0; i < std::size(kScreensOverPeriodEnds); ++i)
+      g_overPeriodEnds[i] = SCREEN_SetEntry(kScreensOverPeriodEnds[i], nullptr);
     SCREEN_SetEntry(kScreenGameSetup, PlayFirst);
     for (const int screen : {kScreenEndGame, kScreenHalftime, kScreenResumeMatch, kScreenSchedule,
                              kScreenOneOnOneSetup})
@@ -272,8 +283,12 @@ TEST(AfterTheMatch, OneOnOneShowsBothPlayersFiguresAndOffersTheRematch) {
       // Both leave the front end for the match, which here is over, so that it is played anew.
       const bool rematch = language == kEnglish;
       Click(rematch ? layouts::end1on1::kWinnerButton : layouts::end1on1::kPlayersButton);
-      WaitForScreen(kScreenGameSetup);
       EXPECT_EQ(MATCHSETUP.restartmatch, rematch ? 1 : 0);
+      // The next game ends on this screen again, now over the match that is still loaded.
+      WaitUntil("the next game", [] { return g_bInMatch.load(); });
+      WaitForScreen(kScreenOneOnOneVictory);
+      WaitUntilIdle();
+      Shot("vict1on1_over_the_match");
     });
   }
 }
@@ -306,10 +321,12 @@ TEST(AfterTheMatch, TeamStatisticsShowTheGameOnceHoweverOftenTheyAreEntered) {
       EXPECT_EQ(Row(kGrid, 15)[2], std::to_string(TEAMRECS[kHome].fouls));
       EXPECT_EQ(Row(kGrid, 16)[0], std::to_string(TEAMRECS[kAway].timeouts));
       if (visit == 0) Shot("teamstat_game");
-      // The plain screen stands in for the pause menu.
+      // After the match, the end-of-game menu; here it leads back to the plain screen.
+      g_bounced = 0;
       Click(Toolbar(kToolbarNext));
-      WaitForScreen(kScreenPause);
+      WaitUntil("the end-of-game menu", [] { return g_bounced == kScreenEndGame; });
       OnGameThread([] { g_bInMatch = false; });
+      WaitForScreen(kScreenGameSetup);
     }
   });
 }
@@ -513,10 +530,7 @@ TEST(AfterTheMatch, EveryScreenInBothLanguages) {
       for (const auto& [screen, name] : {std::pair{+kScreenTeamStats, "all_teamstat"},
                                          std::pair{+kScreenPlayerStats, "all_playstat"},
                                          std::pair{+kScreenUserStats, "all_userstat"}}) {
-        visit(screen, name, true, kScreenPause);
-        g_target = kScreenGameSetup;
-        Click(kButton);
-        WaitForScreen(kScreenGameSetup);
+        visit(screen, name, true, kScreenGameSetup);
       }
       OnGameThread([] {
         const ScopedLock lock(FELOCK);

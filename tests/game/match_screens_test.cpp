@@ -88,6 +88,9 @@ Start AfterAMatch(Language language) {
             // match return to the plain one.
             for (const int over : {kScreenPause, kScreenEndGame})
               SCREEN_SetEntry(over, [] { SCREEN_Set(kScreenGameSetup); });
+            // The match plays through the screens that wait for a click at the ends of periods.
+            for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
+              SCREEN_SetEntry(over, nullptr);
           }};
 }
 

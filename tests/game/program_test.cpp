@@ -78,6 +78,9 @@ Start Plain(Start start = {}) {
   start.prepare = [prepare = start.prepare] {
     SCREEN_SetEntry(kScreenGameSetup, Enter);
     SCREEN_SetEntry(kScreenStandings, Enter);
+    // The matches here play through the screens that wait for a click at the ends of periods.
+    for (const int screen : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
+      SCREEN_SetEntry(screen, nullptr);
     if (prepare) prepare();
   };
   return start;
