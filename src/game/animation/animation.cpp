@@ -246,6 +246,18 @@ bool MOCAP_LoadFaceBank(std::span<const uint8_t> bytes, const char* name) {
     return false;
   }
   g_face = std::move(clips);
+  g_faceClipTable = {[](int clip) {
+                       return clip >= 0 && size_t(clip) < g_face.size()
+                                  ? static_cast<int>(g_face[size_t(clip)].frames.size())
+                                  : 0;
+                     },
+                     [](int clip, int frame) -> FaceFrame {
+                       if (clip < 0 || size_t(clip) >= g_face.size()) return {};
+                       const auto& frames = g_face[size_t(clip)].frames;
+                       return frame >= 0 && size_t(frame) < frames.size()
+                                  ? FaceFrame(frames[size_t(frame)])
+                                  : FaceFrame();
+                     }};
   return true;
 }
 

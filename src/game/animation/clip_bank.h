@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "game/render/player/player_face.h"
+#include "game/render/player/player_model.h"
 #include "game/state/actor.h"
 
 namespace clipbank {
@@ -41,8 +43,9 @@ inline constexpr size_t kMarkSize = 4;
 inline constexpr int kFacePoints = 48;
 inline constexpr float kFaceUnitsAByte = 1 / 12.7f;
 
-// The root's height over the floor at rest, in renderer units: the skeleton's pelvis.
-inline constexpr int kRootRestHeight = 216;
+// The root's height over the floor at rest, in renderer units: the skeleton's pelvis, where the
+// renderer stands him.
+inline constexpr int kRootRestHeight = plrmodel::kRootRestHeight;
 // Actor units in a renderer unit.
 inline constexpr int kActorUnits = 32;
 
@@ -87,10 +90,8 @@ struct CLIP {
   std::vector<CLIPMARK> marks;
 };
 
-struct FACEENTRY {
-  uint8_t point;
-  int8_t d[3];
-};
+// A face point and its displacement in bytes, as the renderer's head build reads it.
+using FACEENTRY = FACEPOINTENTRY;
 
 struct FACECLIP {
   std::vector<std::vector<FACEENTRY>> frames;

@@ -23,6 +23,7 @@
 #include "mkdata/formats/model_file.h"
 #include "platform/clock.h"
 #include "support/driver_test.h"
+#include "support/match_frame.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
@@ -32,39 +33,12 @@ namespace {
 
 constexpr uint32_t kFloorColour = 0xFFC08040;
 
-// A flat quad at a height, between two corners of the court's plane.
-MODELPIECE Quad(const char* name, float x0, float z0, float x1, float z1, float y,
-                uint32_t colour) {
-  MODELPIECE piece{};
-  std::strncpy(piece.name, name, sizeof piece.name);
-  piece.vertexsets = 1;
-  piece.positions = {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}};
-  piece.vertexcount = 4;
-  piece.duplicates.assign(4, 0);
-  piece.clipflags.assign(4, 0);
-  piece.vertices.assign(4, BRAXELVERTEX{0, 0, 0, 0, colour, 0, 0, 0});
-  for (int i = 0; i < 8; ++i) piece.box[i] = piece.positions[i % 4];
-  MODELPART& part = piece.parts.emplace_back();
-  std::memcpy(part.tag, "oflr", 4);
-  part.flags = model::kNoDepthTest;
-  part.quads = {0, 1, 2, 3};
-  return piece;
-}
-
 class GameFrameTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
-    DISPLAYINFO.screen_width = 640;
-    DISPLAYINFO.screen_height = 480;
-    DETAILSVARS = {};
-    DETAILSVARS.resolution = kResolutionFull;
-    DETAILSVARS.additiveblending = 1;
-    GAMESETUP = {};
-    MATCHGLOBALS = {};
-    MATCHGLOBALS.drawflag = 1;
-    g_bInMatch = true;
-    floor_ = Quad("crt_4", -1600, -3008, 1600, 3008, 0, kFloorColour);
+    StartMatchFrame();
+    floor_ = FloorQuad("crt_4", -1600, -3008, 1600, 3008, 0, kFloorColour);
     g_arena = {};
     g_arena.background = &floor_;
     SceneTree_Build();
@@ -213,7 +187,7 @@ class StagedFrameTest : public GameFrameTest {
     GameFrameTest::SetUp();
     pieces_.clear();
     for (int i = 0; i < 3; ++i) {
-      MODELPIECE piece = Quad("crt_4", -60, -90 + 60 * i, 60, -40 + 60 * i, 0, kFloorColour);
+      MODELPIECE piece = FloorQuad("crt_4", -60, -90 + 60 * i, 60, -40 + 60 * i, 0, kFloorColour);
       for (int part = 0; part < 2; ++part) piece.parts.push_back(piece.parts[0]);
       pieces_.push_back(piece);
     }

@@ -75,6 +75,8 @@ constexpr int kNeckPart = 12;
 constexpr int kHeadPart = 13;
 constexpr int kHandParts[2] = {17, 21};
 constexpr int kRoot = -1;  // a bone's parent when it hangs from the skeleton's root
+// The root's height over the floor when a man of size 1.0 stands: the middle of his pelvis.
+constexpr int kRootRestHeight = 216;
 // Bone numbers are part numbers: the legs and the back hang from the root, the arms from the chest.
 constexpr int kBoneParents[kParts] = {kRoot, 0,  1,  2,  3,  kRoot, 5,  6,  7,  8,  kRoot,
                                       10,    11, 12, 11, 14, 15,    16, 11, 18, 19, 20};

@@ -9,6 +9,7 @@
 #include "game/render/effects/flash.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
+#include "game/render/player/player_draw.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/projection.h"
 #include "game/render/scene/scene_tree.h"
@@ -194,6 +195,21 @@ void DrawExtras() {
   }
 }
 
+void DrawPlayerItem(int item) {
+  if (item < kPlayersOnCourt) {
+    draw3dplayerbraxd(item);
+  } else if (item == kItemReferee) {
+    draw3dplayerbraxd(plrmodel::kRefereeSlot);
+  }
+}
+
+// The players' reflections in the floor and their shadows on it, under everything that stands.
+void DrawFloorImages() {
+  PLRREFL_DrawPass();
+  PLRSHADOW_DrawPass();
+  RENDER_SetZ(1);
+}
+
 // Players, the referee, balls and racks are drawn by their own code; their entries are done.
 // The far basket first, and the glass of each after the rest of it.
 void DrawBaskets() {
@@ -203,11 +219,15 @@ void DrawBaskets() {
   }
 }
 
+// The players and the referee are drawn here; the balls and racks are done.
 void WalkMovingItems() {
-  for (int& item : g_drawOrder)
-    if (item != kNoItem &&
-        (item < kItemFirstBasket || (item >= kItemFirstRack && item < kItemFirstExtra)))
-      item = kNoItem;
+  for (int& item : g_drawOrder) {
+    if (item == kNoItem ||
+        !(item < kItemFirstBasket || (item >= kItemFirstRack && item < kItemFirstExtra)))
+      continue;
+    DrawPlayerItem(item);
+    item = kNoItem;
+  }
 }
 
 void DrawStandsSorted() {
@@ -217,6 +237,7 @@ void DrawStandsSorted() {
   PlainStates();
   RENDER_PrepareCourt();
   SceneTree_Order();
+  DrawFloorImages();
   SetSortedDepth(kDepthLessOrEqual, true);
   DrawBaskets();
   WalkMovingItems();
@@ -248,9 +269,10 @@ void RENDER_UpdatePieceVisibility() {
 
 uint32_t RENDER_NearPlayersMask() { return g_scene.nearplayers; }
 
-// The players' models and the nets' and baskets' matrices are prepared by their own code.
+// The nets' matrices are prepared by their own code.
 void RENDER_PrepareCourt() {
   if (g_scene.staged) return;
+  PlayerModel_Prepare(-1);
   BASKET_UpdateMatrices();
   RENDER_ProjectBalls();
   if (GAMESETUP.threepoint) RENDER_ProjectRacks();
@@ -259,6 +281,7 @@ void RENDER_PrepareCourt() {
 void RENDER_DrawActors() {
   RENDER_PrepareCourt();
   SceneTree_Order();
+  DrawFloorImages();
   RENDER_SetZ(1);
   DrawBaskets();
   RENDER_DrawItemList();
@@ -272,7 +295,8 @@ void RENDER_DrawItemList() {
   for (int i = 0; i < count && i < kSceneItems; ++i) {
     int& item = g_drawOrder[i];
     if (item >= kItemFirstExtra) DrawExtra(item);
-    // Players, balls, racks, nets and basket pieces are drawn by their own modules.
+    // Balls, racks, nets and basket pieces are drawn by their own modules.
+    if (item != kNoItem) DrawPlayerItem(item);
     item = kNoItem;
   }
   DEFER_Flush();

@@ -1,0 +1,369 @@
+#include "game/render/player/player_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/render/player/player_face.h"
+#include "game/render/scene/pick.h"
+#include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "vaun/core/diagnostics/error.h"
+#include "vaun/geom/clip.h"
+#include "vaun/geom/geom.h"
+#include "vaun/texture/render_state.h"
+
+using namespace braxel;
+using namespace plrmodel;
+using namespace plrpose;
+
+namespace {
+
+constexpr int kFrontEndFigures = 8;  // objects 0-7 of the front end are near
+constexpr int kBalls = 4;
+
+constexpr char kRightShortsLie[] =
+    "Logical error:  RightShorts have been drawn, but correctsidedrawn and isLeftside say it's a "
+    "lie\n";
+constexpr char kLeftShortsLie[] =
+    "Logical error:  Left Shorts have been drawn, but correctsidedrawn and isLeftside say it's a "
+    "lie\n";
+constexpr char kBadHeadGroup[] = "PLRDRAW - BAD HEAD GROUP IN %s\n";
+
+// What one draw works with, kept from one draw to the next so that nothing is allocated per frame.
+struct Work {
+  std::vector<VECTOR3> positions, normals;
+  std::vector<uint8_t> codes;
+  std::vector<float> keys;
+};
+Work g_work;
+
+int ObjectOf(int slot) { return slot == kRefereeSlot ? kRefereeObject : slot; }
+
+// The ball this actor holds, 0-3, or -1.
+int HeldBall(const ACTOR& actor) {
+  for (int b = 0; b < kBalls && b < kMaxBalls; ++b)
+    if (BALLS[b].holder >= 0 && BALLS[b].holder == actor.id) return b;
+  return -1;
+}
+
+float Key(const VECTOR3& centre) {
+  return centre.z > 0 ? centre.x * centre.x + centre.y * centre.y + centre.z * centre.z : centre.z;
+}
+
+// Which side of the body faces the camera, from the model's four facing vertices; -1 without.
+int FacingSide(const PLAYERMODEL& model, const BRAXELVERTEX* screen) {
+  if (model.facing[0] == -1) return -1;
+  const BRAXELVERTEX& a = screen[model.facing[0]];
+  const BRAXELVERTEX& b = screen[model.facing[1]];
+  const BRAXELVERTEX& c = screen[model.facing[2]];
+  const BRAXELVERTEX& d = screen[model.facing[3]];
+  const bool first = a.z <= d.z;
+  const BRAXELVERTEX& p = first ? a : b;
+  const BRAXELVERTEX& q = first ? b : c;
+  const BRAXELVERTEX& r = first ? c : d;
+  return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x) > 0 ? 1 : 0;
+}
+
+int FirstWithFlag(const PLAYERMODEL& model, uint32_t flag) {
+  for (size_t b = 0; b < model.batches.size(); ++b)
+    if (model.batches[b].flags & flag) return static_cast<int>(b);
+  return -1;
+}
+
+bool SecondTexture(const PLAYERSLOT& slot) { return slot.textures[1] && !slot.textures[2]; }
+
+void BindFirst(const PLAYERSLOT& slot, int set) {
+  RENDER_BindTexture(slot.textures[2] ? slot.textures[set % 3] : slot.textures[0]);
+}
+
+}  // namespace
+
+int PLRDRAW_DistanceClass(const ACTOR& actor, int* slot) {
+  const int object = actor.id == kRefereeObject ? kRefereeObject : actor.id;
+  *slot = object == kRefereeObject ? kRefereeSlot : std::clamp<int>(object, 0, kSlots - 1);
+  if (GAMESETUP.practice) return 0;
+  const float depth = g_objectViews[std::clamp(object, 0, kObjects - 1)].position.z;
+  const float k = View_DetailScale();
+  if (depth < 1.5f * static_cast<float>(static_cast<int>(1800 * k))) return 0;
+  if (depth < static_cast<float>(static_cast<int>(5400 * k))) return 1;
+  return 2;
+}
+
+void PLRDRAW_ChooseLevel(int* level, int* near, int distanceclass, int object) {
+  if (!g_bInMatch) {
+    *near = object < kFrontEndFigures;
+    *level = *near ? 0 : 4;
+    return;
+  }
+  // The close-up screens over a match are not yet shown: no figure is near in a match.
+  *near = 0;
+  switch (DETAILSVARS.polycount) {
+    case 0: *level = 0; break;
+    case 1: *level = 2 - distanceclass; break;
+    default: *level = 4 - distanceclass;
+  }
+  if (GAMESETUP.threepoint && *level < 2) *level = 2;
+}
+
+void PLRDRAW_SwapHands(PLAYERMODEL* model, const ACTOR& actor, HANDS* hands) {
+  if (!hands) return;
+  for (int hand = 0; hand < 2; ++hand) {
+    const int pose = actor.handpose[hand] % kHandPoses;
+    if (pose == hands->current[hand]) continue;
+    const HANDPOSE& block = hands->poses[hand][pose];
+    PLAYERPART& part = model->parts[0][kHandParts[hand]];
+    std::copy(block.positions.begin(), block.positions.end(), part.rigidpositions.begin());
+    for (int k = 0; k < kArrays; ++k)
+      std::copy(block.runs[k].begin(), block.runs[k].end(),
+                model->arrays[k].begin() + block.firstvertex);
+    hands->current[hand] = pose;
+  }
+}
+
+int PLRDRAW_OrderBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball) {
+  const int count = static_cast<int>(model->batches.size());
+  const int side = FacingSide(*model, screen);
+  std::vector<float>& keys = g_work.keys;
+  keys.resize(size_t(count));
+  for (int b = 0; b < count; ++b) keys[size_t(b)] = Key(model->batches[size_t(b)].centre);
+  float balldistance = 0;
+  if (ball) {
+    const VECTOR3& at = g_objectViews[std::clamp(ball, 0, kObjects - 1)].position;
+    balldistance = at.x * at.x + at.y * at.y + at.z * at.z;
+  }
+  const int group = model->parts[0][kNeckPart].batchcount + model->parts[0][kHeadPart].batchcount;
+  g_batchOrder.assign(size_t(count), -1);
+  std::vector<int> before, after;
+  int last = -1, base_at = -1, next = 0, ballcount = 0, seen = 0;
+  bool shorts_placed = false;
+  const auto place_body = [&](int batch) {
+    g_batchOrder[size_t(next)] = batch;
+    ++next;
+  };
+  for (int round = 0; round < count; ++round) {
+    int best = -1;
+    for (int b = 0; b < count; ++b)
+      if (keys[size_t(b)] != plrdraw::kUsedKey &&
+          (best < 0 || keys[size_t(b)] > keys[size_t(best)]))
+        best = b;
+    if (best < 0) break;
+    if (ball && balldistance < keys[size_t(best)]) ++ballcount;
+    keys[size_t(best)] = plrdraw::kUsedKey;
+    const uint32_t flags = model->batches[size_t(best)].flags;
+    if (!(flags & kHeadGroup)) {
+      if (side != -1) {
+        // Of the two legs of the shorts, the far one goes first.
+        const auto pull = [&](uint32_t flag, const char* lie) {
+          const int other = FirstWithFlag(*model, flag);
+          if (other < 0) return;
+          if (keys[size_t(other)] == plrdraw::kUsedKey && !shorts_placed) {
+            ERROR_report("%s", lie);
+            return;
+          }
+          if (keys[size_t(other)] == plrdraw::kUsedKey) return;
+          keys[size_t(other)] = plrdraw::kUsedKey;
+          place_body(other);
+          shorts_placed = true;
+        };
+        if (flags & kRightShorts) {
+          if (side == 0 && !shorts_placed && seen == 0) pull(kLeftShorts, kRightShortsLie);
+          if (side == 1) ++seen;
+        } else if (flags & kLeftShorts) {
+          if (side == 0) ++seen;
+          if (side == 1 && !shorts_placed && seen == 0) pull(kRightShorts, kLeftShortsLie);
+        }
+      }
+      place_body(best);
+      continue;
+    }
+    if ((flags & kHeadBefore) && base_at < 0) {
+      before.push_back(best);
+    } else if (flags & kHeadBase) {
+      base_at = next;
+      place_body(best);
+      next += group - 1;  // the rest of the group's places
+    } else if (flags & kHeadLast) {
+      last = best;
+    } else {
+      after.push_back(best);
+    }
+  }
+  if (group > 0) {
+    const int expected = group - 1 - (last >= 0 ? 1 : 0);
+    if (base_at < 0 || static_cast<int>(before.size() + after.size()) != expected) {
+      ERROR_report(kBadHeadGroup, model->name.c_str());
+      g_batchOrder.resize(size_t(std::min(next, count)));
+      return ballcount;
+    }
+    const int base = g_batchOrder[size_t(base_at)];
+    int at = base_at;
+    for (int b : before) g_batchOrder[size_t(at++)] = b;
+    g_batchOrder[size_t(at++)] = base;
+    for (int b : after) g_batchOrder[size_t(at++)] = b;
+    if (last >= 0) g_batchOrder[size_t(at++)] = last;
+  }
+  g_batchOrder.resize(size_t(std::min(next, count)));
+  return ballcount;
+}
+
+int PLRDRAW_OrderBatchesMirrored(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball) {
+  const int farther = PLRDRAW_OrderBatches(model, screen, ball);
+  std::reverse(g_batchOrder.begin(), g_batchOrder.end());
+  return ball ? static_cast<int>(model->batches.size()) - farther : 0;
+}
+
+void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip,
+                           const uint8_t* codes) {
+  const intptr_t additive = RENDER_CachedState(kAdditive);
+  const intptr_t blend = RENDER_CachedState(kBlend);
+  RENDER_SetState(kAdditive, 0);
+  RENDER_SetState(kCull, kCullNormal);
+  RENDER_SetState(kPerspective, 2);
+  RENDER_SetState(kBlend, g_bInMatch ? kBlendOpaque : kBlendAlpha);
+  if (clip) {
+    CLIP_drawtrianglelist(count, screen, indices, codes);
+  } else {
+    GEOM_drawtrimesh(count, screen, indices);
+  }
+  if (additive >= 0) RENDER_SetState(kAdditive, additive);
+  if (blend >= 0) RENDER_SetState(kBlend, blend);
+}
+
+namespace {
+
+// The batches in their order, each with the texture of its group; a held ball waits for its place.
+void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, const PLAYERSLOT& slot,
+                 int set, bool seethrough) {
+  RENDER_SetState(kCull, kCullNormal);
+  RENDER_SetState(kAdditive, 0);
+  RENDER_SetState(kBlend, kBlendOpaque);
+  RENDER_SetState(kDepthBias, 0);
+  const bool second = SecondTexture(slot);
+  for (int32_t b : g_batchOrder) {
+    const PLAYERBATCH& batch = model->batches[size_t(b)];
+    if (batch.triangles.empty()) continue;
+    const bool head = batch.flags & kHeadGroup;
+    RENDER_SetState(kDepthWrite, !head && !seethrough);
+    if (second) {
+      RENDER_BindTexture(head ? slot.textures[1] : slot.textures[0]);
+    }
+    (void)set;
+    PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
+                          g_work.codes.data());
+  }
+  RENDER_SetState(kPerspective, 0);
+  RENDER_SetState(kDepthWrite, 1);
+}
+
+// The head that the slot wears at this head level, or null.
+HEADMODEL* HeadOf(const PLAYERSLOT& slot, int headlevel) {
+  return headlevel >= 0 && headlevel < kHeadRuns ? slot.heads[headlevel] : nullptr;
+}
+
+}  // namespace
+
+void draw3dplayerbraxd(int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  PLAYERSLOT& player = g_playerSlots[slot];
+  if (!player.actor || !player.skeleton) return;
+  const ACTOR& actor = *player.actor;
+  const int object = ObjectOf(slot);
+  int drawslot = slot;
+  int distance = PLRDRAW_DistanceClass(actor, &drawslot);
+  const bool seethrough =
+      g_portraitMode || (g_bInMatch && !g_bSoftDriver && object < kPlayersOnCourt &&
+                         (g_pickColours[0] == 0) && false);
+  int level = 0, near = 0;
+  PLRDRAW_ChooseLevel(&level, &near, distance, object);
+  PLAYERMODEL* model = PLRMODEL_SelectModel(slot, &level, near);
+  if (!model) return;
+  int headlevel = level - 2;
+  if (near) {
+    headlevel = 2;
+    distance = 0;
+  }
+  if (!g_bInMatch) distance = 0;
+  if (player.referee && headlevel != 1 && headlevel != 2) headlevel = -1;
+  HEADMODEL* head = nullptr;
+  if (headlevel >= 0) {
+    head = g_bInMatch ? HeadOf(player, headlevel) : HeadOf(player, 0);
+    if (!head) return;
+  }
+  int set = distance;
+  if (!near && SecondTexture(player)) set += 3;
+  set = std::clamp(set, 0, kArrays - 1);
+
+  if (!PlayerModel_SetupView(slot, kNormal)) return;
+  if (!g_portraitMode)
+    for (VECTOR3& joint : player.joints)
+      joint = joint + VECTOR3{static_cast<float>(actor.renderpos[0] >> 5),
+                              static_cast<float>(actor.renderpos[1] >> 5),
+                              static_cast<float>(actor.renderpos[2] >> 5)};
+
+  // His own head into the body, and its texture coordinates into the array drawn.
+  if (head) {
+    const std::vector<int32_t>* neck =
+        player.referee ? nullptr : &g_playerModels.necks[std::clamp(headlevel, 0, kNecks - 1)];
+    if (model->facepoints.empty()) {
+      PLRFACE_CopyHead(*head, model, neck);
+    } else {
+      PLRFACE_Build(*head, model, actor, neck);
+    }
+    const std::vector<BRAXELVERTEX>& run = head->runs[headlevel];
+    for (size_t v = 0; v < run.size(); ++v) {
+      BRAXELVERTEX& to = model->arrays[set][size_t(model->firstheadvertex) + v];
+      to.u = run[v].u;
+      to.v = run[v].v;
+    }
+  }
+  if (level > 2 && !player.referee)
+    PLRDRAW_SwapHands(model, actor, g_playerModels.hands[level].get());
+
+  const uint32_t pick = object < kPickableObjects ? g_pickColours[object] : 0;
+  std::vector<BRAXELVERTEX>& screen = model->arrays[set];
+  const int lighting = !g_bInMatch || (pick == 0 && DETAILSVARS.rtplayerlighting)
+                           ? (pick == 0 ? 1 : 0) + (level != 0 ? 1 : 0)
+                           : 0;
+  if (lighting > 0 && DETAILSVARS.rtplayerlighting)
+    PlayerModel_TransformNormals(slot, *model, &g_work.normals, head ? &head->normals : nullptr);
+  // The batch centres go to the camera's space with the vertices; they are put back after.
+  std::vector<VECTOR3> centres;
+  centres.reserve(model->batches.size());
+  for (const PLAYERBATCH& batch : model->batches) centres.push_back(batch.centre);
+  const int count = PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(),
+                                               &g_work.codes, lighting);
+  const auto restore = [&] {
+    for (size_t b = 0; b < model->batches.size(); ++b) model->batches[b].centre = centres[b];
+  };
+  if (count == 0) return restore();
+  const bool clip = GEOM_orcodes != 0;
+
+  const uint32_t bit = 1u << set;
+  if (pick) {
+    for (BRAXELVERTEX& v : screen) v.colour = pick;
+    model->litarrays |= bit;
+  } else if (g_bInMatch && DETAILSVARS.rtplayerlighting) {
+    model->litarrays |= bit;
+  } else if (model->litarrays & bit) {
+    for (size_t v = 0; v < screen.size(); ++v)
+      screen[v].colour =
+          g_bSoftDriver || model->bakedcolours.empty() ? 0xFFFFFFFFu : model->bakedcolours[v];
+    model->litarrays &= ~bit;
+  }
+
+  const int ball = g_portraitMode ? -1 : HeldBall(actor);
+  PLRDRAW_OrderBatches(model, screen.data(), ball >= 0 ? 10 + ball : 0);
+  if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
+  if (pick) {
+    RENDER_BindTexture(nullptr);
+  } else {
+    BindFirst(player, set);
+  }
+  CLIP_setmode(clip::kColour);
+  DrawBatches(model, screen.data(), clip, player, set, seethrough);
+  if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
+  restore();
+}

@@ -1,0 +1,44 @@
+// Drawing a player or the referee from his draw slot: the level of detail, his head and hands in
+// the shared body, the order of the body's batches, and their triangles with his textures; his
+// reflection in the floor and his shadow. Game thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/render/player/player_pose.h"
+
+namespace plrdraw {
+
+constexpr float kUsedKey = -10000000.0f;
+
+}  // namespace plrdraw
+
+// The batch order of the player being drawn: batch indices, far to near with the head group, the
+// shorts and the ball placed by their rules.
+inline std::vector<int32_t> g_batchOrder;
+
+void draw3dplayerbraxd(int slot);
+
+// The level of detail and near flag for a distance class and object id.
+void PLRDRAW_ChooseLevel(int* level, int* near, int distanceclass, int object);
+// 0 near, 1, 2 far, from the actor's depth; the slot that draws him.
+int PLRDRAW_DistanceClass(const ACTOR& actor, int* slot);
+// The hand poses of the actor into the model, when they differ from those it holds.
+void PLRDRAW_SwapHands(PLAYERMODEL* model, const ACTOR& actor, HANDS* hands);
+
+// Fill g_batchOrder; the number of batches farther than the ball (0 without one). The batch
+// centres must be in the camera's space. False, with the order left as it stands, for a model
+// whose head group or shorts break their rules.
+int PLRDRAW_OrderBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball);
+int PLRDRAW_OrderBatchesMirrored(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball);
+
+// The triangles of one batch; clipped when `clip` is set.
+void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip,
+                           const uint8_t* codes);
+
+// The reflection pass over the scene's draw list, one player's reflection, and the shadows.
+void PLRREFL_DrawPass();
+void PLRREFL_DrawPlayer(int object);
+void PLRREFL_JointRange(const SKELETON& skeleton, float* low, float* high);
+void PLRSHADOW_DrawPass();

@@ -1,0 +1,388 @@
+#include "game/render/player/player_pose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "game/render/scene/scene_tree.h"
+#include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "vaun/geom/geom.h"
+#include "vaun/texture/render_state.h"
+
+using namespace plrmodel;
+using namespace plrpose;
+
+namespace {
+
+constexpr float kNearest = 2.0f;
+constexpr int kLegBones = 10;
+constexpr int kHeadHeight = 18;  // feet of a man of size 1.0, to the top of his head
+constexpr int kFirstLayerBone = 14;
+constexpr int kLayerBones = 8;
+constexpr int kStateHolding = 5;
+constexpr int kKindNoHeadTurn = 41;
+
+VECTOR3 g_light{};
+
+float Turns(int value, int full) { return static_cast<float>(value) / static_cast<float>(full); }
+
+// A 10-bit angle read as -512 to 511.
+int Signed10(int value) {
+  value &= 0x3FF;
+  return value >= 512 ? value - 1024 : value;
+}
+
+int32_t Rounded16(int64_t value) { return static_cast<int32_t>((value + 0x8000) >> 16); }
+
+// The actor's scale: 16.16, a man of 6'6" at 1.0; one whom nothing sized stands at 1.0.
+int32_t SizeOf(const ACTOR& actor) { return actor.sizefactor > 0 ? actor.sizefactor : 0x10000; }
+
+// How far above the floor his feet are lifted, in court units.
+int32_t LiftOf(const ACTOR& actor) {
+  return static_cast<int32_t>((int64_t{actor.lift} * actor.liftbase + 0x8000) >> 16);
+}
+
+VECTOR3 ToCamera(const VECTOR3& point) {
+  const VIEW& view = View_Current();
+  return point * view.matrix + view.translation;
+}
+
+MATRIX3 Times(const MATRIX3& a, const MATRIX3& b) {
+  MATRIX3 out;
+  MATRIX_transform3(a, b, &out);
+  return out;
+}
+
+MATRIX3 About(void (*set)(MATRIX3*, float), float turns) {
+  MATRIX3 m;
+  set(&m, turns);
+  return m;
+}
+
+bool IsHolder(const ACTOR& actor) {
+  for (const BALLREC& ball : BALLS)
+    if (ball.holder >= 0 && ball.holder == actor.id) return true;
+  return false;
+}
+
+VECTOR3 Offset(const PLAYERBONE& bone) {
+  return {float(bone.offset[0]), float(bone.offset[1]), float(bone.offset[2])};
+}
+
+MATRIX3 Matrix(const float (&values)[9]) {
+  MATRIX3 m;
+  std::memcpy(&m, values, sizeof m);
+  return m;
+}
+void Store(float (&values)[9], const MATRIX3& m) { std::memcpy(values, &m, sizeof m); }
+
+MATRIX3 ParentRotation(const SKELETON& skeleton, const PLAYERBONE& bone) {
+  return Matrix(bone.parent == kRoot ? skeleton.rotation : skeleton.bones[bone.parent].rotation);
+}
+VECTOR3 ParentPosition(const SKELETON& skeleton, const PLAYERBONE& bone) {
+  return bone.parent == kRoot ? skeleton.position : skeleton.bones[bone.parent].position;
+}
+
+// The bone's world rotation is its own after its parent's, plus a twist about the parent's y axis;
+// its far joint lies along its offset from the parent's.
+void PlaceBone(SKELETON& skeleton, int b, const MATRIX3& local, float twist = 0) {
+  PLAYERBONE& bone = skeleton.bones[b];
+  const MATRIX3 parent = ParentRotation(skeleton, bone);
+  MATRIX3 world = Times(local, parent);
+  if (twist != 0) {
+    MATRIX3 turn;
+    MATRIX_axisangle(parent.row[1], twist, &turn);
+    world = Times(world, turn);
+  }
+  Store(bone.rotation, world);
+  bone.position = ParentPosition(skeleton, bone) + Offset(bone) * world;
+}
+
+}  // namespace
+
+MATRIX3 PlayerModel_JointMatrix(uint32_t word) {
+  const MATRIX3 z = About(MATRIX_setrotatez, Turns(int(word >> 21), 2048));
+  const MATRIX3 y = About(MATRIX_setrotatey, Turns(int((word >> 10) & 0x7FF), 2048));
+  const MATRIX3 x = About(MATRIX_setrotatex, Turns(int(word & 0x3FF), 1024));
+  return Times(Times(z, y), x);
+}
+
+void PlayerModel_BindSlots() {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    PLAYERSLOT& out = g_playerSlots[slot];
+    out.actor = ACTOR_Object(slot == kRefereeSlot ? kRefereeObject : slot);
+    out.skeleton = g_playerModels.skeletons[slot].get();
+    out.referee = slot == kRefereeSlot;
+    g_playerModels.isreferee[slot] = out.referee;
+  }
+}
+
+void PlayerModel_SetBuild(int slot) {
+  PLAYERSLOT& out = g_playerSlots[slot];
+  const ACTOR* actor = out.actor;
+  if (out.referee || !actor || !actor->player) {
+    out.bodyscale[0] = out.bodyscale[1] = out.handscale = 1;
+    return;
+  }
+  const float b = actor->player->BODYTYPE;
+  out.bodyscale[0] = out.bodyscale[1] = b * 0.33f / 8 + 0.82f;
+  out.handscale = b * 0.2f / 8 + 0.8f;
+}
+
+void PlayerModel_BuildPose(int slot) {
+  PLAYERSLOT& out = g_playerSlots[slot];
+  const ACTOR& actor = *out.actor;
+  SKELETON& skeleton = *out.skeleton;
+
+  MATRIX3 root = About(MATRIX_setrotatey, Turns((actor.angle[0] & 0x3FF) - 256, 1024));
+  for (VECTOR3& row : root.row) row.x = -row.x;
+  const float size = static_cast<float>(SizeOf(actor)) / 65536;
+  for (VECTOR3& row : root.row) row = row * size;
+  Store(skeleton.rotation, root);
+  // The clips move the root from its rest over his feet.
+  skeleton.position = {0, kRootRestHeight * size, 0};
+
+  for (int b = 0; b < kLegBones; ++b)
+    PlaceBone(skeleton, b, PlayerModel_JointMatrix(actor.joint[b]));
+
+  const bool holder = IsHolder(actor);
+  const bool tracking = GAMESETUP.headtracking != 0;
+  const bool applies = !holder && actor.state != kStateHolding && tracking && !GAMESETUP.threepoint;
+  const bool looking = actor.trackyaw != kNoTracking;
+  const int yaw = actor.trackyaw & 0x3FF;
+  // The spine takes a share of the head's turn the other way.
+  const float spine_twist = -Turns(Signed10(yaw), 4096);
+  int spine[3] = {};  // what bones 10, 11 and 12 took of the turn
+  for (int b = kLegBones; b < kParts; ++b) {
+    const uint32_t word = actor.joint[b];
+    if (b == kHeadPart && looking) {
+      // The head looks where the tracking says: its x turn from the yaw, less what the spine took.
+      float x;
+      if ((holder && actor.kind != kKindNoHeadTurn) || !tracking) {
+        x = Turns(yaw, 1024);
+      } else {
+        x = Turns(Signed10((yaw - 2 * ((spine[0] + spine[1] + spine[2]) & 0x1FF)) & 0x3FF), 2048);
+      }
+      MATRIX3 local = Times(About(MATRIX_setrotatez, Turns(int(word >> 21), 2048)),
+                            About(MATRIX_setrotatex, x));
+      local = Times(local, About(MATRIX_setrotatez, -Turns(actor.trackpitch, 1024)));
+      PlaceBone(skeleton, b, local);
+      continue;
+    }
+    MATRIX3 local = PlayerModel_JointMatrix(word);
+    if (b == kHeadPart && applies && actor.trackpitch != kNoTracking)
+      local = Times(local, About(MATRIX_setrotatez, -Turns(actor.trackpitch, 1024)));
+    const bool twisted = applies && looking && (b == 10 || b == 11);
+    PlaceBone(skeleton, b, local, twisted ? spine_twist : 0);
+    if (twisted) {
+      const int x = static_cast<int>(word & 0x3FF);
+      spine[b - 10] = b == 10 ? ((x <= 384 ? x - 255 : x + 255) & 0x3FF) : x;
+    }
+    if (applies && looking && b == kNeckPart) spine[2] = static_cast<int>((word >> 1) & 0x1FF);
+  }
+
+  // The upper-body layer over the arms.
+  if (actor.layercount > 0) {
+    int first = kFirstLayerBone, last = kFirstLayerBone + kLayerBones;
+    const bool low = (actor.side & 1) == 0;
+    if (actor.sidemode == -1) {
+      first = low ? 14 : 18;
+      last = first + 4;
+    } else if (actor.sidemode == 1) {
+      first = low ? 18 : 14;
+      last = first + 4;
+    }
+    const bool twist = tracking && !holder && actor.state != kStateHolding;
+    for (int b = first; b < last; ++b)
+      PlaceBone(skeleton, b, PlayerModel_JointMatrix(actor.layer[b - kFirstLayerBone]),
+                twist && b != 14 && b != 18 ? Turns(Signed10(actor.trackyaw), 4096) : 0);
+  }
+  const int object = slot == kRefereeSlot ? kRefereeObject : slot;
+  g_playerView.rotation = g_objectViews[object].rotation;
+  g_playerView.position = g_objectViews[object].position;
+}
+
+void PlayerModel_Prepare(int player) {
+  const int first = player < 0 ? 0 : player, last = player < 0 ? kSlots : player + 1;
+  for (int slot = first; slot < last; ++slot) {
+    PLAYERSLOT& out = g_playerSlots[slot];
+    const int object = slot == kRefereeSlot ? kRefereeObject : slot;
+    if (!out.actor || !out.skeleton) continue;
+    const ACTOR& actor = *out.actor;
+    if (actor.state >= kOffCourtState) {
+      g_itemKeys[object] = kHiddenKey;
+      continue;
+    }
+    const int32_t lift = LiftOf(actor);
+    const VECTOR3 world = RENDER_PointOfPosition(actor.renderpos, lift);
+    OBJECTVIEW& view = g_objectViews[object];
+    view.position = ToCamera(world);
+    view.mirrored =
+        DETAILSVARS.reflections ? ToCamera({world.x, -world.y, world.z}) : view.position;
+    view.floor = ToCamera({world.x, 0, world.z});
+    view.rotation = View_Current().matrix;
+    out.floor[0] = static_cast<float>(actor.renderpos[0]) / 256;
+    out.floor[1] = static_cast<float>(actor.renderpos[1]) / 256;
+    VECTOR3 top = world;
+    if (!GAMESETUP.threepoint)
+      top.y += static_cast<float>(Rounded16(int64_t{SizeOf(actor)} * kHeadHeight) * 8);
+    g_itemKeys[object] = static_cast<int32_t>(std::lround(ToCamera(top).z));
+    PlayerModel_BuildPose(slot);
+  }
+}
+
+void PlayerModel_SetLight(const VECTOR3& light) { g_light = light; }
+
+bool PlayerModel_InView(const SKELETON& skeleton) {
+  VECTOR3 points[kParts];
+  for (int b = 0; b < kParts; ++b)
+    points[b] = skeleton.bones[b].position * g_playerView.rotation + g_playerView.position;
+  const MATRIX3 identity = kIdentityMatrix;
+  const VECTOR3 none{};
+  const MATRIX3* rotation = GEOM_setrotation(&identity);
+  const VECTOR3* translation = GEOM_settranslation(&none);
+  const bool seen = GEOM_classifypoints(kParts, points) != geom::kOutside;
+  GEOM_setrotation(rotation);
+  GEOM_settranslation(translation);
+  return seen;
+}
+
+bool PlayerModel_SetupView(int slot, int mode) {
+  PLAYERSLOT& out = g_playerSlots[slot];
+  const ACTOR& actor = *out.actor;
+  const int object = slot == kRefereeSlot ? kRefereeObject : slot;
+  const OBJECTVIEW& view = g_objectViews[object];
+  MATRIX3 rotation = view.rotation;
+  VECTOR3 position = view.position;
+  float depth = view.position.z;
+  switch (mode) {
+    case kNormal:
+      // The joints over his place on the floor, in whole units, for those who reach for them.
+      for (int b = 0; b < kParts; ++b) {
+        const VECTOR3 at = out.skeleton->bones[b].position;
+        out.joints[b] = {std::round(at.x), std::round(at.y), std::round(at.z)};
+      }
+      break;
+    case kMirror:
+      rotation.row[1] = rotation.row[1] * -1.0f;
+      position = view.mirrored;
+      depth = position.z;
+      break;
+    case kFlatShadow:
+      rotation.row[1] = {0, 0, 0};
+      position = view.floor;
+      depth = position.z;
+      break;
+    default: {
+      // A shear that lays him on the floor away from the light.
+      const VECTOR3 world = RENDER_PointOfPosition(actor.renderpos, LiftOf(actor));
+      float fx, fz;
+      if (mode == kPointShadow) {
+        fx = (world.x - g_light.x) / (g_light.y - world.y);
+        fz = (world.z - g_light.z) / (g_light.y - world.y + 256);
+      } else {
+        fx = g_light.x * 1500 / (g_light.y * 1500);
+        fz = g_light.z * 1500 / (g_light.y * 1500 + 256);
+      }
+      MATRIX3 shear = kIdentityMatrix;
+      shear.row[1] = {fx, 0, fz};
+      rotation = Times(shear, view.rotation);
+      const float height =
+          static_cast<float>(LiftOf(actor)) / 64 +
+          static_cast<float>(actor.player ? actor.player->HEIGHT : 78) * 5.3333335f / 2 + 48;
+      const VECTOR3 floor{world.x + height * fx, 0, world.z + height * fz};
+      position = ToCamera(floor);
+      depth = position.z;
+      const float strength = std::sqrt(fx * fx + fz * fz) * (mode == kPointShadow ? 28.2353f : 32);
+      const int s = static_cast<int>(std::lround(strength));
+      if (s > kStrongestShadow && !g_bSoftDriver) return false;
+      g_playerView.shadowcolour = 0x60000000u - static_cast<uint32_t>(s) * 0x1000000u;
+      break;
+    }
+  }
+  g_playerView.rotation = rotation;
+  g_playerView.position = position;
+  if (depth <= kNearest || g_playersHidden) return false;
+  return g_portraitMode || PlayerModel_InView(*out.skeleton);
+}
+
+int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3>* out,
+                               BRAXELVERTEX* screen, std::vector<uint8_t>* codes, int lighting) {
+  (void)lighting;  // the lights of each frame are not yet laid on the players
+  PLAYERSLOT& player = g_playerSlots[slot];
+  const SKELETON& skeleton = *player.skeleton;
+  const int era = std::clamp(player.era, 0, kEras - 1);
+  out->clear();
+  std::vector<VECTOR3> weighted;
+  for (int p = 0; p < kParts; ++p) {
+    const PLAYERBONE& bone = skeleton.bones[p];
+    MATRIX3 matrix = Matrix(bone.rotation);
+    const bool hand = p == kHandParts[0] || p == kHandParts[1];
+    const float scale = hand ? player.handscale : player.bodyscale[1];
+    const float across = hand ? player.handscale : player.bodyscale[0];
+    // A build widens and deepens each part about its own joint; the joints stay where they are.
+    for (VECTOR3& row : matrix.row) row = {row.x * across, row.y * scale, row.z * scale};
+    matrix = Times(matrix, g_playerView.rotation);
+    const VECTOR3 from = ParentPosition(skeleton, bone);
+    const VECTOR3 translation = from * g_playerView.rotation + g_playerView.position;
+    PLAYERPART& part = model->parts[era][p];
+    for (const VECTOR3& v : part.rigidpositions) out->push_back(v * matrix + translation);
+    for (const VECTOR3& v : part.weightedpositions) weighted.push_back(v * matrix + translation);
+    for (int b = 0; b < part.batchcount; ++b) {
+      PLAYERBATCH& batch = model->batches[size_t(part.firstbatch + b)];
+      batch.centre = batch.centre * matrix + translation;
+    }
+  }
+  size_t next = 0;
+  for (int v = 0; v < model->blendedcount; ++v) {
+    VECTOR3 sum{};
+    for (int i = 0; i < model->influencecounts[size_t(v)] && next < model->influences.size();
+         ++i, ++next) {
+      const INFLUENCE& influence = model->influences[next];
+      if (influence.index >= 0 && size_t(influence.index) < weighted.size())
+        sum = sum + weighted[size_t(influence.index)] * influence.weight;
+    }
+    out->push_back(sum);
+  }
+  const int count = std::min(static_cast<int>(out->size()), model->vertexcount);
+  codes->resize(size_t(count));
+  RENDER_DrawClipped(count, out->data(), screen, codes->data());
+  if (!g_portraitMode && GEOM_andcodes != 0) return 0;
+  return count;
+}
+
+int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector<VECTOR3>* out,
+                                 const std::vector<VECTOR3>* headnormals) {
+  const PLAYERSLOT& player = g_playerSlots[slot];
+  const int object = slot == kRefereeSlot ? kRefereeObject : slot;
+  out->clear();
+  if (g_objectViews[object].position.z <= kNearest || g_playersHidden) return 0;
+  const SKELETON& skeleton = *player.skeleton;
+  const int era = std::clamp(player.era, 0, kEras - 1);
+  std::vector<VECTOR3> weighted;
+  for (int p = 0; p < kParts; ++p) {
+    const MATRIX3 matrix = Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation);
+    const PLAYERPART& part = model.parts[era][p];
+    const auto& rigid = p == kHeadPart && headnormals ? *headnormals : part.rigidnormals;
+    for (const VECTOR3& n : rigid) out->push_back(n * matrix);
+    for (const VECTOR3& n : part.weightednormals) weighted.push_back(n * matrix);
+  }
+  size_t next = 0;
+  for (int v = 0; v < model.blendedcount; ++v) {
+    VECTOR3 sum{};
+    for (int i = 0; i < model.influencecounts[size_t(v)] && next < model.influences.size();
+         ++i, ++next) {
+      const INFLUENCE& influence = model.influences[next];
+      if (influence.index >= 0 && size_t(influence.index) < weighted.size())
+        sum = sum + weighted[size_t(influence.index)] * influence.weight;
+    }
+    out->push_back(sum);
+  }
+  for (VECTOR3& n : *out)
+    if (n.x != 0 || n.y != 0 || n.z != 0) VECTOR_normalize(n, &n);
+  return static_cast<int>(out->size());
+}

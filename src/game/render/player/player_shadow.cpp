@@ -1,0 +1,257 @@
+#include <algorithm>
+#include <cmath>
+
+#include "game/render/lights.h"
+#include "game/render/model/model_draw.h"
+#include "game/render/player/player_draw.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/state/actor.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "vaun/geom/clip.h"
+#include "vaun/geom/geom.h"
+#include "vaun/texture/render_state.h"
+
+using namespace braxel;
+using namespace plrmodel;
+using namespace plrpose;
+
+namespace {
+
+constexpr int kLastMatchEntry = 32, kLastShootoutEntry = 42;
+constexpr int kShadowSources = 8;
+constexpr int kFixedSources = 3;
+constexpr float kGreyFade = 0.75f, kDarkFade = 0.08571429f;
+constexpr int kGreyMost = 137, kDarkMost = 52;
+constexpr int kRefereeSlot = plrmodel::kRefereeSlot;
+
+struct ShadowSource {
+  bool on;
+  VECTOR3 position;
+};
+
+struct Work {
+  std::vector<VECTOR3> positions;
+  std::vector<uint8_t> codes;
+};
+Work g_work;
+
+bool Outdoor() { return GAMESETUP.courtflag != 0; }
+int SlotOf(int object) {
+  if (object >= 0 && object < kPlayersOnCourt) return object;
+  return object == kRefereeObject ? kRefereeSlot : -1;
+}
+bool OnCourt(const PLAYERSLOT& slot) {
+  return slot.actor && slot.skeleton && slot.actor->state < kOffCourtState;
+}
+
+// The darkening of a reflected vertex with its height on the screen.
+int Fade(float y, float low, float high, const ACTOR& actor, float k, int most) {
+  const float t = (y - low) * 416 / std::max(high - low, 1.0f) +
+                  static_cast<float>((actor.renderpos[2] >> 8) * 8);
+  return std::min(static_cast<int>(std::fabs(std::round(t)) * k), most);
+}
+
+void DrawShadowModel(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip) {
+  int bias = 0;
+  for (const PLAYERBATCH& batch : model->batches) {
+    if (g_bSoftDriver) {
+      if (g_bInMatch) RENDER_SetState(kSoftClip, 0);
+      PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
+                            g_work.codes.data());
+      if (g_bInMatch) RENDER_SetState(kSoftClip, 1);
+      continue;
+    }
+    // One triangle at a time, each a little further back, so that the shadow does not darken
+    // itself where its triangles overlap.
+    for (int t = 0; t < batch.TriangleCount(); ++t) {
+      RENDER_SetState(kDepthBias, bias);
+      bias += 2;
+      PLRDRAW_DrawTriangles(1, screen, batch.triangles.data() + 3 * t, clip, g_work.codes.data());
+    }
+  }
+}
+
+void ShadeAll(std::vector<BRAXELVERTEX>& screen, uint32_t colour) {
+  if (!screen.empty() && screen[0].colour == colour) return;
+  for (BRAXELVERTEX& v : screen) v.colour = colour;
+}
+
+void DrawShadow(int slot, PLAYERMODEL* model, int mode, uint32_t colour) {
+  if (!model || !PlayerModel_SetupView(slot, mode)) return;
+  std::vector<BRAXELVERTEX>& screen = model->arrays[0];
+  std::vector<VECTOR3> centres;
+  for (const PLAYERBATCH& batch : model->batches) centres.push_back(batch.centre);
+  const int count =
+      PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(), &g_work.codes, 0);
+  for (size_t b = 0; b < centres.size(); ++b) model->batches[b].centre = centres[b];
+  if (count == 0) return;
+  ShadeAll(screen, mode >= kPointShadow && !g_bSoftDriver ? g_playerView.shadowcolour : colour);
+  model->litarrays |= 1;
+  DrawShadowModel(model, screen.data(), GEOM_orcodes != 0);
+}
+
+// The lights that throw the players' shadows: the arena's own sources and the lamps that shine.
+int GatherSources(ShadowSource (&sources)[kShadowSources]) {
+  for (ShadowSource& source : sources) source = {};
+  int n = kFixedSources;
+  for (int l = 0; l < KovNumLights && n < kShadowSources; ++l) {
+    const KOVLIGHT& light = KOVLIGHT_Table[l];
+    if (!light.active) continue;
+    if (light.type != KOVLIGHT_OBJECTSPOTLIGHT && light.type != KOVLIGHT_SPOTLIGHT &&
+        light.type != KOVLIGHT_POINT && light.type != KOVLIGHT_POINTDIRECTIONAL)
+      continue;
+    sources[n].on = true;
+    sources[n].position = {light.position.z * 32, -light.position.y * 32, light.position.x * 32};
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void PLRREFL_JointRange(const SKELETON& skeleton, float* low, float* high) {
+  *low = 1e30f;
+  *high = -1e30f;
+  for (const PLAYERBONE& bone : skeleton.bones) {
+    const VECTOR3 eye = bone.position * g_playerView.rotation + g_playerView.position;
+    if (eye.z <= 0) continue;
+    float x, y;
+    GEOM_projectpoint(eye, &x, &y, nullptr, nullptr, nullptr);
+    *low = std::min(*low, y);
+    *high = std::max(*high, y);
+  }
+}
+
+void PLRREFL_DrawPlayer(int object) {
+  const int slot = SlotOf(object);
+  if (slot < 0 || DETAILSVARS.reflections == 0) return;
+  PLAYERSLOT& player = g_playerSlots[slot];
+  if (!OnCourt(player)) return;
+  const ACTOR& actor = *player.actor;
+  const int mode = DETAILSVARS.reflections;
+  PLAYERMODEL* model = g_playerModels.reflection.get();
+  if (mode == 2) {
+    int level = 1;
+    model = PLRMODEL_SelectModel(slot, &level, 0);
+  }
+  if (!model) return;
+  int drawslot = slot;
+  int set = g_bSoftDriver ? (actor.player ? actor.player->COLOR : 0)
+                          : PLRDRAW_DistanceClass(actor, &drawslot) +
+                                (g_bInMatch && player.textures[1] && !player.textures[2] ? 3 : 0);
+  // A skin colour beyond the six arrays takes the last.
+  set = std::clamp(set, 0, kArrays - 1);
+  if (!PlayerModel_SetupView(slot, kMirror)) return;
+  std::vector<BRAXELVERTEX>& screen = model->arrays[set];
+  std::vector<VECTOR3> centres;
+  for (const PLAYERBATCH& batch : model->batches) centres.push_back(batch.centre);
+  const int count =
+      PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(), &g_work.codes, 0);
+  const auto restore = [&] {
+    for (size_t b = 0; b < centres.size(); ++b) model->batches[b].centre = centres[b];
+  };
+  if (count == 0) return restore();
+  RENDER_BindTexture(player.textures[2] ? player.textures[set % 3] : player.textures[0]);
+  CLIP_setmode(clip::kColour);
+  if (!g_bSoftDriver) {
+    model->litarrays |= 1u << set;
+    float low, high;
+    PLRREFL_JointRange(*player.skeleton, &low, &high);
+    const float k = mode == 1 ? kGreyFade : kDarkFade;
+    const int most = mode == 1 ? kGreyMost : kDarkMost;
+    for (size_t v = 0; v < screen.size(); ++v) {
+      const int c = Fade(screen[v].y, low, high, actor, k, most);
+      if (mode == 2) {
+        const uint32_t baked = model->bakedcolours.empty() ? 0xFFFFFFFFu : model->bakedcolours[v];
+        const auto channel = [&](int shift) {
+          return (((baked >> shift) & 0xFF) * uint32_t(most - c) / 256) << shift;
+        };
+        screen[v].colour = 0xFF000000u | channel(16) | channel(8) | channel(0);
+      } else {
+        const uint32_t grey = uint32_t(most - c) / 4;
+        screen[v].colour = 0xFF000000u | grey << 16 | grey << 8 | grey;
+      }
+    }
+  }
+  PLRDRAW_OrderBatchesMirrored(model, screen.data(), 0);
+  if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
+  // The mirror turns every face round: the other winding shows the side that faces the eye.
+  const bool second = player.textures[1] && !player.textures[2];
+  const bool clip = GEOM_orcodes != 0;
+  for (int32_t b : g_batchOrder) {
+    const PLAYERBATCH& batch = model->batches[size_t(b)];
+    const bool reversed = !batch.reversed.empty();
+    const std::vector<int32_t>& list = reversed ? batch.reversed : batch.triangles;
+    RENDER_SetState(kCull, reversed ? kCullNormal : kCullReversed);
+    if (second)
+      RENDER_BindTexture(batch.flags & kHeadGroup ? player.textures[1] : player.textures[0]);
+    const int triangles = static_cast<int>(list.size() / 3);
+    if (clip) {
+      CLIP_drawtrianglelist(triangles, screen.data(), list.data(), g_work.codes.data());
+    } else {
+      GEOM_drawtrimesh(triangles, screen.data(), list.data());
+    }
+  }
+  if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
+  restore();
+}
+
+void PLRREFL_DrawPass() {
+  if (Outdoor() || !DETAILSVARS.reflections) return;
+  RENDER_SetState(kCull, kCullReversed);
+  const int last = GAMESETUP.threepoint ? kLastShootoutEntry : kLastMatchEntry;
+  for (int i = last; i >= 0; --i) {
+    const int item = g_drawOrder[i];
+    if (item == kNoItem) continue;
+    RENDER_SetState(kDepthBias, 512);
+    RENDER_SetAlphaMode();
+    RENDER_SetZ(0);
+    if ((item >= 0 && item < kPlayersOnCourt) || item == kRefereeObject) PLRREFL_DrawPlayer(item);
+  }
+  DEFER_Flush();
+  RENDER_SetZ(1);
+  RENDER_SetState(kBlend, kBlendOpaque);
+  RENDER_SetState(kAdditive, 0);
+  RENDER_SetState(kDepthBias, 0);
+  RENDER_SetState(kCull, kCullNormal);
+}
+
+void PLRSHADOW_DrawPass() {
+  const int mode = DETAILSVARS.shadows;
+  if (mode == 0) {
+    RENDER_SetState(kDepthWrite, 0);
+    return;
+  }
+  RENDER_SetState(kDepthWrite, 1);
+  RENDER_SetState(kBlend, kBlendAlpha);
+  RENDER_SetState(kAdditive, 0);
+  CLIP_setmode(clip::kFlat);
+  if (mode == 1) RENDER_SetState(kDepthWrite, 0);
+  ShadowSource sources[kShadowSources];
+  GatherSources(sources);
+  bool fixed = false;
+  for (int k = 0; k < kFixedSources; ++k) fixed = fixed || sources[k].on;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    PLAYERSLOT& player = g_playerSlots[slot];
+    if (!OnCourt(player)) continue;
+    if (mode == 1) continue;  // the floor's blob under each figure is drawn with the balls' sprites
+    PLAYERMODEL* model = mode == 2 ? g_playerModels.shadow.get() : g_playerModels.plainlow.get();
+    RENDER_BindTexture(nullptr);
+    RENDER_SetState(kCull, kCullNone);
+    if (mode == 4 || (Outdoor() && fixed)) {
+      for (int k = 0; k < kShadowSources; ++k) {
+        if (!sources[k].on) continue;
+        PlayerModel_SetLight(sources[k].position);
+        DrawShadow(slot, model, k == 0 ? kSunShadow : kPointShadow, kFlatShadowColour);
+      }
+    } else {
+      DrawShadow(slot, model, kFlatShadow, kFlatShadowColour);
+    }
+  }
+  RENDER_SetState(kDepthBias, 0);
+  RENDER_SetState(kCull, kCullNormal);
+  RENDER_SetState(kBlend, kBlendOpaque);
+  RENDER_SetState(kDepthWrite, 0);
+  CLIP_setmode(clip::kGrey);
+}

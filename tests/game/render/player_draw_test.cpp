@@ -1,0 +1,291 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/render/camera.h"
+#include "game/render/frame/game_frame.h"
+#include "game/render/model/model.h"
+#include "game/render/player/player_draw.h"
+#include "game/render/player/player_face.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/view.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "support/court_players.h"
+#include "support/driver_test.h"
+#include "support/match_frame.h"
+
+namespace {
+
+using namespace plrmodel;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+// Batches with centres at given depths in the camera's space and the given flags; the neck and
+// head parts count the head group.
+PLAYERMODEL Batches(std::initializer_list<std::pair<float, uint32_t>> batches, int group) {
+  PLAYERMODEL model{};
+  model.name = "batches.bin";
+  for (const auto& [depth, flags] : batches) {
+    PLAYERBATCH batch{};
+    batch.centre = {0, 0, depth};
+    batch.flags = flags;
+    batch.triangles = {0, 0, 0};
+    model.batches.push_back(batch);
+  }
+  model.parts[0][kNeckPart].batchcount = 1;
+  model.parts[0][kHeadPart].batchcount = group - 1;
+  model.facing[0] = -1;
+  return model;
+}
+
+class PlayerOrderTest : public RuntimeTest {};
+
+TEST_F(PlayerOrderTest, BatchesRunFarToNearWithTheHeadGroupTogetherInItsOwnOrder) {
+  // 0 and 1 body, 2 the head group's base, 3 drawn before it, 4 after it, 5 last.
+  PLAYERMODEL model = Batches({{100, 0},
+                               {300, 0},
+                               {200, kHeadGroup | kHeadBase},
+                               {220, kHeadGroup | kHeadBefore},
+                               {250, kHeadGroup},
+                               {400, kHeadGroup | kHeadLast}},
+                              4);
+  PLRDRAW_OrderBatches(&model, nullptr, 0);
+  EXPECT_THAT(g_batchOrder, ElementsAre(1, 3, 2, 4, 5, 0));
+  PLRDRAW_OrderBatchesMirrored(&model, nullptr, 0);
+  EXPECT_THAT(g_batchOrder, ElementsAre(0, 5, 4, 2, 3, 1));
+  EXPECT_TRUE(errors.Take().empty());
+}
+
+TEST_F(PlayerOrderTest, EqualKeysKeepTheirIndexOrderAndABatchBehindTheEyeSortsByItsDepth) {
+  PLAYERMODEL model = Batches({{-40, 0}, {100, 0}, {100, 0}, {-10, 0}}, 0);
+  PLRDRAW_OrderBatches(&model, nullptr, 0);
+  EXPECT_THAT(g_batchOrder, ElementsAre(1, 2, 3, 0));
+}
+
+TEST_F(PlayerOrderTest, AHeldBallGoesBeforeTheFirstBatchNearerThanIt) {
+  PLAYERMODEL model = Batches({{100, 0}, {300, 0}, {200, 0}}, 0);
+  g_objectViews[10].position = {0, 0, 150};
+  EXPECT_EQ(PLRDRAW_OrderBatches(&model, nullptr, 10), 2);  // 300 and 200 are farther
+  EXPECT_EQ(PLRDRAW_OrderBatchesMirrored(&model, nullptr, 10), 1);
+  g_objectViews[10].position = {0, 0, 10};
+  EXPECT_EQ(PLRDRAW_OrderBatches(&model, nullptr, 10), 3);  // nearer than every batch: last
+}
+
+TEST_F(PlayerOrderTest, TheShortsLegFacingAwayIsDrawnFirst) {
+  PLAYERMODEL model = Batches({{100, kRightShorts}, {300, 0}, {50, kLeftShorts}}, 0);
+  // Facing vertices whose screen triangle turns one way or the other.
+  model.facing[0] = 0;
+  model.facing[1] = 1;
+  model.facing[2] = 2;
+  model.facing[3] = 3;
+  BRAXELVERTEX screen[4] = {};
+  screen[1].x = 10;
+  screen[2].y = 10;
+  PLRDRAW_OrderBatches(&model, screen, 0);  // side 1: the right leg before the left
+  EXPECT_THAT(g_batchOrder, ElementsAre(1, 0, 2));
+  std::swap(screen[1], screen[2]);
+  PLRDRAW_OrderBatches(&model, screen, 0);  // side 0: the left leg comes forward
+  EXPECT_THAT(g_batchOrder, ElementsAre(1, 2, 0));
+  EXPECT_TRUE(errors.Take().empty());
+}
+
+TEST_F(PlayerOrderTest, AHeadGroupWithoutItsBaseIsReportedByTheModelsName) {
+  PLAYERMODEL model = Batches({{100, 0}, {200, kHeadGroup}, {300, kHeadGroup}}, 2);
+  PLRDRAW_OrderBatches(&model, nullptr, 0);
+  EXPECT_THAT(errors.Take(), ElementsAre(testing::HasSubstr("BAD HEAD GROUP IN batches.bin")));
+}
+
+class PlayerLevelTest : public RuntimeTest {
+ protected:
+  void TearDown() override {
+    DETAILSVARS = {};
+    GAMESETUP = {};
+    g_bInMatch = false;
+    RuntimeTest::TearDown();
+  }
+};
+
+TEST_F(PlayerLevelTest, TheLevelFollowsThePolygonDetailAndDistanceAndTheShootoutNeedsHeads) {
+  g_bInMatch = true;
+  const struct {
+    int polycount, distance, threepoint, level;
+  } kCases[] = {{0, 0, 0, 0}, {0, 2, 0, 0}, {1, 0, 0, 2}, {1, 2, 0, 0}, {2, 0, 0, 4},
+                {2, 2, 0, 2}, {0, 1, 1, 2}, {1, 1, 1, 2}, {2, 1, 1, 3}};
+  for (const auto& c : kCases) {
+    DETAILSVARS.polycount = static_cast<uint8_t>(c.polycount);
+    GAMESETUP.threepoint = static_cast<int16_t>(c.threepoint);
+    int level = -1, near = -1;
+    PLRDRAW_ChooseLevel(&level, &near, c.distance, 3);
+    EXPECT_EQ(level, c.level) << c.polycount << " " << c.distance << " " << c.threepoint;
+    EXPECT_EQ(near, 0);
+  }
+  g_bInMatch = false;
+  int level = -1, near = -1;
+  PLRDRAW_ChooseLevel(&level, &near, 2, 7);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(near, 1);
+  PLRDRAW_ChooseLevel(&level, &near, 0, 8);  // the viewer's figures
+  EXPECT_EQ(level, 4);
+  EXPECT_EQ(near, 0);
+}
+
+TEST_F(PlayerLevelTest, ABuildScalesBodyAndHandsAndTheRefereeKeepsHisOwn) {
+  ACTOR actor{};
+  SEPLAYER player{};
+  player.BODYTYPE = 40;
+  actor.player = &player;
+  g_playerSlots[2].actor = &actor;
+  g_playerSlots[2].referee = false;
+  PlayerModel_SetBuild(2);
+  EXPECT_FLOAT_EQ(g_playerSlots[2].bodyscale[0], 40 * 0.33f / 8 + 0.82f);
+  EXPECT_FLOAT_EQ(g_playerSlots[2].handscale, 40 * 0.2f / 8 + 0.8f);
+  g_playerSlots[kRefereeSlot].actor = &actor;
+  g_playerSlots[kRefereeSlot].referee = true;
+  PlayerModel_SetBuild(kRefereeSlot);
+  EXPECT_EQ(g_playerSlots[kRefereeSlot].bodyscale[1], 1.f);
+  EXPECT_EQ(g_playerSlots[kRefereeSlot].handscale, 1.f);
+  for (PLAYERSLOT& slot : g_playerSlots) slot = {};
+}
+
+class PlayerFaceTest : public RuntimeTest {};
+
+TEST_F(PlayerFaceTest, KeysBlendWhereEitherSideHasThemAndTheEyelidsAreAlwaysThere) {
+  const std::vector<FACEKEY> a = {{3, {1, 2, 3}}, {10, {4, 0, 0}}, {-1, {}}};
+  const std::vector<FACEKEY> b = {{3, {3, 2, 1}}, {20, {0, 8, 0}}, {-1, {}}};
+  const std::vector<FACEKEY> out = PLRFACE_BlendKeys(a, b, 64, true);
+  std::vector<int> indices;
+  for (const FACEKEY& key : out) indices.push_back(key.index);
+  EXPECT_THAT(indices, ElementsAre(1, 2, 3, 10, 20, 46, 47, -1));
+  EXPECT_FLOAT_EQ(out[2].d[0], 1.5f);  // 1 + (3 - 1) / 4
+  EXPECT_FLOAT_EQ(out[3].d[0], 3.f);   // only in a: 4 x 3/4
+  EXPECT_FLOAT_EQ(out[4].d[1], 2.f);   // only in b: 8 x 1/4
+  const FACEPOINTENTRY frame[] = {{5, {127, -127, 0}}};
+  const std::vector<FACEKEY> keys = PLRFACE_FrameKeys(frame, false);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_FLOAT_EQ(keys[0].d[0], 10.0f);
+  EXPECT_EQ(keys[1].index, -1);
+}
+
+TEST_F(PlayerFaceTest, ABlinkClosesTheUpperLidsOntoTheirReferences) {
+  const struct {
+    int blink;
+    float lid;  // the left lid's x, from 0 towards its reference's x less 2.1
+  } kCases[] = {{128, 4 - 2.1f}, {64, (4 - 2.1f) / 2}, {192, (4 - 2.1f) / 2}};
+  for (const auto& c : kCases) {
+    std::vector<FACEKEY> keys = {{1, {4, 1, 0}}, {46, {0, 0, 0}}, {47, {0, 2, 0}}, {-1, {}}};
+    ASSERT_TRUE(PLRFACE_Blink(&keys, c.blink));
+    EXPECT_FLOAT_EQ(keys[1].d[0], c.lid) << c.blink;
+  }
+  std::vector<FACEKEY> keys = {{47, {0, 2, 0}}, {-1, {}}};
+  EXPECT_FALSE(PLRFACE_Blink(&keys, 128));  // no left lid
+  keys = {{46, {0, 0, 5}}, {47, {0, 2, 0}}, {-1, {}}};
+  ASSERT_TRUE(PLRFACE_Blink(&keys, 128));  // no references: shut at -2.1
+  EXPECT_FLOAT_EQ(keys[0].d[0], -2.1f);
+  EXPECT_FLOAT_EQ(keys[0].d[2], 0.f);
+  EXPECT_FLOAT_EQ(keys[1].d[1], 0.f);
+}
+
+// The court's floor, the players on it and the camera of a broadcast, high on the sideline.
+class PlayerDrawTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    StartMatchFrame();
+    DETAILSVARS.polycount = 2;
+    GAMESETUP.referee = 1;
+    floor_.pieces.push_back(FloorQuad("crt_4", -1600, -3008, 1600, 3008, 0, 0xFFC08040u));
+    g_arena = {};
+    g_arena.background = &floor_.pieces[0];
+    SceneTree_Build();
+    for (CAMREC& camera : g_cameras) camera = {};
+    g_cameras[0].pose = {1750 << 13, -2900 << 13, 1100 << 13, 0, -3600 << 16, 40000};
+    g_currentCamera = &g_cameras[0];
+    ASSERT_TRUE(table_.Load());
+    table_.Place();
+  }
+  void TearDown() override {
+    g_arena = {};
+    SceneTree_Clear();
+    g_bInMatch = false;
+    DETAILSVARS = {};
+    GAMESETUP = {};
+    DriverTest::TearDown();
+  }
+
+  platform::Frame Frame(const std::string& name) {
+    Draw_GameFrame();
+    platform::Frame frame = platform::ShownFrame();
+    if (const char* folder = std::getenv("KOV_SHOTS"))
+      SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),
+                 frame.width, frame.height);
+    return frame;
+  }
+
+  static int Count(const platform::Frame& frame, uint16_t colour) {
+    return static_cast<int>(std::count(frame.pixels.begin(), frame.pixels.end(), colour));
+  }
+
+  // Pixels of a kind, whatever the light on them.
+  enum Kind { kBlue, kWhite, kDarkSkin, kLightSkin };
+  static int Count(const platform::Frame& frame, Kind kind) {
+    return static_cast<int>(
+        std::count_if(frame.pixels.begin(), frame.pixels.end(), [&](uint16_t p) {
+          const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
+          switch (kind) {
+            case kBlue: return b > r + 40 && b > g + 20;
+            case kWhite: return r > 150 && g > 150 && b > 150;
+            case kDarkSkin: return r < 120 && r > 30 && r > g && g > b && b < 60;
+            default: return r > 140 && r > g && g > b && b > 90 && r - b < 100;
+          }
+        }));
+  }
+
+  MODEL floor_;
+  courtplayers::Table table_;
+};
+
+TEST_P(PlayerDrawTest, TenPlayersAndTheRefereeStandInTheirUniformsWithShadows) {
+  DETAILSVARS.shadows = 2;
+  const platform::Frame frame = Frame("players");
+  const uint16_t floor = frame.pixels[470 * frame.width + 5];
+  EXPECT_GT(Count(frame, kBlue), 2000) << "the away side's jerseys";
+  EXPECT_GT(Count(frame, kWhite), 2000) << "the home side's";
+  EXPECT_GT(Count(frame, kDarkSkin), 500);
+  EXPECT_GT(Count(frame, kLightSkin), 500);
+  DETAILSVARS.shadows = 0;
+  const platform::Frame plain = Frame("players_unshadowed");
+  EXPECT_GT(Count(plain, floor) - Count(frame, floor), 1000) << "the shadows darken the floor";
+}
+
+TEST_P(PlayerDrawTest, AnOffCourtPlayerIsNeitherDrawnNorKeyed) {
+  for (int i = 0; i < 10; ++i) table_.actors[i].state = kOffCourtState;
+  table_.actors[10].state = kOffCourtState;
+  const platform::Frame frame = Frame("off_court");
+  EXPECT_EQ(Count(frame, kBlue), 0);
+  EXPECT_EQ(g_itemKeys[3], kHiddenKey);
+}
+
+TEST_P(PlayerDrawTest, EveryLevelOfDetailDrawsAWholeFigure) {
+  for (int polycount : {0, 1, 2}) {
+    DETAILSVARS.polycount = static_cast<uint8_t>(polycount);
+    const platform::Frame frame = Frame("detail" + std::to_string(polycount));
+    EXPECT_GT(Count(frame, kBlue), 2000) << polycount;
+  }
+}
+
+TEST_P(PlayerDrawTest, TheFloorMirrorsThePlayers) {
+  DETAILSVARS.reflections = 1;
+  const platform::Frame mirrored = Frame("reflections");
+  DETAILSVARS.reflections = 0;
+  const platform::Frame plain = Frame("no_reflections");
+  EXPECT_NE(mirrored.pixels, plain.pixels);
+}
+
+RUN_WITH_EACH_DRIVER(PlayerDrawTest);
+
+}  // namespace
