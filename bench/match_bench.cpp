@@ -2,8 +2,9 @@
 //
 // The scene is what the renderer draws so far: the court's floor and the stands around it, as
 // models of a few thousand textured quads, seen from the sideline camera's place; the stands go
-// through the state sort on the card. Players, the ball and the arena's own models join it as
-// their modules arrive. CPU is what a frame costs on the game thread.
+// through the state sort on the card. With players, the ten of them and the referee stand at one
+// end in poses of the match's clips, at the finest detail, with shadows. The ball and the arena's
+// own models join it as their modules arrive. CPU is what a frame costs on the game thread.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "platform/display.h"
+#include "support/court_players.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/critsect.h"
@@ -140,10 +142,17 @@ void Stop() {
   BRAXEL_setdriver(nullptr);
 }
 
-void MatchFrame(benchmark::State& state, const char* driver, bool software) {
+void MatchFrame(benchmark::State& state, const char* driver, bool software, bool players) {
   if (!Start(driver, software)) return state.SkipWithError("no driver");
   Scene scene;
   Build(&scene);
+  courtplayers::Table table;
+  if (players) {
+    if (!table.Load()) return state.SkipWithError("no players' models in the stage");
+    table.Place();
+    DETAILSVARS.polycount = 2;
+    DETAILSVARS.shadows = 2;
+  }
   g_bInMatch = true;
   GAMESETUP = {};
   GAMESETUP.referee = 1;
@@ -167,7 +176,11 @@ void MeasureFrames(benchmark::internal::Benchmark* benchmark) {
   benchmark->Iterations(kFrames)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(MatchFrame, software, "braxd\\rastsz.dll", true)->Apply(MeasureFrames);
-BENCHMARK_CAPTURE(MatchFrame, card, "braxd\\rastd6z.dll", false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, software, "braxd\\rastsz.dll", true, false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, card, "braxd\\rastd6z.dll", false, false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, software_players, "braxd\\rastsz.dll", true, true)
+    ->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, card_players, "braxd\\rastd6z.dll", false, true)
+    ->Apply(MeasureFrames);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "game/render/camera.h"
@@ -9,12 +10,15 @@
 #include "game/render/model/model.h"
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_face.h"
+#include "game/render/player/player_slots.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "game/state/team.h"
 #include "support/court_players.h"
 #include "support/driver_test.h"
 #include "support/match_frame.h"
@@ -287,5 +291,135 @@ TEST_P(PlayerDrawTest, TheFloorMirrorsThePlayers) {
 }
 
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);
+
+}  // namespace
+
+namespace {
+
+class PlayerSlotTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    MATCHSETUP = {};
+    GAMESETUP = {};
+    player_.TEAM = 7;
+    actor_.player = &player_;
+    g_playerSlots[3].actor = &actor_;
+    MATCHSETUP.home_team.TEAMNUM = 7;
+  }
+  void TearDown() override {
+    for (PLAYERSLOT& slot : g_playerSlots) slot = {};
+    MATCHSETUP = {};
+    GAMESETUP = {};
+    RuntimeTest::TearDown();
+  }
+  SEPLAYER player_{};
+  ACTOR actor_{};
+};
+
+TEST_F(PlayerSlotTest, AHistoricTeamsAbbreviationGivesItsUniformsEra) {
+  MATCHSETUP.home_team.TEAMCODE = kHistoricalTeam;
+  const struct {
+    const char* abbreviation;
+    int era;
+  } kCases[] = {{"50", 2}, {"60", 2}, {"70", 2}, {"80", 1}, {"90", 0}};
+  for (const auto& c : kCases) {
+    std::strcpy(MATCHSETUP.home_team.ABBREV, c.abbreviation);
+    PLRSLOT_SetTeamEra(3);
+    EXPECT_EQ(g_playerSlotTeams[3].era, c.era) << c.abbreviation;
+    EXPECT_EQ(g_playerSlots[3].era, c.era) << c.abbreviation;
+  }
+  std::strcpy(MATCHSETUP.home_team.ABBREV, "40");
+  PLRSLOT_SetTeamEra(3);
+  EXPECT_EQ(g_playerSlotTeams[3].era, 0);
+  EXPECT_THAT(
+      errors.Take(),
+      ElementsAre(testing::HasSubstr("Historical Team Abbreviation 40 was not recognized")));
+  // An all-star plays in the uniform of the team he came from.
+  MATCHSETUP.home_team.TEAMCODE = kFirstAllStarTeam;
+  MATCHSETUP.away_team.TEAMNUM = 12;
+  MATCHSETUP.away_team.TEAMCODE = kHistoricalTeam;
+  std::strcpy(MATCHSETUP.away_team.ABBREV, "80");
+  player_.ORIGTEAM = 12;
+  PLRSLOT_SetTeamEra(3);
+  EXPECT_EQ(g_playerSlotTeams[3].era, 1);
+}
+
+TEST_F(PlayerSlotTest, AUniformStyleOutsideOneToFiveIsThree) {
+  const struct {
+    int16_t field;
+    int style;
+  } kCases[] = {{0, 3}, {6, 3}, {1, 1}, {5, 5}};
+  for (const auto& c : kCases) {
+    MATCHSETUP.home_team.HOMESHOE = c.field;
+    PLRSLOT_SetUniformStyle(3);
+    EXPECT_EQ(g_playerSlotTeams[3].uniformstyle, c.style) << c.field;
+  }
+  GAMESETUP.practice = 1;
+  for (auto [number, style] : {std::pair{1, 5}, {3, 1}, {6, 3}}) {
+    g_playgroundUniform = number;
+    PLRSLOT_SetUniformStyle(3);
+    EXPECT_EQ(g_playerSlotTeams[3].uniformstyle, style) << number;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerPoseTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    skeleton_ = PLRMODEL_ReadSkeleton(courtplayers::Staged("anims", "skeleton.bin"), "skeleton");
+    ASSERT_NE(skeleton_, nullptr);
+    actor_.trackyaw = actor_.trackpitch = kNoTracking;
+    actor_.sizefactor = 0x10000;
+    g_playerSlots[0].actor = &actor_;
+    g_playerSlots[0].skeleton = skeleton_.get();
+  }
+  void TearDown() override {
+    g_playerSlots[0] = {};
+    RuntimeTest::TearDown();
+  }
+  VECTOR3 Joint(int bone) const { return skeleton_->bones[bone].position; }
+
+  std::unique_ptr<SKELETON> skeleton_;
+  ACTOR actor_{};
+};
+
+TEST_F(PlayerPoseTest, AtRestEachJointLiesWhereTheSkeletonPutsItMirroredTurnedAndSized) {
+  actor_.angle[0] = 256;  // no turn: the root only mirrors x
+  PlayerModel_BuildPose(0);
+  EXPECT_FLOAT_EQ(Joint(13).y, 416);  // the crown
+  EXPECT_FLOAT_EQ(Joint(0).x, 24);    // the left hip, mirrored
+  EXPECT_FLOAT_EQ(Joint(3).z, 36);    // the ball of the foot ahead of the ankle
+  actor_.sizefactor = 0x8000;
+  PlayerModel_BuildPose(0);
+  EXPECT_FLOAT_EQ(Joint(13).y, 208);
+  actor_.sizefactor = 0x10000;
+  actor_.angle[0] = 512;  // a quarter turn: ahead becomes across
+  PlayerModel_BuildPose(0);
+  EXPECT_NEAR(Joint(3).z, Joint(2).z, 1e-3);
+  EXPECT_NEAR(std::fabs(Joint(3).x - Joint(2).x), 36, 1e-3);
+}
+
+TEST_F(PlayerPoseTest, AJointTurnsEverythingBelowItAboutItsOwnJoint) {
+  actor_.angle[0] = 256;
+  PlayerModel_BuildPose(0);
+  const VECTOR3 knee = Joint(1), hip = Joint(0);
+  // A quarter turn of the left thigh about x swings the knee forward or back at the hip's height.
+  actor_.joint[1] = CLIP_JointWord(0.25f, 0, 0);
+  PlayerModel_BuildPose(0);
+  EXPECT_FLOAT_EQ(Joint(0).y, hip.y);
+  EXPECT_NEAR(Joint(1).y, hip.y, 1e-3);
+  EXPECT_NEAR(std::fabs(Joint(1).z - hip.z), hip.y - knee.y, 1e-3);
+  EXPECT_NEAR(Joint(2).y, Joint(1).y, 1e-3) << "the shin follows the thigh";
+  EXPECT_FLOAT_EQ(Joint(20).y, [&] {
+    actor_.joint[1] = 0;
+    PlayerModel_BuildPose(0);
+    return Joint(20).y;
+  }()) << "an arm does not";
+}
 
 }  // namespace

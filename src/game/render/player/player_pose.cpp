@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/render/player/player_slots.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -112,12 +113,19 @@ MATRIX3 PlayerModel_JointMatrix(uint32_t word) {
 }
 
 void PlayerModel_BindSlots() {
+  static const SEPLAYER* built[kSlots] = {};
   for (int slot = 0; slot < kSlots; ++slot) {
     PLAYERSLOT& out = g_playerSlots[slot];
     out.actor = ACTOR_Object(slot == kRefereeSlot ? kRefereeObject : slot);
     out.skeleton = g_playerModels.skeletons[slot].get();
     out.referee = slot == kRefereeSlot;
     g_playerModels.isreferee[slot] = out.referee;
+    // A new man in the slot brings his build and his team's era.
+    const SEPLAYER* player = out.actor ? out.actor->player : nullptr;
+    if (player == built[slot]) continue;
+    built[slot] = player;
+    PlayerModel_SetBuild(slot);
+    PLRSLOT_SetTeamEra(slot);
   }
 }
 
@@ -207,6 +215,7 @@ void PlayerModel_BuildPose(int slot) {
 }
 
 void PlayerModel_Prepare(int player) {
+  PlayerModel_BindSlots();
   const int first = player < 0 ? 0 : player, last = player < 0 ? kSlots : player + 1;
   for (int slot = first; slot < last; ++slot) {
     PLAYERSLOT& out = g_playerSlots[slot];
