@@ -326,7 +326,12 @@ TEST_F(PlayerModelLoadTest, ACutSkeletonIsRefusedByName) {
 }
 
 TEST_F(PlayerModelLoadTest, AMatchLoadsEveryShippedBodyWithHandsNecksAndDefaultHeadsThatFitIt) {
+  char heads[kPathSize];
+  VPATH_MakePath(heads, gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name);
+  int archive = 0;
+  ASSERT_TRUE(FILE_openarchive(heads, 0, kFileDefaultPriority, &archive));
   PLRMODEL_LoadAll(0);
+  FILE_closearchive(archive, kFileDefaultPriority);
   for (int level = 0; level < kLevels; ++level) ASSERT_NE(g_playerModels.body[level], nullptr);
   for (int level : {1, 3, 4}) EXPECT_NE(g_playerModels.referee[level], nullptr) << level;
   for (int level : {0, 2}) EXPECT_EQ(g_playerModels.referee[level], nullptr) << level;
@@ -336,24 +341,16 @@ TEST_F(PlayerModelLoadTest, AMatchLoadsEveryShippedBodyWithHandsNecksAndDefaultH
   for (int level : {3, 4}) EXPECT_NE(g_playerModels.hands[level], nullptr) << level;
   for (int i = 0; i < kNecks; ++i) EXPECT_FALSE(g_playerModels.necks[i].empty()) << i;
   EXPECT_TRUE(errors.Take().empty());
-
-  const std::string heads = std::string("C:\\GAME\\demo\\") + gamefile::kDefaultHeads.folder +
-                            "\\" + gamefile::kDefaultHeads.name;
-  int archive = 0;
-  ASSERT_TRUE(FILE_openarchive(heads.c_str(), 0, kFileDefaultPriority, &archive));
-  for (int level = 2; level < kLevels; ++level) {
-    const std::string name = std::to_string(level) + "default.bin";
-    MemPtr<uint8_t> block(static_cast<uint8_t*>(FILE_loadandunpack(name.c_str(), 0)));
-    ASSERT_TRUE(block) << name;
-    const PLAYERMODEL& body = *g_playerModels.body[level];
-    const auto head = PLRMODEL_ReadHead({block.get(), size_t(MEM_blocksize(block.get()))},
-                                        name.c_str(), body, g_playerModels.necks[level - 2]);
-    ASSERT_NE(head, nullptr) << name;
-    EXPECT_EQ(std::ssize(head->joints), body.parts[0][kNeckPart].weightedcount) << name;
+  for (int h = 0; h < kHeadRuns; ++h) {
+    const HEADMODEL* head = g_playerModels.defaultheads[h].get();
+    ASSERT_NE(head, nullptr) << h;
+    const PLAYERMODEL& body = *g_playerModels.body[h + 2];
+    EXPECT_EQ(std::ssize(head->joints), body.parts[0][kNeckPart].weightedcount) << h;
     // Worn by the body as it stands, the default head leaves it as it was built.
-    EXPECT_EQ(head->positions, body.parts[0][kHeadPart].rigidpositions) << name;
+    EXPECT_EQ(head->positions, body.parts[0][kHeadPart].rigidpositions) << h;
   }
-  FILE_closearchive(archive, kFileDefaultPriority);
+  PLRMODEL_FreeAll();
+  EXPECT_EQ(g_playerModels.defaultheads[0], nullptr);
 }
 
 TEST_F(PlayerModelTest, AHeadThatDoesNotFitItsBodyIsRefusedByName) {

@@ -258,9 +258,11 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
   RENDER_SetState(kDepthWrite, 1);
 }
 
-// The head that the slot wears at this head level, or null.
+// The head that the slot wears at this head level: his own, or until it is loaded the default.
 HEADMODEL* HeadOf(const PLAYERSLOT& slot, int headlevel) {
-  return headlevel >= 0 && headlevel < kHeadRuns ? slot.heads[headlevel] : nullptr;
+  if (headlevel < 0 || headlevel >= kHeadRuns) return nullptr;
+  return slot.heads[headlevel] ? slot.heads[headlevel]
+                               : g_playerModels.defaultheads[headlevel].get();
 }
 
 }  // namespace

@@ -271,6 +271,24 @@ void LoadNecks(const PLAYERMODEL* const bodies[kNecks]) {
   }
 }
 
+// "2default.bin" to "4default.bin", for the bodies of levels 2-4 and their necks.
+void LoadDefaultHeads() {
+  char archive[kPathSize];
+  VPATH_MakePath(archive, gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name);
+  for (int h = 0; h < kHeadRuns; ++h) {
+    g_playerModels.defaultheads[h].reset();
+    const PLAYERMODEL* body = g_playerModels.body[h + 2].get();
+    if (!body) continue;
+    const std::string name = std::to_string(h + 2) + "default.bin";
+    const std::string path = std::string(archive) + "|" + name;
+    MemPtr<uint8_t> block(static_cast<uint8_t*>(FILE_loadandunpack(path.c_str(), 0)));
+    if (!block) continue;
+    g_playerModels.defaultheads[h] =
+        PLRMODEL_ReadHead({block.get(), size_t(MEM_blocksize(block.get()))}, name.c_str(), *body,
+                          g_playerModels.necks[h]);
+  }
+}
+
 std::unique_ptr<HANDS> LoadHands(const char* name, const PLAYERMODEL* body) {
   std::span<const uint8_t> bytes;
   const MemPtr<uint8_t> block = LoadAnimsFile(name, &bytes);
@@ -470,6 +488,7 @@ void PLRMODEL_LoadAll(int frontend) {
   models.plainlow = PLRMODEL_LoadModel(kBodies[0]);
   models.hands[3] = LoadHands("3hands.bin", models.body[3].get());
   models.hands[4] = LoadHands("4hands.bin", models.body[4].get());
+  LoadDefaultHeads();
   for (int slot = 0; slot < kSlots; ++slot) {
     std::span<const uint8_t> bytes;
     const MemPtr<uint8_t> block = LoadAnimsFile(gamefile::kSkeleton.name, &bytes);
@@ -487,6 +506,7 @@ void PLRMODEL_FreeAll() {
     models.hands[level].reset();
   }
   for (auto& skeleton : models.skeletons) skeleton.reset();
+  for (auto& head : models.defaultheads) head.reset();
   models.reflection.reset();
   models.shadow.reset();
   models.plainlow.reset();

@@ -209,6 +209,8 @@ struct PLAYERMODELS {
   PlayerModelPtr reflection, shadow, plainlow;
   std::vector<int32_t> necks[plrmodel::kNecks];  // kept from one load to the next
   std::unique_ptr<SKELETON> skeletons[plrmodel::kSlots];
+  // The heads of head levels 0-2 that a slot wears until his own are loaded.
+  std::unique_ptr<HEADMODEL> defaultheads[plrmodel::kHeadRuns];
   bool isreferee[plrmodel::kSlots];  // the slot draws the referee
   // The largest OutputTotal and WeightedTotal(0) of the bodies loaded since LoadAll began.
   int mostoutput, mostweighted;

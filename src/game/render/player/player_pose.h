@@ -31,7 +31,7 @@ struct PLAYERSLOT {
   SKELETON* skeleton;
   VECTOR3 joints[plrmodel::kParts];  // world positions, whole units
   ACTOR* actor;
-  HEADMODEL* heads[plrmodel::kLevels];  // by head level
+  HEADMODEL* heads[plrmodel::kLevels];  // by head level; none wears the default
   int era;                              // uniform era: the part table
   bool referee;
 };
