@@ -1,4 +1,5 @@
-// The screens with a table: one-on-one, practice, the standings and the songs.
+// The screens with a table: one-on-one, practice, the standings, the retired players, the report
+// card, the statistic calculator and the songs.
 
 #include "controls/records.h"
 #include "game/audio/music.h"
@@ -11,12 +12,17 @@
 #include "game/league/season/standings.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/screens/league/calculator_screen.h"
+#include "game/screens/league/report_card_screen.h"
 #include "game/screens/setup/players/one_on_one_screen.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
 #include "layouts/oneonone.h"
+#include "layouts/plyrcalc.h"
 #include "layouts/practice.h"
+#include "layouts/reportcard.h"
+#include "layouts/retire.h"
 #include "layouts/standing.h"
 #include "layouts/zunomusicp.h"
 
@@ -38,6 +44,9 @@ std::vector<std::string> Row(int object, int row) {
   const ScopedLock lock(FELOCK);
   KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
   if (grid->prerender_callback) grid->prerender_callback(grid, grid->top_row);
+  // A grid that reads its rows one by one, from the top.
+  for (int fetched = 0; grid->row_callback && fetched <= row; ++fetched)
+    grid->row_callback(grid, fetched);
   std::vector<std::string> cells;
   for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns))
     cells.emplace_back(column->cell_callback(grid, column, grid->top_row + row));
@@ -240,6 +249,171 @@ TEST(Standings, ShowEachViewAndAskBeforeTheMainMenu) {
   });
 }
 
+// Two retire after last season, one a season earlier; all three from teams of their own.
+constexpr int kRetirees[] = {350, 765, 120};
+
+// The shipped league's retirees of last season retire a season earlier.
+void BounceOffRetirees() {
+  SCREEN_SetEntry(kScreenAfterRetirements, Bounce<kScreenGameSetup>);
+  SCREEN_SetEntry(kScreenComparePlayers, Bounce<kScreenGameSetup>);
+  static const ScreenEntry enter = SCREEN_SetEntry(kScreenRetiredPlayers, [] {
+    {
+      const ScopedLock lock(FELOCK);
+      const int last_season = feglobal.seasonyear - 1;
+      league::ForEveryPlayer([&](league::Table& players) {
+        if (players.Int("TEAM") == engine.retired && players.Int("RETIREYEAR") == last_season)
+          players.SetInt("RETIREYEAR", last_season - 1);
+      });
+    }
+    enter();
+  });
+}
+
+// Within the entry that clears the shipped retirees.
+void RetireSome() {
+  static const ScreenEntry enter = SCREEN_SetEntry(kScreenRetiredPlayers, [] {
+    {
+      const ScopedLock lock(FELOCK);
+      for (int year = feglobal.seasonyear - 1; const int id : kRetirees) {
+        league::EditPlayer(id, [&](SEPLAYER& player) {
+          player.ORIGTEAM = player.TEAM;
+          player.TEAM = engine.retired;
+          player.RETIREYEAR = year;
+        });
+        if (id == kRetirees[1]) --year;
+      }
+    }
+    enter();
+  });
+  BounceOffRetirees();
+}
+
+std::string AbbrevOf(int team_number) {
+  const ScopedLock lock(FELOCK);
+  SETEAM team;
+  se_teams_seek(team_number);
+  se_teams_read(&team, 1);
+  return team.ABBREV;
+}
+
+TEST(RetiredPlayers, ListLastSeasonsRetireesWithTheirOldTeams) {
+  Play({.screen = kScreenRetiredPlayers, .prepare = RetireSome}, [] {
+    using namespace layouts::retire;
+    const SEPLAYER first = PlayerOf(kRetirees[0]), second = PlayerOf(kRetirees[1]);
+    const SEPLAYER& earlier = std::string(first.NAME) < second.NAME ? first : second;
+    ASSERT_EQ(RowCount(kGrid), 2);
+    EXPECT_EQ(TextOf(kName), earlier.NAME);
+    EXPECT_EQ(Row(kGrid, 0)[2], AbbrevOf(earlier.ORIGTEAM));
+    EXPECT_NE(earlier.ORIGTEAM, engine.retired);
+    EXPECT_THAT(TextOf(kHeight), testing::StartsWith("Height: "));
+    EXPECT_TRUE(CanClick(kCompareButton));
+    EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
+    Shot("retire");
+
+    Click(kCompareButton);
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(g_selectedOnArrival, earlier.PLAYERID);
+  });
+}
+
+TEST(RetiredPlayers, WithNoneShowNothingToView) {
+  Play({.screen = kScreenRetiredPlayers, .prepare = BounceOffRetirees}, [] {
+    using namespace layouts::retire;
+    EXPECT_EQ(RowCount(kGrid), 0);
+    EXPECT_EQ(TextOf(kPosition), "N/A");
+    EXPECT_EQ(TextOf(kSalary), "Last salary: N/A");
+    EXPECT_FALSE(CanClick(kViewButton));
+    EXPECT_FALSE(CanClick(kCompareButton));
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
+TEST(ReportCard, GradesTheOverallOnTheMiddleThree) {
+  EXPECT_EQ(REPORTCARD_OverallGrade(std::array<int16_t, 5>{10, 10, 10, 10, 1}), 10);
+  EXPECT_EQ(REPORTCARD_OverallGrade(std::array<int16_t, 5>{5, 5, 6, 6, 6}), 6);
+  EXPECT_EQ(REPORTCARD_OverallGrade(std::array<int16_t, 5>{1, 2, 3, 3, 9}), 3);
+  // Each factor's lowest values, and the least that earns 10.
+  EXPECT_EQ(REPORTCARD_RecordGrade(249), 1);
+  EXPECT_EQ(REPORTCARD_RecordGrade(250), 2);
+  EXPECT_EQ(REPORTCARD_RecordGrade(780), 10);
+  EXPECT_EQ(REPORTCARD_ChampionshipsGrade(0), 1);
+  EXPECT_EQ(REPORTCARD_ChampionshipsGrade(1), 3);
+  EXPECT_EQ(REPORTCARD_ChampionshipsGrade(12), 10);
+  EXPECT_EQ(REPORTCARD_ConsecutiveGrade(0), 3);
+  EXPECT_EQ(REPORTCARD_ConsecutiveGrade(1), 5);
+  EXPECT_EQ(REPORTCARD_ConsecutiveGrade(8), 10);
+  EXPECT_EQ(REPORTCARD_DraftGrade(0), 1);
+  EXPECT_EQ(REPORTCARD_DraftGrade(10), 10);
+}
+
+// The shipped league's teams have no seasons of their own yet, nor draft picks since 1999.
+TEST(ReportCard, ReadsAsFailedForATeamWithoutHistory) {
+  Play({.screen = kScreenReportCard}, [] {
+    using namespace layouts::reportcard;
+    EXPECT_THAT(Row(kGrid, 0), ElementsAre("Regular season record", "0-0", testing::_, "F"));
+    EXPECT_THAT(Row(kGrid, 1), ElementsAre("Playoff record", "0-0", testing::_, "F"));
+    EXPECT_THAT(Row(kGrid, 2), ElementsAre("Championships won", "0", "", "F"));
+    EXPECT_THAT(Row(kGrid, 3), ElementsAre("Consecutive championships", "0", "", "D"));
+    EXPECT_THAT(Row(kGrid, 4)[3], "F");
+    EXPECT_THAT(Row(kGrid, 5), ElementsAre("", "", "", ""));
+    EXPECT_THAT(Row(kGrid, 6), ElementsAre("Overall performance", "", "", "F"));
+    const std::string first = TextOf(kTeam);
+    ClickPrevious(kTeam);
+    EXPECT_NE(TextOf(kTeam), first);
+    ClickNext(kTeam);
+    EXPECT_EQ(TextOf(kTeam), first);
+    Shot("reportcard");
+    EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+  });
+  Play({.language = kGerman, .screen = kScreenReportCard}, [] {
+    using namespace layouts::reportcard;
+    EXPECT_EQ(Row(kGrid, 3)[3], "45%");
+    EXPECT_EQ(Row(kGrid, 6)[3], "0%");
+    Shot("reportcard");
+  });
+}
+
+// What the calculator's display and expression read, on the window thread.
+using Formula = std::pair<std::string, std::string>;
+Formula Typed() {
+  std::string expression;
+  OnWindowThread([&] { expression = PLYRCALC_Expression(); });
+  return {TextOf(layouts::plyrcalc::kDisplay), expression};
+}
+
+TEST(StatCalculator, BuildsAFormulaWithFieldsAsTerms) {
+  Play({.screen = kScreenStatCalculator}, [] {
+    using namespace layouts::plyrcalc;
+    Click(kKey2);
+    Click(kTimes);
+    const RECT fields = RectOf(kFields);
+    ClickAt({fields.left + 40, fields.top + 3 * 15 + 7});  // minutes per game
+    EXPECT_EQ(Typed(), Formula("2*MPG", "2*(MINUTES/GAMES)"));
+    Type("+41");
+    EXPECT_EQ(Typed().second, "2*(MINUTES/GAMES)+41");
+    Shot("plyrcalc");
+    // Undo takes a field back whole.
+    for (int key = 0; key < 4; ++key) Click(kBackspace);
+    EXPECT_EQ(Typed(), Formula("2*", "2*"));
+    Click(kEquals);
+    WaitForScreen(kScreenGameSetup);
+    Open(kScreenStatCalculator);
+    EXPECT_EQ(TextOf(kDisplay), "2*");
+    Click(kBackspace);
+    EXPECT_EQ(TextOf(kDisplay), "2");
+    // Nothing is added that would make either string too long.
+    for (int key = 0; key < 260; ++key) Type("9");
+    EXPECT_EQ(Typed().second.size(), 255u);
+    Click(kClear);
+    EXPECT_EQ(Typed(), Formula());
+    Click(kDone);
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
 TEST(Songs, StopWithTheLastTickAndAreKept) {
   Play({.screen = kScreenMusicSelect}, [] {
     using namespace layouts::zunomusicp;
@@ -267,6 +441,8 @@ int CaptionOf(int screen) {
     case kScreenOneOnOneSetup: return layouts::oneonone::kTeam;
     case kScreenStandings: return layouts::standing::kView;
     case kScreenMusicSelect: return layouts::zunomusicp::kSongHeading;
+    case kScreenRetiredPlayers: return layouts::retire::kPosition;
+    case kScreenReportCard: return layouts::reportcard::kTeam;
     default: return layouts::practice::kTeam;
   }
 }
@@ -300,6 +476,7 @@ TEST_P(TableScreen, ShowsWithEachDriverAndMode) {
 
 INSTANTIATE_TEST_SUITE_P(Each, TableScreen,
                          testing::Values(kScreenPracticeSetup, kScreenOneOnOneSetup,
-                                         kScreenStandings, kScreenMusicSelect));
+                                         kScreenStandings, kScreenMusicSelect,
+                                         kScreenRetiredPlayers, kScreenReportCard));
 
 }  // namespace

@@ -20,6 +20,9 @@ void PRACTICE_Enter();
 // The overlay on which the player changes the style of game and edits that style's rules.
 void RULES_Enter();
 
+// The players who retired at the end of last season, with the particulars of the selected one.
+void RETIRE_Enter();
+
 // The standings of a division, a conference or the league. It opens on the selected team's
 // division.
 void STANDING_Enter();

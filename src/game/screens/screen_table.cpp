@@ -8,6 +8,8 @@
 #include "game/league/saves/saves.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/entries.h"
+#include "game/screens/league/calculator_screen.h"
+#include "game/screens/league/report_card_screen.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
@@ -33,6 +35,9 @@ constexpr Row kScreens[] = {
     {kScreenUserLogin, USERLOG_Enter},
     {kScreenShowcase, FEBG_ShowcaseEnter},
     {kScreenStandings, STANDING_Enter},
+    {kScreenRetiredPlayers, RETIRE_Enter},
+    {kScreenStatCalculator, PLYRCALC_Enter},
+    {kScreenReportCard, REPORTCARD_Enter},
     {kScreenDetails, DETAILS_Enter},
     {kScreenPracticeSetup, PRACTICE_Enter},
     {kScreenOneOnOneSetup, ONEONONE_Enter},

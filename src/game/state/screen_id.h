@@ -87,6 +87,7 @@ enum SCREENID : int {
   kScreenScenario = 105,
   kScreenScoutingReport = 106,
   kScreenManagerStatement = 107,
+  kScreenRetiredPlayers = 108,
   kScreenReleasePlayer = 109,
   kScreenAfterRetirements = 110,
   kScreenReSignPlayer = 111,
@@ -96,5 +97,6 @@ enum SCREENID : int {
   kScreenShowcase = 116,
   kScreenMusicSelect = 117,
   kScreenVictoryPopup = 118,
-  kScreenCount = 119,
+  kScreenReportCard = 119,
+  kScreenCount = 120,
 };
