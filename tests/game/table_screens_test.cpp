@@ -304,6 +304,7 @@ TEST(RetiredPlayers, ListLastSeasonsRetireesWithTheirOldTeams) {
     ASSERT_EQ(RowCount(kGrid), 2);
     EXPECT_EQ(TextOf(kName), earlier.NAME);
     EXPECT_EQ(Row(kGrid, 0)[2], AbbrevOf(earlier.ORIGTEAM));
+    EXPECT_NE(Row(kGrid, 0)[1], Row(kGrid, 1)[1]);
     EXPECT_NE(earlier.ORIGTEAM, engine.retired);
     EXPECT_THAT(TextOf(kHeight), testing::StartsWith("Height: "));
     EXPECT_TRUE(CanClick(kCompareButton));

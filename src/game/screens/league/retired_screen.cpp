@@ -128,8 +128,9 @@ void RETIRE_OnListBoxPrerender(KOVDGRIDDATA*, int row) { se_playr_goto_nth(row);
 
 // The selected row's player becomes the current one.
 void RETIRE_OnListBoxRowFetch(KOVDGRIDDATA* grid, int index) {
-  se_playr_read(&g_retired.row, 1);
   const int row = grid->top_row + index;
+  se_playr_goto_nth(row);
+  se_playr_read(&g_retired.row, 1);
   if (row != grid->current_row || g_retired.row.PLAYERID == g_retired.current.PLAYERID) return;
   g_retired.current = g_retired.row;
   ReadTeam(g_retired.current.ORIGTEAM, &g_retired.current_team);
