@@ -27,5 +27,8 @@ void RETIRE_Enter();
 // division.
 void STANDING_Enter();
 
+// The league's fifty leaders in one statistic, for a season or its playoffs, this year or before.
+void LLEADERS_Enter();
+
 // The dialog, over the button configuration, that chooses, creates and deletes players' profiles.
 void USERLOG_Enter();

@@ -38,6 +38,7 @@ constexpr Row kScreens[] = {
     {kScreenRetiredPlayers, RETIRE_Enter},
     {kScreenStatCalculator, PLYRCALC_Enter},
     {kScreenReportCard, REPORTCARD_Enter},
+    {kScreenLeagueLeaders, LLEADERS_Enter},
     {kScreenDetails, DETAILS_Enter},
     {kScreenPracticeSetup, PRACTICE_Enter},
     {kScreenOneOnOneSetup, ONEONONE_Enter},
