@@ -9,6 +9,8 @@
 #include "game/screens/after/after_entries.h"
 #include "game/screens/entries.h"
 #include "game/screens/league/calculator_screen.h"
+#include "game/screens/league/draft_lottery.h"
+#include "game/screens/league/draft_order.h"
 #include "game/screens/league/report_card_screen.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
@@ -64,6 +66,8 @@ constexpr Row kScreens[] = {
     {kScreenPlayerStats, PLAYSTAT_Enter},
     {kScreenUserStats, USERSTAT_Enter},
     {kScreenScenario, SCENARIO_Enter},
+    {kScreenDraftLottery, DRAFTLOTTERY_Enter},
+    {kScreenDraftOrder, DRAFTORD_Enter},
 };
 
 }  // namespace

@@ -38,6 +38,7 @@ enum SCREENID : int {
   kScreenEndGame = 43,
   kScreenKeyPlayers = 45,
   kScreenPlayerOfGame = 46,
+  kScreenDraftOrder = 47,
   kScreenDraft = 48,
   kScreenComparePlayers = 49,
   kScreenCustomTeam = 50,
