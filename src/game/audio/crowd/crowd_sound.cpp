@@ -337,8 +337,10 @@ int CROWDSND_DecayStep(int) {
 int CROWDSND_TableChange(int kind, int side) { return g_crowd.table[kind * 2 + (side ? 1 : 0)]; }
 
 void CROWDSND_Start() {
-  if (g_crowd.started || OneOnOne()) return;
+  if (g_crowd.started) return;
+  // A one-on-one game has no crowd, and must not hear the last match's.
   g_crowd = {};
+  if (OneOnOne()) return;
   g_crowd.started = true;
   const int bank = CourtBank();
   if (HasSound() && bank >= 0 && !OutdoorCourt()) {
