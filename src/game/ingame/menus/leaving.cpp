@@ -12,10 +12,4 @@ void LeaveFor(Screen& screen, int target) {
                      kWipeOutToLeft);
 }
 
-void EndMatch() {
-  GAMESETUP.matchend = kMatchEndRequested;
-  SCREEN_SetPendingNext(kScreenGameSetup);
-  SCREEN_SetRunning(false);
-}
-
 }  // namespace menus

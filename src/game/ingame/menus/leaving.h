@@ -12,7 +12,4 @@ constexpr int kChoiceLeaveMatch = 5;
 // kChoiceLeaveMatch; any other screen is left for at once.
 void LeaveFor(Screen& screen, int target);
 
-// Asks the match to end and the front end over it to stop; game set-up comes after it.
-void EndMatch();
-
 }  // namespace menus

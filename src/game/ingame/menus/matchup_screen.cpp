@@ -13,6 +13,7 @@
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/screen/selector.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/ingame_screens.h"
 #include "game/ingame/menus/leaving.h"
 #include "game/ingame/menus/lineup_text.h"
 #include "game/ingame/menus/menus.h"
@@ -202,7 +203,7 @@ void OnExit(int choice) {
   if (choice == kChoiceBack)
     for (const MPMATCHUP& record : g_matchups.at_entry) MP_SendPlayerSetup(record);
   if (choice == menus::kChoiceLeaveMatch) {
-    menus::EndMatch();
+    INGAMESCREEN_QuitMatch();
   }
 }
 

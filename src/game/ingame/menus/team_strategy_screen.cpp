@@ -14,6 +14,7 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/screen/selector.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/ingame_screens.h"
 #include "game/ingame/menus/leaving.h"
 #include "game/ingame/menus/menus.h"
 #include "game/match/simulation.h"
@@ -237,7 +238,7 @@ void OnToolbarTarget(int screen) { menus::LeaveFor(g_screen, screen); }
 
 void OnExit(int choice) {
   if (choice == menus::kChoiceLeaveMatch) {
-    menus::EndMatch();
+    INGAMESCREEN_QuitMatch();
     return;
   }
   if (choice == kChoiceBack) g_strategy.working = g_strategy.at_entry;
