@@ -282,11 +282,13 @@ TEST(AfterTheMatch, OneOnOneShowsBothPlayersFiguresAndOffersTheRematch) {
       WaitForScreen(kScreenOneOnOneEnd);
       // Both leave the front end for the match, which here is over, so that it is played anew.
       const bool rematch = language == kEnglish;
-      // The next game plays through its end, as the first did.
-      OnGameThread([] { SCREEN_SetEntry(kScreenOneOnOneVictory, nullptr); });
       Click(rematch ? layouts::end1on1::kWinnerButton : layouts::end1on1::kPlayersButton);
-      WaitForScreen(kScreenGameSetup);
-      EXPECT_TRUE(MATCH_IsOver());
+      EXPECT_EQ(MATCHSETUP.restartmatch, rematch ? 1 : 0);
+      // The next game ends on this screen again, now over the match that is still loaded.
+      WaitUntil("the next game", [] { return g_bInMatch.load(); });
+      WaitForScreen(kScreenOneOnOneVictory);
+      WaitUntilIdle();
+      Shot("vict1on1_over_the_match");
     });
   }
 }

@@ -19,8 +19,8 @@ struct GAMEFONTSLOT {
   const char* font_resource;
   const char* kerning_resource;
   uint8_t size = 12;
-  int mode = kFontModeNone;  // in which the font was built
-  FONT* font = nullptr;
+  // One for each render mode, since each driver draws only the fonts built for it.
+  FONT* fonts[kFontMode3D + 1] = {};
   float scale = 1;  // of the last selection
 };
 
@@ -76,27 +76,33 @@ std::span<const uint8_t> ResourceBytes(const char* name) {
           SizeofResource(library, resource)};
 }
 
+// The slot's font of the present render mode; null while it is not built.
+FONT* FontOf(const GAMEFONTSLOT& slot) { return slot.fonts[render_mode]; }
+
 bool Build(GAMEFONTSLOT& slot) {
-  if (slot.font) return true;
-  slot.font = FONT_create(FONTDESC_parse(ResourceBytes(slot.font_resource)));
-  if (!slot.font) {
+  FONT*& built = slot.fonts[render_mode];
+  if (built) return true;
+  built = FONT_create(FONTDESC_parse(ResourceBytes(slot.font_resource)));
+  if (!built) {
     ERROR_report("Could not load %s from quillet.dll\n", slot.font_resource);
     return false;
   }
-  slot.mode = render_mode;
-  FONT_tupdate(slot.font);
+  FONT_tupdate(built);
   if (const void* pairs = FONT_LoadResource(slot.kerning_resource)) {
-    FONT_setkerning(slot.font, static_cast<const FONTKERNPAIR*>(pairs),
+    FONT_setkerning(built, static_cast<const FONTKERNPAIR*>(pairs),
                     FONT_ResourceSize(slot.kerning_resource));
   }
-  FONT_setstate(slot.font, font::kKerning, 0);
+  FONT_setstate(built, font::kKerning, 0);
   return true;
 }
 
+void Free(FONT*& font) {
+  if (font) FONT_destroy(font);
+  font = nullptr;
+}
+
 void Free(GAMEFONTSLOT& slot) {
-  if (slot.font) FONT_destroy(slot.font);
-  slot.font = nullptr;
-  slot.mode = kFontModeNone;
+  for (FONT*& font : slot.fonts) Free(font);
 }
 
 void EnterMode(FontRenderMode mode) {
@@ -106,8 +112,7 @@ void EnterMode(FontRenderMode mode) {
 }
 
 void FreeFontsOfPresentMode() {
-  for (GAMEFONTSLOT& slot : slots)
-    if (slot.mode == render_mode) Free(slot);
+  for (GAMEFONTSLOT& slot : slots) Free(slot.fonts[render_mode]);
 }
 
 // The software driver colours the sheet; the 3D driver tints its quads.
@@ -123,8 +128,8 @@ struct Extent {
 Extent Measure(int id, const char* text) {
   const GAMEFONTSLOT* slot = id == kFontCurrent ? current : SlotOf(id);
   Extent box = {};
-  if (slot && slot->font)
-    FONT_extent(slot->font, text, &box.left, &box.top, &box.width, &box.height);
+  if (slot && FontOf(*slot))
+    FONT_extent(FontOf(*slot), text, &box.left, &box.top, &box.width, &box.height);
   return box;
 }
 
@@ -145,8 +150,8 @@ int PrintIn3D(float x, float y, const char* text) {
   const intptr_t cull = DriverState(braxel::kCull, braxel::kCullNormal);
   g_braxel.setstate(braxel::kCull, braxel::kCullReversed);
   g_braxel.setstate(braxel::kBlend, braxel::kBlendAlpha);
-  FONT_setclip(current->font, 0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
-  const int result = FONT_drawtext(current->font, x + kNudge, y + kNudge, text);
+  FONT_setclip(FontOf(*current), 0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  const int result = FONT_drawtext(FontOf(*current), x + kNudge, y + kNudge, text);
   g_braxel.setstate(braxel::kCull, cull);
   g_braxel.setstate(braxel::kBlend, blend);
   return result;
@@ -226,15 +231,15 @@ void FONT_Rebuild3D() {
 }
 
 void FONT_SetColour(uint32_t colour) {
-  if (current) FONT_setstate(current->font, ColourState(), static_cast<int>(colour));
+  if (current) FONT_setstate(FontOf(*current), ColourState(), static_cast<int>(colour));
 }
 
-uint32_t FONT_GetColour() { return current ? FONT_getstate(current->font, ColourState()) : 0; }
+uint32_t FONT_GetColour() { return current ? FONT_getstate(FontOf(*current), ColourState()) : 0; }
 
 void FONT_SetScaleAbs(float x, float y) {
   if (!current) return;
-  FONT_setstatef(current->font, font::kScaleX, x);
-  FONT_setstatef(current->font, font::kScaleY, y);
+  FONT_setstatef(FontOf(*current), font::kScaleX, x);
+  FONT_setstatef(FontOf(*current), font::kScaleY, y);
 }
 
 void FONT_SetScale(float x, float y) {
@@ -269,7 +274,7 @@ void FONT_MeasureTextN(const char* text, int count, int* x, int* y, int* width, 
 int FONT_PrintAt(int x, int y, const char* text) {
   if (!current || !*text) return 0;
   if (render_mode == kFontMode3D) return PrintIn3D(x, y, text);
-  return FONT_drawtext(current->font, x, y, text);
+  return FONT_drawtext(FontOf(*current), x, y, text);
 }
 
 int FONT_LayoutFontId(const char* name) {

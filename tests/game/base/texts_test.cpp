@@ -264,6 +264,21 @@ TEST_F(Fonts, AreBuiltOnSelectionAndScaledByTheirId) {
   EXPECT_EQ(FONT_LayoutFontId("font_label"), kFontSmall);
 }
 
+// The match draws with the 3D driver what the front end has drawn with the software one: each
+// mode keeps its own font, and freeing one mode's fonts leaves the other's.
+TEST_F(Fonts, AreBuiltForEachRenderModeApart) {
+  FONT_Select(kFontGame1);
+  const int soft_height = FONT_Height(kFontGame1);
+  FONT_Use3D();
+  EXPECT_EQ(FONT_Height(kFontGame1), 0) << "the software font is no 3D one";
+  FONT_Select(kFontGame1);
+  EXPECT_EQ(FONT_Height(kFontGame1), soft_height);
+  FONT_RebuildSoft();
+  EXPECT_EQ(FONT_Height(kFontGame1), soft_height) << "the software font stays";
+  FONT_Use3D();
+  EXPECT_EQ(FONT_Height(kFontGame1), 0);
+}
+
 TEST_F(Fonts, ReportMisuse) {
   font_restore();
   for (int i = 0; i < 6; ++i) font_save();
