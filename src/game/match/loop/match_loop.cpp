@@ -14,6 +14,8 @@
 #include "game/match/loop/loop_calls.h"
 #include "game/match/results/save_results.h"
 #include "game/match/simulation.h"
+#include "game/render/arena/crowd.h"
+#include "game/render/effects/uvanim.h"
 #include "game/render/frame/game_frame.h"
 #include "game/state/court.h"
 #include "game/state/feglobal.h"
@@ -79,11 +81,15 @@ void NotePause(const MatchInput input[kMatchUsers]) {
   }
 }
 
-// One tick of the simulation, once every controller's input for it is there.
+// One tick of the simulation, once every controller's input for it is there. The arena's moving
+// textures and the crowd step with it, from random numbers of their own, so the check value
+// does not depend on what is drawn.
 bool PlayTick() {
   MatchInput input[kMatchUsers];
   if (!ControllerInput_TakeFrame(input)) return false;
   MATCH_Tick(input);
+  UVANIM_Update();
+  CRDANIM_Hooks.tick();
   REPLAY_RecordFrame();
   ControllerInput_RecordCheck(static_cast<int32_t>(MATCHGLOBALS.tick), MATCH_CheckValue());
   MATCHGLOBALS.drawflag = 1;
