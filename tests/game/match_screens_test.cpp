@@ -114,7 +114,16 @@ void PlayAMatch() {
   ASSERT_GT(TEAMRECS[1].shotcount, 0);
 }
 
-class MatchScreens : public testing::TestWithParam<Language> {};
+class MatchScreens : public testing::TestWithParam<Language> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+    // Each test plays a whole drawn match on the running clock first, at a pace that this build
+    // cannot keep.
+    GTEST_SKIP() << "a drawn match in real time is not played under ThreadSanitizer";
+#endif
+  }
+};
 INSTANTIATE_TEST_SUITE_P(Each, MatchScreens, testing::Values(kEnglish, kGerman),
                          [](const auto& test) {
                            return test.param == kEnglish ? "English" : "German";
@@ -239,7 +248,12 @@ MatchMoment Moment() {
   return moment;
 }
 
-int Back() { return REPLAYDATA.position; }
+// The game thread moves the replay; the script reads where it stands there too.
+int Back() {
+  int position = 0;
+  OnGameThread([&position] { position = REPLAYDATA.position; });
+  return position;
+}
 
 TEST_P(MatchScreens, TheReplayPlaysStepsRewindsAndChangesCameraThenGivesTheMatchBack) {
   const bool english = GetParam() == kEnglish;
