@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/speech/bank_sequencer.h"
 #include "game/audio/speech/phrase_queue.h"
+#include "game/audio/speech/sound_async.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/state/ball.h"
 #include "game/state/match_globals.h"
@@ -57,6 +59,7 @@ std::vector<uint8_t> EntryOf(const char* archive, const std::string& entry) {
 }
 
 constexpr char kNames[] = "C:\\GAME\\demo\\playspch\\english\\plyrdata.viv";
+constexpr char kWords[] = "C:\\GAME\\demo\\playspch\\english\\gmctdata.viv";
 
 // Runs the speech as the match loop does, and keeps what the left speaker plays meanwhile.
 Signal Hear(double seconds, const std::function<void()>& each_frame = {}) {
@@ -251,6 +254,39 @@ TEST_F(Speech, StoppingWhileRecordingsLoadLeavesNothingAndSpeechGoesOn) {
   }
   QueueSlam(0);
   EXPECT_GT(SecondsAudible(HearUntilQuiet()), 1);
+}
+
+// A phrase's name lies in one archive and its words in another: the second read must not wait
+// for the first archive's entries to open, or a busy machine drops the phrase.
+TEST_F(Speech, ReadsFromTwoArchivesAreQueuedTogether) {
+  struct Read {
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(64);
+    bool done = false;
+  };
+  std::array<Read, 2> reads;
+  const auto done = [](std::span<uint8_t>, intptr_t value) {
+    reinterpret_cast<Read*>(value)->done = true;
+  };
+  const char* const archives[] = {kNames, kWords};
+  char entries[2][64];
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<uint8_t> bytes = LoadWhole(archives[i]);
+    int index = 0;
+    while (BIG_entryname(bytes, index, entries[i]) && !std::strstr(entries[i], ".dat")) ++index;
+    ASSERT_TRUE(BIG_entryname(bytes, index, entries[i])) << archives[i];
+  }
+  // One after the other, as a phrase asks for them: the first is still opening.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(sndasync_request(entries[i], 100, 0, reads[i].buffer, done,
+                                 reinterpret_cast<intptr_t>(&reads[i]), archives[i]))
+        << archives[i];
+  for (int wait = 0; wait < 2000 && !(reads[0].done && reads[1].done); ++wait) {
+    SYNCTASK_poll(0);
+    THREAD_sleep(1);
+  }
+  EXPECT_TRUE(reads[0].done && reads[1].done);
+  EXPECT_EQ(std::memcmp(reads[1].buffer.data(), "BNK", 3), 0);
+  sndasync_shutdown();
 }
 
 TEST_F(Speech, ANewMatchOfTheSameTeamsKeepsItsBanks) {

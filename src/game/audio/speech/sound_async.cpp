@@ -26,6 +26,7 @@ enum Stage { kOpening, kReading, kClosing };
 
 struct Request {
   char name[kEntryNameSize];  // "archive|entry"
+  int archive;                // its index in g_archives
   int offset;
   std::span<uint8_t> buffer;
   int priority;
@@ -37,27 +38,60 @@ struct Request {
   bool cancelled;
 };
 
+// A phrase's recordings may lie in several archives (the names in one, the words in another), so
+// a few stay open at once; the one used longest ago goes when another must open.
+constexpr int kOpenArchives = 4;
+
+struct Archive {
+  char name[kFileNameSize];
+  int id;         // 0 for none
+  uint32_t used;  // when a request last took it
+};
+
 std::array<Request*, kMostRequests> g_requests = {};
 bool g_busy = false;
-char g_archiveName[kFileNameSize] = {};
-int g_archive = 0;  // the open archive's id, 0 for none
+std::array<Archive, kOpenArchives> g_archives = {};
+uint32_t g_uses = 0;
 
 int Live() {
   return std::ranges::count_if(g_requests, [](const Request* request) { return request; });
 }
 
-bool IsOpening() {
-  return std::ranges::any_of(
-      g_requests, [](const Request* request) { return request && request->stage == kOpening; });
+bool IsOpening(int archive) {
+  return std::ranges::any_of(g_requests, [archive](const Request* request) {
+    return request && request->stage == kOpening && request->archive == archive;
+  });
 }
 
-// An entry needs its archive only until it is open: a file that is open stays readable.
-bool OpenArchive(const char* name) {
-  if (g_archive && std::strcmp(name, g_archiveName) == 0) return true;
-  if (IsOpening()) return false;
-  if (g_archive) FILE_closearchive(std::exchange(g_archive, 0), kFileDefaultPriority);
-  file::CopyName(name, g_archiveName);
-  return FILE_openarchive(g_archiveName, 0, kFileDefaultPriority, &g_archive);
+void CloseArchive(Archive& archive) {
+  if (archive.id) FILE_closearchive(std::exchange(archive.id, 0), kFileDefaultPriority);
+  archive.name[0] = 0;
+}
+
+// An entry needs its archive only until it is open: a file that is open stays readable. Answers
+// the archive's index, or -1 when every slot holds an archive whose entries are still opening.
+int OpenArchive(const char* name) {
+  int free = -1;
+  for (int index = 0; index < kOpenArchives; ++index) {
+    Archive& archive = g_archives[index];
+    if (archive.id && std::strcmp(name, archive.name) == 0) {
+      archive.used = ++g_uses;
+      return index;
+    }
+    if (IsOpening(index)) continue;
+    if (free < 0 || !archive.id || (g_archives[free].id && archive.used < g_archives[free].used))
+      free = index;
+  }
+  if (free < 0) return -1;
+  Archive& archive = g_archives[free];
+  CloseArchive(archive);
+  file::CopyName(name, archive.name);
+  if (!FILE_openarchive(archive.name, 0, kFileDefaultPriority, &archive.id)) {
+    CloseArchive(archive);
+    return -1;
+  }
+  archive.used = ++g_uses;
+  return free;
 }
 
 void Free(Request*& request) {
@@ -124,11 +158,14 @@ int Service(intptr_t, int) {
 bool sndasync_request(const char* entry, int priority, int offset, std::span<uint8_t> buffer,
                       SoundAsyncCallback callback, intptr_t value, const char* archive) {
   const auto slot = std::ranges::find(g_requests, nullptr);
-  if (slot == g_requests.end() || buffer.size() < 3 || !OpenArchive(archive)) return false;
+  if (slot == g_requests.end() || buffer.size() < 3) return false;
+  const int open = OpenArchive(archive);
+  if (open < 0) return false;
   void* const block = MEM_alloc("sndasyncstruct", sizeof(Request), MEM_defaultflags);
   if (!block) return false;
   Request* const request = new (block) Request{};
-  std::snprintf(request->name, sizeof request->name, "%s|%s", g_archiveName, entry);
+  std::snprintf(request->name, sizeof request->name, "%s|%s", g_archives[open].name, entry);
+  request->archive = open;
   request->offset = offset;
   request->buffer = buffer;
   request->priority = priority;
@@ -173,6 +210,5 @@ void sndasync_shutdown() {
     if (Live() > 0) THREAD_sleep(1);
   }
   SYNCTASK_remove(Service);
-  if (g_archive) FILE_closearchive(std::exchange(g_archive, 0), kFileDefaultPriority);
-  g_archiveName[0] = 0;
+  for (Archive& archive : g_archives) CloseArchive(archive);
 }

@@ -9,9 +9,10 @@
 // `data` begins with the bank's "BNK".
 using SoundAsyncCallback = void (*)(std::span<uint8_t> data, intptr_t value);
 
-// Starts reading `buffer.size()` bytes of `entry` from `offset` on. The archive stays open until
-// its last read ends, whatever else opens or closes the runtime's current archive. Returns false
-// when nothing could be queued.
+// Starts reading `buffer.size()` bytes of `entry` from `offset` on. A few archives stay open at
+// once, so that requests into two archives need not wait for each other; an archive stays open at
+// least until its entries are, whatever else opens or closes the runtime's current archive.
+// Returns false when nothing could be queued.
 bool sndasync_request(const char* entry, int priority, int offset, std::span<uint8_t> buffer,
                       SoundAsyncCallback callback, intptr_t value, const char* archive);
 
@@ -22,5 +23,5 @@ bool sndasync_busy();
 // buffer any more. No callback runs for a cancelled request.
 void sndasync_cancelall();
 
-// Closes the archive once nothing reads from it.
+// Closes the archives once nothing reads from them.
 void sndasync_shutdown();
