@@ -66,8 +66,11 @@ struct SERIALPORT {
   }
 
   // Purging is done on the spot. Left to the thread, it could take what was written after it.
-  void Purge(Ring& ring) {
-    PurgeComm(device, &ring == &rx ? PURGE_RXABORT | PURGE_RXCLEAR : PURGE_TXABORT | PURGE_TXCLEAR);
+  // Closing keeps what the device already holds to send, as closing a tty does: a modem's last
+  // command (the hang-up) must still reach it.
+  void Purge(Ring& ring, bool closing = false) {
+    const DWORD tx = closing ? PURGE_TXABORT : PURGE_TXABORT | PURGE_TXCLEAR;
+    PurgeComm(device, &ring == &rx ? PURGE_RXABORT | PURGE_RXCLEAR : tx);
     ring.pending = false;
     ring.start = ring.count = 0;
   }
@@ -203,7 +206,7 @@ void SERIAL_close(int index) {
   std::scoped_lock lifecycle(lifecycle_mutex);
   const bool was_last = WithPort(index, [=](SERIALPORT& port) {
     for (Ring* ring : {&port.rx, &port.tx}) {
-      port.Purge(*ring);
+      port.Purge(*ring, true);
       EVENT_destroy(ring->overlapped.hEvent);
     }
     CloseHandle(port.device);
