@@ -1,6 +1,7 @@
 // A new player's first two runs, from the intro to the slides, with nothing skipped or stood in
 // for.
 
+#include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
@@ -63,7 +64,10 @@ void SetUpAController() {
 }
 
 TEST(NewPlayer, FindsEverythingAsHeLeftIt) {
-  Play({.screen = kScreenFirstStart}, [] {
+  // Each set-up leads back to the game set-up, where the road into a match would go on to its
+  // title card.
+  const auto no_match = [] { SCREEN_SetEntry(kScreenGameIntro, nullptr); };
+  Play({.screen = kScreenFirstStart, .prepare = no_match}, [] {
     WaitForScreen(kScreenGameSetup);
     ChangeTheSettings();
     GoOn(kScreenControllerSetup);

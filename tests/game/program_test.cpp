@@ -24,6 +24,8 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
+#include "layouts/gintro1on1.h"
+#include "layouts/gintro5on5.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -114,7 +116,9 @@ TEST_P(Program, GoesThroughTheOpeningAndQuits) {
 }
 
 TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
-  Play(Plain({.driver = GetParam(), .screen = kScreenStandings}), [] {
+  // The showcase leads to the title card, which this run leaves out.
+  const auto without_card = [] { SCREEN_SetEntry(kScreenGameIntro, nullptr); };
+  Play(Plain({.driver = GetParam(), .screen = kScreenStandings, .prepare = without_card}), [] {
     for (const int dead : {+kScreenTeamRecords, 200}) {
       GoTo(dead);
       player::WaitForScreen(kScreenStandings);
@@ -128,8 +132,20 @@ TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
   });
 }
 
-// A match of 30-second quarters between two of the shipped teams, from the front end and back to
-// it.
+// Waits for the title card before the match, which leads on by itself, and reads it at the
+// clock's own pace; the match is then played fast.
+void SeeTheTitleCard(const std::string& shot, const std::function<void()>& read) {
+  platform::SetClockSpeed(1);
+  GoTo(kScreenGameIntro);
+  player::WaitUntil("the title card", [] { return SCREEN_GetCurrent() == kScreenGameIntro; });
+  player::WaitForFrames(4);
+  player::Shot(shot);
+  read();
+  platform::SetClockSpeed(16);
+}
+
+// A match of 30-second quarters between two of the shipped teams, from the front end through the
+// title card and back to it.
 TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
 #if defined(__SANITIZE_THREAD__)
   // A drawn match on the running clock, at a pace that this build cannot keep.
@@ -142,8 +158,16 @@ TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
       const ScopedLock lock(FELOCK);
       se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
     });
-    // The click is done once the front end is back and idle.
-    GoTo(kScreenStartMatch);
+    SeeTheTitleCard("intro_5on5", [] {
+      namespace card = layouts::gintro5on5;
+      const SELOCATION& arena = MATCHSETUP.home_team.location;
+      EXPECT_EQ(player::TextOf(card::kTitle),
+                std::string("Live from ") + arena.STADIUM + ", " + arena.CITY);
+      for (const int rank : {card::kHomeOverall, card::kAwayScoring, card::kAwayRebounding})
+        EXPECT_THAT(player::TextOf(rank), ContainsRegex("^([0-9]+(st|nd|rd|th)|N/A)$"));
+      EXPECT_EQ(player::TextOf(card::kAwayReboundingLabel), "Rebounding");
+    });
+    // The front end comes back once the match is over.
     player::WaitForScreen(kScreenGameSetup);
     EXPECT_EQ(CONNpackettimeout, timeout) << "the long time-out lasts while the match loads";
     EXPECT_FALSE(g_bInMatch);
@@ -173,7 +197,11 @@ TEST_P(Program, PlaysOneOnOneToItsPointsAndGoesBack) {
     });
     EXPECT_EQ(MATCHSETUP.home.players[0].PLAYERID, 765);
     EXPECT_EQ(MATCHSETUP.away.players[0].PLAYERID, 350);
-    GoTo(kScreenStartMatch);
+    SeeTheTitleCard("intro_1on1", [] {
+      namespace card = layouts::gintro1on1;
+      EXPECT_THAT(player::TextOf(card::kHomeName), HasSubstr(MATCHSETUP.home.players[0].NAME));
+      EXPECT_THAT(player::TextOf(card::kAwayName), HasSubstr(MATCHSETUP.away.players[0].NAME));
+    });
     player::WaitForScreen(kScreenGameSetup);
     EXPECT_TRUE(MATCH_IsOver());
     // A basket from beyond the arc counts two, so the winner may end on 12.

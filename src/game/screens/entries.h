@@ -8,6 +8,9 @@ void CONTSET_Enter();
 // The graphics details: an overlay with a page for game play and one for the display.
 void DETAILS_Enter();
 
+// The title card before a match, which leads on to it by itself.
+void GINTRO_Enter();
+
 // Which of the five songs may play.
 void MUSIC_Enter();
 

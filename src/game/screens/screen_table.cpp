@@ -68,6 +68,7 @@ constexpr Row kScreens[] = {
     {kScreenScenario, SCENARIO_Enter},
     {kScreenDraftLottery, DRAFTLOTTERY_Enter},
     {kScreenDraftOrder, DRAFTORD_Enter},
+    {kScreenGameIntro, GINTRO_Enter},
 };
 
 }  // namespace
