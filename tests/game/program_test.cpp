@@ -24,8 +24,13 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
+#include "layouts/eqscore.h"
 #include "layouts/gintro1on1.h"
 #include "layouts/gintro5on5.h"
+#include "layouts/halftime.h"
+#include "layouts/options.h"
+#include "layouts/pause.h"
+#include "layouts/rules5.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -246,6 +251,106 @@ TEST_P(Program, TheDriverTellsScreenToolbarAndDialogApart) {
     EXPECT_EQ(player::TextOf(kButton), TEXT_Get("GLOBALTXT_LOADING"));
   });
 }
+
+// The screens over a suspended match: each of their menus and back, and the way back into the
+// match, which is then played to its end. In English and German, for their pictures.
+class InGameScreens : public testing::TestWithParam<Language> {
+ protected:
+  static void LoadTeams() {
+    GAMESETUP.quarter = 11;
+    player::OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+    });
+  }
+
+  // Into the match and through it, back to the test's screen.
+  static void GoOnWithTheMatch() {
+    player::Click(player::Toolbar(kToolbarNext));
+    player::WaitForScreen(kScreenGameSetup);
+    EXPECT_TRUE(MATCH_IsOver());
+  }
+};
+
+TEST_P(InGameScreens, PauseOpensItsMenusAndGoesBackToTheMatch) {
+  Play(Plain({.driver = "rastsz", .language = GetParam(), .clock_speed = 16}), [] {
+    LoadTeams();
+    TEAMRECS[0].timeouts = 3;
+    TEAMRECS[1].timeouts = 1;
+    namespace pause = layouts::pause;
+    GoTo(kScreenPause);
+    player::WaitForScreen(kScreenPause);
+    player::Shot("pause");
+    if (feglobal.language == kEnglish) {
+      EXPECT_EQ(player::TextOf(pause::kHomeTimeoutButton), "Home time-out (3 left)");
+      EXPECT_EQ(player::TextOf(pause::kAwayTimeoutButton), "Away time-out (1 left)");
+    }
+    EXPECT_FALSE(player::CanClick(pause::kHomeTimeoutButton));
+    EXPECT_FALSE(player::CanClick(player::Toolbar(kToolbarBack)));
+    player::Click(pause::kOptionsButton);
+    player::WaitForScreen(kScreenOptions);
+    player::Click(layouts::options::kOkButton);
+    player::WaitForScreen(kScreenPause);
+    player::Click(pause::kRulesButton);
+    player::WaitForScreen(kScreenRules);
+    player::Click(layouts::rules5::kOkButton);
+    player::WaitForScreen(kScreenPause);
+    GoOnWithTheMatch();
+    EXPECT_EQ(MATCHSETUP.match_end_request, 0);
+  });
+}
+
+TEST_P(InGameScreens, HalfTimeAsksBeforeTheMatchIsLeftAndGoesOn) {
+  Play(Plain({.driver = "rastsz", .language = GetParam(), .clock_speed = 16}), [] {
+    LoadTeams();
+    namespace half = layouts::halftime;
+    GoTo(kScreenHalftime);
+    player::WaitForScreen(kScreenHalftime);
+    player::Shot("halftime");
+    // The locker room has no way back into the match.
+    EXPECT_FALSE(player::CanClick(half::kLockerRoomButton));
+    player::Click(half::kQuitButton);
+    player::Shot("halftime_quit");
+    player::Click(kPopupNo);
+    EXPECT_EQ(SCREEN_GetCurrent(), kScreenHalftime);
+    EXPECT_EQ(MATCHSETUP.match_end_request, 0);
+    player::Click(half::kOptionsButton);
+    player::WaitForScreen(kScreenOptions);
+    player::Click(layouts::options::kOkButton);
+    player::WaitForScreen(kScreenHalftime);
+    GoOnWithTheMatch();
+  });
+}
+
+TEST_P(InGameScreens, TheEndOfAPeriodShowsTheScoreAndTheEndOfTheGameLeavesTheMatch) {
+  Play(Plain({.driver = "rastsz", .language = GetParam(), .clock_speed = 16}), [] {
+    LoadTeams();
+    TEAMRECS[0].score = 24;
+    TEAMRECS[1].score = 19;
+    MATCHGLOBALS.period = kOvertimePeriod;
+    MATCHGLOBALS.overtimes = 1;
+    namespace eq = layouts::eqscore;
+    GoTo(kScreenEqualScore);
+    player::WaitForScreen(kScreenEqualScore);
+    player::Shot("eqscore");
+    EXPECT_THAT(player::TextOf(eq::kHomeScore), HasSubstr("24"));
+    EXPECT_THAT(player::TextOf(eq::kAwayScore), HasSubstr("19"));
+    if (feglobal.language == kEnglish) {
+      EXPECT_EQ(player::TextOf(eq::kHeading), "On the air: end of overtime 1");
+    }
+    EXPECT_FALSE(player::CanClick(player::Toolbar(kToolbarBack)));
+    GoOnWithTheMatch();
+    GoTo(kScreenEndGame);
+    player::WaitForScreen(kScreenEndGame);
+    player::Shot("endgame");
+    GoOnWithTheMatch();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, InGameScreens, testing::Values(kEnglish, kGerman),
+                         [](const auto& test) {
+                           return test.param == kEnglish ? "English" : "German";
+                         });
 
 PLAY_WITH_EACH_DRIVER(Program);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
@@ -77,7 +78,9 @@ class RandomPlayer {
 using RandomInput = WithEachDriver;
 
 TEST_P(RandomInput, NeverBreaksTheFrontEnd) {
-  Play({.driver = GetParam()}, [] {
+  // The road into a match ends before its title card, so that the player stays in the front end.
+  const auto no_match = [] { SCREEN_SetEntry(kScreenGameIntro, nullptr); };
+  Play({.driver = GetParam(), .prepare = no_match}, [] {
     RandomPlayer player;
     for (int step = FromEnvironment("KOV_RANDOM_STEPS", 400); step > 0; --step) player.Act();
     player::WaitUntilIdle();

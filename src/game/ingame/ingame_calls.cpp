@@ -2,6 +2,7 @@
 
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/replay/replay_viewer.h"
+#include "game/ingame/pause_menu.h"
 #include "game/match/loop/loop_calls.h"
 
 void INGAME_FillLoopCalls() {
@@ -9,4 +10,5 @@ void INGAME_FillLoopCalls() {
   calls.overlay_init = OVERLAY_Init;
   calls.overlay_shutdown = OVERLAY_Shutdown;
   calls.instant_replay = PCREPLAY_Run;
+  calls.pause_menu = GAME_PauseMenu;
 }

@@ -69,6 +69,10 @@ constexpr Row kScreens[] = {
     {kScreenDraftLottery, DRAFTLOTTERY_Enter},
     {kScreenDraftOrder, DRAFTORD_Enter},
     {kScreenGameIntro, GINTRO_Enter},
+    {kScreenPause, PAUSE_Enter},
+    {kScreenHalftime, HALFTIME_Enter},
+    {kScreenEndGame, ENDGAME_Enter},
+    {kScreenEqualScore, EQSCORE_Enter},
 };
 
 }  // namespace

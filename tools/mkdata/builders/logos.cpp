@@ -1,6 +1,7 @@
 // The teams' logos in their three forms, and the backgrounds of their players' portraits.
 
 #include <cctype>
+#include <cstring>
 
 #include "game/state/game_files.h"
 #include "mkdata/draw/brand.h"
@@ -102,6 +103,11 @@ class LogoMaker {
     Add(logos_, code + "tmlogo.fsh", Stack(ShapeFile(), team, CaptionsOf(team)));
     Add(logos_, "2" + code + "logo.fsh", PictureFile(Crest(team, kSmallSide), Format::kIndexed));
     AddNamed(team, team.name, "");
+    // The overlay over a match finds a team's small crest by the two letters of its code.
+    const std::string letters(team.row.TEAMABR2, strnlen(team.row.TEAMABR2, 2));
+    if (letters.size() == 2)
+      Add(overlay_logos_, letters + ".fsh",
+          PictureFile(Crest(team, kSmallSide), Format::kTrueColour));
   }
 
   void AddNamed(const Team& team, const std::string& name, const std::string& language_letter) {
@@ -128,6 +134,7 @@ class LogoMaker {
   void Write() const {
     WriteData(gamefile::kLogoArchive, Archive(logos_));
     WriteData(gamefile::kPortraitGroundArchive, Archive(backgrounds_));
+    WriteData("miscgame", "smlogos.viv", Archive(overlay_logos_));
   }
 
  private:
@@ -188,6 +195,7 @@ class LogoMaker {
   CrestPainter painter_;
   std::vector<ArchiveEntry> logos_;
   std::vector<ArchiveEntry> backgrounds_;
+  std::vector<ArchiveEntry> overlay_logos_;
 };
 
 }  // namespace

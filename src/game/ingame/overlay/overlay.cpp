@@ -10,6 +10,7 @@
 #include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_measure.h"
+#include "game/ingame/overlay/overlay_percents.h"
 #include "game/ingame/overlay/overlay_table.h"
 #include "game/render/frame/game_frame.h"
 #include "game/settings/game_options.h"
@@ -321,6 +322,7 @@ void OVERLAY_Init() {
   hooks.overlay_is_drought = OVERLAY_IsDrought;
   hooks.overlay_is_close = OVERLAY_IsCloseGame;
   S.windowdepth = 15;
+  OVERLAY_CachePercents();
   S.runthreshold = 6 + RAND_Below(8);
   OVERLAY_LoadClocks();
   if (GAMESETUP.threepoint) return;

@@ -1,0 +1,56 @@
+#include "game/screens/ingame/in_game_menus.h"
+
+#include <atomic>
+
+#include "game/audio/music.h"
+#include "game/base/screen.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
+
+namespace {
+
+constexpr int kFadeTicks = 50;
+
+std::atomic<int> g_menuTarget = kScreenResumeMatch;
+
+}  // namespace
+
+void INGAME_CreateExits(const Screen& screen, std::span<const InGameExit> exits,
+                        ButtonCallback notify) {
+  for (const InGameExit& exit : exits)
+    if (SCREEN_GetEntry(exit.screen))
+      LAYMAN_CreateButton(screen, exit.object, nullptr, nullptr, notify);
+}
+
+int INGAME_ExitScreen(std::span<const InGameExit> exits, int object) {
+  for (const InGameExit& exit : exits)
+    if (exit.object == object) return exit.screen;
+  return kScreenResumeMatch;
+}
+
+void INGAME_EndMatch(int next_screen) {
+  MATCHSETUP.next_screen = next_screen;
+  MATCHSETUP.match_end_request = 1;
+}
+
+int INGAME_Quit() {
+  INGAME_EndMatch(1);
+  return GAMESETUP.mode == kModeMultiplayer ? kScreenDisconnected : kScreenResumeMatch;
+}
+
+void INGAME_SetMenuTarget(int screen) { g_menuTarget = screen; }
+
+int INGAME_MenuTarget() {
+  const int target = g_menuTarget;
+  if (target == kScreenGameSetup) {
+    INGAME_EndMatch(0);
+    return GAMESETUP.mode == kModeMultiplayer ? kScreenDisconnected : kScreenResumeMatch;
+  }
+  if (target == kScreenResumeMatch) INGAME_EndMatch(1);
+  return target;
+}
+
+void INGAME_FadeMusicOut() {
+  Music_Fade(kFadeTicks, /*wait=*/true);
+  Music_Stop();
+}

@@ -1,0 +1,36 @@
+// What the screens over a suspended match share: their buttons into the in-game menus, the ways
+// out of the match that their toolbar's menus give, and what they leave for the match loop.
+#pragma once
+
+#include <span>
+
+#include "game/frontend/screen/skeleton.h"
+
+// A choice that leaves for the screen of INGAME_SetMenuTarget.
+constexpr int kChoiceMenu = 1000;
+
+// A button of a layout, and the screen that it leads to.
+struct InGameExit {
+  int object;
+  int screen;
+};
+
+// Creates the buttons whose screens are there; the others stay hidden.
+void INGAME_CreateExits(const Screen& screen, std::span<const InGameExit> exits,
+                        ButtonCallback notify);
+// The screen of a button.
+int INGAME_ExitScreen(std::span<const InGameExit> exits, int object);
+
+// The match ends once the front end returns to it. `next_screen` 1 quits it, 0 leaves for the game
+// set-up.
+void INGAME_EndMatch(int next_screen);
+// Quits the match: the front end stops, or in a network game shows the lost connection.
+int INGAME_Quit();
+
+// The screen of the toolbar's menus that was chosen over half time or the end of the game, and
+// the screen to go to for it: the match ends for the game set-up (5) and for quitting (41).
+void INGAME_SetMenuTarget(int screen);
+int INGAME_MenuTarget();
+
+// Before the replay viewer: the song fades out over 50 ticks and stops.
+void INGAME_FadeMusicOut();
