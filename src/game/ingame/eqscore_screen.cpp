@@ -1,4 +1,5 @@
 // The score at the end of each period, as the broadcast shows it before the quick statistics.
+#include "game/audio/commentary/play_by_play.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/format.h"
 #include "game/base/screen.h"
@@ -32,6 +33,14 @@ struct Side {
 Side g_sides[2];
 char g_heading[kTextSize], g_period[kTextSize], g_location[kTextSize];
 
+// The commentators' lines of the screen: the final score, or the score after the period.
+constexpr int kFinalScoreLine = 61, kPeriodScoreLine = 58;
+
+void Shown() {
+  SPEECH_StartTask();
+  PBP_ScreenLines(MATCHGLOBALS.period == kGameOverPeriod ? kFinalScoreLine : kPeriodScoreLine);
+}
+
 void Stop(int) {
   SPEECH_StopAll();
   SPEECH_StopTask();
@@ -47,7 +56,7 @@ int NextScreen(int choice) {
 void OnMessage(HWND, UINT message, WPARAM, LPARAM);
 
 Screen g_screen({.name = "eqscore",
-                 .on_shown = SPEECH_StartTask,
+                 .on_shown = Shown,
                  .on_message = OnMessage,
                  .on_exit = Stop,
                  .next_screen = NextScreen});

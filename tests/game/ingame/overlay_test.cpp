@@ -34,8 +34,11 @@ class OverlayTest : public GameTest {
  protected:
   OverlayTest() {
     std::copy(std::begin(OverlayMessageTable), std::end(OverlayMessageTable), saved_);
-    for (OVERLAYROW& row : OverlayMessageTable)
+    // The captions' own handlers stand aside: these tests are of the manager.
+    for (OVERLAYROW& row : OverlayMessageTable) {
       if (&row != &OverlayMessageTable[46]) row.draw = Box;
+      if (&row >= &OverlayMessageTable[10] && &row != &OverlayMessageTable[47]) row.init = nullptr;
+    }
     GAMESETUP = {};
     REPLAYDATA = {};
     MATCHGLOBALS = {};
@@ -243,8 +246,9 @@ TEST_F(OverlayTest, ModesAndReplaysKeepMessagesOff) {
       OVERLAY_Shutdown();
       OVERLAY_Init();
       OVERLAY_Show(id, 0, nullptr);
+      // A caption with nothing to show hides itself, but it was let through.
       for (const Overlay* m = OVERLAYSTATUS.head; m; m = m->next)
-        if (m->id == id && m->visible) passed.push_back(id);
+        if (m->id == id && (m->visible || m->transient)) passed.push_back(id);
     }
     EXPECT_THAT(passed, ElementsAreArray(c.passing)) << c.what;
   }

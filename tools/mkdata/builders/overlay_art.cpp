@@ -13,19 +13,19 @@ namespace mkdata {
 namespace {
 
 constexpr char kFolder[] = "miscgame";
-constexpr int kLogoSide = 128;
+constexpr int kLogoSide = 48;
 constexpr int kHeaderWidth = 128, kHeaderHeight = 24;
 constexpr int kCapWidth = 58;  // the captions' titles start here
 constexpr int kBodyWidth = 128, kBodyHeight = 19;
-constexpr int kMarkSide = 22;
+constexpr int kMarkSide = 17;
 
-const TextStyle kDisplay = {.face = "display", .size = 34, .align = kCentre, .tracking = 0.5};
+const TextStyle kDisplay = {.face = "display", .size = 17, .align = kCentre, .tracking = 0.3};
 
 // A disc with a ring, the house mark of both logos.
 Canvas Logo(const std::string& top, const std::string& bottom, Colour rim, Colour field) {
   Canvas logo(kLogoSide, kLogoSide);
   const double middle = kLogoSide / 2.0;
-  logo.Circle(middle, middle, middle - 3)
+  logo.Circle(middle, middle, middle - 1.5)
       .FillOutlined(
           Radial({middle, middle * 0.7}, middle, {field.Lighter(0.25), field.Darker(0.4)}), rim, 4);
   logo.Circle(middle, middle, middle - 14).Stroke(rim.Darker(0.2), 1.5);
@@ -58,7 +58,7 @@ Canvas Mark(const std::string& sign, Colour ground) {
   Canvas mark(kMarkSide, kMarkSide);
   const double middle = kMarkSide / 2.0;
   mark.Circle(middle, middle, middle - 1).FillOutlined(ground, kWhite, 1.5);
-  mark.Text(sign, middle, kMarkSide - 5, {.face = "bold", .size = 17, .align = kCentre})
+  mark.Text(sign, middle, kMarkSide - 4, {.face = "bold", .size = 13, .align = kCentre})
       .Fill(kWhite);
   return mark;
 }

@@ -9,6 +9,7 @@
 #include "game/frontend/frame.h"
 #include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_draw.h"
+#include "game/ingame/overlay/overlay_graphics.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/overlay/overlay_percents.h"
 #include "game/ingame/overlay/overlay_table.h"
@@ -513,4 +514,5 @@ void OVERLAY_Shutdown() {
   S.active = 0;
   OVERLAY_Clear();
   OVERLAY_FreeClocks();
+  OVERLAY_FreeGraphics();
 }
