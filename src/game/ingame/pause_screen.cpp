@@ -1,5 +1,8 @@
 // The pause menu over a suspended match: back to the match, the menus that play and set-up offer
 // while it stands still, and the ways out of it.
+#include <vector>
+
+#include "game/animation/replay/replay.h"
 #include "game/audio/music.h"
 #include "game/base/format.h"
 #include "game/base/screen.h"
@@ -55,6 +58,12 @@ constexpr int kChoiceMenu = 1000;
 constexpr int kChoiceContinue = 1001;
 
 constexpr int kTimeoutTextSize = 80;
+
+// The buttons that leave the menu for a screen of their own, made once that screen is there.
+constexpr InGameExit kExits[] = {{kControllersButton, kScreenControllerSetup},
+                                 {kCameraButton, kScreenCameraControl},
+                                 {kReplayButton, kScreenReplay},
+                                 {kSubstitutionsButton, kScreenSubstitutions}};
 
 PauseKind g_kind = kPauseMatch;
 std::atomic<int> g_target = 0;
@@ -196,8 +205,8 @@ int NextScreen(int choice) {
   }
   if (choice == kChoiceMenu) return MenuTarget(g_target);
   if (g_kind == kPauseShootout) return kScreenControllerConfig;
-  if (choice != kControllersButton) FellThrough();
-  return kScreenControllerSetup;
+  if (choice == kReplayButton) INGAME_FadeMusicOut();
+  return INGAME_ExitScreen(kExits, choice);
 }
 
 void CreateControls() {
@@ -215,9 +224,21 @@ void CreateControls() {
   g_screen.CreateTexts({kPlayHeading, kSetupHeading});
   g_screen.CreateButtons({kOptionsButton, kDetailsButton}, Clicked<OnButton>);
   if (g_kind != kPausePractice) g_screen.CreateButtons({kRulesButton}, Clicked<OnButton>);
-  if (g_kind != kPauseOneOnOne || GAMESETUP.mode != kModeMultiplayer)
-    g_screen.CreateButtons({kControllersButton}, Clicked<OnButton>);
+  // One-on-one over the network has no controllers' screen, and only the match substitutions.
+  std::vector<InGameExit> exits;
+  for (const InGameExit& exit : kExits) {
+    const bool left_out = (exit.object == kControllersButton && g_kind == kPauseOneOnOne &&
+                           GAMESETUP.mode == kModeMultiplayer) ||
+                          (exit.object == kSubstitutionsButton && g_kind != kPauseMatch);
+    if (!left_out) exits.push_back(exit);
+  }
+  INGAME_CreateExits(g_screen, exits, Clicked<OnButton>);
+  // The replay needs a recording to show; it starts playing it.
+  if (SCREEN_GetEntry(kScreenReplay) && !REPLAY_Enter())
+    g_screen.SetEnabled({kReplayButton}, false);
   if (g_kind != kPauseMatch) return;
+  // Substitutions wait for the stoppage's substitution window, which the match does not yet open.
+  if (SCREEN_GetEntry(kScreenSubstitutions)) g_screen.SetEnabled({kSubstitutionsButton}, false);
   // A time-out is called through the network's game, for either machine; the buttons show what
   // is left until then.
   for (const int object : {kAwayTimeoutButton, kHomeTimeoutButton})
