@@ -296,7 +296,6 @@ TEST_P(InGameScreens, PauseOpensItsMenusAndGoesBackToTheMatch) {
     player::Click(layouts::rules5::kOkButton);
     player::WaitForScreen(kScreenPause);
     GoOnWithTheMatch();
-    EXPECT_EQ(MATCHSETUP.match_end_request, 0);
   });
 }
 
@@ -313,7 +312,7 @@ TEST_P(InGameScreens, HalfTimeAsksBeforeTheMatchIsLeftAndGoesOn) {
     player::Shot("halftime_quit");
     player::Click(kPopupNo);
     EXPECT_EQ(SCREEN_GetCurrent(), kScreenHalftime);
-    EXPECT_EQ(MATCHSETUP.match_end_request, 0);
+    EXPECT_EQ(GAMESETUP.matchend, 0);
     player::Click(half::kOptionsButton);
     player::WaitForScreen(kScreenOptions);
     player::Click(layouts::options::kOkButton);

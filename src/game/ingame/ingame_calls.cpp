@@ -1,8 +1,8 @@
 #include "game/ingame/ingame_calls.h"
 
+#include "game/ingame/flow/pause_menu.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/replay/replay_viewer.h"
-#include "game/ingame/pause_menu.h"
 #include "game/match/loop/loop_calls.h"
 
 void INGAME_FillLoopCalls() {

@@ -12,6 +12,21 @@ void STRATEGY_DefenceEnter();
 // recording goes straight back.
 void PCREPLAY_Enter();
 
+// The title card before a match, which leads on to it by itself.
+void GINTRO_Enter();
+
+// The pause menu over a suspended match.
+void PAUSE_Enter();
+
+// Half time, over the suspended match.
+void HALFTIME_Enter();
+
+// The end of the game, over the finished match.
+void ENDGAME_Enter();
+
+// The score at the end of a period, over the suspended match.
+void EQSCORE_Enter();
+
 // A screen's choice that leaves the match for game set-up.
 constexpr int kChoiceQuitMatch = 200;
 

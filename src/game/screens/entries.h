@@ -8,26 +8,11 @@ void CONTSET_Enter();
 // The graphics details: an overlay with a page for game play and one for the display.
 void DETAILS_Enter();
 
-// The score at the end of a period, over the suspended match.
-void EQSCORE_Enter();
-
-// The end of the game, over the finished match.
-void ENDGAME_Enter();
-
-// The title card before a match, which leads on to it by itself.
-void GINTRO_Enter();
-
-// Half time, over the suspended match.
-void HALFTIME_Enter();
-
 // Which of the five songs may play.
 void MUSIC_Enter();
 
 // The overlay with the volumes, and the options of play and of presentation.
 void OPTIONS_Enter();
-
-// The pause menu over a suspended match.
-void PAUSE_Enter();
 
 // Chooses the player of a practice game, and leads on to the controllers.
 void PRACTICE_Enter();

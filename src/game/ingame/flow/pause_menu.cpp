@@ -1,4 +1,4 @@
-#include "game/ingame/pause_menu.h"
+#include "game/ingame/flow/pause_menu.h"
 
 #include "game/base/screen.h"
 #include "game/frontend/screen_switch.h"

@@ -1,4 +1,4 @@
-#include "game/screens/ingame/in_game_menus.h"
+#include "game/ingame/flow/in_game_menus.h"
 
 #include <atomic>
 
@@ -30,7 +30,7 @@ int INGAME_ExitScreen(std::span<const InGameExit> exits, int object) {
 
 void INGAME_EndMatch(int next_screen) {
   MATCHSETUP.next_screen = next_screen;
-  MATCHSETUP.match_end_request = 1;
+  GAMESETUP.matchend = kMatchEndRequested;
 }
 
 int INGAME_Quit() {

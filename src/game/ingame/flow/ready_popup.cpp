@@ -1,4 +1,4 @@
-#include "game/screens/ingame/ready_popup.h"
+#include "game/ingame/flow/ready_popup.h"
 
 #include "game/frontend/screen/skeleton.h"
 #include "game/state/messages.h"
