@@ -106,11 +106,9 @@ SEPLAYER ReadPlayer(int player_id) {
 }
 
 SETEAM ReadTeam(int16_t number) {
-  const ScopedLock lock(FELOCK);
   SETEAM team{};
-  se_teams_seek(number);
-  se_teams_relate_location();
-  se_teams_read(&team, 1);
+  const ScopedLock lock(FELOCK);
+  league::ReadTeam(number, &team);
   return team;
 }
 

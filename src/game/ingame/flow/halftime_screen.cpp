@@ -56,16 +56,9 @@ void OnToolbar(int button) {
   g_screen.Leave(kChoiceKeyPlayers, kWipeOutToBottom);
 }
 
-void OnMenu(int screen) {
-  if (!g_screen.IsBuilt() || screen == SCREEN_GetCurrent()) return;
-  INGAME_SetMenuTarget(screen);
-  g_screen.Leave(kChoiceMenu, GAMESETUP.fastpause ? kWipeCut : kWipeOutToBottom);
-}
+void OnMenu(int screen) { INGAME_LeaveForMenu(g_screen, screen); }
 
-void OnPopupClosed(int result) {
-  if (result == 1) return g_screen.Leave(kChoiceContinue, kWipeOutToLeft);
-  LAYMAN_EnableLayout(g_screen);
-}
+void OnPopupClosed(int result) { INGAME_AfterReadyPopup(g_screen, result, kChoiceContinue); }
 
 void OnMessage(HWND, UINT message, WPARAM, LPARAM lparam) {
   if (message == kMsgConnectionLost) {

@@ -50,6 +50,17 @@ int INGAME_MenuTarget() {
   return target;
 }
 
+void INGAME_LeaveForMenu(Screen& screen, int target) {
+  if (!screen.IsBuilt() || target == SCREEN_GetCurrent()) return;
+  INGAME_SetMenuTarget(target);
+  screen.Leave(kChoiceMenu, GAMESETUP.fastpause ? kWipeCut : kWipeOutToBottom);
+}
+
+void INGAME_AfterReadyPopup(Screen& screen, int result, int continue_choice) {
+  if (result == 1) return screen.Leave(continue_choice, kWipeOutToLeft);
+  LAYMAN_EnableLayout(screen);
+}
+
 void INGAME_FadeMusicOut() {
   Music_Fade(kFadeTicks, /*wait=*/true);
   Music_Stop();

@@ -32,5 +32,10 @@ int INGAME_Quit();
 void INGAME_SetMenuTarget(int screen);
 int INGAME_MenuTarget();
 
+// Leaves the screen for a screen of the toolbar's menus, unless it is the one shown.
+void INGAME_LeaveForMenu(Screen& screen, int target);
+// Once the ready pop-up has gone: 1 leaves with `continue_choice`, 0 gives the screen back.
+void INGAME_AfterReadyPopup(Screen& screen, int result, int continue_choice);
+
 // Before the replay viewer: the song fades out over 50 ticks and stops.
 void INGAME_FadeMusicOut();
