@@ -36,7 +36,6 @@ struct SCREENSTATE {
 SCREENSTATE g_state;
 std::atomic<int> g_pendingNext = kScreenGameSetup;
 std::atomic<bool> g_running = false;
-std::atomic<int> g_inGameScreen = kScreenPause;
 ScreenEntry g_entries[kScreenCount];
 
 bool IsAmong(const auto& ids, int id) { return std::ranges::count(ids, id) != 0; }
@@ -85,8 +84,6 @@ void SCREEN_PopHistory() {
 
 int SCREEN_SetPendingNext(int id) { return g_pendingNext = id; }
 int SCREEN_TakePendingNext() { return g_pendingNext.exchange(kScreenGameSetup); }
-
-void SCREEN_SetInGameScreen(int id) { g_inGameScreen = id; }
 
 void SCREEN_SetRunning(bool running) { g_running = running; }
 bool SCREEN_IsRunning() { return g_running; }

@@ -29,11 +29,8 @@ int SCREEN_TakePendingNext();
 void SCREEN_SetRunning(bool running);
 bool SCREEN_IsRunning();
 
-// The screen to show after a match, or inside one after a screen that its in-game screen opened.
+// The screen to show after a match or a pause.
 int SCREEN_AfterGame();
-// The pause menu, half time or the end of the game, whichever opened the screens shown over the
-// suspended match.
-void SCREEN_SetInGameScreen(int id);
 
 // Whether a switch waits for the front-end loop, which takes it and learns the screen to enter.
 bool SCREEN_IsChanging();

@@ -90,7 +90,6 @@ int NextScreen(int choice) {
 void ENDGAME_Enter() {
   if (SCREEN_GetPrevious() == kScreenReplay) Music_PlaySong(nullptr);
   if (g_screen.IsBuilt()) return g_screen.Resume();
-  SCREEN_SetInGameScreen(kScreenEndGame);
   g_screen.Load();
   LAYMAN_CreateBanner(g_screen, kTitle);
   INGAME_CreateExits(g_screen, kExits, Clicked<OnButton>);

@@ -86,7 +86,6 @@ void HALFTIME_Enter() {
   if (SCREEN_GetPrevious() == kLockerRoomScreen) SCREEN_PopHistory();
   if (SCREEN_GetPrevious() == kScreenReplay) Music_PlaySong(nullptr);
   if (g_screen.IsBuilt()) return g_screen.Resume();
-  SCREEN_SetInGameScreen(kScreenHalftime);
   g_screen.Load();
   LAYMAN_CreateBanner(g_screen, kTitle);
   g_screen.CreateTexts({kPlayHeading, kSetupHeading});

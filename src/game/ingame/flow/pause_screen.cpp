@@ -270,7 +270,6 @@ void PAUSE_Enter() {
   if (SCREEN_GetPrevious() == kScreenReplay) Music_PlaySong(nullptr);
   if (g_screen.IsBuilt()) return g_screen.Resume();
   g_kind = ChooseKind();
-  SCREEN_SetInGameScreen(kScreenPause);
   g_screen.Load(kLayouts[g_kind]);
   CreateControls();
   SetUpToolbar();
