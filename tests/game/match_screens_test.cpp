@@ -108,7 +108,7 @@ void PlayAMatch() {
     se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
   });
   GoTo(kScreenStartMatch);
-  WaitForScreen(kScreenGameSetup);
+  PlayMatchUntil(kScreenGameSetup);
   ASSERT_TRUE(MATCH_IsOver());
   ASSERT_GT(TEAMRECS[0].shotcount, 0);
   ASSERT_GT(TEAMRECS[1].shotcount, 0);

@@ -173,7 +173,7 @@ TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
       EXPECT_EQ(player::TextOf(card::kAwayReboundingLabel), "Rebounding");
     });
     // The front end comes back once the match is over.
-    player::WaitForScreen(kScreenGameSetup);
+    player::PlayMatchUntil(kScreenGameSetup);
     EXPECT_EQ(CONNpackettimeout, timeout) << "the long time-out lasts while the match loads";
     EXPECT_FALSE(g_bInMatch);
     EXPECT_TRUE(MATCH_IsOver());
@@ -207,7 +207,7 @@ TEST_P(Program, PlaysOneOnOneToItsPointsAndGoesBack) {
       EXPECT_THAT(player::TextOf(card::kHomeName), HasSubstr(MATCHSETUP.home.players[0].NAME));
       EXPECT_THAT(player::TextOf(card::kAwayName), HasSubstr(MATCHSETUP.away.players[0].NAME));
     });
-    player::WaitForScreen(kScreenGameSetup);
+    player::PlayMatchUntil(kScreenGameSetup);
     EXPECT_TRUE(MATCH_IsOver());
     // A basket from beyond the arc counts two, so the winner may end on 12.
     const int winner = std::max(TEAMRECS[0].score, TEAMRECS[1].score);
@@ -267,7 +267,7 @@ class InGameScreens : public testing::TestWithParam<Language> {
   // Into the match and through it, back to the test's screen.
   static void GoOnWithTheMatch() {
     player::Click(player::Toolbar(kToolbarNext));
-    player::WaitForScreen(kScreenGameSetup);
+    player::PlayMatchUntil(kScreenGameSetup);
     EXPECT_TRUE(MATCH_IsOver());
   }
 };

@@ -209,6 +209,20 @@ void WaitForScreen(int id) {
   } while (!is_shown());
 }
 
+void PlayMatchUntil(int id) {
+  int shown = 0;
+  const auto either = [&shown, id] {
+    shown = SCREEN_GetCurrent();
+    return shown == id || shown == kScreenEqualScore;
+  };
+  while (true) {
+    WaitUntil("the match to go on to screen " + std::to_string(id), either);
+    if (shown == id) return WaitForScreen(id);
+    WaitForScreen(kScreenEqualScore);
+    Click(Toolbar(kToolbarNext));
+  }
+}
+
 void LetTimePass(int milliseconds) { Sleep(milliseconds); }
 
 bool CanClick(Object object) { return TakesClicks(Find(object)); }
