@@ -39,12 +39,12 @@ TEST_P(MatchRoad, LeadsFromTheChoiceOfSidesThroughAPlayedMatchBackToGameSetUp) {
     GAMESETUP.quarter = 11;  // quarters of thirty seconds
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenStarters);
-    // The click is done once the front end is back from the match and idle.
+    // Through the title card and the score at the end of each period, back to the menus.
     Click(Toolbar(kToolbarNext));
-    WaitForScreen(kScreenGameSetup);
+    PlayMatchUntil(kScreenGameSetup);
     EXPECT_TRUE(MATCH_IsOver());
     EXPECT_FALSE(g_bInMatch);
-    EXPECT_EQ(SCREEN_GetPrevious(), kScreenStartMatch);
+    EXPECT_EQ(SCREEN_GetPrevious(), kScreenResumeMatch) << "the last period's score went on";
     EXPECT_EQ(MATCHGLOBALS.period, kGameOverPeriod);
     EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
     EXPECT_GT(MATCHGLOBALS.tick, 4u * 30 * kMatchTicksPerSecond);
