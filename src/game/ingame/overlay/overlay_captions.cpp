@@ -38,7 +38,7 @@ constexpr int kScoreStyle = 1;
 constexpr int kCallStyle = 3;
 constexpr int kDroughtTicks = 5400;
 constexpr int kTicksPerMinute = 3600;
-constexpr int kHomeSide = 0, kAwaySide = 5;
+constexpr int kAwaySide = 5;
 constexpr int kFirstSpecialTeam = 3;
 constexpr int kAwayLogo = -3, kHomeLogo = -1;
 
