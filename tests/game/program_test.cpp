@@ -321,7 +321,7 @@ TEST_P(InGameScreens, HalfTimeAsksBeforeTheMatchIsLeftAndGoesOn) {
   });
 }
 
-TEST_P(InGameScreens, TheEndOfAPeriodShowsTheScoreAndTheEndOfTheGameLeavesTheMatch) {
+TEST_P(InGameScreens, TheEndOfAPeriodShowsTheScoreAndGoesOnAndTheEndOfTheGameFollows) {
   Play(Plain({.driver = "rastsz", .language = GetParam(), .clock_speed = 16}), [] {
     LoadTeams();
     TEAMRECS[0].score = 24;
@@ -338,11 +338,14 @@ TEST_P(InGameScreens, TheEndOfAPeriodShowsTheScoreAndTheEndOfTheGameLeavesTheMat
       EXPECT_EQ(player::TextOf(eq::kHeading), "On the air: end of overtime 1");
     }
     EXPECT_FALSE(player::CanClick(player::Toolbar(kToolbarBack)));
+    // The match that follows begins at its start.
+    MATCHGLOBALS.period = 0;
+    MATCHGLOBALS.overtimes = 0;
     GoOnWithTheMatch();
     GoTo(kScreenEndGame);
     player::WaitForScreen(kScreenEndGame);
     player::Shot("endgame");
-    GoOnWithTheMatch();
+    EXPECT_FALSE(player::CanClick(player::Toolbar(kToolbarBack))) << "no player of the game yet";
   });
 }
 
