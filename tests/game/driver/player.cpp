@@ -210,15 +210,17 @@ void WaitForScreen(int id) {
 }
 
 void PlayMatchUntil(int id) {
+  // The score at the end of a period, and the quick statistics that follow it.
+  static constexpr int kOverPeriodEnds[] = {kScreenEqualScore, kScreenQuickStats};
   int shown = 0;
   const auto either = [&shown, id] {
     shown = SCREEN_GetCurrent();
-    return shown == id || shown == kScreenEqualScore;
+    return shown == id || std::ranges::find(kOverPeriodEnds, shown) != std::end(kOverPeriodEnds);
   };
   while (true) {
     WaitUntil("the match to go on to screen " + std::to_string(id), either);
     if (shown == id) return WaitForScreen(id);
-    WaitForScreen(kScreenEqualScore);
+    WaitForScreen(shown);
     Click(Toolbar(kToolbarNext));
   }
 }

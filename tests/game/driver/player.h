@@ -32,7 +32,8 @@ inline Object Page(int index) { return {index, Object::kOnPage}; }
 
 void WaitUntilIdle();
 void WaitForScreen(int id);
-// Through a match to the screen after it, going on from the score that each period ends with.
+// Through a match to the screen after it, going on from the score and the quick statistics that
+// each period ends with.
 void PlayMatchUntil(int id);
 void WaitUntil(const std::string& what, const std::function<bool()>& condition);
 void WaitForFrames(int count);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/ingame/overlay/overlay.h"
-#include "game/ingame/overlay/overlay_cards.h"
 #include "game/ingame/overlay/overlay_captions.h"
+#include "game/ingame/overlay/overlay_cards.h"
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_graphics.h"
 #include "game/ingame/overlay/overlay_measure.h"
