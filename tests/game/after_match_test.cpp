@@ -85,9 +85,11 @@ void SetUpOneOnOne() {
 }
 
 // The screens that the match itself opens at the ends of periods, which wait for a click: the
-// match plays through them, and the test visits them afterwards.
-constexpr int kScreensOverPeriodEnds[] = {kScreenKeyPlayers, kScreenPlayerOfGame,
-                                          kScreenOneOnOneVictory};
+// match plays through them, and the test visits them afterwards. The match's own screens are
+// clicked through by the tests of the match.
+constexpr int kScreensOverPeriodEnds[] = {kScreenKeyPlayers,      kScreenPlayerOfGame,
+                                          kScreenOneOnOneVictory, kScreenEqualScore,
+                                          kScreenHalftime,        kScreenEndGame};
 ScreenEntry g_overPeriodEnds[std::size(kScreensOverPeriodEnds)];
 
 // The first game set-up plays a match of 30-second quarters, or a game of one-on-one; after it,
@@ -123,12 +125,12 @@ Start AfterAMatch(Start start = {}, bool one_on_one = false, bool user_on_side =
   start.prepare = [one_on_one, user_on_side] {
     g_oneOnOne = one_on_one;
     g_userOnSide = user_on_side;
-    for (size_t i = 0; i < std::size(kScreensOverPeriodEnds); ++i)
-      g_overPeriodEnds[i] = SCREEN_SetEntry(kScreensOverPeriodEnds[i], nullptr);
     SCREEN_SetEntry(kScreenGameSetup, PlayFirst);
     for (const int screen : {kScreenEndGame, kScreenHalftime, kScreenResumeMatch, kScreenSchedule,
                              kScreenOneOnOneSetup})
       SCREEN_SetEntry(screen, Bounce);
+    for (size_t i = 0; i < std::size(kScreensOverPeriodEnds); ++i)
+      g_overPeriodEnds[i] = SCREEN_SetEntry(kScreensOverPeriodEnds[i], nullptr);
   };
   return start;
 }
