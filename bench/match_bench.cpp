@@ -163,7 +163,7 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software, bool
   StateSort_Choose(!software);
   StateSort_Build(g_arena.stands, nullptr);
   SceneTree_Build();
-  DTEX_upload();
+  if (!players) DTEX_upload();  // placing the players uploads every texture made so far
   g_currentCamera = &g_cameras[0];
   // The sideline camera, high above the scorer's table.
   g_cameras[0].pose = {0, -4400 << 13, 2200 << 13, 0, -6000 << 16, 65536};
