@@ -12,6 +12,7 @@
 #include "game/render/arena/arena.h"
 #include "game/render/arena/basket.h"
 #include "game/render/arena/crowd.h"
+#include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/effects/crowd_random.h"
 #include "game/render/effects/flash.h"
@@ -125,6 +126,7 @@ void StartMatch(const char* home, const char* away) {
   g_transition = DTEX_create(256, 256, TEXTURE_ARGB_1555, PALETTE_NONE, 0, "TRANSITION");
   ARENA_Setup(!GAMESETUP.courtflag);
   ARENA_SetupAdBoards();
+  SCOREBOARD_Setup();
   BASKET_Split();
   Shake_Init();
   SceneTree_Build();
@@ -143,6 +145,7 @@ void StopMatch() {
   UVANIM_Free();
   CRDANIM_Shutdown();
   ARENA_FreeAdBoards();
+  SCOREBOARD_Shutdown();
   // Both ends' slots point into the basket model, which goes with the resources.
   std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
   StateSort_Clear();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/render/arena/basket.h"
+#include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/renderer.h"
@@ -68,20 +69,23 @@ class ArenaFrameTest : public DriverTest {
     DriverTest::TearDown();
   }
 
-  // From up in the stands behind one baseline, or from straight above centre court.
-  platform::Frame Look(const char* arena, bool above, const std::string& name) {
+  void Start(const char* arena) {
     char code[3] = {arena[0], arena[1], 0};
     g_bInMatch = true;
     RENDER_Init(false, code, "xx", "xx");
     // As the match's start does once the renderer runs.
     TexMem_RegisterSlotTypes();
     DTEX_upload();
-    EXPECT_NE(g_arena.background, nullptr) << "the court of " << arena;
-    EXPECT_NE(g_basketSlots[kBasketRing], nullptr) << "the basket";
+  }
+  void Stop() {
+    g_bInMatch = false;
+    RENDER_Shutdown();
+  }
+
+  platform::Frame Draw(const CAMPOSE& pose, const std::string& name) {
     for (CAMREC& camera : g_cameras) {
       camera = {};
-      camera.pose = above ? CAMPOSE{0, 0, 9000 << 13, 0, -16384 << 16, 65536}
-                          : CAMPOSE{-4600 << 13, 0, 1400 << 13, 16384 << 16, -3000 << 16, 65536};
+      camera.pose = pose;
     }
     g_currentCamera = &g_cameras[0];
     MATCHGLOBALS.drawflag = 1;
@@ -90,10 +94,25 @@ class ArenaFrameTest : public DriverTest {
     if (const char* folder = std::getenv("KOV_SHOTS"))
       SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),
                  frame.width, frame.height);
-    g_bInMatch = false;
-    RENDER_Shutdown();
     return frame;
   }
+
+  // From up in the stands behind one baseline, or from straight above centre court.
+  platform::Frame Look(const char* arena, bool above, const std::string& name) {
+    Start(arena);
+    EXPECT_NE(g_arena.background, nullptr) << "the court of " << arena;
+    EXPECT_NE(g_basketSlots[kBasketRing], nullptr) << "the basket";
+    const platform::Frame frame = Draw(above ? kAbove : kBehindBaseline, name);
+    Stop();
+    return frame;
+  }
+
+  static constexpr CAMPOSE kAbove = {0, 0, 9000 << 13, 0, -16384 << 16, 65536};
+  static constexpr CAMPOSE kBehindBaseline = {-4600 << 13, 0,           1400 << 13,
+                                              16384 << 16, -3000 << 16, 65536};
+  // Behind the baseline, looking up the court at the board over its middle.
+  static constexpr CAMPOSE kUpTheCourt = {-4600 << 13, 0,           1400 << 13,
+                                          16384 << 16, -1200 << 16, 65536};
 
   std::vector<int> archives_;
 };
@@ -122,6 +141,79 @@ TEST_P(ArenaFrameTest, TheCourtSeenFromAbove) {
   const platform::Frame frame = Look("LL", true, "arena_ll_above");
   const Rgb centre = At(frame, 320, 240);
   EXPECT_GT(centre.red, centre.blue) << "the logo's inner circle in the home side's gold";
+}
+
+// How many of a panel's pixels in a box are lit by the board's amber figures.
+int LitPixels(int panel, int x0, int y0, int x1, int y1) {
+  int lit = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint16_t pixel = SCOREBOARD_PanelPixel(panel, x, y);
+      if ((pixel >> 10 & 31) > 20 && (pixel >> 5 & 31) > 6) ++lit;
+    }
+  return lit;
+}
+
+TEST_P(ArenaFrameTest, TheScoreboardPaintsTheScoresAtTheirPlacesAndOnlyWhatChanged) {
+  DETAILSVARS.jumbotron = 1;
+  GAMESETUP.shotclock = 1;
+  Start("LL");
+  ASSERT_NE(SCOREBOARD_Body(), nullptr);
+  GAMESETUP.playhalted = 1;  // seen whatever the camera
+  MATCHGLOBALS.gameclock = 5 * 3600;
+  MATCHGLOBALS.shotclock = 20 * 60;
+  TEAMRECS[0] = {};
+  TEAMRECS[1] = {};
+  TEAMRECS[0].score = 102;
+  TEAMRECS[1].score = 7;
+  SCOREBOARD_Update();
+  EXPECT_EQ(SCOREBOARD_Paints().main, 1);
+  EXPECT_EQ(SCOREBOARD_Paints().home, 1);
+  EXPECT_EQ(SCOREBOARD_Paints().away, 1);
+  if (const char* folder = std::getenv("KOV_SHOTS")) {
+    std::vector<uint16_t> pixels(256 * 256);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const uint16_t p = SCOREBOARD_PanelPixel(kPanelMain, x, y);
+        pixels[y * 256 + x] = static_cast<uint16_t>((p & 0x7FE0) << 1 | (p & 0x1F));
+      }
+    SavePng565(std::string(folder) + "/panel_" + GetParam() + ".png", pixels.data(), 256, 256);
+  }
+  // The away side is on the left, its one figure against the right edge of its box.
+  EXPECT_GT(LitPixels(kPanelMain, 46, 114, 66, 140), 10);
+  EXPECT_EQ(LitPixels(kPanelMain, 19, 114, 40, 140), 0);
+  EXPECT_GT(LitPixels(kPanelMain, 191, 114, 212, 140), 10) << "three figures of the home score";
+  EXPECT_GT(LitPixels(kPanelMain, 103, 145, 154, 179), 10) << "the shot clock";
+
+  MATCHGLOBALS.gameclock -= 20;  // a third of a second: the clock still shows 5:00
+  SCOREBOARD_Update();
+  EXPECT_EQ(SCOREBOARD_Paints().main, 1);
+  EXPECT_EQ(SCOREBOARD_Paints().away, 1);
+
+  // Ten seconds left on the game clock, twenty on the shot clock: the shot clock goes blank.
+  MATCHGLOBALS.gameclock = 10 * 60;
+  SCOREBOARD_Update();
+  EXPECT_EQ(SCOREBOARD_Paints().main, 2);
+  EXPECT_EQ(LitPixels(kPanelMain, 103, 145, 154, 179), 0);
+  EXPECT_EQ(SCOREBOARD_Paints().home, 1) << "no player's figures changed";
+  Stop();
+}
+
+TEST_P(ArenaFrameTest, ACameraUpTheCourtSeesTheScoreboardOverItsMiddle) {
+  DETAILSVARS.jumbotron = 1;
+  Start("LL");
+  TEAMRECS[0].score = 54;
+  TEAMRECS[1].score = 49;
+  MATCHGLOBALS.gameclock = 3 * 3600 + 25 * 60;
+  const platform::Frame frame = Draw(kUpTheCourt, "scoreboard_ll");
+  Stop();
+  int amber = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 160; x < 480; ++x) {
+      const Rgb pixel = At(frame, x, y);
+      if (pixel.red > 20 && pixel.green > 20 && pixel.blue < 10) ++amber;
+    }
+  EXPECT_GT(amber, 30) << "the board's figures, high over centre court";
 }
 
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/state/court.h"
+#include "mkdata/builders/scoreboard.h"
 #include "mkdata/builders/stands.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/model_file.h"
@@ -330,6 +331,10 @@ void BuildArenas() {
   const Bytes basket = WriteModel(ModelFromMesh(Basket(look)));
   std::vector<ArchiveEntry> common = {{"bbdhw.bin", basket}, {"bbd.bin", basket}};
   for (ArchiveEntry& entry : StandsFiles()) common.push_back(std::move(entry));
+  for (ArchiveEntry& entry : ScoreboardFiles()) common.push_back(std::move(entry));
+  ShapeFile common_shapes;
+  AddScoreboardGlyphs(common_shapes);
+  common.push_back({"common.fsh", common_shapes.Finish()});
   WriteData("miscgame", "common.viv", Archive(common));
 }
 

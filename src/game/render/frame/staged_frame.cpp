@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/base/screen.h"
+#include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model_draw.h"
@@ -122,10 +123,11 @@ void StepPieces() {
   if (g_walk.part >= std::ssize(piece->parts)) NextPiece();
 }
 
-// The scoreboard, the baskets' matrices and their mirror images are their own modules' steps.
+// The baskets' matrices and their mirror images are their own modules' steps.
 void StepFixed() {
   switch (++g_walk.fixed) {
     case 1: DEFER_Flush(); break;
+    case 2: SCOREBOARD_Update(); break;
     case 4:
       g_walk.item = 0;
       SceneTree_Order();

@@ -5,6 +5,7 @@
 
 #include "game/render/arena/basket.h"
 #include "game/render/arena/crowd.h"
+#include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/effects/flash.h"
 #include "game/render/lights.h"
@@ -330,6 +331,7 @@ void RENDER_DrawSceneBody() {
     RENDER_SetZ(0);
   }
   RENDER_SetZ(1);
+  SCOREBOARD_Update();
   RENDER_LoadViewMatrix();
   FLASH_Draw();
   g_scene.staged = false;
