@@ -146,6 +146,7 @@ void StopMatch() {
   CRDANIM_Shutdown();
   ARENA_FreeAdBoards();
   SCOREBOARD_Shutdown();
+  BASKET_FreeShotClock();
   // Both ends' slots point into the basket model, which goes with the resources.
   std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
   StateSort_Clear();

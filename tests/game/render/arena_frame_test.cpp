@@ -199,6 +199,38 @@ TEST_P(ArenaFrameTest, TheScoreboardPaintsTheScoresAtTheirPlacesAndOnlyWhatChang
   Stop();
 }
 
+int LitShotClock() {
+  int lit = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const uint16_t pixel = BASKET_ShotClockPixel(x, y);
+      if ((pixel >> 10 & 31) > 26 && (pixel & 31) < 12) ++lit;
+    }
+  return lit;
+}
+
+TEST_P(ArenaFrameTest, TheShotClocksShowTheirSecondsAndGoBlankUnderTheGameClock) {
+  GAMESETUP.shotclock = 1;
+  Start("LL");
+  MATCHGLOBALS.gameclock = 5 * 3600;
+  MATCHGLOBALS.shotclock = 20 * 60 - 30;
+  BASKET_UpdateShotClock();
+  EXPECT_EQ(BASKET_ShotClockValue(), 20);
+  EXPECT_GT(LitShotClock(), 20);
+  MATCHGLOBALS.gameclock = 10 * 60;
+  BASKET_UpdateShotClock();
+  EXPECT_EQ(BASKET_ShotClockValue(), kShotClockBlank);
+  EXPECT_EQ(LitShotClock(), 0);
+  GAMESETUP.shotclock = 0;
+  GAMESETUP.threepoint = 1;  // the shoot-out's clocks count its time
+  MATCHGLOBALS.gameclock = 45 * 60;
+  BASKET_UpdateShotClock();
+  EXPECT_EQ(BASKET_ShotClockValue(), 45);
+  EXPECT_GT(LitShotClock(), 20);
+  GAMESETUP.threepoint = 0;
+  Stop();
+}
+
 TEST_P(ArenaFrameTest, ACameraUpTheCourtSeesTheScoreboardOverItsMiddle) {
   DETAILSVARS.jumbotron = 1;
   Start("LL");

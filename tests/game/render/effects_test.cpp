@@ -9,6 +9,7 @@
 #include "game/render/effects/crowd_random.h"
 #include "game/render/effects/flash.h"
 #include "game/render/effects/shake.h"
+#include "game/render/effects/sphere_texture.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/model/model.h"
 #include "game/render/scene/scene_tree.h"
@@ -214,6 +215,21 @@ TEST_F(EffectsTest, RangesStayBelowTheirLimitAndCoverItAndOneSeedGivesOneSequenc
   RAND_SeedWith(99);
   EXPECT_EQ(RAND_Mixed(), first);
   EXPECT_EQ(RAND_Mixed(), second);
+}
+
+// Intensity floor(sqrt(196 - r^2)) * 31 / 14, in red and blue and twice in green.
+TEST(SphereTexture, IsADomeOfGreyBrightestInItsMiddle) {
+  struct Case {
+    int x, y, intensity;
+  };
+  const Case kCases[] = {{16, 16, 31}, {16, 2, 0},  {30, 16, 0},
+                         {0, 0, 0},    {16, 6, 19}, {19, 20, 28}};
+  for (const Case& c : kCases) {
+    const uint16_t texel = RENDER_SphereTexel(c.x, c.y);
+    EXPECT_EQ(texel >> 11, c.intensity) << c.x << "," << c.y;
+    EXPECT_EQ(texel >> 5 & 63, 2 * c.intensity);
+    EXPECT_EQ(texel & 31, c.intensity);
+  }
 }
 
 }  // namespace

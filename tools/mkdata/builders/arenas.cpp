@@ -302,6 +302,17 @@ Mesh Basket(const Look& look) {
       AddSurface(ring, rim, face);
     }
   }
+  // The shot clock on the board's top edge, its face towards the court.
+  constexpr float kClockHalf = 10 * kInch, kClockHigh = 16 * kInch, kClockDeep = 8 * kInch;
+  const float clock_y = top + kInch;
+  AddSurface(ring, NewPart(ring, "obbc"),
+             Painted(Box({-kClockHalf, clock_y, board_z - kClockDeep / 2},
+                         {kClockHalf, clock_y + kClockHigh, board_z + kClockDeep / 2}),
+                     look["clock"]));
+  AddSurface(ring, NewPart(ring, "shot"),
+             Painted(Panel({-kClockHalf + 2, clock_y + 2, board_z - kClockDeep / 2 - 1},
+                           {2 * kClockHalf - 4, 0, 0}, {0, kClockHigh - 4, 0}),
+                     0xFFFFFFFF));
   mesh.pieces.push_back(ring);
   mesh.pieces.push_back(BoxPiece("hhnatrig", "orim",
                                  {-4 * kInch, rim_y - 3 * kInch, kRimZ + radius},

@@ -84,6 +84,7 @@ void BendBars(int end, int slot, int pass) {
 
 void BASKET_Split() {
   std::fill(g_basketSlots, g_basketSlots + kBasketSlots, nullptr);
+  BASKET_FreeShotClock();
   if (GAMESETUP.courtflag) return;  // the outdoor court's baskets are its own
   MODEL* model = RENDINIT_Model(kSlotBackboard);
   if (!model) return;
@@ -96,6 +97,8 @@ void BASKET_Split() {
   }
   // Each slot is drawn alone, with the end's matrix.
   for (MODELPIECE& piece : model->pieces) piece.next = nullptr;
+  MODEL* historic = GAMESETUP.historicarena ? RENDINIT_Model(kSlotShotClocks) : nullptr;
+  BASKET_SetupShotClock(historic ? historic->First() : g_basketSlots[kBasketRing]);
 }
 
 void BASKET_UpdateMatrices() {

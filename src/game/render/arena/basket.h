@@ -2,6 +2,10 @@
 // its pieces, each end with a matrix of its own every frame. Game thread.
 #pragma once
 
+#include <cstdint>
+
+struct MODELPIECE;
+
 // The named pieces of an end, in the order of the basket slots.
 enum BasketSlot : int {
   kBasketGlass,
@@ -19,6 +23,19 @@ void BASKET_Split();
 // Once a frame before the scene is ordered: the matrices of both ends and the depth keys of their
 // pieces.
 void BASKET_UpdateMatrices();
+
+// The shot clocks: the basket's part tagged "shot" in the chain from `chain` takes a texture of
+// its own, painted again whenever the seconds that it shows change, once a frame.
+constexpr int kShotClockBlank = -2;
+void BASKET_SetupShotClock(MODELPIECE* chain);
+void BASKET_FreeShotClock();
+void BASKET_UpdateShotClock();
+// Makes the next update paint the clock, as at a match's start.
+void BASKET_RepaintShotClock();
+// The seconds shown: the shot clock's, the shoot-out's game clock, or blank.
+int BASKET_ShotClockValue();
+// A pixel of the clock's picture as last painted, in 1-5-5-5; for the tests.
+uint16_t BASKET_ShotClockPixel(int x, int y);
 
 // Draws one slot of one end (0 at +z, 1 at -z). Pass 0 is the normal draw, 1 the floor's
 // reflection.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/render/arena/arena.h"
+#include "game/render/arena/painted_texture.h"
 #include "game/render/camera.h"
 #include "game/render/model/model.h"
 #include "game/render/model/model_draw.h"
@@ -49,10 +50,6 @@ constexpr uint32_t kBoardPiece = 0x4000;  // the model format's mark of a scoreb
 constexpr uint32_t kHardwareOnlyPart = 0x40;
 constexpr int kMaxScreens = 7;
 constexpr int kPanelSide = 256;
-constexpr int kPanelDepth = 15;
-constexpr int kPanelMipLevels = 3;
-constexpr int kMipTextureDetail = 2;
-constexpr uint16_t kOpaque = 0x8000;
 constexpr uint32_t kTextColour = 0xFFC56210;
 constexpr uint32_t kNameColour = 0xFFFFFFFF;
 constexpr uint32_t kFittedGround = 0xFF080808;
@@ -76,8 +73,7 @@ struct Rect {
 
 struct Panel {
   MODELPART* part = nullptr;
-  DTEX_Texture* texture = nullptr;
-  WINDOW* window = nullptr;
+  PAINTEDTEXTURE painted;
 };
 
 struct Board {
@@ -149,16 +145,6 @@ void MakeFonts() {
   }
   FONT_setops(mode == kFontMode3D ? &FONT_3dops : &FONT_softops);
 }
-
-// A change of colour makes a font's texture again, with the driver chosen at that moment.
-class SoftFonts {
- public:
-  SoftFonts() : mode_(FONT_GetRenderMode()) { FONT_setops(&FONT_softops); }
-  ~SoftFonts() { FONT_setops(mode_ == kFontMode3D ? &FONT_3dops : &FONT_softops); }
-
- private:
-  int mode_;
-};
 
 void FreeFonts() {
   for (FONT*& font : g_board.fonts) {
@@ -284,33 +270,11 @@ void TeamName(int side, char* out, size_t size) {
   UpperCase(team.TEAMNAME, sizeof team.TEAMNAME, out, size);
 }
 
-// The panel's window holds what it shows; the texture takes a copy after each paint.
-void Upload(Panel& panel) {
-  if (!panel.window || !panel.texture) return;
-  SHAPE* shape = panel.window->shape;
-  auto* pixels = reinterpret_cast<uint16_t*>(shape->pixels());
-  for (int i = 0; i < kPanelSide * kPanelSide; ++i) pixels[i] |= kOpaque;
-  if (g_TextureLevel >= kMipTextureDetail) {
-    if (uint16_t* chain =
-            SHAPE_mipmap(shape, kPanelSide, kPanelSide, kPanelDepth, kPanelMipLevels, 1)) {
-      DTEX_update(panel.texture, chain, nullptr);
-      MEM_free(chain);
-    }
-  } else {
-    DTEX_update(panel.texture, pixels, nullptr);
-  }
-}
-
 template <typename Paint>
 void PaintPanel(Panel& panel, Paint paint) {
-  if (!panel.window) return;
-  DRAWSTATE saved;
-  GRAPH_savestate(&saved);
-  WINDOW_set(panel.window);
-  const SoftFonts soft;
+  if (!PAINTED_Begin(panel.painted)) return;
   paint();
-  GRAPH_restorestate(&saved);
-  Upload(panel);
+  PAINTED_End(panel.painted);
 }
 
 void PaintPeriod(const SCOREBOARDMAIN& v, int x, int ot_y, int digit_y) {
@@ -508,30 +472,16 @@ void RepaintChanged() {
 void MakePanel(Panel& panel, MODELPART* part, const SHAPEFILE* shapes) {
   panel = {};
   if (!part) return;
-  panel.part = part;
   char name[kTagBytes + 1] = {};
   std::memcpy(name, part->tag, kTagBytes);
-  const int levels = g_TextureLevel >= kMipTextureDetail ? kPanelMipLevels : 0;
-  panel.texture =
-      DTEX_create(kPanelSide, kPanelSide, TEXTURE_ARGB_1555, PALETTE_NONE, levels, name);
-  panel.window = WINDOW_newquiet(kPanelSide, kPanelSide, kPanelDepth, MEM_defaultflags);
-  if (!panel.texture || !panel.window) {
-    if (panel.window) WINDOW_destroy(panel.window);
-    panel = {};
-    return;
-  }
-  DRAWSTATE saved;
-  GRAPH_savestate(&saved);
-  WINDOW_set(panel.window);
-  WINDOW_clear(0);
-  if (const SHAPE* picture = Find(shapes, name)) SHAPE_drawopaque(picture, 0, 0);
-  GRAPH_restorestate(&saved);
-  part->texture = panel.texture;
-  Upload(panel);
+  panel.painted = PAINTED_Make(kPanelSide, name, Find(shapes, name));
+  if (!panel.painted.texture) return;
+  panel.part = part;
+  part->texture = panel.painted.texture;
 }
 
 void FreePanel(Panel& panel) {
-  if (panel.window) WINDOW_destroy(panel.window);
+  PAINTED_Free(panel.painted);
   panel = {};
 }
 
@@ -707,12 +657,8 @@ SCOREBOARDPAINTS SCOREBOARD_Paints() { return g_board.paints; }
 
 uint16_t SCOREBOARD_PanelPixel(int panel, int x, int y) {
   const Panel* panels[] = {&g_board.main, &g_board.home, &g_board.away};
-  if (panel < 0 || panel >= std::ssize(panels) || x < 0 || y < 0 || x >= kPanelSide ||
-      y >= kPanelSide)
-    return 0;
-  const WINDOW* window = panels[panel]->window;
-  if (!window) return 0;
-  return reinterpret_cast<const uint16_t*>(window->shape->pixels())[y * kPanelSide + x];
+  if (panel < 0 || panel >= std::ssize(panels)) return 0;
+  return PAINTED_Pixel(panels[panel]->painted, x, y);
 }
 MODELPIECE* SCOREBOARD_Body() { return g_board.body; }
 int SCOREBOARD_ScreenCount() { return static_cast<int>(g_board.screens.size()); }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/base/screen.h"
+#include "game/render/arena/basket.h"
 #include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
@@ -128,6 +129,7 @@ void StepFixed() {
   switch (++g_walk.fixed) {
     case 1: DEFER_Flush(); break;
     case 2: SCOREBOARD_Update(); break;
+    case 3: BASKET_UpdateShotClock(); break;
     case 4:
       g_walk.item = 0;
       SceneTree_Order();

@@ -275,6 +275,7 @@ void RENDER_PrepareCourt() {
   if (g_scene.staged) return;
   PlayerModel_Prepare(-1);
   BASKET_UpdateMatrices();
+  BASKET_UpdateShotClock();
   RENDER_ProjectBalls();
   if (GAMESETUP.threepoint) RENDER_ProjectRacks();
 }
