@@ -122,6 +122,13 @@ void View_KeptRect(int* left, int* top, int* right, int* bottom) {
 
 void View_ApplyClip() { g_braxel.clip(g_clip.left, g_clip.top, g_clip.right, g_clip.bottom); }
 
+void View_ClipRect(int* left, int* top, int* right, int* bottom) {
+  *left = g_clip.left;
+  *top = g_clip.top;
+  *right = g_clip.right;
+  *bottom = g_clip.bottom;
+}
+
 float View_DetailScale() { return g_detailScale; }
 
 namespace {

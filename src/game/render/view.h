@@ -30,6 +30,8 @@ void View_KeptRect(int* left, int* top, int* right, int* bottom);
 
 // Clips the driver's drawing to the viewport.
 void View_ApplyClip();
+// The viewport's edges, as the clip takes them.
+void View_ClipRect(int* left, int* top, int* right, int* bottom);
 
 // How large things look against a full screen at the normal field of view; chooses their detail.
 float View_DetailScale();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "game/render/arena/arena.h"
 #include "game/render/arena/basket.h"
@@ -91,6 +94,138 @@ TEST_F(ArenaTest, WithoutABasketModelEverySlotStaysEmpty) {
   BASKET_Split();
   for (MODELPIECE* slot : g_basketSlots) EXPECT_EQ(slot, nullptr);
   for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot) BASKET_DrawPiece(0, slot, 0);
+}
+
+// A chain of pieces by name, linked in order.
+struct Chain {
+  explicit Chain(std::initializer_list<const char*> names) {
+    for (const char* name : names) pieces.push_back(Piece(name));
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) pieces[i].next = &pieces[i + 1];
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const MODELPIECE* piece = &pieces[0]; piece; piece = piece->next)
+      names.emplace_back(piece->name, strnlen(piece->name, sizeof piece->name));
+    return names;
+  }
+  void Classify() {
+    MODELPIECE* previous = nullptr;
+    for (MODELPIECE* piece = &pieces[0]; piece;) {
+      MODELPIECE* next = piece->next;
+      ARENA_ClassifyPiece(piece, previous);
+      if (!previous || previous->next == piece) previous = piece;
+      piece = next;
+    }
+  }
+  std::vector<MODELPIECE> pieces;
+};
+
+TEST_F(ArenaTest, BenchesTakeTheirRolesAndTheShootoutEmptiesThem) {
+  for (int shootout : {0, 1}) {
+    g_arena = {};
+    GAMESETUP.threepoint = static_cast<int16_t>(shootout);
+    Chain chain({"aann6court", "aann2wbenchonly", "aann2westbench", "aann2eastplayers",
+                 "aann2westplrrefl", "aann2seats"});
+    chain.Classify();
+    EXPECT_EQ(g_arena.benches[0][kBenchEmpty], &chain.pieces[1]);
+    const std::vector<std::string> names = chain.Names();
+    if (shootout) {
+      EXPECT_EQ(names, (std::vector<std::string>{"aann6court", "aann2wbenchonly", "aann2seats"}));
+      EXPECT_EQ(g_arena.benches[0][kBenchWithPlayers], nullptr);
+      EXPECT_EQ(g_arena.benches[0][kBenchReflection], nullptr);
+    } else {
+      EXPECT_EQ(names, (std::vector<std::string>{"aann6court", "aann2wbenchonly", "aann2westbench",
+                                                 "aann2eastplayers", "aann2seats"}))
+          << "the players' reflection is drawn only in the floor";
+      EXPECT_EQ(g_arena.benches[0][kBenchWithPlayers], &chain.pieces[2]);
+      EXPECT_EQ(g_arena.benches[1][kBenchPlayers], &chain.pieces[3]);
+      EXPECT_EQ(g_arena.benches[0][kBenchReflection], &chain.pieces[4]);
+    }
+  }
+}
+
+TEST_F(ArenaTest, AGlowPieceMakesAGlowOfEveryTriangleAtItsShortestEdge) {
+  MODELPIECE piece = Piece("aann5lits");
+  piece.vertexcount = 6;
+  // A long thin triangle whose short edge is BC, and one whose short edge is AB.
+  piece.positions = {{0, 0, 0}, {100, 0, 0}, {100, 10, 0}, {0, 0, 0}, {0, 4, 0}, {50, 2, 0}};
+  ARENA_ClassifyPiece(&piece, nullptr);
+  EXPECT_EQ(piece.flags, model::kGlowPiece | model::kNoDepthTest | model::kLightPiece);
+  ASSERT_EQ(piece.vertexcount, 2);
+  ASSERT_EQ(piece.glows.size(), 2u);
+  EXPECT_FLOAT_EQ(piece.glows[0].point.x, 100);
+  EXPECT_FLOAT_EQ(piece.glows[0].point.y, 5);
+  EXPECT_FLOAT_EQ(piece.glows[0].glow[0], -100 / std::hypot(100.0f, 5.0f));
+  EXPECT_FLOAT_EQ(piece.glows[1].point.y, 2);
+  EXPECT_FLOAT_EQ(piece.glows[1].glow[0], 1);
+}
+
+TEST_F(ArenaTest, ReflectionsDarkenWithHeightUpToTheFadeHeight) {
+  struct Case {
+    const char* name;
+    int refother;
+    float y;
+    uint32_t faded;
+  };
+  // 0x80 grey: below the height H the share is (H - y) / (k H), k 4, 2 for the boards, 8 hoops.
+  const Case kCases[] = {
+      {"aana5stand", 0, 0, 0xFF202020},   {"aana5stand", 0, 100, 0xFF101010},
+      {"aana5stand", 0, 250, 0xFF000000}, {"aana5stand", 2, 450, 0xFF101010},
+      {"aana1drnside", 0, 0, 0xFF404040}, {"aanahoop", 0, 0, 0xFF101010},
+      {"aann5stand", 0, 0, 0xFF808080},  // no reflected copy: left alone
+  };
+  for (const Case& c : kCases) {
+    DETAILSVARS.refother = static_cast<uint8_t>(c.refother);
+    ARENA_SetFadeHeight();
+    MODELPIECE piece = Piece(c.name);
+    piece.vertexcount = 1;
+    piece.vertexsets = 2;
+    piece.positions = {{0, c.y, 0}};
+    piece.vertices.resize(2);
+    piece.vertices[0].colour = piece.vertices[1].colour = 0xFF808080;
+    ARENA_FadeReflections(&piece);
+    EXPECT_EQ(piece.vertices[1].colour, c.faded) << c.name << " at " << c.y;
+    EXPECT_EQ(piece.vertices[0].colour, 0xFF808080u);
+  }
+}
+
+TEST_F(ArenaTest, LampsAndStandsInsideTheFloorsBoxAreMarkedAndTheFloorGetsItsQuad) {
+  MODELPIECE floor = Piece("aann6court");
+  MODELPIECE under = Piece("aann8surround");
+  const auto box = [](MODELPIECE& piece, float x, float z, float low, float high) {
+    for (int i = 0; i < 8; ++i) piece.box[i] = {i & 1 ? x : -x, i & 2 ? high : low, i & 4 ? z : -z};
+  };
+  box(floor, 1600, 3008, 0, 4000);
+  box(under, 2400, 3900, 0, 0);
+  under.vertexcount = 2;
+  under.vertices.resize(2);
+  under.vertices[0].colour = 0xFF6E4424;
+  under.vertices[1].colour = 0xFF704626;
+  g_arena.courtfloor = &floor;
+  Chain stands({"aann5lamp", "aann5tower", "aann2seats"});
+  box(stands.pieces[0], 100, 100, 10, 20);
+  box(stands.pieces[1], 100, 4000, 10, 20);
+  box(stands.pieces[2], 100, 100, 10, 20);
+  ARENA_ContainInCourt(&stands.pieces[0]);
+  EXPECT_TRUE(stands.pieces[0].flags & model::kPlaygroundPiece);
+  EXPECT_FALSE(stands.pieces[1].flags & model::kPlaygroundPiece) << "it reaches past the baseline";
+  EXPECT_FALSE(stands.pieces[2].flags & model::kPlaygroundPiece) << "only lamps and stands";
+
+  floor.next = &under;
+  const MODELPIECE* quad = ARENA_MakeFloorPiece(&floor);
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(std::string(quad->name, 8), "aannflor");
+  EXPECT_EQ(quad->flags, model::kSingleQuad | model::kPerspectiveHint);
+  ASSERT_EQ(quad->vertices.size(), 4u);
+  EXPECT_EQ(quad->vertices[0].x, 2400);
+  EXPECT_EQ(quad->vertices[2].z, -3900);
+  EXPECT_EQ(quad->vertices[0].u, 7.5f);
+  EXPECT_EQ(quad->vertices[1].v, 4.5f);
+  EXPECT_EQ(quad->vertices[3].colour, 0xFF6F4525u) << "untextured, it keeps the floor's colour";
+  const ARENASTATISTICS figures = ARENA_Statistics(quad);
+  EXPECT_EQ(figures.vertices, 4);
+  EXPECT_EQ(figures.primitives, 1);
+  ARENA_FreeFloorPiece();
 }
 
 }  // namespace

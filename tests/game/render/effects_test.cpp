@@ -7,6 +7,7 @@
 
 #include "game/render/arena/basket.h"
 #include "game/render/effects/crowd_random.h"
+#include "game/render/effects/flares.h"
 #include "game/render/effects/flash.h"
 #include "game/render/effects/shake.h"
 #include "game/render/effects/sphere_texture.h"
@@ -229,6 +230,34 @@ TEST(SphereTexture, IsADomeOfGreyBrightestInItsMiddle) {
     EXPECT_EQ(texel >> 11, c.intensity) << c.x << "," << c.y;
     EXPECT_EQ(texel >> 5 & 63, 2 * c.intensity);
     EXPECT_EQ(texel & 31, c.intensity);
+  }
+}
+
+TEST(RoofFlares, TheirLightsAndAxesFollowTheRoofAndTheScreensCentre) {
+  // The eighth light of the second row, and a row of the far sides at the end of the roof.
+  const VECTOR3 light = RENDER_RoofLight(1, 7);
+  EXPECT_EQ(light.x, 3936);
+  EXPECT_EQ(light.y, 7564);
+  EXPECT_EQ(light.z, -3110 - 7 * 145);
+  EXPECT_EQ(RENDER_RoofLight(17, 0).x, -2728);
+  EXPECT_EQ(RENDER_RoofLight(17, 0).z, 5220);
+
+  struct Case {
+    float x, y;
+    float axisx, axisy;
+    int dim;
+  };
+  const Case kCases[] = {
+      {320, 240, 1, 0, 0},            // at the centre: along x, undimmed
+      {320 + 216, 240, 216, 0, 32},   // half of 0.9 of the screen's height away
+      {320, 240 - 432, 0, -432, 64},  // 0.9 of the height away and further: all dimmed
+      {600, 470, 280, 230, 54},
+  };
+  for (const Case& c : kCases) {
+    const FLAREAXIS axis = RENDER_FlareAxis(c.x, c.y, 640, 480);
+    EXPECT_EQ(axis.x, c.axisx) << c.x << "," << c.y;
+    EXPECT_EQ(axis.y, c.axisy) << c.x << "," << c.y;
+    EXPECT_EQ(axis.dim, c.dim) << c.x << "," << c.y;
   }
 }
 

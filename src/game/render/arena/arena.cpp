@@ -3,8 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "game/render/arena/crowd.h"
 #include "game/render/effects/flash.h"
@@ -17,6 +19,7 @@
 #include "game/render/textures/texture_table.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
 #include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/texture/render_state.h"
 
@@ -47,6 +50,37 @@ bool PartNamed(const MODELPART& part, const char* tag) {
   return std::strncmp(part.tag, tag, kTagBytes) == 0;
 }
 
+// Every three positions make a glow: at the middle of the triangle's shortest edge, pointing to
+// the third corner.
+void MakeGlows(MODELPIECE* piece) {
+  piece->flags |= kGlowPiece | kNoDepthTest | kLightPiece;
+  const int count = piece->vertexcount / 3;
+  if (std::ssize(piece->positions) < 3 * count) return;
+  std::vector<GLOWRECORD> glows;
+  for (int i = 0; i < count; ++i) {
+    const VECTOR3 a = piece->positions[3 * i], b = piece->positions[3 * i + 1],
+                  c = piece->positions[3 * i + 2];
+    const auto squared = [](const VECTOR3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; };
+    const float ab = squared(b - a), bc = squared(c - b), ca = squared(a - c);
+    // The edge and the corner across from it.
+    VECTOR3 p = c, q = a, far = b;  // CA
+    if (ab >= bc ? bc < ca : ab < ca) {
+      if (ab >= bc) {
+        p = b, q = c, far = a;  // BC
+      } else {
+        p = a, q = b, far = c;  // AB
+      }
+    }
+    const VECTOR3 centre = (p + q) * 0.5f;
+    VECTOR3 direction = far - centre;
+    const float length = std::sqrt(squared(direction));
+    if (length > 0) direction = direction * (1 / length);
+    glows.push_back({centre, {direction.x, direction.y, direction.z}});
+  }
+  piece->glows = std::move(glows);
+  piece->vertexcount = count;
+}
+
 // Finds the part-less rules' piece roles; whether a later rule may still apply.
 bool ClassifyByKind(MODELPIECE* piece) {
   const char kind = piece->Class();
@@ -57,7 +91,9 @@ bool ClassifyByKind(MODELPIECE* piece) {
   } else if (kind == '1' || Starts(descriptor, "drn")) {
     if (kind == '1') g_arena.boards = piece;
     piece->flags |= kBoardFlags;
-  } else if (kind == '8') {
+  } else if (kind == '8' && !RENDER_IsFrontEnd()) {
+  } else if (Starts(From(piece, kSortKindChar), "nn5lit")) {
+    MakeGlows(piece);
   } else if (Starts(descriptor, "light") || Starts(kind_and_descriptor, "5cne")) {
     piece->flags |= kLightPiece;
   } else if (Starts(kind_and_descriptor, "5rig")) {
@@ -80,7 +116,60 @@ bool ClassifyByKind(MODELPIECE* piece) {
   return false;
 }
 
-void ClassifyByName(MODELPIECE* piece) {
+// The outdoor court is lit by the sun, or on the night court by its two lamp posts.
+void FindOutdoorLight(const MODELPIECE* piece) {
+  if (strncasecmp(MATCHSETUP.court_code, "nt", 2) != 0) {
+    VECTOR3 sun = {1, -2, 3};
+    g_arena.sun = sun * (1 / std::sqrt(14.0f));
+    g_arena.sunon = true;
+    return;
+  }
+  const std::string_view descriptor = From(piece, kDescriptorChar);
+  const int lamp = Starts(descriptor, "lamppost1") ? 1 : Starts(descriptor, "lamppost") ? 0 : -1;
+  if (lamp < 0) return;
+  g_arena.lamps[lamp] = piece->box[0];
+  g_arena.lampon[lamp] = true;
+  g_arena.sunon = false;
+}
+
+void Unlink(MODELPIECE* piece, MODELPIECE* previous) {
+  if (previous && previous->next == piece) previous->next = piece->next;
+}
+
+// 0 for a piece of the west end, 1 for the east; -1 for neither.
+int BenchSide(const MODELPIECE* piece) {
+  const std::string_view side = From(piece, kDescriptorChar);
+  if (side.size() < 4) return -1;
+  if (strncasecmp(side.data(), "west", 4) == 0) return 0;
+  return strncasecmp(side.data(), "east", 4) == 0 ? 1 : -1;
+}
+
+// The benches and their people: in the shoot-out nobody sits there, and the players' reflection
+// is drawn only by the floor's own pass.
+bool ClassifyBench(MODELPIECE* piece, MODELPIECE* previous) {
+  if (Starts(From(piece, 6), "benchonly")) {
+    const char end = piece->name[kDescriptorChar];
+    if (end == 'w' || end == 'e') g_arena.benches[end == 'w' ? 0 : 1][kBenchEmpty] = piece;
+    return true;
+  }
+  static constexpr struct {
+    const char* name;
+    BenchPiece role;
+  } kRoles[] = {
+      {"bench", kBenchWithPlayers}, {"playe", kBenchPlayers}, {"plrre", kBenchReflection}};
+  for (const auto& [name, role] : kRoles) {
+    if (!Starts(From(piece, 9), name)) continue;
+    const int side = BenchSide(piece);
+    if (!GAMESETUP.threepoint && side >= 0) g_arena.benches[side][role] = piece;
+    if (GAMESETUP.threepoint || role == kBenchReflection) Unlink(piece, previous);
+    return true;
+  }
+  return false;
+}
+
+void ClassifyByName(MODELPIECE* piece, MODELPIECE* previous) {
+  if (GAMESETUP.courtflag) return FindOutdoorLight(piece);
+  if (ClassifyBench(piece, previous)) return;
   const std::string_view kind_and_descriptor = From(piece, kClassChar);
   const bool detailed = DETAILSVARS.texturedetail > 0;
   if (Starts(kind_and_descriptor, "mediapeople")) {
@@ -149,6 +238,7 @@ void SetupCourtsideCameras() {
     g_courtsideCameras[i] = chain;
     ARENA_ClassifyPiece(chain, nullptr);
   }
+  if (g_courtsideCameras[0]) ARENA_FadeReflections(g_courtsideCameras[0]);
 }
 
 // The boards show the art of the match's kind: the season's, the playoffs' or the finals'.
@@ -200,8 +290,7 @@ void ARENA_ExpandPositions(MODELPIECE* piece) {
 }
 
 void ARENA_ClassifyPiece(MODELPIECE* piece, MODELPIECE* previous) {
-  (void)previous;
-  if (ClassifyByKind(piece)) ClassifyByName(piece);
+  if (ClassifyByKind(piece)) ClassifyByName(piece, previous);
   LowerFloorBox(piece);
   ApplyDriver(piece);
 }
@@ -211,14 +300,20 @@ void ARENA_Setup(bool indoor) {
   // The arena's own pictures first, then those of the court record.
   const auto* court_shapes = static_cast<const SHAPEFILE*>(RENDINIT_SideBlock(kSideCourtShapes));
   const auto* record_shapes = static_cast<const SHAPEFILE*>(RENDINIT_Block(kSlotCourtShapes));
+  ARENA_SetFadeHeight();
   if (indoor) {
     g_arena.background = FirstPiece(RENDINIT_SideModel(kSideCourtModel));
+    ARENA_FadeReflections(g_arena.background);
     ClassifyChain(g_arena.background);
   }
   MODEL* stands = RENDINIT_Model(kSlotCourt);
   g_arena.stands = FirstPiece(stands);
+  ARENA_FadeReflections(g_arena.stands);
   ClassifyChain(g_arena.stands);
   if (stands) TEXTURES_AssignModel(stands, court_shapes, record_shapes);
+  // The players' reflections, taken out of the chain, are drawn on their own.
+  for (auto& side : g_arena.benches)
+    if (MODELPIECE* reflection = side[kBenchReflection]) reflection->next = nullptr;
   PaintBoards();
   SetupCourtsideCameras();
   if (MODEL* cameras = RENDINIT_Model(kSlotCourtsideCameras))
@@ -230,4 +325,6 @@ void ARENA_Setup(bool indoor) {
     VECTOR3* box = g_arena.courtfloor->box;
     for (int corner = 5; corner < 8; ++corner) box[corner].y = box[4].y;
   }
+  ARENA_ContainInCourt(g_arena.stands);
+  if (indoor) g_arena.floorquad = ARENA_MakeFloorPiece(g_arena.background);
 }

@@ -2,6 +2,8 @@
 // pieces switched on and off by the graphics details. Game thread, at the renderer's start.
 #pragma once
 
+#include <span>
+
 struct MODELPIECE;
 
 // Fills g_arena from the loaded court and stands models; `indoor` when the match is not on the
@@ -14,3 +16,36 @@ void ARENA_ClassifyPiece(MODELPIECE* piece, MODELPIECE* previous);
 
 // Copies each shared position into the vertex records that use it.
 void ARENA_ExpandPositions(MODELPIECE* piece);
+
+// The height up to which reflections show: 900 with the far reflections of the details, else 200.
+void ARENA_SetFadeHeight();
+float ARENA_FadeHeight();
+// Fills the reflected colours of every piece of the chain that has a reflected copy, darker the
+// higher the vertex; the software driver draws the copy half seen through, in flat colours.
+void ARENA_FadeReflections(MODELPIECE* chain);
+// Marks the lamps and stands that lie inside the court-floor piece's box.
+void ARENA_ContainInCourt(MODELPIECE* chain);
+// The single quad of the floor under everything, from the chain's first floor piece; null in the
+// front end, on the outdoor court or without one. Freed at the renderer's stop.
+MODELPIECE* ARENA_MakeFloorPiece(MODELPIECE* chain);
+void ARENA_FreeFloorPiece();
+
+// For sizing the renderer's buffers.
+struct ARENASTATISTICS {
+  int largestvertices, largestprimitives;  // of one piece
+  int vertices, primitives;                // of the chain
+};
+ARENASTATISTICS ARENA_Statistics(const MODELPIECE* chain);
+
+// Writes a whole memory block into the scratch folder, its path into `path`; a new file goes on the
+// list that the next match deletes. A failed write is reported by name, and gives false.
+bool ARENA_SaveTempFile(const char* name, void* data, std::span<char> path);
+
+struct SHAPEFILE;
+// The benches take the uniforms' colours: the first four of each "!BEN" palette, home at 1-4 and
+// away at 5-8 of the court's "tpba" and "tpbb".
+void ARENA_CopyBenchColours(SHAPEFILE* court, const SHAPEFILE* home, const SHAPEFILE* away);
+// Each shape of the first file gives its pixels and palette to its namesake of the same size.
+void ARENA_CopyCluts(const SHAPEFILE* first, SHAPEFILE* second);
+// Hides the apron's compass pieces.
+void ARENA_SetupOrientation();

@@ -6,6 +6,7 @@
 #include "game/render/arena/basket.h"
 #include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
+#include "game/render/effects/flares.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/renderer.h"
@@ -177,6 +178,7 @@ void Step() {
     case Phase::kItems: return StepItems();
     case Phase::kFlares:
       DEFER_Flush();
+      RENDER_DrawRoofFlares();
       RENDER_SetZ(1);
       g_walk.phase = Phase::kFinish;
       return;

@@ -1,4 +1,5 @@
 #include "game/render/model/model_draw.h"
+#include "game/render/effects/flares.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,9 +217,12 @@ bool MODEL_FadeByDepth(int count, BRAXELVERTEX* vertices, float near, float far)
 void MODEL_DrawPrebuiltLights(int count, const GLOWRECORD* records) {
   DEFER_Flush();
   if (g_bSoftDriver || !CanAdd() || !DETAILSVARS.crowddetail || !DETAILSVARS.rooflights) return;
-  // The glows themselves are the light code's to draw, and wait for it.
-  (void)count;
-  (void)records;
+  RENDER_BindTexture(nullptr);
+  RENDER_SetState(braxel::kCull, braxel::kCullNone);
+  RENDER_SetAlphaMode();
+  for (int i = 0; i < count; ++i) RENDER_DrawLightGlow(records[i].point);
+  RENDER_SetState(braxel::kAdditive, 0);
+  RENDER_SetState(braxel::kCull, braxel::kCullNormal);
 }
 
 void MODEL_GreyVertexColours(MODELPIECE* piece) {

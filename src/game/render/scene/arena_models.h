@@ -2,7 +2,11 @@
 // thread, between the renderer's start and its stop.
 #pragma once
 
+#include "vaun/geom/vector.h"
+
 struct MODELPIECE;
+
+enum BenchPiece : int { kBenchEmpty, kBenchWithPlayers, kBenchPlayers, kBenchReflection };
 
 constexpr int kBenchSides = 2;
 constexpr int kBenchPieces = 4;  // an empty bench, then three with players
@@ -17,8 +21,15 @@ struct ARENAMODELS {
   MODELPIECE* apron;       // the software driver's background
   MODELPIECE* flashes;     // the courtside cameras' points where the stands flash
   MODELPIECE* boards;      // the advertising boards, a quad each
+  // West, then east: the empty bench, the bench with its players, the players, and the players'
+  // reflection, which is drawn only in the floor.
   MODELPIECE* benches[kBenchSides][kBenchPieces];
   MODELPIECE* corners[kCornerPieces];
+  // The outdoor court's light for the baskets' shadows: the sun, or its two lamp posts.
+  VECTOR3 sun;
+  bool sunon;
+  VECTOR3 lamps[2];
+  bool lampon[2];
 };
 
 inline ARENAMODELS g_arena;

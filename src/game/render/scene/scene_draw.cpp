@@ -7,6 +7,7 @@
 #include "game/render/arena/crowd.h"
 #include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
+#include "game/render/effects/flares.h"
 #include "game/render/effects/flash.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
@@ -333,6 +334,7 @@ void RENDER_DrawSceneBody() {
   }
   RENDER_SetZ(1);
   SCOREBOARD_Update();
+  RENDER_DrawRoofFlares();
   RENDER_LoadViewMatrix();
   FLASH_Draw();
   g_scene.staged = false;

@@ -8,6 +8,7 @@
 
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
+#include "game/render/arena/arena.h"
 #include "game/render/player/player_model.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/pick.h"
@@ -367,10 +368,7 @@ bool InUpdateFolder(const char* name) {
 // Into the scratch folder, on the list of files that the next match deletes.
 void SaveScratch(const char* name, void* block) {
   char path[kPathSize];
-  if (!*tempdir_path(path, name)) return;
-  if (FILE_saveatomicq(path,
-                       {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}))
-    tempdir_addfile(path, kPlayerFileList);
+  ARENA_SaveTempFile(name, block, path);
 }
 
 void WriteHeadModels(const SEPLAYER& player) {
