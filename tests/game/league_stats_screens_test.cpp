@@ -1,14 +1,29 @@
 // The screens of the league's statistics.
 
+#include <cstring>
+
 #include "game/driver/game_run.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/grid.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/league/engine.h"
+#include "game/league/season/new_season.h"
+#include "game/league/tables/careers.h"
 #include "game/league/tables/players.h"
+#include "game/league/tables/schedule.h"
+#include "game/league/tables/teams.h"
+#include "game/match/results/save_results.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/felock.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "game/state/team_record.h"
+#include "layouts/decade.h"
 #include "layouts/lleaders.h"
+#include "layouts/matchrev.h"
+#include "layouts/teamrank.h"
+#include "layouts/tleaders.h"
 
 namespace {
 
@@ -102,3 +117,361 @@ TEST(LeagueLeaders, SpeakGerman) {
 }
 
 }  // namespace
+
+// The seasons of the league: 1999 as the teams played 1998, 2000 with records made to tie, and
+// 2001 without a row.
+constexpr int16_t kCopiedYear = 1998;
+constexpr int kMadeSeasonWins[] = {60, 60, 52};  // of the first three teams by city; others 30
+
+// The teams of a filter in the order of a column, at the season's level.
+std::vector<SETEAM> Teams(const char* filter, int column) {
+  std::vector<SETEAM> teams;
+  se_teams_bind_level(kSeasonTotals);
+  se_teams_filter("%s", filter);
+  se_teams_sort(-1, column, 0);
+  for (int place = 0; place < se_teams_count(); ++place) {
+    SETEAM team;
+    se_teams_goto_nth(place);
+    se_teams_read(&team, 1);
+    teams.push_back(team);
+  }
+  return teams;
+}
+std::vector<SETEAM> TeamsByCity() { return Teams("TEAMCODE = 0", kTeamsByCity); }
+std::vector<SETEAM> TeamsInSeason(int column) { return Teams("INSEASON > 0", column); }
+
+// The team's row of a year, at the season's or the playoffs' level.
+SETMCAREER CareerOf(int16_t team, int16_t year, int level) {
+  SETMCAREER row{};
+  se_tmcareer_bind_level(level);
+  se_tmcareer_filter("TEAMNUM = %d .AND. YEAR = %d", team, year);
+  if (se_tmcareer_count() > 0) {
+    se_tmcareer_goto(0);
+    se_tmcareer_read_record(&row);
+  }
+  return row;
+}
+
+void AppendSeason(int16_t year, int16_t team, SETMCAREER season, const SETMCAREER& playoff) {
+  feglobal.seasonyear = year;
+  season.TEAMNUM = team;
+  se_tmcareer_append(&season, &playoff);
+}
+
+SETMCAREER Record(int wins, int losses) {
+  SETMCAREER row{};
+  row.stats.GAMES = wins + losses;
+  row.stats.HWINS = wins / 2;
+  row.stats.AWINS = wins - wins / 2;
+  row.stats.HLOSSES = losses / 2;
+  row.stats.ALOSSES = losses - losses / 2;
+  return row;
+}
+
+// Under FELOCK.
+void PlayTwoSeasons() {
+  const std::vector<SETEAM> teams = TeamsByCity();
+  for (int place = 0; place < std::ssize(teams); ++place) {
+    const int16_t team = teams[place].TEAMNUM;
+    AppendSeason(1999, team, CareerOf(team, kCopiedYear, 0), CareerOf(team, kCopiedYear, 1));
+    const int wins = place < std::ssize(kMadeSeasonWins) ? kMadeSeasonWins[place] : 30;
+    AppendSeason(2000, team, Record(wins, 82 - wins), Record(0, 0));
+  }
+  AppendSeason(2000, engine.first_all_stars, Record(82, 0), Record(0, 0));
+  feglobal.seasonyear = 2002;
+}
+
+// Readies the league under FELOCK as the screen is entered, in the game mode given.
+template <int kScreen, void (*kReady)(), GAMEMODE kMode = kModeExhibition>
+void Before() {
+  static const ScreenEntry enter = SCREEN_SetEntry(kScreen, [] {
+    {
+      const ScopedLock lock(FELOCK);
+      GAMESETUP.mode = kMode;
+      feglobal.exhibitiononly = 0;
+      MATCHSETUP.selteam = MATCHSETUP.selteam2 = -1;  // the screens open on their first team
+      kReady();
+    }
+    enter();
+  });
+}
+
+// What the grid shows in a row, column by column.
+std::vector<std::string> Row(int object, int row) {
+  const HWND window = WindowOf(object);
+  const ScopedLock lock(FELOCK);
+  KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
+  std::vector<std::string> cells;
+  for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns))
+    cells.emplace_back(column->cell_callback(grid, column, row));
+  return cells;
+}
+
+TEST(DecadeHistory, ListsEachSeasonWithTheTeamsPlaceAmongTheLeaguesOwn) {
+  Play({.screen = kScreenTeamRecords, .prepare = Before<kScreenTeamRecords, PlayTwoSeasons>}, [] {
+    using namespace layouts::decade;
+    using testing::ElementsAre;
+    std::vector<SETEAM> teams;
+    SETMCAREER copied;
+    {
+      const ScopedLock lock(FELOCK);
+      teams = TeamsByCity();
+      copied = CareerOf(teams[0].TEAMNUM, kCopiedYear, 0);
+    }
+    EXPECT_EQ(TextOf(kTeam), teams[0].CITYNAME);
+    ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 3);
+    const std::vector<std::string> first = Row(kGrid, 0);
+    EXPECT_EQ(first[0], "1999-2000");
+    EXPECT_EQ(first[1], std::to_string(copied.stats.GAMES));
+    EXPECT_EQ(first[2],
+              std::to_string(copied.stats.Wins()) + "-" + std::to_string(copied.stats.Losses()));
+    // Two teams share the first place above the all-stars' unbeaten season; a season without a
+    // row has no place.
+    EXPECT_THAT(Row(kGrid, 1), ElementsAre("2000-2001", "82", "60-22", "1", "Did not qualify"));
+    EXPECT_THAT(Row(kGrid, 2), ElementsAre("2001-2002", "N/A", "N/A", "N/A", "N/A"));
+    Shot("decade_history");
+
+    ClickNext(kTeam);
+    EXPECT_EQ(TextOf(kTeam), teams[1].CITYNAME);
+    EXPECT_EQ(Row(kGrid, 1)[3], "1");
+    ClickNext(kTeam);
+    EXPECT_EQ(Row(kGrid, 1)[3], "3");
+    ClickPrevious(kTeam);
+    ClickPrevious(kTeam);
+    ClickPrevious(kTeam);
+    EXPECT_EQ(TextOf(kTeam), teams.back().CITYNAME);
+    EXPECT_EQ(Row(kGrid, 1)[3], "4");
+  });
+}
+
+TEST(DecadeHistory, SpeaksGerman) {
+  Play({.language = kGerman,
+        .screen = kScreenTeamRecords,
+        .prepare = Before<kScreenTeamRecords, PlayTwoSeasons>},
+       [] {
+         using namespace layouts::decade;
+         EXPECT_EQ(Row(kGrid, 2)[1], "k. A.");
+         Shot("decade_history_german");
+       });
+}
+
+// Ten games each; the first three score alike and the first allows the fewest, and the last has
+// not played.
+void TotalTheSeason() {
+  std::vector<SETEAM> teams = TeamsInSeason(kTeamsByCodeAndCity);
+  for (int place = 0; place < std::ssize(teams); ++place) {
+    SETEAM& team = teams[place];
+    team.stats = {};
+    if (place + 1 < std::ssize(teams)) {
+      team.stats.GAMES = 10;
+      team.stats.HWINS = 5;
+      team.stats.PTSFOR = place < 3 ? 990 : 900 - place;
+      team.stats.PTSAGST = 500 + place;
+    }
+    se_teams_write_record(&team);
+  }
+}
+
+TEST(TeamRank, RanksEachStatisticAmongTheSeasonsTeams) {
+  Play({.screen = kScreenTeamRank, .prepare = Before<kScreenTeamRank, TotalTheSeason, kModeSeason>},
+       [] {
+         using namespace layouts::teamrank;
+         using testing::ElementsAre;
+         std::vector<SETEAM> teams;
+         {
+           const ScopedLock lock(FELOCK);
+           teams = TeamsInSeason(kTeamsByCodeAndCity);
+         }
+         EXPECT_EQ(TextOf(kTeam), teams[0].CITYNAME);
+         EXPECT_EQ(TextOf(kLevel), "Season");
+         EXPECT_FALSE(CanClick(kLevel));
+         EXPECT_FALSE(CanClick(kYear));
+         EXPECT_THAT(Row(kGrid, 0), ElementsAre("Points For", "990", "1st"));
+         // The team that has not played has allowed the fewest points.
+         EXPECT_THAT(Row(kGrid, 1), ElementsAre("Points Against", "500", "2nd"));
+         Shot("team_rank");
+         for (const char* rank : {"1st", "1st", "4th"}) {
+           ClickNext(kTeam);
+           EXPECT_EQ(Row(kGrid, 0)[2], rank);
+         }
+         EXPECT_EQ(Row(kGrid, 1)[2], "5th");
+         for (int step = 0; step < 4; ++step) ClickPrevious(kTeam);
+         EXPECT_EQ(TextOf(kTeam), teams.back().CITYNAME);
+         EXPECT_THAT(Row(kGrid, 0), ElementsAre("Points For", "N/A", "N/A"));
+       });
+}
+
+// A franchise in its fourth season: the last three from the careers.
+void FranchiseHistory() {
+  PlayTwoSeasons();
+  feglobal.leaguekind = kLeagueFranchise;
+}
+
+TEST(TeamRank, ShowsAPastSeasonOfAFranchiseAndItsPlayoffs) {
+  Play({.language = kGerman,
+        .screen = kScreenTeamRank,
+        .prepare = Before<kScreenTeamRank, FranchiseHistory, kModeFranchise>},
+       [] {
+         using namespace layouts::teamrank;
+         SETEAM team;
+         SETMCAREER season, playoffs;
+         {
+           const ScopedLock lock(FELOCK);
+           team = TeamsInSeason(kTeamsByCodeAndCity)[0];
+           season = CareerOf(team.TEAMNUM, kCopiedYear, 0);
+           playoffs = CareerOf(team.TEAMNUM, kCopiedYear, 1);
+         }
+         EXPECT_EQ(TextOf(kYear), "2002 / 2003");
+         EXPECT_FALSE(CanClick(kLevel));
+         ClickNext(kYear);
+         EXPECT_EQ(TextOf(kYear), "1999 / 2000");
+         EXPECT_TRUE(CanClick(kLevel));
+         EXPECT_EQ(Row(kGrid, 0)[1], std::to_string(season.stats.PTSFOR));
+         Shot("team_rank_german");
+         ClickNext(kLevel);
+         EXPECT_EQ(TextOf(kLevel), "Play-off");
+         if (playoffs.PORESULT == 0) {
+           EXPECT_EQ(Row(kGrid, 0)[2], "k. A.");
+         } else {
+           EXPECT_EQ(Row(kGrid, 0)[1], std::to_string(playoffs.stats.PTSFOR));
+           EXPECT_NE(Row(kGrid, 0)[2], "k. A.");
+         }
+         ClickPrevious(kYear);
+         EXPECT_EQ(TextOf(kYear), "2002 / 2003");
+         EXPECT_EQ(TextOf(kLevel), "Saison");
+       });
+}
+
+// The first team by city has its best scorer behind three of other teams, two of whom share
+// second place; nobody else has played.
+constexpr int kLeadersPoints[] = {100, 80, 80};
+constexpr int kBestOfTheTeam = 70;
+
+void ScoreTheSeason() {
+  se_playr_bind_level(kSeasonLevel);
+  const int16_t team = TeamsInSeason(kTeamsByCity)[0].TEAMNUM;
+  std::vector<std::pair<int16_t, int16_t>> players;  // id and team
+  league::ForEveryPlayer([&](league::Table&) {
+    SEPLAYER player;
+    se_playr_read_record(&player);
+    if (player.INSEASON) players.emplace_back(player.PLAYERID, player.TEAM);
+  });
+  int others = 0, own = 0;
+  for (const auto& [id, of] : players) {
+    int points = 0;
+    if (of == team)
+      points = own++ == 0 ? kBestOfTheTeam : 10;
+    else if (others < std::ssize(kLeadersPoints))
+      points = kLeadersPoints[others++];
+    league::EditPlayer(id, [&](SEPLAYER& player) {
+      player.stats = {};
+      player.GAMES = points ? 10 : 0;
+      player.stats.FGMADE = static_cast<int16_t>(points / 2);
+      player.stats.FGATTEMPTS = static_cast<int16_t>(points);
+      player.stats.MINUTES = points ? 200 : 0;
+    });
+  }
+}
+
+TEST(TeamLeaders, ShowTheTeamsBestInEachStatisticWithHisPlaceInTheLeague) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenTeamLeaders,
+          .prepare = Before<kScreenTeamLeaders, ScoreTheSeason, kModeSeason>},
+         [language] {
+           using namespace layouts::tleaders;
+           using testing::ElementsAre;
+           const bool english = language == kEnglish;
+           EXPECT_FALSE(CanClick(kLevel));
+           const std::vector<std::string> points = Row(kGrid, 0);
+           EXPECT_EQ(points[0], english ? "Points" : "Punkte");
+           EXPECT_EQ(points[3], std::to_string(kBestOfTheTeam));
+           EXPECT_EQ(points[4], "4");
+           EXPECT_THAT(Row(kGrid, 2), ElementsAre(english ? "Field Goals Made" : "Feldk\xF6rbe",
+                                                  testing::_, testing::_, testing::_, "4"));
+           Shot(english ? "team_leaders" : "team_leaders_german");
+           if (!english) return;
+           EXPECT_EQ(TextOf(kYear), "1999/2000");
+           ClickNext(kTeam);
+           EXPECT_NE(Row(kGrid, 0)[4], "4");
+         });
+  }
+}
+
+// The first home game of the first team by city was won in overtime.
+void PlayAGame() {
+  feglobal.gamesperteam = 82;
+  se_sched_filter("%s", "");
+  if (se_sched_count() == 0) se_sched_new_season();
+  const SETEAM team = TeamsInSeason(kTeamsByCity)[0];
+  se_sched_filter("HOME_TEAM = %d", team.TEAMNUM);
+  se_sched_sort(kGamesByDate);
+  SESCHED game;
+  se_sched_goto_nth(0);
+  se_sched_read_record(&game);
+  MATCHSETUP.home_team = team;
+  std::strcpy(MATCHSETUP.game_date, game.DATE);
+  TEAMRECS[0].score = 101;
+  TEAMRECS[1].score = 99;
+  MATCHGLOBALS.overtimes = 1;
+  GAME_SaveResults();
+  MATCHSETUP.selteam = team.TEAMNUM;
+}
+
+TEST(MatchReview, ListsTheTeamsGamesAndTheSeasonSeries) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenMatchupReview,
+          .prepare = Before<kScreenMatchupReview, PlayAGame, kModeSeason>},
+         [language] {
+           using namespace layouts::matchrev;
+           const bool english = language == kEnglish;
+           std::vector<SETEAM> teams;
+           std::vector<SESCHED> games;
+           {
+             const ScopedLock lock(FELOCK);
+             teams = TeamsInSeason(kTeamsByCity);
+             se_sched_filter("HOME_TEAM = %d .OR. AWAY_TEAM = %d", teams[0].TEAMNUM,
+                             teams[0].TEAMNUM);
+             se_sched_sort(kGamesByDate);
+             for (int row = 0; row < se_sched_count(); ++row) {
+               SESCHED game;
+               se_sched_goto_nth(row);
+               se_sched_read_record(&game);
+               games.push_back(game);
+             }
+           }
+           EXPECT_EQ(TextOf(kTeam), teams[0].CITYNAME);
+           EXPECT_EQ(TextOf(kOpponent), english ? "Entire League" : "Gesamte Liga");
+           ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), std::ssize(games));
+           const auto played =
+               std::ranges::find_if(games, [](const SESCHED& game) { return game.PLAYED != 0; });
+           ASSERT_NE(played, games.end());
+           const std::vector<std::string> row =
+               Row(kGrid, static_cast<int>(played - games.begin()));
+           EXPECT_EQ(row[1], teams[0].CITYNAME);
+           EXPECT_EQ(row[3], english ? "101-99 (OT)" : "101-99 (V)");
+           EXPECT_EQ(row[4], english ? "W" : "S");
+           const std::vector<std::string> later = Row(kGrid, std::ssize(games) - 1);
+           EXPECT_EQ(later[3], english ? "N/A" : "k. A.");
+           Shot(english ? "match_review" : "match_review_german");
+           if (!english) return;
+
+           // The series with the opponent of that game, stepping round from the entire league.
+           ClickNext(kOpponent);
+           EXPECT_EQ(TextOf(kOpponent), teams[1].CITYNAME);
+           ClickPrevious(kOpponent);
+           ClickPrevious(kOpponent);
+           EXPECT_EQ(TextOf(kOpponent), teams.back().CITYNAME);
+           ClickNext(kOpponent);
+           EXPECT_EQ(TextOf(kOpponent), "Entire League");
+           // The team's arrows pass over the opponent.
+           ClickPrevious(kOpponent);
+           ClickNext(kTeam);
+           EXPECT_EQ(TextOf(kTeam), teams[1].CITYNAME);
+           ClickPrevious(kTeam);
+           ClickPrevious(kTeam);
+           EXPECT_EQ(TextOf(kTeam), teams[teams.size() - 2].CITYNAME);
+         });
+  }
+}

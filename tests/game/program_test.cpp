@@ -124,7 +124,7 @@ TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
   // The showcase leads to the title card, which this run leaves out.
   const auto without_card = [] { SCREEN_SetEntry(kScreenGameIntro, nullptr); };
   Play(Plain({.driver = GetParam(), .screen = kScreenStandings, .prepare = without_card}), [] {
-    for (const int dead : {+kScreenTeamRecords, 200}) {
+    for (const int dead : {+kScreenExtras, 200}) {
       GoTo(dead);
       player::WaitForScreen(kScreenStandings);
       EXPECT_EQ(SCREEN_GetPrevious(), kScreenGameSetup);

@@ -12,6 +12,7 @@
 #include "game/screens/league/draft_lottery.h"
 #include "game/screens/league/draft_order.h"
 #include "game/screens/league/report_card_screen.h"
+#include "game/screens/league/stats/stats_entries.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
@@ -41,6 +42,10 @@ constexpr Row kScreens[] = {
     {kScreenStatCalculator, PLYRCALC_Enter},
     {kScreenReportCard, REPORTCARD_Enter},
     {kScreenLeagueLeaders, LLEADERS_Enter},
+    {kScreenTeamRecords, DECADE_Enter},
+    {kScreenTeamRank, TEAMRANK_Enter},
+    {kScreenTeamLeaders, TLEADERS_Enter},
+    {kScreenMatchupReview, MATCHREV_Enter},
     {kScreenDetails, DETAILS_Enter},
     {kScreenPracticeSetup, PRACTICE_Enter},
     {kScreenOneOnOneSetup, ONEONONE_Enter},

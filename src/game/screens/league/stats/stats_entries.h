@@ -1,0 +1,15 @@
+// The league's statistics screens that show one team, its games and its seasons.
+#pragma once
+
+// Every completed season of a team: games, record, place by winning percentage and playoffs.
+void DECADE_Enter();
+
+// A team's place in the league in fifteen of its statistics, for a season or its playoffs.
+void TEAMRANK_Enter();
+
+// For one team its best player in each of the league leaders' statistics, and his place in the
+// league.
+void TLEADERS_Enter();
+
+// One team's games of the season, played or not, or only those against one opponent.
+void MATCHREV_Enter();
