@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/driver/game_run.h"
+#include "game/frontend/colours.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/grid.h"
 #include "game/frontend/layout/popup.h"
@@ -10,6 +11,7 @@
 #include "game/league/engine.h"
 #include "game/league/season/new_season.h"
 #include "game/league/tables/careers.h"
+#include "game/league/tables/news.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/schedule.h"
 #include "game/league/tables/teams.h"
@@ -19,11 +21,13 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
+#include "layouts/aaglance.h"
 #include "layouts/decade.h"
 #include "layouts/lleaders.h"
 #include "layouts/matchrev.h"
 #include "layouts/teamrank.h"
 #include "layouts/tleaders.h"
+#include "layouts/tprogres.h"
 
 namespace {
 
@@ -179,6 +183,7 @@ void PlayTwoSeasons() {
   }
   AppendSeason(2000, engine.first_all_stars, Record(82, 0), Record(0, 0));
   feglobal.seasonyear = 2002;
+  feglobal.seasonindex = 3;
 }
 
 // Readies the league under FELOCK as the screen is entered, in the game mode given.
@@ -472,6 +477,166 @@ TEST(MatchReview, ListsTheTeamsGamesAndTheSeasonSeries) {
            ClickPrevious(kTeam);
            ClickPrevious(kTeam);
            EXPECT_EQ(TextOf(kTeam), teams[teams.size() - 2].CITYNAME);
+         });
+  }
+}
+
+// The pixels of the graph in a line's colour.
+int PixelsOf(const platform::Frame& frame, RECT graph, const char* colour) {
+  const uint32_t argb = VOColour_Get(colour);
+  const uint16_t pixel = static_cast<uint16_t>((argb >> 19 & 0x1F) << 11 |
+                                               (argb >> 10 & 0x3F) << 5 | (argb >> 3 & 0x1F));
+  int count = 0;
+  for (int y = graph.top; y < graph.bottom; ++y)
+    for (int x = graph.left; x < graph.right; ++x) count += frame.at(x, y) == pixel;
+  return count;
+}
+
+TEST(TeamProgress, DrawsThePlacesOfTheSeasonsAndListsTheirRecords) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenTeamProgress,
+          .prepare = Before<kScreenTeamProgress, FranchiseHistory, kModeFranchise>},
+         [language] {
+           using namespace layouts::tprogres;
+           using testing::ElementsAre;
+           SETEAM team;
+           SETMCAREER first, second;
+           {
+             const ScopedLock lock(FELOCK);
+             team = TeamsInSeason(kTeamsByCodeAndCity)[0];
+             first = CareerOf(team.TEAMNUM, 1999, 0);
+             second = CareerOf(team.TEAMNUM, 2000, 0);
+           }
+           const auto record = [](const SETMCAREER& season) {
+             return std::to_string(season.stats.Wins()) + "-" +
+                    std::to_string(season.stats.Losses());
+           };
+           EXPECT_EQ(TextOf(kTeam), team.CITYNAME);
+           ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 4);
+           EXPECT_EQ(Row(kGrid, 0)[0], "99/00");
+           EXPECT_EQ(Row(kGrid, 0)[1], std::to_string(first.stats.GAMES));
+           EXPECT_EQ(Row(kGrid, 0)[2], record(first));
+           EXPECT_EQ(Row(kGrid, 1)[2], record(second));
+           EXPECT_EQ(Row(kGrid, 3)[0], "02/03");
+           WaitForFrames(2);
+           const RECT graph = RectOf(kGraph);
+           EXPECT_GT(PixelsOf(Shot(language == kEnglish ? "team_progress" : "team_progress_german"),
+                              graph, "COLOUR_GRAPH_RED"),
+                     0);
+           if (language != kEnglish) return;
+           // Without the points scored the other lines stay.
+           Click(kPointsForBox);
+           WaitForFrames(2);
+           platform::Frame frame = Shot("team_progress_without_points");
+           EXPECT_EQ(PixelsOf(frame, graph, "COLOUR_GRAPH_RED"), 0);
+           EXPECT_GT(PixelsOf(frame, graph, "COLOUR_GRAPH_WHITE"), 0);
+         });
+  }
+}
+
+// The news of November 1999, and one of the day before the season.
+void MakeNews() {
+  feglobal.seasonyear = 1999;
+  std::strcpy(feglobal.curdate, "19991120");
+  const std::vector<SETEAM> teams = TeamsInSeason(kTeamsByCity);
+  std::vector<SEPLAYER> players;
+  se_playr_bind_level(kSeasonLevel);
+  league::ForEveryPlayer([&](league::Table&) {
+    SEPLAYER player;
+    se_playr_read_record(&player);
+    if (player.INSEASON && players.size() < 3) players.push_back(player);
+  });
+  se_dailynews_clear();
+  const StreakNews streak = {teams[0].TEAMNUM, 1, 6};
+  se_dailynews_add(kStreakNews, &streak, "19991112");
+  TransactionNews trade{};
+  trade.TEAMNUM1 = teams[1].TEAMNUM;
+  trade.TEAMNUM2 = teams[2].TEAMNUM;
+  trade.NUMPLYRS2 = 2;
+  trade.players2[0] = players[0].PLAYERID;
+  trade.players2[1] = players[1].PLAYERID;
+  se_dailynews_add(kTransactionNews, &trade, "19991114");
+  const AwardNews award = {players[2].PLAYERID, -1};
+  se_dailynews_add(kMonthlyAwardNews, &award, "19991130");
+  se_dailynews_add(kStreakNews, &streak, "19991031");
+}
+
+// The items of the grid, each joined from its lines: its date, and its text.
+std::vector<std::pair<std::string, std::string>> Items(int object) {
+  std::vector<std::pair<std::string, std::string>> items;
+  bool open = false;
+  for (int row = 0; row < VOCT_GridGetRowCount(WindowOf(object)); ++row) {
+    const std::vector<std::string> line = Row(object, row);
+    if (line[1].empty()) {
+      EXPECT_TRUE(open) << row;
+      open = false;
+      continue;
+    }
+    if (open) {
+      EXPECT_EQ(line[0], "") << row;
+      EXPECT_EQ(line[1][0], ' ') << row;
+      items.back().second += line[1];
+    } else {
+      items.emplace_back(line[0], line[1]);
+    }
+    open = true;
+  }
+  EXPECT_FALSE(open);
+  return items;
+}
+
+TEST(AtAGlance, TellsTheMonthsNewsInSentences) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenAtAGlance,
+          .prepare = Before<kScreenAtAGlance, MakeNews, kModeSeason>},
+         [language] {
+           using namespace layouts::aaglance;
+           const bool english = language == kEnglish;
+           std::vector<SETEAM> teams;
+           std::vector<std::string> names;
+           {
+             const ScopedLock lock(FELOCK);
+             teams = TeamsInSeason(kTeamsByCity);
+             se_playr_bind_level(kSeasonLevel);
+             league::ForEveryPlayer([&](league::Table&) {
+               SEPLAYER player;
+               se_playr_read_record(&player);
+               if (player.INSEASON && names.size() < 3)
+                 names.push_back(std::string(player.FNAME) + " " + player.NAME);
+             });
+           }
+           EXPECT_EQ(TextOf(kMonth), english ? "November" : "November");
+           const auto items = Items(kGrid);
+           ASSERT_EQ(items.size(), 3u);
+           EXPECT_EQ(items[0].first, english ? "11/12/1999" : "12.11.1999");
+           EXPECT_NE(items[0].second.find(teams[0].TEAMNAME), std::string::npos);
+           EXPECT_NE(items[0].second.find('6'), std::string::npos);
+           // Side 1 gave nobody.
+           const std::string given = names[0] + (english ? ", and " : ", und ") + names[1];
+           EXPECT_EQ(items[1].second, english
+                                          ? "The " + std::string(teams[2].TEAMNAME) + " sent " +
+                                                given + " to the " + teams[1].TEAMNAME + "."
+                                          : "Die " + std::string(teams[2].TEAMNAME) + " geben " +
+                                                given + " an die " + teams[1].TEAMNAME + " ab.");
+           EXPECT_NE(items[2].second.find(names[2]), std::string::npos);
+           Shot(english ? "at_a_glance" : "at_a_glance_german");
+           if (!english) return;
+
+           ClickPrevious(kDay);
+           EXPECT_EQ(TextOf(kDay), "30");
+           ASSERT_EQ(Items(kGrid).size(), 1u);
+           ClickPrevious(kMonth);
+           EXPECT_EQ(TextOf(kMonth), "Off-season");
+           EXPECT_FALSE(CanClick(kDay));
+           EXPECT_EQ(Items(kGrid)[0].first, "Off-season");
+           ClickNext(kMonth);
+           EXPECT_EQ(TextOf(kDay), "All days");
+           for (const int box :
+                {kTransactionsBox, kInjuriesBox, kStreaksBox, kMonthlyAwardsBox, kWeeklyAwardsBox})
+             Click(box);
+           EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 0);
          });
   }
 }

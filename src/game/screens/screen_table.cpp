@@ -46,6 +46,8 @@ constexpr Row kScreens[] = {
     {kScreenTeamRank, TEAMRANK_Enter},
     {kScreenTeamLeaders, TLEADERS_Enter},
     {kScreenMatchupReview, MATCHREV_Enter},
+    {kScreenTeamProgress, TPROGRES_Enter},
+    {kScreenAtAGlance, AAGLANCE_Enter},
     {kScreenDetails, DETAILS_Enter},
     {kScreenPracticeSetup, PRACTICE_Enter},
     {kScreenOneOnOneSetup, ONEONONE_Enter},

@@ -13,3 +13,9 @@ void TLEADERS_Enter();
 
 // One team's games of the season, played or not, or only those against one opponent.
 void MATCHREV_Enter();
+
+// How a team's place in five statistics moved over the seasons, as lines, with its records.
+void TPROGRES_Enter();
+
+// The league's news of a month or a day: transactions, injuries, streaks and awards, as sentences.
+void AAGLANCE_Enter();

@@ -13,11 +13,17 @@ void STATS_LeaveTables(int choice) {
   if (choice == kChoiceGameSetup) se_reset_mode_database();
 }
 
-void STATS_AddColumn(lminst* layout, int grid, int id, int alignment, const char* title,
-                     CellCallback cell) {
+GridColumnDefinition STATS_Column(int alignment) {
   constexpr int kLineHeight = 15;
   GridColumnDefinition column = TableColumn(alignment);
   column.line_height = kLineHeight;
+  column.current_text_colour = COLOURCACHE.text1;
+  return column;
+}
+
+void STATS_AddColumn(lminst* layout, int grid, int id, int alignment, const char* title,
+                     CellCallback cell) {
+  const GridColumnDefinition column = STATS_Column(alignment);
   LAYMAN_AddGridColumn(layout, grid, id, &column, title, cell);
 }
 

@@ -26,7 +26,9 @@ void STATS_OnToolBarTarget(int target) {
                       kWipeOutToLeft);
 }
 
-// A column of a table in the screens' look, its rows 15 pixels high.
+// A column of a table in the screens' look, its rows 15 pixels high, the current row's text in the
+// first text colour.
+GridColumnDefinition STATS_Column(int alignment);
 void STATS_AddColumn(lminst* layout, int grid, int id, int alignment, const char* title,
                      CellCallback cell);
 
