@@ -11,6 +11,7 @@
 #include "game/league/engine.h"
 #include "game/league/season/new_season.h"
 #include "game/league/tables/careers.h"
+#include "game/league/tables/game_results.h"
 #include "game/league/tables/news.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/schedule.h"
@@ -25,6 +26,7 @@
 #include "layouts/decade.h"
 #include "layouts/lleaders.h"
 #include "layouts/matchrev.h"
+#include "layouts/teamnote.h"
 #include "layouts/teamrank.h"
 #include "layouts/tleaders.h"
 #include "layouts/tprogres.h"
@@ -639,4 +641,99 @@ TEST(AtAGlance, TellsTheMonthsNewsInSentences) {
            EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 0);
          });
   }
+}
+
+// The shipped league's stored games of a team, as it saw them.
+struct Tally {
+  int wins = 0, losses = 0, home_wins = 0, home_losses = 0, home_games = 0;
+};
+
+Tally TallyGames(int16_t team) {
+  Tally tally;
+  se_gmresult_filter("HOMETEAM=%d .OR. AWAYTEAM=%d", team, team);
+  league::GameResults().ForEachRow([&] {
+    SEGMRESULT game;
+    se_gmresult_read_record(&game);
+    const bool home = game.HOMETEAM == team;
+    const bool won = home ? game.HOMESCORE > game.AWAYSCORE : game.HOMESCORE <= game.AWAYSCORE;
+    ++(won ? tally.wins : tally.losses);
+    if (home) ++(won ? tally.home_wins : tally.home_losses);
+    tally.home_games += home;
+  });
+  return tally;
+}
+
+std::string RecordText(int wins, int losses) {
+  return std::to_string(wins) + "-" + std::to_string(losses);
+}
+
+void AsShipped() {}
+
+TEST(TeamNotes, SumUpTheStoredGamesOfATeamAndListThem) {
+  Play({.screen = kScreenTeamAnalysis,
+        .prepare = Before<kScreenTeamAnalysis, AsShipped, kModeSeason>},
+       [] {
+         using namespace layouts::teamnote;
+         SETEAM team;
+         Tally tally;
+         int first_year;
+         {
+           const ScopedLock lock(FELOCK);
+           team = TeamsByCity()[0];
+           tally = TallyGames(team.TEAMNUM);
+           first_year = engine.first_result_year;
+         }
+         EXPECT_EQ(TextOf(kTeam), team.CITYNAME);
+         EXPECT_EQ(TextOf(layouts::teamnote::kSeason), "All seasons");
+         EXPECT_EQ(Row(kSummaryGrid, 1)[0], "Overall: " + RecordText(tally.wins, tally.losses));
+         EXPECT_EQ(Row(kSummaryGrid, 2)[0],
+                   "At home: " + RecordText(tally.home_wins, tally.home_losses));
+         EXPECT_EQ(Row(kSummaryGrid, 0)[0], "Record");
+         Shot("team_notes");
+
+         // Home games only: the away lines have nothing to say.
+         ClickNext(kHomeAway);
+         EXPECT_EQ(TextOf(kHomeAway), "Home");
+         EXPECT_EQ(Row(kSummaryGrid, 3)[0], "Away: -");
+         const std::string home = "Overall: " + RecordText(tally.home_wins, tally.home_losses);
+         WaitUntil("the home games", [&] { return Row(kSummaryGrid, 1)[0] == home; });
+         EXPECT_EQ(Row(kSummaryGrid, 16)[0], "Biggest away win: -");
+
+         ClickNext(layouts::teamnote::kSeason);
+         char season[16];
+         std::snprintf(season, sizeof season, "%d/%02d", first_year, (first_year + 1) % 100);
+         EXPECT_EQ(TextOf(layouts::teamnote::kSeason), season);
+         ClickPrevious(layouts::teamnote::kSeason);
+         ClickPrevious(kView);
+         EXPECT_EQ(TextOf(kView), "Game list");
+         ClickPrevious(layouts::teamnote::kSeason);
+         WaitUntil("the list of the last season", [] {
+           return VOCT_GridGetRowCount(WindowOf(kGames)) > 0 &&
+                  VOCT_GridGetRowCount(WindowOf(kGames)) < 82;
+         });
+         // Points for, from the most.
+         OnWindowThread([] {
+           const ScopedLock lock(FELOCK);
+           KOVDGRIDDATA* grid = VOCT_GridGetRecord(WindowOf(kGames));
+           for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns))
+             if (column->id == 11) grid->click_callback(grid, column, -1, WM_LBUTTONDOWN);
+         });
+         const int rows = VOCT_GridGetRowCount(WindowOf(kGames));
+         const auto points = [](int row) { return std::stoi(Row(kGames, row)[8]); };
+         EXPECT_GE(points(0), points(rows - 1));
+         EXPECT_EQ(Row(kGames, 0)[7], "Home");
+         Shot("team_notes_games");
+       });
+}
+
+TEST(TeamNotes, SpeakGerman) {
+  Play({.language = kGerman,
+        .screen = kScreenTeamAnalysis,
+        .prepare = Before<kScreenTeamAnalysis, AsShipped, kModeSeason>},
+       [] {
+         using namespace layouts::teamnote;
+         EXPECT_EQ(TextOf(layouts::teamnote::kSeason), "Alle Saisons");
+         EXPECT_EQ(Row(kSummaryGrid, 0)[0], "Bilanz");
+         Shot("team_notes_german");
+       });
 }

@@ -48,6 +48,7 @@ constexpr Row kScreens[] = {
     {kScreenMatchupReview, MATCHREV_Enter},
     {kScreenTeamProgress, TPROGRES_Enter},
     {kScreenAtAGlance, AAGLANCE_Enter},
+    {kScreenTeamAnalysis, TEAMNOTE_Enter},
     {kScreenDetails, DETAILS_Enter},
     {kScreenPracticeSetup, PRACTICE_Enter},
     {kScreenOneOnOneSetup, ONEONONE_Enter},

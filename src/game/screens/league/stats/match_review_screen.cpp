@@ -29,22 +29,12 @@ namespace {
 
 using namespace layouts::matchrev;
 
-constexpr int16_t kEntireLeague = -1;
-
 enum Column { kDateColumn, kHomeColumn, kAwayColumn, kScoreColumn, kResultColumn, kTimeColumn };
 constexpr const char* kColumnTitles[] = {"TXT_DATE",  "TXT_HOME",   "TXT_AWAY",
                                          "TXT_SCORE", "TXT_RESULT", "TXT_TIME"};
 
-struct Option {
-  int16_t number;
-  std::string city;
-};
-
 struct MatchReview {
-  std::vector<Option> league;            // the in-season teams by city
-  SETEAM team{}, opponent{};             // the opponent's number is kEntireLeague for none
-  std::vector<Option> teams, opponents;  // what the two buttons offer now
-  std::vector<const char*> team_names, opponent_names;
+  TeamAndOpponent sides;  // of the season's teams
   std::vector<SESCHED> games;
   char banner[80] = "";  // the banner keeps it
 };
@@ -53,41 +43,18 @@ MatchReview* g_review;  // under FELOCK
 void MATCHREV_Exit(int choice);
 Screen g_screen({.name = "matchrev", .on_exit = MATCHREV_Exit, .next_screen = STATS_NextScreen});
 
+// A team outside the season, as a schedule may have, is read.
 const char* CityOf(int16_t number) {
-  for (const Option& option : g_review->league)
-    if (option.number == number) return option.city.c_str();
+  if (const char* city = g_review->sides.CityOf(number); *city) return city;
   static SETEAM team;
   team = {};
   league::ReadTeam(number, &team);
   return team.CITYNAME;
 }
 
-// The team cannot be its own opponent: each button offers the teams but the other's, and the
-// opponent's ends with the entire league.
-void BuildOptions() {
-  MatchReview& review = *g_review;
-  review.teams.clear();
-  review.opponents.clear();
-  for (const Option& option : review.league) {
-    if (option.number != review.opponent.TEAMNUM) review.teams.push_back(option);
-    if (option.number != review.team.TEAMNUM) review.opponents.push_back(option);
-  }
-  review.opponents.push_back({kEntireLeague, TEXT_Get("TXT_ENTIRE_LEAGUE")});
-  review.team_names.clear();
-  review.opponent_names.clear();
-  for (const Option& option : review.teams) review.team_names.push_back(option.city.c_str());
-  for (const Option& option : review.opponents)
-    review.opponent_names.push_back(option.city.c_str());
-}
-
-int PlaceOf(const std::vector<Option>& options, int16_t number) {
-  const auto found = std::ranges::find(options, number, &Option::number);
-  return found == options.end() ? 0 : static_cast<int>(found - options.begin());
-}
-
 // The team's games in the order of their dates and starting times, or only its season series.
 void FilterSchedule() {
-  const int16_t team = g_review->team.TEAMNUM, opponent = g_review->opponent.TEAMNUM;
+  const int16_t team = g_review->sides.team.TEAMNUM, opponent = g_review->sides.opponent.TEAMNUM;
   if (opponent == kEntireLeague)
     se_sched_filter("HOME_TEAM = %d .OR. AWAY_TEAM = %d", team, team);
   else
@@ -124,7 +91,7 @@ const char* MATCHREV_ColDispFunc(KOVDGRIDDATA*, VODGRIDCOLUMN* column, int row) 
       if (!game.PLAYED) return TEXT_Get("GLOBALTXT_NA");
       // Equal scores, which a finished game never has, go to the away side.
       const bool home_won = game.HOME_SCORE > game.AWAY_SCORE;
-      const bool at_home = game.HOME_TEAM == g_review->team.TEAMNUM;
+      const bool at_home = game.HOME_TEAM == g_review->sides.team.TEAMNUM;
       return TEXT_Get(home_won == at_home ? "TXT_W" : "TXT_L");
     }
     case kTimeColumn: return LOCALE_FormatClock(text, game.TIME_H, game.TIME_M);
@@ -136,48 +103,32 @@ Selector TeamButton();
 Selector OpponentButton();
 
 void Refresh() {
+  const TeamAndOpponent& sides = g_review->sides;
   LAYMAN_SetGridRowCount(g_screen, kGrid, std::ssize(g_review->games));
   LAYMAN_SetGridTopRow(g_screen, kGrid, 0);
   LAYMAN_MarkGridDirty(g_screen, kGrid);
-  LAYMAN_SetLogo(g_screen, kTeamLogo, &g_review->team);
-  const bool league = g_review->opponent.TEAMNUM == kEntireLeague;
-  LAYMAN_SetLogo(g_screen, kOpponentLogo, league ? nullptr : &g_review->opponent);
+  LAYMAN_SetLogo(g_screen, kTeamLogo, &sides.team);
+  LAYMAN_SetLogo(g_screen, kOpponentLogo, sides.HasOpponent() ? &sides.opponent : nullptr);
   TeamButton().Show(g_screen);
   OpponentButton().Show(g_screen);
 }
 
-void Choose(SETEAM& side, int16_t number) {
+template <void (TeamAndOpponent::*kChoose)(int)>
+void Choose(int place) {
   {
     const ScopedLock lock(FELOCK);
-    side = {};
-    if (number == kEntireLeague)
-      side.TEAMNUM = kEntireLeague;
-    else
-      league::ReadTeam(number, &side);
+    (g_review->sides.*kChoose)(place);
     FilterSchedule();
-    BuildOptions();
   }
   Refresh();
 }
 
 Selector TeamButton() {
-  return {kTeam,
-          kTeamList,
-          g_review->team_names,
-          PlaceOf(g_review->teams, g_review->team.TEAMNUM),
-          [](int place) { Choose(g_review->team, g_review->teams[place].number); },
-          0,
-          VOLISTSTYLE_TEXTS};
+  return g_review->sides.TeamButton(kTeam, kTeamList, Choose<&TeamAndOpponent::ChooseTeam>);
 }
-
 Selector OpponentButton() {
-  return {kOpponent,
-          kOpponentList,
-          g_review->opponent_names,
-          PlaceOf(g_review->opponents, g_review->opponent.TEAMNUM),
-          [](int place) { Choose(g_review->opponent, g_review->opponents[place].number); },
-          0,
-          VOLISTSTYLE_TEXTS};
+  return g_review->sides.OpponentButton(kOpponent, kOpponentList,
+                                        Choose<&TeamAndOpponent::ChooseOpponent>);
 }
 
 void MATCHREV_OnMultiButton(KOVMLTIBUTDATA* button, int code) {
@@ -209,27 +160,16 @@ void CreateGrid() {
 void MATCHREV_Exit(int choice) {
   LAYMAN_DetachSliderKeys(g_screen, kSlider);
   const ScopedLock lock(FELOCK);
-  MATCHSETUP.selteam = g_review->team.TEAMNUM;
+  MATCHSETUP.selteam = g_review->sides.team.TEAMNUM;
   delete std::exchange(g_review, nullptr);
   STATS_LeaveTables(choice);
 }
 
 // Under FELOCK. A chosen team outside the season gives way to the first of the league.
 void Start() {
-  MatchReview& review = *g_review;
-  se_teams_filter("INSEASON > 0");
-  se_teams_sort(-1, kTeamsByCity, 0);
-  for (const SETEAM& team : TeamsInOrder()) review.league.push_back({team.TEAMNUM, team.CITYNAME});
+  g_review->sides.Read("INSEASON > 0", MATCHSETUP.selteam);
   se_sched_sort(kGamesByDate);
-  const bool in_season =
-      std::ranges::find(review.league, MATCHSETUP.selteam, &Option::number) != review.league.end();
-  const int16_t team = in_season               ? MATCHSETUP.selteam
-                       : review.league.empty() ? int16_t{0}
-                                               : review.league.front().number;
-  league::ReadTeam(team, &review.team);
-  review.opponent.TEAMNUM = kEntireLeague;
   FilterSchedule();
-  BuildOptions();
 }
 
 }  // namespace
@@ -247,7 +187,7 @@ void MATCHREV_Enter() {
   LAYMAN_CreateBanner(g_screen, kTitle, banner);
   TeamButton().Create(g_screen, MATCHREV_OnMultiButton);
   OpponentButton().Create(g_screen, MATCHREV_OnMultiButton);
-  LAYMAN_CreateLogo(g_screen, kTeamLogo, nullptr, &g_review->team, nullptr);
+  LAYMAN_CreateLogo(g_screen, kTeamLogo, nullptr, &g_review->sides.team, nullptr);
   LAYMAN_CreateLogo(g_screen, kOpponentLogo, nullptr, nullptr, nullptr);
   LAYMAN_CreateGenericArt(g_screen, kVersus, 0, nullptr);
   CreateGrid();

@@ -19,3 +19,7 @@ void TPROGRES_Enter();
 
 // The league's news of a month or a day: transactions, injuries, streaks and awards, as sentences.
 void AAGLANCE_Enter();
+
+// A team's stored games, narrowed by season, opponent, kind, place, month and weekday: its records,
+// streaks and best and worst games, or the list of the games.
+void TEAMNOTE_Enter();

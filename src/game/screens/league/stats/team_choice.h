@@ -29,6 +29,36 @@ struct TeamChoice {
   Selector Button(int object, int anchor, void (*choose)(int place)) const;
 };
 
+constexpr int16_t kEntireLeague = -1;
+
+// A team and its opponent, each chosen among the teams but the other; the opponent may also be the
+// entire league, which its button offers last.
+struct TeamAndOpponent {
+  struct Option {
+    int16_t number;
+    std::string city;
+  };
+  std::vector<Option> league;  // by city
+  SETEAM team{}, opponent{};   // the opponent's number is kEntireLeague for none
+  std::vector<Option> teams, opponents;
+  std::vector<const char*> team_names, opponent_names;
+
+  // Under FELOCK: the teams under the filter, by city. The team is `wanted` when that is among
+  // them, else the first; there is no opponent.
+  void Read(const char* filter, int16_t wanted);
+  // Under FELOCK: the team, or the opponent, at that place of its button's list.
+  void ChooseTeam(int place);
+  void ChooseOpponent(int place);
+
+  bool HasOpponent() const { return opponent.TEAMNUM != kEntireLeague; }
+  const char* CityOf(int16_t number) const;
+  Selector TeamButton(int object, int anchor, void (*choose)(int place)) const;
+  Selector OpponentButton(int object, int anchor, void (*choose)(int place)) const;
+
+ private:
+  void BuildOptions();
+};
+
 // Under FELOCK: the teams of the table's order, from the first.
 std::vector<SETEAM> TeamsInOrder();
 
