@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
@@ -141,13 +142,21 @@ TEST_F(PlayerLevelTest, TheLevelFollowsThePolygonDetailAndDistanceAndTheShootout
 TEST_F(PlayerLevelTest, ABuildScalesBodyAndHandsAndTheRefereeKeepsHisOwn) {
   ACTOR actor{};
   SEPLAYER player{};
-  player.BODYTYPE = 40;
   actor.player = &player;
   g_playerSlots[2].actor = &actor;
   g_playerSlots[2].referee = false;
-  PlayerModel_SetBuild(2);
-  EXPECT_FLOAT_EQ(g_playerSlots[2].bodyscale[0], 40 * 0.33f / 8 + 0.82f);
-  EXPECT_FLOAT_EQ(g_playerSlots[2].handscale, 40 * 0.2f / 8 + 0.8f);
+  // Body types run over the whole byte, and the build stays within the model's own size.
+  const std::tuple<int, float, float> builds[] = {
+      {0, 0.82f, 0.8f},
+      {128, 0.82f + 0.33f * 128 / 255, 0.8f + 0.2f * 128 / 255},
+      {255, 1.15f, 1.f}};
+  for (const auto& [type, body, hand] : builds) {
+    player.BODYTYPE = static_cast<uint8_t>(type);
+    PlayerModel_SetBuild(2);
+    EXPECT_FLOAT_EQ(g_playerSlots[2].bodyscale[0], body) << type;
+    EXPECT_FLOAT_EQ(g_playerSlots[2].bodyscale[1], body) << type;
+    EXPECT_FLOAT_EQ(g_playerSlots[2].handscale, hand) << type;
+  }
   g_playerSlots[kRefereeSlot].actor = &actor;
   g_playerSlots[kRefereeSlot].referee = true;
   PlayerModel_SetBuild(kRefereeSlot);

@@ -136,9 +136,11 @@ void PlayerModel_SetBuild(int slot) {
     out.bodyscale[0] = out.bodyscale[1] = out.handscale = 1;
     return;
   }
-  const float b = actor->player->BODYTYPE;
-  out.bodyscale[0] = out.bodyscale[1] = b * 0.33f / 8 + 0.82f;
-  out.handscale = b * 0.2f / 8 + 0.8f;
+  // The build spans the body type's whole byte: the slightest man is 0.82 of the model's breadth,
+  // the heaviest 1.15, and an average one (128) about its own.
+  const float b = actor->player->BODYTYPE / 255.0f;
+  out.bodyscale[0] = out.bodyscale[1] = b * 0.33f + 0.82f;
+  out.handscale = b * 0.2f + 0.8f;
 }
 
 void PlayerModel_BuildPose(int slot) {
