@@ -32,3 +32,11 @@ void LLEADERS_Enter();
 
 // The dialog, over the button configuration, that chooses, creates and deletes players' profiles.
 void USERLOG_Enter();
+
+// One team's roster in its order, which the player may change; cancel undoes the visit.
+void ROSTERS_Enter();
+
+// A trade of up to three players a side, checked by the league's rules and put to the computer's
+// team; cancel undoes every trade of the visit.
+void TRADES_Enter();
+

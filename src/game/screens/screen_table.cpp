@@ -81,6 +81,8 @@ constexpr Row kScreens[] = {
     {kScreenHalftime, HALFTIME_Enter},
     {kScreenEndGame, ENDGAME_Enter},
     {kScreenEqualScore, EQSCORE_Enter},
+    {kScreenReorderRosters, ROSTERS_Enter},
+    {kScreenTrades, TRADES_Enter},
 };
 
 }  // namespace

@@ -1,0 +1,54 @@
+// What the screens that move players between and within teams share: the team multi-button that
+// steps round the listed teams and opens a list of them, and the look of a player's cells.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "controls/records.h"
+#include "game/frontend/layout/layout.h"
+#include "game/state/player.h"
+#include "game/state/team.h"
+
+namespace roster {
+
+// An unplayable player's row.
+constexpr uint32_t kUnplayableColour = 0xFFAA0000;
+
+// A grid column's id is a player text, or this plus a rating.
+constexpr int kFirstRatingColumn = 64;
+
+// How the pools of players are coded in the teams' table.
+constexpr int kFreeAgentCode = 3;
+constexpr int kRetiredCode = 5;
+constexpr int kHistoricalCode = 10;
+
+// The texts of positions 0-4, and what a player of another position shows.
+const char* PositionName(int position);
+
+// Outside a league the default league keeps what a screen changed. A save that fails says so,
+// and answers false: the screen stays, and its snapshot with it, so that cancel still undoes.
+bool SaveDefaultLeague();
+
+// The rest run under FELOCK, as the tables do.
+
+// Reads the current team with its arena.
+void ReadCurrentTeam(SETEAM* out);
+// Reads the team before (-1) or after (1) `current` in the present order, going round; the first
+// when `current` is not listed. False when no team is.
+bool StepTeam(int16_t current, int direction, SETEAM* out);
+// The n-th listed team. False when there is none.
+bool ReadNthTeam(int n, SETEAM* out);
+// The listed team of that number, or else the first. False when no team is listed.
+bool FindTeamOrFirst(int16_t number, SETEAM* out);
+
+// A player text or, from kFirstRatingColumn on, a rating; the column's title likewise.
+const char* PlayerCell(int id, SEPLAYER* player, std::span<char> text);
+const char* PlayerColumnTitle(int id);
+
+// Opens the listed teams' cities under an anchor. `prepare` (may be null) puts the list's order in
+// place before each reading; `on_pick` gets the chosen row.
+void OpenTeamList(lminst* layout, int anchor, int count, void (*prepare)(),
+                  void (*on_pick)(int anchor, int row));
+
+}  // namespace roster
