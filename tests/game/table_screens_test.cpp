@@ -175,12 +175,12 @@ TEST(OneOnOne, MarksASlotAndStartsWithBothPlayersTeams) {
   });
 }
 
-TEST(OneOnOne, KeepsAChangedPairAcrossAComparison) {
-  const auto bounce_off_the_comparison = [] {
+TEST(OneOnOne, KeepsAChangedPairAcrossAVisitToTheActivePlayersCard) {
+  const auto bounce_off_the_card = [] {
     ChooseThePair();
-    SCREEN_SetEntry(kScreenComparePlayers, Bounce<kScreenOneOnOneSetup>);
+    SCREEN_SetEntry(kScreenViewPlayer, Bounce<kScreenOneOnOneSetup>);
   };
-  Play({.screen = kScreenOneOnOneSetup, .prepare = bounce_off_the_comparison}, [] {
+  Play({.screen = kScreenOneOnOneSetup, .prepare = bounce_off_the_card}, [] {
     using namespace layouts::oneonone;
     ONEONONE_SetPlayer(/*row=*/3, /*slot=*/2);
     const std::string name = TextOf(kHomeName);
@@ -188,7 +188,7 @@ TEST(OneOnOne, KeepsAChangedPairAcrossAComparison) {
     Click(kHomePortrait);
 
     g_selectedOnArrival = 0;
-    ONEONONE_ViewExit(/*compare=*/true);
+    ONEONONE_ViewExit(/*compare=*/false);
     WaitUntil("the visit", [] { return g_selectedOnArrival > 0; });
     WaitForScreen(kScreenOneOnOneSetup);
     EXPECT_EQ(PlayerOf(g_selectedOnArrival).NAME, name);

@@ -61,7 +61,7 @@ void ONEONONE_Exit(int choice) {
   PICKER_Free();
   HandPlayersOver();
   g_visiting = PICKER_IsVisit(choice);
-  if (choice == kChoiceComparePlayers)
+  if (choice == kChoiceViewPlayer)
     MATCHSETUP.selplayer = g_slots[g_activeSlot].chosen.player.PLAYERID;
   if (choice == kChoiceNext) StartOneOnOne(g_slots[0].chosen.player, g_slots[1].chosen.player);
 }

@@ -7,5 +7,6 @@ void ONEONONE_Enter();
 
 // Puts the player of a row of the grid into slot 1 or 2.
 void ONEONONE_SetPlayer(int row, int slot);
-// Leaves for the first player's page, or for the comparison, and keeps the pair for the way back.
+// Leaves for the active player's card, or for the comparison of the pair, and keeps the pair for
+// the way back.
 void ONEONONE_ViewExit(bool compare);
