@@ -1,5 +1,7 @@
-// The screens that move players: the rosters, the trades and the release of a player.
+// The league's screens of teams and players: the rosters, the trades, the release of a player,
+// the player card and the league set-up.
 
+#include <atomic>
 #include <vector>
 
 #include "controls/records.h"
@@ -11,14 +13,18 @@
 #include "game/league/players/rosters.h"
 #include "game/league/saves/saves.h"
 #include "game/league/season/divisions.h"
+#include "game/league/tables/careers.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "layouts/lsetup.h"
+#include "layouts/mgrstate.h"
 #include "layouts/release.h"
 #include "layouts/rosters.h"
 #include "layouts/trades.h"
+#include "layouts/viewplr.h"
 
 namespace {
 
@@ -272,6 +278,235 @@ TEST(Trades, RefusesASixteenthPlayerAndDoneSavesATrade) {
          }
          EXPECT_EQ(TeamOf(given), right);
        });
+}
+
+}  // namespace
+
+namespace {
+
+// A season in which a person controls the home team, whose roster is cut to nine.
+void CutHomeTeamToNine() {
+  GAMESETUP.mode = kModeSeason;
+  league::SeatDefaultDivisions();
+  for (int index = 0; index < feglobal.numgmteams; ++index) {
+    DivisionSlot* slot = feglobal.divisionteams[index];
+    slot->usercontrolled = slot->team == engine.default_home;
+  }
+  feglobal.numhumanteams = 1;
+  se_teams_apply_divisions();
+  SEPLAYER roster[kMaxRosterSize];
+  const int count =
+      std::min(se_playr_read_team(engine.default_home, roster, kMaxRosterSize), kMaxRosterSize);
+  for (int index = 9; index < count; ++index)
+    se_playr_move_to_team(roster[index].PLAYERID, engine.free_agents, kEndOfRoster);
+}
+
+TEST(ReleasePlayer, ReleasesToTheFreeAgentsAndKeepsMoreThanEight) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenReleasePlayer,
+          .prepare =
+              [] {
+                OpenOnHomeTeam<kScreenReleasePlayer>(CutHomeTeamToNine);
+                // In the regular season the screen goes back to the schedule.
+                SCREEN_SetEntry(kScreenSchedule, [] { SCREEN_Set(kScreenGameSetup); });
+              }},
+         [] {
+           using namespace layouts::release;
+           const int16_t team = engine.default_home;
+           EXPECT_EQ(TextOf(kTeam), CityOf(team));
+           EXPECT_FALSE(CanClick(kTeam));  // the only team a person controls
+           ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 9);
+           EXPECT_EQ(TextOf(kSpots), "6");
+           Shot("release");
+           ASSERT_TRUE(CanClick(kReleaseButton));
+           const std::string name = TextOf(kName);
+           Click(kReleaseButton);
+           Click(kPopupYes);
+           WaitUntil("the release", [&] { return Roster(team).size() == 8; });
+           EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 8);
+           EXPECT_EQ(TextOf(kSpots), "7");
+           EXPECT_NE(TextOf(kName), name);
+           EXPECT_FALSE(CanClick(kReleaseButton));
+           Click(Toolbar(kToolbarBack));
+           WaitForScreen(kScreenGameSetup);
+         });
+  }
+}
+
+// A player with seasons behind him, and a rookie.
+int16_t g_veteran, g_rookie;
+
+void FindVeteranAndRookie() {
+  SEPLAYER roster[kMaxRosterSize];
+  const int count =
+      std::min(se_playr_read_team(engine.default_home, roster, kMaxRosterSize), kMaxRosterSize);
+  g_veteran = g_rookie = -1;
+  for (int index = 0; index < count; ++index) {
+    if (roster[index].YEARSEXP >= 3 && g_veteran < 0) g_veteran = roster[index].PLAYERID;
+  }
+  g_rookie = roster[count - 1].PLAYERID;
+  league::EditPlayer(g_rookie, [](SEPLAYER& player) { player.YEARSEXP = 0; });
+  MATCHSETUP.selplayer = g_veteran;
+}
+
+int CareerRows(int16_t player) {
+  const ScopedLock lock(FELOCK);
+  se_career_filter_player(player);
+  return se_career_count();
+}
+
+TEST(ViewPlayer, ShowsTheSeasonsWithACareerRowOrTheRatings) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenViewPlayer,
+          .prepare = [] { OpenOnHomeTeam<kScreenViewPlayer>(FindVeteranAndRookie); }},
+         [] {
+           using namespace layouts::viewplr;
+           SEPLAYER veteran;
+           {
+             const ScopedLock lock(FELOCK);
+             ASSERT_TRUE(league::ReadPlayer(MATCHSETUP.selplayer, &veteran));
+           }
+           EXPECT_THAT(TextOf(kName), HasSubstr(veteran.NAME));
+           const int seasons = CareerRows(veteran.PLAYERID);
+           ASSERT_GT(seasons, 0);
+           EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), seasons + 1);
+           Shot("view_player");
+           ClickNext(kCategory);  // the playoffs
+           ClickNext(kCategory);
+           EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 1);
+           EXPECT_FALSE(CanClick(kColumns));
+           Shot("view_player_ratings");
+           ClickNext(kCategory);
+           EXPECT_TRUE(CanClick(kColumns));
+           // The last of the team, by name, is somewhere in the list; step back from the first.
+           ClickPrevious(kPlayer);
+           LetTimePass(300);
+           EXPECT_NE(TextOf(kName), "");
+           Click(Toolbar(kToolbarBack));
+           WaitForScreen(kScreenGameSetup);
+         });
+  }
+}
+
+TEST(ViewPlayer, ShowsThatARookieHasNoSeasonsYet) {
+  Play({.screen = kScreenViewPlayer,
+        .prepare =
+            [] {
+              OpenOnHomeTeam<kScreenViewPlayer>([] {
+                FindVeteranAndRookie();
+                MATCHSETUP.selplayer = g_rookie;
+              });
+            }},
+       [] {
+         using namespace layouts::viewplr;
+         EXPECT_EQ(TextOf(kYearsPro), "Rookie");
+         EXPECT_EQ(TextOf(kNoCareer), "No seasons played yet");
+         EXPECT_FALSE(CanClick(kGrid));
+         Shot("view_player_rookie");
+         ClickPrevious(kCategory);  // the ratings have a row for him
+         EXPECT_TRUE(CanClick(kGrid));
+         EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), 1);
+       });
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_arrived;
+
+// The league set-up of a season, entered from game set-up as the menus do.
+void SetUpASeason() {
+  GAMESETUP.mode = kModeSeason;
+  SCREEN_SetEntry(kScreenSeasonSettings, [] {
+    g_arrived = kScreenSeasonSettings;
+    SCREEN_Set(kScreenGameSetup);
+  });
+}
+
+TEST(LeagueSetup, BuildsTheDefaultLeagueWithAPersonsTeam) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language, .screen = kScreenLeagueSetup, .prepare = SetUpASeason}, [] {
+      using namespace layouts::lsetup;
+      const bool german = feglobal.language == kGerman;
+      EXPECT_NE(TextOf(kSlot1), german ? "Leer" : "Empty");
+      EXPECT_EQ(TextOf(kSlot8), german ? "Leer" : "Empty");  // the first division seats seven
+      Click(Toolbar(kToolbarNext));
+      EXPECT_THAT(PopupLines(2), HasSubstr(german ? "Team muss" : "must"));
+      Click(kPopupYes);
+      Click(kMark2);
+      Shot("league_setup");
+      const int16_t human = feglobal.divisions[0][1].team;
+      Click(Toolbar(kToolbarNext));
+      WaitUntil("the season's settings", [] { return g_arrived == kScreenSeasonSettings; });
+      EXPECT_EQ(feglobal.numgmteams, 29);
+      EXPECT_EQ(feglobal.numhumanteams, 1);
+      SETEAM team;
+      {
+        const ScopedLock lock(FELOCK);
+        ASSERT_TRUE(league::ReadTeam(human, &team));
+      }
+      EXPECT_TRUE(team.ISHUMAN);
+      EXPECT_EQ(team.INSEASON, 1);
+    });
+  }
+}
+
+TEST(LeagueSetup, AsksBeforeLosingAChangedLeague) {
+  Play({.screen = kScreenLeagueSetup, .prepare = SetUpASeason}, [] {
+    using namespace layouts::lsetup;
+    const std::string first = TextOf(kSlot1);
+    ClickNext(kSlot1);  // the first team goes back, and the next free one takes its place
+    EXPECT_NE(TextOf(kSlot1), first);
+    EXPECT_EQ(TextOf(kLeagueKind), "A league of my own");
+    Click(kClearButton);
+    EXPECT_EQ(TextOf(kSlot1), "Empty");
+    Shot("league_setup_custom");
+    Click(Toolbar(kToolbarBack));
+    Click(kPopupNo);
+    EXPECT_EQ(SCREEN_GetCurrent(), kScreenLeagueSetup);
+    Click(Toolbar(kToolbarBack));
+    Click(kPopupYes);
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The home team still pays a player of the away team, his second contract.
+void PayAnAwayPlayer() {
+  CutHomeTeamToNine();
+  const int16_t player = Roster(engine.default_away).at(0);
+  league::EditPlayer(player, [](SEPLAYER& record) {
+    record.SALARYTM2 = engine.default_home;
+    record.SALARY2 = 1234567;
+    record.YRSREMAIN2 = 2;
+  });
+}
+
+TEST(ManagerStatus, ListsTheContractsThatTheTeamPays) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenManagerStatement,
+          .prepare = [] { OpenOnHomeTeam<kScreenManagerStatement>(PayAnAwayPlayer); }},
+         [] {
+           using namespace layouts::mgrstate;
+           EXPECT_EQ(TextOf(kTeam), CityOf(engine.default_home));
+           EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kActiveGrid)), 9);
+           ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kWaivedGrid)), 1);
+           EXPECT_EQ(TextOf(kSpots), "6");
+           Shot("manager_status");
+           const RECT waived = RectOf(kWaivedGrid);
+           ClickAt({waived.left + 60, waived.top + kRowHeight + kRowHeight / 2});
+           Click(kViewButton);
+           WaitUntil("the card", [] { return SCREEN_GetCurrent() != kScreenManagerStatement; });
+           EXPECT_EQ(MATCHSETUP.selplayer, Roster(engine.default_away).at(0));
+         });
+  }
 }
 
 }  // namespace

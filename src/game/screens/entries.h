@@ -40,3 +40,12 @@ void ROSTERS_Enter();
 // team; cancel undoes every trade of the visit.
 void TRADES_Enter();
 
+// A user team's players with their contracts and the team's payroll; releases a player to the
+// free agents.
+void RELEASE_Enter();
+
+// The player card: his particulars, and his seasons or his ratings, team by team.
+void VIEWPLR_Enter();
+
+// One team's salaries: the players under contract, those it still pays, and the room under the cap.
+void MGRSTATE_Enter();

@@ -11,6 +11,7 @@
 #include "game/screens/league/calculator_screen.h"
 #include "game/screens/league/draft_lottery.h"
 #include "game/screens/league/draft_order.h"
+#include "game/screens/league/league_setup.h"
 #include "game/screens/league/report_card_screen.h"
 #include "game/screens/league/stats/stats_entries.h"
 #include "game/screens/setup/controllers/controller_config.h"
@@ -83,6 +84,10 @@ constexpr Row kScreens[] = {
     {kScreenEqualScore, EQSCORE_Enter},
     {kScreenReorderRosters, ROSTERS_Enter},
     {kScreenTrades, TRADES_Enter},
+    {kScreenReleasePlayer, RELEASE_Enter},
+    {kScreenLeagueSetup, LSETUP_Enter},
+    {kScreenViewPlayer, VIEWPLR_Enter},
+    {kScreenManagerStatement, MGRSTATE_Enter},
 };
 
 }  // namespace

@@ -197,6 +197,14 @@ Canvas ComputerIcon() {
   return icon;
 }
 
+// A person's head and shoulders, in a frame of the computer's size.
+Canvas UserIcon() {
+  Canvas icon(64, 40);
+  icon.Circle(32, 13, 7).FillOutlined(Themed("gold"), Themed("night"), 1.4);
+  icon.RoundRect(20, 22, 24, 14, 6).FillOutlined(Themed("gold"), Themed("night"), 1.4);
+  return icon;
+}
+
 }  // namespace
 
 void BuildIcons() {
@@ -233,6 +241,7 @@ void BuildIcons() {
   WriteData("textart", "aPosyel.fsh", PlayMarkers(positions, Themed("gold"), Themed("amber")));
   WriteData("miscfe", "cpusmall.fsh",
             ShapeFile().Add("0000", ComputerIcon()).Add("0001", ComputerIcon()).Finish());
+  WriteData("miscfe", "user.fsh", ShapeFile().Add("0000", UserIcon()).Finish());
 }
 
 }  // namespace mkdata
