@@ -568,21 +568,45 @@ def match_clips():
                         marks=[(18, "release")])
     c.append(layup(561, "layupright", 1))
     c.append(layup(562, "layupleft", -1))
-    dunks = [("dunkonehand", upper(spine=-6, head=-20, rarm=(-175, 0, 6), relbow=-10, larm=(-90, 0, -30), lelbow=-20)),
-             ("dunktwohand", upper(spine=-4, head=-20, larm=(-175, 0, -8), lelbow=-10, rarm=(-175, 0, 8), relbow=-10)),
-             ("tomahawk", upper(spine=-14, head=-20, rarm=(-200, 0, 6), relbow=-60, larm=(-90, 0, -30), lelbow=-20)),
-             ("reverse", upper(spine=-10, head=-10, twist=60, larm=(-175, 0, -8), lelbow=-10, rarm=(-175, 0, 8), relbow=-10)),
-             ("windmill", upper(spine=-6, head=-20, rarm=(60, 0, 40), relbow=-10, larm=(-90, 0, -30), lelbow=-20))]
-    for i, (name, arms) in enumerate(dunks):
+    # The dunks share the take-off and the landing; each has its own way of carrying the ball up
+    # and throwing it down: arms at frames 14, 18 and 21 of the rise, then the slam at contact, 24.
+    # The windmill's arm turns a whole circle forward, so its angles run on past a turn.
+    def dunk_arms(r, l, spine=-6, head=-20, twist=0):
+        return upper(spine=spine, head=head, twist=twist, rarm=r[0], relbow=r[1], larm=l[0], lelbow=l[1])
+    off_arm = ((-90, 0, -30), -20)
+    dunks = [
+        ("dunkonehand", [dunk_arms(((-110, 0, 10), -40), off_arm), dunk_arms(((-160, 0, 8), -30), off_arm),
+                         dunk_arms(((-178, 0, 6), -10), off_arm)], dunk_arms(((-145, 0, 6), -5), ((-70, 0, -24), -20), spine=2)),
+        ("dunktwohand", [dunk_arms(((-120, 0, 10), -60), ((-120, 0, -10), -60)),
+                         dunk_arms(((-170, 0, 10), -70), ((-170, 0, -10), -70), spine=-10),
+                         dunk_arms(((-195, 0, 8), -80), ((-195, 0, -8), -80), spine=-14)],
+         dunk_arms(((-150, 0, 8), -5), ((-150, 0, -8), -5), spine=6)),
+        ("tomahawk", [dunk_arms(((-140, 0, 10), -90), off_arm), dunk_arms(((-195, 0, 8), -110), off_arm, spine=-14),
+                      dunk_arms(((-215, 0, 6), -120), off_arm, spine=-20, head=-26)],
+         dunk_arms(((-135, 0, 6), -5), ((-70, 0, -24), -20), spine=10)),
+        ("reverse", [dunk_arms(((-120, 0, 10), -60), ((-120, 0, -10), -60), twist=40),
+                     dunk_arms(((-170, 0, 10), -40), ((-170, 0, -10), -40), twist=80, head=-10),
+                     dunk_arms(((-200, 0, 8), -20), ((-200, 0, -8), -20), spine=-16, twist=100, head=0)],
+         dunk_arms(((-190, 0, 8), -5), ((-190, 0, -8), -5), spine=-20, twist=100, head=4)),
+        ("windmill", [dunk_arms(((-20, 0, 14), -5), off_arm), dunk_arms(((90, 0, 24), -5), off_arm, spine=-2),
+                      dunk_arms(((170, 0, 16), -10), off_arm, spine=-10)],
+         dunk_arms(((215, 0, 6), -5), ((-70, 0, -24), -20), spine=6)),
+    ]
+    rise = [stand_legs(drop=-10, lpitch=30, rpitch=30, lift=(30, 15)), stand_legs(drop=-18, lpitch=34, rpitch=34, lift=(38, 18)),
+            stand_legs(drop=-20, lpitch=35, rpitch=35, lift=(40, 20))]
+    rise_root = [(0, 110, 80), (0, 155, 100), (0, 172, 114)]
+    for i, (name, arms, slam) in enumerate(dunks):
         n = 563 + i
-        finish = upper(spine=-2, head=-10, rarm=(-160, 0, 6), relbow=-5, larm=(-160, 0, -6), lelbow=-5)
-        c.append(sequence(n, name, 44, [(0, stand_legs(drop=24, lz=20, rz=-20), BALL_ARMS, (0, -24, 0)),
-                                        (10, stand_legs(drop=44), BALL_ARMS, (0, -44, 40)),
-                                        (20, stand_legs(drop=-20, lpitch=35, rpitch=35, lift=(40, 20)), arms, (0, 170, 110)),
-                                        (26, stand_legs(drop=-20, lpitch=30, rpitch=30), finish, (0, 180, 130)),
-                                        (34, stand_legs(drop=0, lpitch=20, rpitch=20), upper(spine=8, head=-6, larm=(-60, 0, -14), rarm=(-60, 0, 14)), (0, 60, 140)),
-                                        (43, stand_legs(drop=34, spread=10), upper(spine=14, head=-10), (0, -34, 150))],
-                              marks=[(24, "contact"), (24, "release")]))
+        swing = 360 if name == "windmill" else 0  # the windmill's arm has come round once
+        after = upper(spine=8, head=-6, larm=(-60, 0, -14), rarm=(-60 + swing, 0, 14))
+        down = upper(spine=14, head=-10, rarm=(swing, 0, 8))
+        steps = [(0, stand_legs(drop=24, lz=20, rz=-20), BALL_ARMS, (0, -24, 0)),
+                 (10, stand_legs(drop=44), BALL_ARMS, (0, -44, 40))]
+        steps += [(f, legs, up, root) for f, legs, up, root in zip((14, 18, 21), rise, arms, rise_root)]
+        steps += [(24, stand_legs(drop=-20, lpitch=30, rpitch=30), slam, (0, 178, 126)),
+                  (34, stand_legs(drop=0, lpitch=20, rpitch=20), after, (0, 60, 140)),
+                  (43, stand_legs(drop=34, spread=10), down, (0, -34, 150))]
+        c.append(sequence(n, name, 44, steps, marks=[(24, "contact"), (24, "release")]))
     c.append(sequence(568, "hookshot", 36, [(0, READY_LEGS, BALL_ARMS, READY),
                                            (10, stand_legs(drop=30, lift=(40, 0)), upper(spine=10, twist=-30, rarm=(-60, 0, 60), relbow=-60, larm=(-60, 0, -60), lelbow=-10), (0, -10, 0)),
                                            (20, stand_legs(drop=-10, lpitch=30, lift=(60, 0)), upper(spine=-4, head=-10, twist=-40, rarm=(-20, 0, 160), relbow=-10, larm=(-40, 0, -60), lelbow=-10), (0, 60, 10)),

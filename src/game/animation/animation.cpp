@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -214,6 +215,35 @@ constexpr std::array<int16_t, 26> kExpressionClips = {30, 31, 32, 33, 34, -1, 35
                                                       43, 44, 45, 46, 47, 48, 49, 50};
 constexpr int16_t kRestingFace = 0;
 
+// The moments of the blinks: a stream of the animation's own, so that the match's never moves.
+uint32_t g_blinkSeed = 0x9E3779B9u;
+
+int NextBlinkWait() {
+  g_blinkSeed = g_blinkSeed * 1664525u + 1013904223u;
+  constexpr uint32_t kSpread = kLongestBlinkWait - kShortestBlinkWait + 1;
+  return kShortestBlinkWait + static_cast<int>((g_blinkSeed >> 16) % kSpread);
+}
+
+bool HasEyes(const ACTOR* actor) {
+  return actor->kind == kActorPlayer || actor->kind == kActorReferee;
+}
+
+// One tick of the blink: a blink that runs goes on, and when the wait is over the next begins.
+void StepBlink(ACTOR* actor) {
+  if (actor->blink) {
+    const int next = actor->blink + kBlinkStep;
+    actor->blink = static_cast<uint8_t>(next >= 256 ? 0 : next);
+    return;
+  }
+  if (!HasEyes(actor)) return;
+  if (actor->blinkwait > 0) {
+    --actor->blinkwait;
+    return;
+  }
+  ANIM_Blink(actor);
+  actor->blinkwait = static_cast<uint8_t>(NextBlinkWait());
+}
+
 }  // namespace
 
 const std::array<int16_t, 62> FE_POSECLIPS = {
@@ -299,6 +329,8 @@ void ANIM_Reset(ACTOR* actor) {
   actor->motionturn = 0;
   actor->layercount = 0;
   actor->sidemode = 0;
+  actor->blink = 0;
+  actor->blinkwait = static_cast<uint8_t>(NextBlinkWait());
 }
 
 int ANIM_SetBody(ACTOR* actor, int clip, int force) {
@@ -388,12 +420,9 @@ void ANIM_Advance(ACTOR* actor, int ticks) {
     AdvanceChannel(actor, kChannelLower, &travel);
     AdvanceChannel(actor, kChannelUpper, nullptr);
     AdvanceChannel(actor, kChannelFace, nullptr);
+    StepBlink(actor);
   }
   ExportFace(actor);
-  if (actor->blink) {
-    const int next = actor->blink + kBlinkStep * (std::max(ticks, 0) + 1);
-    actor->blink = static_cast<uint8_t>(next >= 256 ? 0 : next);
-  }
   actor->motion[0] = static_cast<int32_t>(std::lrint(travel.ahead));
   actor->motion[1] = static_cast<int32_t>(std::lrint(-travel.right));
   const CLIP* lower = FindClip(actor->channel[kChannelLower].clip);
@@ -447,6 +476,16 @@ void PLAYER_Integrate(ACTOR* actor) {
   actor->renderpos[2] = actor->pos[2] + actor->motion[2];
   actor->motion[0] = actor->motion[1] = 0;
   actor->motionturn = 0;
+}
+
+int16_t ANIM_DunkClip(const SEPLAYER* player, uint32_t variety) {
+  if (!player) return clip::kDunkOneHand;
+  const int package = std::clamp<int>(std::abs(player->DUNKPACK), 0, clip::kDunkCount - 1);
+  const int preferred = std::clamp<int>(player->PREFDUNK, 0, package);
+  // The low bit chooses between his favourite and the rest of his package.
+  const int dunk =
+      (variety & 1) == 0 ? preferred : static_cast<int>((variety >> 1) % (package + 1));
+  return static_cast<int16_t>(clip::kDunkOneHand + dunk);
 }
 
 int BALL_SelectForActor(const ACTOR*) {

@@ -50,9 +50,12 @@ void ANIM_BlendBody(ACTOR* actor, int channel, int clip, int length);
 // motion of the lower body into ACTOR::motion and motionturn.
 void ANIM_Advance(ACTOR* actor, int ticks);
 // Closes and opens the eyes once over the next 16 ticks: ACTOR::blink climbs through 128, closed,
-// and falls back to 0 as ANIM_Advance steps it.
+// and falls back to 0 as ANIM_Advance steps it. A player or referee also blinks of himself, every
+// 1.5 to 4 seconds (ACTOR::blinkwait counts the ticks down), each at his own moments.
 void ANIM_Blink(ACTOR* actor);
 inline constexpr int kBlinkStep = 16;
+inline constexpr int kShortestBlinkWait = 90;
+inline constexpr int kLongestBlinkWait = 250;
 
 // Starts what is queued on channels that have finished, then advances one tick.
 void ANIM_UpdateIdle(ACTOR* actor);
@@ -64,6 +67,12 @@ void ANIM_BuildPose(ACTOR* actor);
 // Moves the actor by the motion that his clips made this tick, turned by his facing, and clears
 // it: ahead is (cos, sin) of the facing over the floor's x and y, his right a quarter turn less.
 void PLAYER_Integrate(ACTOR* actor);
+
+// The dunk that a player throws down: one of the dunk clips that his package (SEPLAYER::DUNKPACK,
+// 0 the plainest only, 4 all five) holds, half the time the one he prefers (PREFDUNK), otherwise
+// any of the package by `variety`, which tells one dunk of his from the next. The one-handed dunk
+// without a player.
+int16_t ANIM_DunkClip(const SEPLAYER* player, uint32_t variety);
 
 // Makes the ball record of the actor current: the first ball, or in the three-point shoot-out the
 // second. Returns 0, or 2 for the shoot-out's.

@@ -116,7 +116,7 @@ struct ACTOR {
   uint8_t facemix;      // 0-255 of face[1] over face[0]; 0 face[0] alone
   uint8_t blink;        // 0 open, 128 closed, above 128 opening again
   uint8_t handpose[2];  // left, right
-  uint8_t reserved1;
+  uint8_t blinkwait;    // ticks until the eyes close again of themselves
   int16_t trackyaw, trackpitch;  // kNoTracking when he looks ahead
   uint8_t trackon, tracklock;
   uint16_t flags;  // the simulation's own

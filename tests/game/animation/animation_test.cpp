@@ -191,6 +191,59 @@ TEST_F(Animation, ABlinkClosesTheEyesHalfwayAndOpensThemAgain) {
   EXPECT_EQ(open_at, 15);
 }
 
+TEST_F(Animation, PlayersAndTheRefereeBlinkOfThemselvesEachAtTheirOwnMoments) {
+  ACTOR player = FIGURE_Actor(0), other = FIGURE_Actor(0), referee = FIGURE_Actor(0);
+  ACTOR ball = FIGURE_Actor(0);
+  referee.kind = kActorReferee;
+  ball.kind = kActorBall;
+  constexpr int kTicks = 20 * 60;
+  std::vector<int> closed[2];
+  int referee_blinks = 0, ball_blinks = 0;
+  for (int tick = 0; tick < kTicks; ++tick) {
+    for (ACTOR* a : {&player, &other, &referee, &ball}) ANIM_Advance(a, 0);
+    if (player.blink == 128) closed[0].push_back(tick);
+    if (other.blink == 128) closed[1].push_back(tick);
+    referee_blinks += referee.blink == 128;
+    ball_blinks += ball.blink != 0;
+  }
+  constexpr int kMost = kTicks / kShortestBlinkWait + 1;
+  constexpr int kLeast = kTicks / (kLongestBlinkWait + kBlinkStep) - 1;
+  for (const std::vector<int>& c : closed) {
+    EXPECT_GE(static_cast<int>(c.size()), kLeast);
+    EXPECT_LE(static_cast<int>(c.size()), kMost);
+    for (size_t i = 1; i < c.size(); ++i) EXPECT_GE(c[i] - c[i - 1], kShortestBlinkWait);
+  }
+  EXPECT_NE(closed[0], closed[1]);
+  EXPECT_GE(referee_blinks, kLeast);
+  EXPECT_EQ(ball_blinks, 0);
+}
+
+TEST_F(Animation, ADunkComesFromThePlayersPackageAndMostOftenIsTheOneThatHePrefers) {
+  struct Case {
+    int8_t pack, preferred;
+    int first, last, favourite;  // of the dunk clips, by how plain they are
+  } cases[] = {{0, 0, 0, 0, 0}, {2, 1, 0, 2, 1},
+               {4, 4, 0, 4, 4}, {-3, 1, 0, 3, 1},  // a package marked negative is still his package
+               {9, 7, 0, 4, 4},                    // beyond the five dunks: all of them
+               {1, 3, 0, 1, 1}};  // a favourite beyond his package: the best he has
+  for (const Case& c : cases) {
+    SEPLAYER player{};
+    player.DUNKPACK = c.pack;
+    player.PREFDUNK = c.preferred;
+    std::vector<int> seen(clip::kDunkCount);
+    for (uint32_t variety = 0; variety < 64; ++variety) {
+      const int dunk = ANIM_DunkClip(&player, variety) - clip::kDunkOneHand;
+      ASSERT_GE(dunk, c.first) << int{c.pack};
+      ASSERT_LE(dunk, c.last) << int{c.pack};
+      ++seen[dunk];
+      EXPECT_NE(MOCAP_Clip(clip::kDunkOneHand + dunk), nullptr);
+    }
+    for (int dunk = c.first; dunk <= c.last; ++dunk) EXPECT_GT(seen[dunk], 0) << int{c.pack};
+    EXPECT_GE(seen[c.favourite], 32) << int{c.pack};
+  }
+  EXPECT_EQ(ANIM_DunkClip(nullptr, 5), clip::kDunkOneHand);
+}
+
 // KOV_SHOTS=DIR draws every clip of both banks as a strip of stick figures, for looking at.
 TEST_F(Animation, StickFiguresOfEveryClip) {
   const char* shots = std::getenv("KOV_SHOTS");

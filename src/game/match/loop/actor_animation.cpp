@@ -75,8 +75,9 @@ int16_t ShotClip(const BALLREC& ball, const ACTOR& shooter) {
       return shooter.pos[1] * TEAMRECS[shooter.side].direction >= 0 ? clip::kLayupLeft
                                                                     : clip::kLayupRight;
     case kDunk: {
-      const int pack = shooter.player ? std::abs(shooter.player->DUNKPACK) : 0;
-      return static_cast<int16_t>(clip::kDunkOneHand + pack % clip::kDunkCount);
+      // The score tells one of his dunks from the next, whatever frames are drawn between.
+      const uint32_t variety = static_cast<uint32_t>(TEAMRECS[0].score * 7 + TEAMRECS[1].score);
+      return ANIM_DunkClip(shooter.player, variety);
     }
     case kHook: return clip::kHookShot;
     case kTipIn: return clip::kTipIn;
