@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "game/animation/clip_numbers.h"
-#include "game/base/vpath.h"
+#include "game/animation/file_bytes.h"
+#include "game/animation/scenes/scenes.h"
 #include "game/state/ball.h"
 #include "game/state/game_files.h"
 #include "game/state/match_globals.h"
-#include "vaun/core/memory/memory.h"
-#include "vaun/file/loading/whole_file.h"
 
 namespace {
 
@@ -293,18 +292,15 @@ bool MOCAP_LoadFaceBank(std::span<const uint8_t> bytes, const char* name) {
 
 namespace {
 
-bool LoadBank(const GameFile& bank, bool (*load)(std::span<const uint8_t>, const char*)) {
-  const char* file = bank.name;
-  char path[kPathSize];
-  VPATH_MakePath(path, bank.folder, file);
-  const int size = FILE_sizeatomicq(path);
-  const MemPtr<uint8_t> bytes(size > 0 ? static_cast<uint8_t*>(FILE_loadatomicq(path, kMemTop))
-                                       : nullptr);
-  if (!bytes) {
-    g_error = std::string(file) + ": missing";
-    return false;
-  }
-  return load({bytes.get(), static_cast<size_t>(size)}, file);
+using BankLoader = bool (*)(std::span<const uint8_t>, const char*);
+
+bool LoadBank(const GameFile& bank, BankLoader load) {
+  return FILEBYTES_Use(
+      bank.folder, bank.name, g_error,
+      [](std::span<const uint8_t> bytes, const char* name, void* user) {
+        return (*static_cast<BankLoader*>(user))(bytes, name);
+      },
+      &load);
 }
 
 }  // namespace
@@ -437,7 +433,8 @@ void ANIM_Blink(ACTOR* actor) {
 }
 
 void ANIM_UpdateIdle(ACTOR* actor) {
-  for (int channel = 0; channel < kAnimChannels; ++channel) {
+  // A scene starts its actors' clips itself.
+  for (int channel = 0; channel < kAnimChannels && !SEQ_IsRunning(); ++channel) {
     ANIMCHANNEL& ch = actor->channel[channel];
     if ((ch.done || ch.clip < 0) && ch.queuelength > 0) PopQueue(ch, channel);
   }

@@ -57,7 +57,8 @@ inline constexpr int kBlinkStep = 16;
 inline constexpr int kShortestBlinkWait = 90;
 inline constexpr int kLongestBlinkWait = 250;
 
-// Starts what is queued on channels that have finished, then advances one tick.
+// Starts what is queued on channels that have finished, unless a scene plays, then advances one
+// tick.
 void ANIM_UpdateIdle(ACTOR* actor);
 // The joint words of the 22 bones, the layer words of bones 14-21, the layer count and side mode
 // from the channels: bones 0-9 from the lower body's clip, 10-21 from the upper body's; an upper

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/animation/file_bytes.h"
+
 namespace {
 
 template <typename T>
 T Read(std::span<const uint8_t> bytes, size_t at) {
-  T value;
-  std::memcpy(&value, bytes.data() + at, sizeof value);
-  return value;
+  return FILEBYTES_Read<T>(bytes, at);
 }
 
 bool Fits(std::span<const uint8_t> bytes, size_t at, size_t size) {

@@ -107,6 +107,7 @@ int g_stackDepth;
 double g_targetHeight;
 int g_half = 1;
 Request g_request;
+CAMREC* g_held;  // the record that a scene holds
 
 Chase& ChaseOf(const CAMREC* camera) { return g_chase[camera == &g_cameras[1] ? 1 : 0]; }
 
@@ -355,6 +356,7 @@ void CAM_ResetAll(int keep) {
   }
   g_stackDepth = 0;
   g_request = {};
+  g_held = nullptr;
 }
 
 int CAM_UpdateAll(int, int) {
@@ -364,7 +366,7 @@ int CAM_UpdateAll(int, int) {
   }
   int moving = 0;
   for (CAMREC& camera : g_cameras) {
-    if (!Live(camera)) continue;
+    if (!Live(camera) || &camera == g_held) continue;
     if (camera.desc != &kDescriptors[camera.id]) camera.desc = &kDescriptors[camera.id];
     if (camera.update) {
       Cut(&camera);
@@ -380,12 +382,31 @@ void CAM_Advance(int halfticks, int) {
   Shake_Step();
   for (int i = 0; i < halfticks; ++i) {
     for (CAMREC& camera : g_cameras) {
-      if (!Live(camera)) continue;
+      if (!Live(camera) || &camera == g_held) continue;
       if (camera.update) Cut(&camera);
       Step(&camera);
     }
   }
 }
+
+void CAM_HoldView(const int32_t eye[3], const int32_t look[3], int32_t zoom) {
+  CAMREC* camera = g_currentCamera;
+  g_held = camera;
+  const Point at{Unit(eye[0]), Unit(eye[1]), Unit(eye[2])};
+  PutPlace(&camera->pose, at);
+  Aim(camera, {Unit(look[0]), Unit(look[1]), Unit(look[2])});
+  std::copy(look, look + 3, camera->target);
+  camera->pose.zoom = camera->zoomsmooth[0] = camera->fov = zoom;
+  camera->zoomsmooth[1] = 0;
+}
+
+void CAM_ReleaseView() {
+  if (!g_held) return;
+  g_held->update = true;
+  g_held = nullptr;
+}
+
+bool CAM_ViewHeld() { return g_held != nullptr; }
 
 void CAM_SetFocusActor(int id) { g_currentCamera->focus = id; }
 

@@ -93,5 +93,12 @@ int CAMLIST_Prev();
 int CAMLIST_At(int position);
 constexpr int kCameraListLength = 10;
 
+// A scene's hold on the current record: it stands at `eye` looking at `look` (16.16 court units)
+// with the zoom given, and the cameras' own moves leave it alone until it is released, when it
+// takes its kind's pose again at once.
+void CAM_HoldView(const int32_t eye[3], const int32_t look[3], int32_t zoom);
+void CAM_ReleaseView();
+bool CAM_ViewHeld();
+
 // How far a camera kind's place and aim may move in a half tick, in 16.16 court units.
 int32_t CAM_StepLimit(int id);

@@ -38,6 +38,7 @@ bool g_andone;  // the last foul came on a make: the next basket is an and-one
 // The crowd's reaction sides.
 constexpr int kHome = 0;
 constexpr int kAway = 5;
+constexpr int kHomePlayer0 = 0;  // the object id of the home side's first player
 // Crowd chant choices.
 constexpr int kChantNone = -1;
 constexpr int kChantOoh = 28;
@@ -295,7 +296,11 @@ void Event_PeriodStartCommon() {
 void Event_EndOfGame() {
   if (Practice() && !OneOnOne()) return;
   if (OneOnOne()) {
-    RAND_NextGame();  // the bit that picks the celebration scene
+    // A random bit chooses between the home player's two celebrations.
+    const char* scene = TEAMRECS[1].score >= TEAMRECS[0].score ? "1on1cel2.seb"
+                        : (RAND_NextGame() & 1) != 0           ? "1on1cel3.seb"
+                                                               : "1on1cel1.seb";
+    if (g_views.scene_start) g_views.scene_start(kHomePlayer0, scene, kHomePlayer0);
     Show(49, 7);
   }
 }

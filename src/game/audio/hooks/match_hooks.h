@@ -23,6 +23,8 @@ struct MatchHookViews {
   bool (*overlay_is_run)();  // a scoring run, a drought, a close game, as the captions tell them
   bool (*overlay_is_drought)();
   bool (*overlay_is_close)();
+  // Starts a scene of that name measured from the anchor's place, for the lead; 0 when it is not.
+  int (*scene_start)(int anchor, const char* name, int lead);
 };
 MatchHookViews& HOOKS_Views();
 

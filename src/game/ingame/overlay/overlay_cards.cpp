@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/animation/scenes/scenes.h"
 #include "game/audio/sound_manager.h"
 #include "game/base/format.h"
 #include "game/base/game_mode.h"
@@ -165,7 +166,8 @@ void OVERLAY_ShowHint(int bit, int player) {
     if (actor && actor->side == 1 && bit > 3) bit *= 2;
     if (!actor || actor->user <= kComputerControlled) return;
   }
-  if (GAMESETUP.hintsshown & bit) return;
+  // A hint that was shown is shown again over a scene.
+  if ((GAMESETUP.hintsshown & bit) && !SEQ_IsRunning()) return;
   GAMESETUP.hintsshown |= static_cast<uint16_t>(bit);
   OVERLAY_Show(48, bit, bit == 2 && actor ? actor->name : nullptr);
 }

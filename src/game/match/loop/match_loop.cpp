@@ -4,6 +4,8 @@
 
 #include "game/animation/cameras/cameras.h"
 #include "game/animation/replay/replay.h"
+#include "game/animation/scenes/scenes.h"
+#include "game/audio/hooks/match_hooks.h"
 #include "game/audio/music.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/screen.h"
@@ -33,6 +35,7 @@ namespace {
 constexpr uint32_t kTimerTicksPerMatchTick = kTicksPerSecond / kMatchTicksPerSecond;
 // The cameras move in steps of two ticks, and never more than this many steps in one frame.
 constexpr int kMostCameraSteps = 10;
+constexpr char kIntroductionScene[] = "PREGAME.seb";
 
 // The match's time, in match ticks that the clock has made due and the simulation has not played.
 struct MatchTime {
@@ -197,6 +200,52 @@ void ServiceSound() {
   SYNCTASK_poll(0);
 }
 
+// While a scene plays the match waits: each tick that falls due is a frame of the scene, which
+// poses the players itself, and the picture is drawn after them. The scene gives the players back
+// as it found them, so the match goes on from where it stood.
+bool PlayScene() {
+  if (!SEQ_IsRunning()) return false;
+  match_time.Count();
+  int frames = 0;
+  for (; match_time.due > 0 && SEQ_IsRunning(); --match_time.due, ++frames) {
+    SEQ_PlayFrame();
+    // What the controllers do while the scene plays is not play.
+    MatchInput ignored[kMatchUsers];
+    ControllerInput_TakeFrame(ignored);
+  }
+  if (frames > 0 || !pass.drawn) {
+    MATCHGLOBALS.drawflag = 1;
+    CAM_UpdateAll(0, 0);
+    Draw_GameFrame();
+    pass.drawn = true;
+    ++pass.frames;
+  }
+  if (!SEQ_IsRunning()) MATCHGLOBALS.introstage = 0;
+  return true;
+}
+
+void Idle() {
+  ServiceSound();
+  // Sound that took longer than a tick leaves the next ticks due at once.
+  match_time.Count();
+  if (match_time.due == 0) THREAD_sleepticks(1);
+}
+
+// A scene that the end of the match started plays out before the screens after it.
+void PlaySceneOut() {
+  while (!feglobal.quit && PlayScene()) Idle();
+}
+
+// The broadcast's introduction of a five-against-five game in an arena: the teams, the place and
+// the starters, before the tip-off of a match that starts afresh.
+void StartIntroduction() {
+  const bool again = GAMESETUP.restart || GAMESETUP.restoredmatch;
+  if (GAMESETUP.oneonone || GAMESETUP.threepoint || GAMESETUP.practice || GAMESETUP.courtflag ||
+      again || MATCHGLOBALS.period != 0 || MATCHGLOBALS.tick != 0)
+    return;
+  if (SEQ_Start(kSceneAnchorCourt, kIntroductionScene, 0)) MATCHGLOBALS.introstage = 1;
+}
+
 }  // namespace
 
 uint32_t GAME_FramesDrawn() { return pass.frames; }
@@ -208,17 +257,23 @@ void GAME_RunMatch() {
   for (MatchInput& input : last_input) input = ~MatchInput{0};
   GAME_ResetAnimation();
   CAM_ResetAll(0);
+  HOOKS_Views().scene_start = SEQ_Start;
+  StartIntroduction();
   while (MatchGoesOn()) {
-    PlayDueTicks();
-    DrawFrame();
-    ShowPeriodEnd();
-    ShowPauseMenu();
-    ShowInstantReplay();
-    ServiceSound();
-    // Sound that took longer than a tick leaves the next ticks due at once.
-    match_time.Count();
-    if (match_time.due == 0) THREAD_sleepticks(1);
+    if (!PlayScene()) {
+      PlayDueTicks();
+      DrawFrame();
+      if (!SEQ_IsRunning()) {
+        ShowPeriodEnd();
+        ShowPauseMenu();
+        ShowInstantReplay();
+      }
+    }
+    Idle();
   }
+  PlaySceneOut();
+  SEQ_Stop();
+  HOOKS_Views().scene_start = nullptr;
   if (MATCH_IsOver()) ShowPeriodEnd();
   MATCHEVENT_Raise(kEventMatchEndCleanup);
   MATCHEVENT_Raise(kEventAfterLoop);

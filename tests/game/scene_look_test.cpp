@@ -1,0 +1,73 @@
+// KOV_SHOTS=DIR keeps the pictures of a match's introduction, with the camera's place beside
+// each in poses.txt, and of its first dunk, frame after frame, for looking at; without it there
+// is nothing to see and the test is skipped.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/animation/scenes/scenes.h"
+#include "game/base/screen.h"
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
+#include "game/match/sim_state.h"
+#include "game/state/ball.h"
+#include "game/state/camera.h"
+
+namespace {
+
+using namespace player;
+
+void EnterMatch() { SCREEN_Set(kScreenStartMatch); }
+
+std::string Numbered(const char* what, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s_%03d", what, n);
+  return name;
+}
+
+TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
+  if (!std::getenv("KOV_SHOTS")) GTEST_SKIP() << "KOV_SHOTS is not set";
+  const Start start{
+      .driver = "rastd6z", .screen = kScreenControllerSetup, .clock_speed = 1, .prepare = [] {
+        if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
+      }};
+  Play(start, [] {
+    GAMESETUP.quarter = 11;
+    GAMESETUP.currentcamera = kCameraFollow;
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenStarters);
+    // The toolbar's click would wait for the match to end; this one is the mouse's alone.
+    const RECT next = RectOf(Toolbar(kToolbarNext));
+    platform::ClickMouse((next.left + next.right) / 2, (next.top + next.bottom) / 2);
+    WaitUntil("the introduction", [] { return SEQ_IsRunning() != 0; });
+    FILE* poses = std::fopen((std::string(std::getenv("KOV_SHOTS")) + "/poses.txt").c_str(), "w");
+    for (int n = 0; SEQ_IsRunning() && n < 80; ++n) {
+      Shot(Numbered("introduction", n));
+      const CAMPOSE& pose = g_currentCamera->pose;
+      std::fprintf(poses, "%d: frame %d at %.1f %.1f %.1f heading %.3f pitch %.3f\n", n,
+                   SEQ_Frame(), pose.x / 65536.0 / 8, pose.y / 65536.0 / 8,
+                   pose.height / 65536.0 / 8, (pose.heading >> 16) / 65536.0,
+                   (pose.pitch >> 16) / 65536.0);
+      LetTimePass(200);
+    }
+    std::fclose(poses);
+    for (int n = 0; n < 3; ++n) {
+      LetTimePass(1000);
+      Shot(Numbered("play", n));
+    }
+    const auto dunking = [] {
+      return CURRENTBALL->state == kBallShot && CURRENTBALL->shotkind == kDunk;
+    };
+    for (int waited = 0; !dunking(); waited += 2) {
+      if (waited > 150 * 1000) GTEST_SKIP() << "no dunk in the match";
+      LetTimePass(2);
+    }
+    for (int n = 0; n < 30; ++n) {
+      Shot(Numbered("dunk", n));
+      LetTimePass(33);
+    }
+  });
+}
+
+}  // namespace
