@@ -12,6 +12,7 @@
 #include <map>
 #include <numbers>
 
+#include "game/render/player/player_face.h"
 #include "game/render/player/player_model.h"
 #include "game/state/game_files.h"
 #include "mkdata/formats/archive.h"
@@ -103,6 +104,7 @@ struct BodySource {
   std::map<std::string, Rect> items[kLayouts];
   PartSource parts[kParts];
   HandPose hands[kHandPoses] = {};
+  std::map<int, VECTOR3> facepoints;  // where each face point lies on the head, by its number
 };
 
 BodySource ReadBodies() {
@@ -165,6 +167,12 @@ BodySource ReadBodies() {
       if (!source.items[0].contains(ring.item)) row.Fail("no item " + ring.item);
       if (ring.rx <= 0 || ring.rz <= 0) row.Fail("a ring needs widths above 0");
       part->rings.push_back(ring);
+    } else if (what == "facepoint") {
+      row.ExpectSize(5);
+      const int index = row.Int(1, 0, plrface::kPoints - 1);
+      const VECTOR3 at{float(row.Real(2)), float(row.Real(3)), float(row.Real(4))};
+      if (!source.facepoints.emplace(index, at).second)
+        row.Fail("face point " + row[1] + " is given twice");
     } else if (what == "hand") {
       row.ExpectSize(6);
       const int pose = row.Int(1, 0, kHandPoses - 1);
@@ -172,7 +180,7 @@ BodySource ReadBodies() {
                             Coordinate(row, 5)};
       hands[pose] = true;
     } else {
-      row.Fail("'" + what + "' is not model, sides, item, part, ring or hand");
+      row.Fail("'" + what + "' is not model, sides, item, part, ring, facepoint or hand");
     }
   }
   for (int level = 0; level < kLevels; ++level)
@@ -325,6 +333,30 @@ struct Built {
   HANDS hands;
 };
 
+// The face points, each the corner of the head nearest to where it lies, and for a point off the
+// middle of the face a corner on its own side, so that a coarse head still has two eyes: the face
+// clips move those corners of a player's own head. Points that no source places move nothing.
+std::vector<FACEPOINT> FacePoints(const BodySource& source, const Tube& head) {
+  constexpr float kMiddle = 1;
+  std::vector<FACEPOINT> points(source.facepoints.empty() ? 0 : plrface::kPoints);
+  for (const auto& [index, at] : source.facepoints) {
+    int nearest = 0;
+    float best = 1e30f;
+    for (int c = 0; c < static_cast<int>(head.corners.size()); ++c) {
+      const VECTOR3& corner = head.corners[c].position[0];
+      if (std::fabs(at.x) > kMiddle && corner.x * at.x < kMiddle) continue;
+      const VECTOR3 d = corner - at;
+      const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+      if (distance < best) {
+        best = distance;
+        nearest = c;
+      }
+    }
+    points[index] = {0, 1, {nearest}, {}};
+  }
+  return points;
+}
+
 // The corners of the neck's last ring are blended: each follows one weighted vertex of the neck,
 // which the neck links tie to the head's joint points.
 Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level) {
@@ -396,6 +428,7 @@ Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level) 
     model.influences.push_back({j, 1.f});  // the neck's weighted vertices come first
   }
   model.facing[0] = -1;
+  model.facepoints = FacePoints(source, tubes[kHeadPart]);
 
   // The head as a file of its own, and the neck links to its joint points.
   HEADMODEL& head = built.head;
