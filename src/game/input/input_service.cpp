@@ -181,12 +181,13 @@ int USERINPUT_KeyRepeat() {
   return key;
 }
 
-void CAMERA_SelectByKey(int camera) {
-  if (camera < 0 || camera >= kCameraCount) return;
+int CAMERA_SelectByKey(int camera) {
+  if (const int scene = g_cameraKeysSceneRunning ? g_cameraKeysSceneRunning() : 0) return scene;
+  if (camera < 0 || camera >= kCameraCount) return 0;
   ScopedLock lock(FELOCK);
   g_currentCamera->id = camera;
   g_currentCamera->update = true;
   GAMESETUP.currentcamera = static_cast<uint8_t>(camera);
   GAMESETUP.currentzoom = GAMESETUP.camzoom[camera];
-  CAM_SaveSettings();
+  return CAM_SaveSettings() ? 1 : 0;
 }

@@ -21,5 +21,9 @@ int USERINPUT_KeyRepeat();
 // Forgets the keys typed so far towards a key sequence.
 void USERINPUT_ClearSequences();
 
-// Makes one of the match's seven cameras current, as the function keys do, and saves the choice.
-void CAMERA_SelectByKey(int camera);
+// Makes one of the match's seven cameras current, as the function keys do, and saves the choice:
+// whether the settings were saved. While a scene plays the camera is the scene's, and the key
+// leaves it alone and answers the scene's non-zero value.
+int CAMERA_SelectByKey(int camera);
+// Whether a scene plays; the scene player fills it when a scene first starts.
+inline int (*g_cameraKeysSceneRunning)() = nullptr;

@@ -223,6 +223,13 @@ TEST_F(Input, FunctionKeysChooseTheCameraOfAMatch) {
   Type({kScanF1 + 1, kScanF1 + 4});  // a practice has no use for F5
   EXPECT_EQ(GAMESETUP.currentzoom, 90);
   EXPECT_THAT(ReadScratchText("kov2000.ini"), HasSubstr("currentcamera=6"));
+  g_cameraKeysSceneRunning = [] { return 1; };  // a scene has the camera
+  EXPECT_EQ(CAMERA_SelectByKey(2), 1);
+  Type({kScanF1});
+  EXPECT_EQ(GAMESETUP.currentcamera, 6);
+  g_cameraKeysSceneRunning = nullptr;
+  EXPECT_EQ(CAMERA_SelectByKey(2), 1) << "saved";
+  EXPECT_EQ(GAMESETUP.currentcamera, 2);
 }
 
 TEST_F(SteppedInput, SequencesCountOnlyAfterAPause) {

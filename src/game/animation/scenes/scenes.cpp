@@ -12,6 +12,7 @@
 #include "game/audio/commentary/play_by_play.h"
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/hooks/match_hooks.h"
+#include "game/input/input_service.h"
 #include "game/render/lights.h"
 #include "game/render/player/player_slots.h"
 #include "game/state/actor.h"
@@ -327,6 +328,7 @@ int SEQ_StartScene(int anchor, const SCENE& scene, int actor) {
     const ACTOR* a = Present(kSceneActors[i]);
     g_scene.actors[i] = a ? std::optional<ACTOR>(*a) : std::nullopt;
   }
+  g_cameraKeysSceneRunning = SEQ_IsRunning;
   SaveLights();
   RENDER_SetupFrontEndLights();
   g_scene.on = true;
