@@ -18,6 +18,7 @@
 #include "game/match/box_score.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/stat_grid.h"
+#include "game/screens/after/stats_toolbar.h"
 #include "game/screens/after/team_stat_rows.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
@@ -327,20 +328,7 @@ void CreateControls() {
 }
 
 void SetUpToolbar() {
-  g_screen.AddToolbar(TEAMSTAT_OnToolBarMSG, TEAMSTAT_OnToolBarTarget);
-  if (g.in_match) {
-    TOOLBAR_Command(kToolbarHide, kToolbarBackBit);
-    if (MATCHGLOBALS.matchstop == kStopEndOfGame)
-      TOOLBAR_Command(kToolbarDisable, kToolbarStatsBit | kToolbarSaveBit);
-  }
-  if (feglobal.seasonphase == 2) TOOLBAR_Command(kToolbarDisable, kToolbarMenuBits);
-  if (GAMESETUP.oneonone) {
-    TOOLBAR_Command(kToolbarDisable, kToolbarTeamBit | kToolbarStatsBit | kToolbarSaveBit);
-    TOOLBAR_EnableEntries(false, {kScreenResumeMatch, kScreenOneOnOneSetup});
-  } else {
-    TOOLBAR_Command(kToolbarDisable, kToolbarSaveBit);
-    TOOLBAR_EnableEntries(false, {kScreenResumeMatch});
-  }
+  STATSBAR_SetUp(g_screen, TEAMSTAT_OnToolBarMSG, TEAMSTAT_OnToolBarTarget, g.in_match);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/league/tables/users.h"
 #include "game/match/box_score.h"
 #include "game/screens/after/after_entries.h"
+#include "game/screens/after/stats_toolbar.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
@@ -265,20 +266,7 @@ void CreateGrid() {
 }
 
 void SetUpToolbar() {
-  g_screen.AddToolbar(USERSTAT_OnToolBarMSG, USERSTAT_OnToolBarTarget);
-  if (g.in_match) {
-    TOOLBAR_Command(kToolbarHide, kToolbarBackBit);
-    if (MATCHGLOBALS.matchstop == kStopEndOfGame)
-      TOOLBAR_Command(kToolbarDisable, kToolbarStatsBit | kToolbarSaveBit);
-  }
-  if (feglobal.seasonphase == 2) TOOLBAR_Command(kToolbarDisable, kToolbarMenuBits);
-  if (GAMESETUP.oneonone) {
-    TOOLBAR_Command(kToolbarDisable, kToolbarTeamBit | kToolbarStatsBit | kToolbarSaveBit);
-    TOOLBAR_EnableEntries(false, {kScreenResumeMatch, kScreenOneOnOneSetup});
-  } else {
-    TOOLBAR_Command(kToolbarDisable, kToolbarSaveBit);
-    TOOLBAR_EnableEntries(false, {kScreenResumeMatch});
-  }
+  STATSBAR_SetUp(g_screen, USERSTAT_OnToolBarMSG, USERSTAT_OnToolBarTarget, g.in_match);
 }
 
 }  // namespace
