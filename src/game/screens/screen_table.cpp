@@ -3,6 +3,7 @@
 #include "game/base/screen.h"
 #include "game/frontend/background.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/camera/camera_control.h"
 #include "game/ingame/ingame_screens.h"
 #include "game/ingame/menus/menus.h"
 #include "game/league/saves/saves.h"
@@ -58,6 +59,7 @@ constexpr Row kScreens[] = {
     {kScreenStarters, STARTERS_Enter},
     {kScreenSubstitutions, SUBS_Enter},
     {kScreenReplay, PCREPLAY_Enter},
+    {kScreenCameraControl, CameraControl_Enter},
     {kScreenTeamStrategy, TEAMSTRATEGY_Enter},
     {kScreenDefensiveMatchups, MATCHUP_Enter},
     {kScreenOffensiveMatchups, MATCHUP_Enter},
