@@ -7,20 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "game/animation/cameras/cameras.h"
 #include "game/animation/replay/replay.h"
 #include "game/base/format.h"
+#include "game/base/pcutil.h"
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/objects.h"
+#include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen/skeleton.h"
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
+#include "game/ingame/replay/replay_camera.h"
 #include "game/ingame/replay/replay_viewer.h"
 #include "game/league/match/match_teams.h"
 #include "game/league/tables/users.h"
 #include "game/match/simulation.h"
 #include "game/net/window_messages.h"
+#include "game/render/camera.h"
 #include "game/state/actor.h"
 #include "game/state/camera.h"
 #include "game/state/details.h"
@@ -31,8 +37,10 @@
 #include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "game/state/user_record.h"
+#include "layouts/camctrl.h"
 #include "layouts/matchup.h"
 #include "layouts/pcreplay2.h"
+#include "layouts/popup.h"
 #include "layouts/shotchrt.h"
 #include "layouts/strategy.h"
 #include "layouts/subs.h"
@@ -48,6 +56,7 @@ using namespace player;
 namespace chart = layouts::shotchrt;
 namespace subs = layouts::subs;
 namespace replay = layouts::pcreplay2;
+namespace camera = layouts::camctrl;
 namespace matchup = layouts::matchup;
 namespace strategy = layouts::teamstgy;
 namespace plays = layouts::strategy;
@@ -61,6 +70,8 @@ constexpr char kLayout[] =
 
 lminst* g_layout;
 std::atomic<int> g_target;
+// The screen that the end of the next match opens over it; 0 for none.
+std::atomic<int> g_atTheEnd;
 
 void EnterPlain() {
   g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
@@ -94,20 +105,39 @@ Start AfterAMatch(Language language) {
           }};
 }
 
+// The same, with the screen of g_atTheEnd over the match once it has ended, which then goes on to
+// its end.
+Start OverTheEnd(Language language) {
+  Start start = AfterAMatch(language);
+  start.prepare = [plain = start.prepare] {
+    plain();
+    SCREEN_SetEntry(kScreenPlayerOfGame, [] {
+      const int over = g_atTheEnd.exchange(0);
+      over ? SCREEN_Set(over) : SCREEN_SetRunning(false);
+    });
+  };
+  return start;
+}
+
 // The click is done once the screen has been switched to and is idle.
 void GoTo(int screen) {
   g_target = screen;
   Click(kButton);
 }
 
-// A match of 30-second quarters between two of the shipped teams, back to the plain screen.
-void PlayAMatch() {
+// A match of 30-second quarters between two of the shipped teams, up to its end.
+void StartAMatch() {
   GAMESETUP.quarter = 11;
   OnGameThread([] {
     const ScopedLock lock(FELOCK);
     se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
   });
   GoTo(kScreenStartMatch);
+}
+
+// The same, back to the plain screen.
+void PlayAMatch() {
+  StartAMatch();
   PlayMatchUntil(kScreenGameSetup);
   ASSERT_TRUE(MATCH_IsOver());
   ASSERT_GT(TEAMRECS[0].shotcount, 0);
@@ -473,3 +503,107 @@ TEST_P(MatchScreens, ThePlayScreensAnimateThePlaysAndAcceptStoresTheUsersChoice)
 }
 
 }  // namespace
+
+// How much of a part of the picture is not black, and how much of it is the flash's red.
+struct PictureLook {
+  int lit = 0, red = 0;
+};
+PictureLook LookOf(const platform::Frame& frame, int left, int top, int right, int bottom) {
+  PictureLook look;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint16_t pixel = frame.at(x, y);
+      const int red = pixel >> 11, green = pixel >> 5 & 63, blue = pixel & 31;
+      look.lit += pixel != 0;
+      look.red += red >= 18 && green <= 2 && blue <= 1;
+    }
+  return look;
+}
+
+// The replay screen over the match that has just ended draws the replayed moment right of the
+// camera panel and above the transport, flashes the target red, and saves a screenshot of the
+// picture alone.
+TEST_P(MatchScreens, TheReplayShowsThePictureOfTheMomentAndFlashesItsTarget) {
+  Play(OverTheEnd(GetParam()), [] {
+    g_atTheEnd = kScreenReplay;
+    StartAMatch();
+    PlayMatchUntil(kScreenReplay);
+    ASSERT_TRUE(g_bInMatch);
+    const platform::Frame frame = Shot("replay_picture");
+    const int width = frame.width, height = frame.height;
+    const int left = width / 4, bottom = height * 5 / 6;
+    const PictureLook picture = LookOf(frame, left, 0, width, bottom);
+    EXPECT_GT(picture.lit, (width - left) * bottom / 2) << "the arena fills the picture";
+
+    // Five red flashes of the player chosen.
+    OnGameThread([] { PCREPLAY_SelectTarget(3); });
+    int reddest = 0;
+    for (int look = 0; look < 4; ++look) {
+      WaitForFrames(1);
+      reddest = std::max(reddest, LookOf(platform::ShownFrame(), left, 0, width, bottom).red);
+    }
+    EXPECT_GT(reddest, picture.red + 200) << "the player is drawn red while he flashes";
+    WaitUntil("the flash ends", [] { return g_replayViewer.flash == 0; });
+    EXPECT_EQ(g_replayViewer.target, 3);
+    EXPECT_EQ(OBJECTHIGHLIGHT[3], 0u);
+
+    Click(replay::kScreenshotButton);
+    WaitUntil("the screenshot's pop-up", [] { return SCREEN_IsAsking(); });
+    EXPECT_FALSE(TextOf(layouts::popup::kLine1).empty());
+    Shot("replay_screenshot_saved");
+    Click(kPopupYes);
+    bool saved = false;
+    OnGameThread([&saved] { saved = PCUTIL_FileExists("screenshots\\scrn000.tga"); });
+    EXPECT_TRUE(saved);
+
+    Click(replay::kBackButton);
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
+// The camera screen over the ended match shows the match through the camera chosen, and done keeps
+// the choice in the settings file; back undoes what was changed.
+TEST_P(MatchScreens, TheCameraScreenChangesTheMatchsCameraAndBackUndoesIt) {
+  const bool english = GetParam() == kEnglish;
+  Play(OverTheEnd(GetParam()), [english] {
+    GAMESETUP.currentcamera = kCameraPress;
+    GAMESETUP.reverseangle = 0;
+    GAMESETUP.zoomintokey = 0;
+    g_atTheEnd = kScreenCameraControl;
+    StartAMatch();
+    PlayMatchUntil(kScreenCameraControl);
+    EXPECT_EQ(TextOf(camera::kCamera), english ? "Press box" : "Pressetribüne");
+    const platform::Frame press = Shot("camera_press");
+    ClickNext(camera::kCamera);
+    WaitUntil("the match looks through the next camera",
+              [] { return g_currentCamera->id == kCameraWire; });
+    EXPECT_EQ(TextOf(camera::kCamera), english ? "Skycam" : "Seilkamera");
+    Click(camera::kReverse);
+    WaitUntil("from the other side", [] { return CAM_GetFlag(0) != 0; });
+    Click(camera::kKeyZoom);
+    WaitForFrames(2);
+    const platform::Frame wire = Shot("camera_wire_reversed");
+    EXPECT_NE(press.pixels, wire.pixels) << "the picture above the panel follows the camera";
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(GAMESETUP.currentcamera, kCameraWire);
+    EXPECT_EQ(GAMESETUP.reverseangle, 1);
+    bool kept = false;
+    OnGameThread([&kept] {
+      GAMESETUP.currentcamera = kCameraPress;
+      GAMESETUP.zoomintokey = 0;
+      CAM_LoadSettings();
+      kept = GAMESETUP.currentcamera == kCameraWire && GAMESETUP.zoomintokey == 1;
+    });
+    EXPECT_TRUE(kept) << "the settings file has the camera";
+
+    GoTo(kScreenCameraControl);
+    WaitForScreen(kScreenCameraControl);
+    ClickNext(camera::kCamera);
+    Click(camera::kReverse);
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(GAMESETUP.currentcamera, kCameraWire);
+    EXPECT_EQ(GAMESETUP.reverseangle, 1);
+  });
+}

@@ -81,9 +81,17 @@ ChosenArt StockArt(const KOVBUTTONDATA& button, Look look) {
   return {ART_Lookup(caps, kLeftCaps[look]), ART_Lookup(caps, kRightCaps[look])};
 }
 
+// A button that is not a radio button looks pressed while it is set, as a transport's stop does.
+bool ShownPressed(const KOVBUTTONDATA& button) {
+  return !(button.style & VOBUTTONSTYLE_RADIO) && (button.state & VOBUTTONSTATE_CHECKED) &&
+         IsEnabled(button);
+}
+
 ChosenArt BUTTON_SelectArt(KOVBUTTONDATA& button) {
-  const Look look = LookOf(IsEnabled(button), button.state & VOBUTTONSTATE_HOT,
-                           button.state & VOBUTTONSTATE_PRESSED);
+  const Look look = ShownPressed(button)
+                        ? kDown
+                        : LookOf(IsEnabled(button), button.state & VOBUTTONSTATE_HOT,
+                                 button.state & VOBUTTONSTATE_PRESSED);
   BUTTONART& own = look == kDown ? button.down : look == kHot ? button.highlight : button.up;
   return own.file ? ChosenArt{.shape = CurrentFrame(own), .own = true} : StockArt(button, look);
 }

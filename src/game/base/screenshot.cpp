@@ -14,6 +14,7 @@ namespace {
 constexpr int kLastNumber = 998;  // which is overwritten when all are taken
 
 std::atomic<int> request;
+std::atomic<void (*)()> g_picture;
 
 }  // namespace
 
@@ -23,8 +24,11 @@ void SCREENSHOT_SetRequest(int selector, int value) {
   if (selector == 0) request = value;
 }
 
+void SCREENSHOT_SetPicture(void (*draw)()) { g_picture = draw; }
+
 bool SCREENSHOT_TakeIfRequested() {
   if (!request) return false;
+  if (const auto draw = g_picture.load()) draw();
   ScopedLock lock(FELOCK);
   CreateDirectoryA("screenshots", nullptr);
   char name[MAX_PATH];

@@ -117,13 +117,9 @@ bool DrawHardwareScene() {
   return true;
 }
 
-bool KeepScene() {
-  if (!g_bSoftDriver) {
-    RENDER_SelectWindow(kBackPage);
-    RENDER_ClearScreen();
-  }
-  return true;
-}
+// The screen's step has drawn its picture: into the background with the software driver, onto the
+// back page, which must not be cleared now, with a card.
+bool KeepScene() { return true; }
 
 void DrawListAndCursor() {
   FEDRAW_DrawFrame();

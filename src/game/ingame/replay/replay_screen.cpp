@@ -8,11 +8,15 @@
 #include <array>
 #include <atomic>
 
+#include "game/animation/animation.h"
 #include "game/animation/cameras/cameras.h"
 #include "game/animation/replay/replay.h"
 #include "game/base/screen.h"
 #include "game/base/screenshot.h"
 #include "game/base/text_table.h"
+#include "game/frontend/colours.h"
+#include "game/frontend/display_mode.h"
+#include "game/frontend/drawing/draw_list.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/objects.h"
@@ -23,6 +27,10 @@
 #include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/replay/replay_camera.h"
 #include "game/ingame/replay/replay_viewer.h"
+#include "game/render/frame/game_frame.h"
+#include "game/render/scene/pick.h"
+#include "game/render/target.h"
+#include "game/state/actor.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -38,9 +46,13 @@
 #include "vaun/core/threads/critsect.h"
 #include "vaun/core/timing/sync_task.h"
 #include "vaun/core/timing/timer.h"
+#include "vaun/display/main_window.h"
+#include "vaun/font/game_font.h"
+#include "vaun/geom/braxel.h"
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/drawing/draw_shape.h"
 #include "vaun/gfx/windows/window.h"
+#include "vaun/texture/render_state.h"
 
 namespace {
 
@@ -65,8 +77,13 @@ lminst* g_panel;
 void PCREPLAY_Exit(int choice);
 void PCREPLAY_Shown();
 
-Screen g_screen(
-    {.name = "pcreplay2", .texts = "replay", .on_shown = PCREPLAY_Shown, .on_exit = PCREPLAY_Exit});
+void OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+Screen g_screen({.name = "pcreplay2",
+                 .texts = "replay",
+                 .on_shown = PCREPLAY_Shown,
+                 .on_message = OnMessage,
+                 .on_exit = PCREPLAY_Exit});
 
 // The camera chooser
 
@@ -84,7 +101,8 @@ void ShowCamera() {
   ShowCameraName();
   (PCREPLAY_ReverseAllowed() ? LAYMAN_Enable : LAYMAN_Disable)(g_panel, panel::kReverseButton);
   const bool free = GAMESETUP.currentcamera == kCameraFree;
-  LAYMAN_SetText(g_panel, panel::kOrbitLabel, TEXT_Get(free ? "TXT_LOOK" : "TXT_ORBIT"));
+  if (!FE_DrawsIn3D())
+    LAYMAN_SetText(g_panel, panel::kOrbitLabel, TEXT_Get(free ? "TXT_LOOK" : "TXT_ORBIT"));
 }
 
 void OnCameraChosen(int anchor, int row) {
@@ -218,7 +236,21 @@ void DrawClocks() {
   LAYMAN_Show(g_picture, picture::kShotClock);
 }
 
-void ShowStopPressed() {}
+// The stop button looks pressed while nothing runs, and the game thread says so once a frame; the
+// window thread draws it.
+std::atomic<int> g_stopShown = -1;
+
+void ShowStopLook(int pressed) {
+  if (g_stopShown.exchange(pressed) == pressed) return;
+  if (const HWND stop = static_cast<lminst*>(g_screen)->objects[transport::kStopButton].hwnd)
+    PostMessageA(stop, BM_SETSTATE, pressed, 0);
+}
+
+void ShowStopPressed() { ShowStopLook(1); }
+
+void ShowTransportState() {
+  ShowStopLook(V().mode == kTransportIdle || V().mode == kTransportStop ? 1 : 0);
+}
 
 // The frame
 
@@ -260,10 +292,62 @@ void AdvanceCameras() {
   V().camerastamp = now - (elapsed & 1);
 }
 
-// Once a front-end frame, on the game thread. The picture itself is drawn by the match's
-// renderer, which the front end over a match does not run yet; the rest goes on without it.
+// The picture of the replayed moment, right of the camera panel and above the transport. With the
+// software driver it goes into the front end's background, which the controls over it restore;
+// with a card the page is drawn afresh each frame, before the controls.
+void DrawPicture(int left, int top, int right, int bottom, bool advance) {
+  const ScopedLock lock(FELOCK);
+  // Once the match has gone, its renderer has too; a card's page is still cleared.
+  if (!g_bInMatch) {
+    if (!g_bSoftDriver) {
+      RENDER_SelectWindow(braxel::kBackPage);
+      RENDER_ClearScreen();
+    }
+    return;
+  }
+  WINDOW* const target = RENDER_Target();
+  if (g_bSoftDriver) {
+    if (!FE_BackgroundWindow()) return;
+    RENDER_SetTarget(FE_BackgroundWindow());
+  } else {
+    RENDER_SelectWindow(braxel::kBackPage);
+  }
+  BALL_SelectForActor(ACTOR_Object(0));
+  const int fonts = FONT_GetRenderMode();
+  if (fonts != kFontMode3D) FONT_SetRenderMode(kFontMode3D);
+  if (advance) AdvanceCameras();
+  Draw_Picture(left, top, right, bottom);
+  if (advance) PCREPLAY_PlaySounds();
+  if (fonts != kFontMode3D) FONT_SetRenderMode(fonts);
+  BALL_SelectForActor(ACTOR_Object(0));
+  MATCHGLOBALS.ticksincedraw = 0;
+  if (!g_bSoftDriver) return;
+  RENDER_SetTarget(target);
+  const int width = DISPLAYINFO.screen_width, height = DISPLAYINFO.screen_height;
+  FE_RestoreBackgroundRect(left * kFrontEndWidth / width, top * kFrontEndHeight / height,
+                           right * kFrontEndWidth / width, bottom * kFrontEndHeight / height);
+}
+
+void DrawViewerPicture(bool advance) {
+  DrawPicture(V().viewx, 0, DISPLAYINFO.screen_width, V().viewh, advance);
+}
+
+// A click into the picture picks the player or the ball under it.
+void TakePick() {
+  if (!V().pick.exchange(false)) return;
+  PICK_ObjectAt(V().pickx, V().picky);
+  V().redraw = true;
+}
+
+// Once a front-end frame, on the game thread, with no lock held.
 void Step(bool force) {
-  if (!g_shown || g_screen.IsLeaving()) return;
+  if (!g_shown) return;
+  // A card's page holds nothing of the last frame.
+  const bool every_frame = !g_bSoftDriver;
+  if (g_screen.IsLeaving()) {
+    if (every_frame) DrawViewerPicture(false);
+    return;
+  }
   SYNCTASK_poll(1);
   ConfirmScreenshot();
   const int command = V().command.exchange(kTransportNone);
@@ -272,17 +356,106 @@ void Step(bool force) {
   if (LAYMAN_GetSliderPos(g_screen, transport::kFrameSlider) != SliderFrame())
     LAYMAN_SetSliderPos(g_screen, transport::kFrameSlider, SliderFrame(), false);
   TakeCameraRequests();
+  TakePick();
   PCREPLAY_UpdateButtons();
   PCREPLAY_UpdateDrag();
+  ShowTransportState();
   if (V().exit.exchange(false)) return Leave(V().exitchoice);
-  if (!force && !V().redraw) {
+  if (!force && !V().redraw && !every_frame) {
     if (PCREPLAY_Command(kTransportIdle)) V().redraw = true;
     return;
   }
-  AdvanceCameras();
-  PCREPLAY_PlaySounds();
-  MATCHGLOBALS.ticksincedraw = 0;
+  DrawViewerPicture(true);
   V().redraw = PCREPLAY_Command(kTransportIdle) != 0;
+}
+
+// The replay's picture without the panels, for the screenshot that is saved next: it is shown
+// over the whole screen, and the front end draws everything again after.
+void DrawFullScreen() {
+  {
+    const ScopedLock lock(FELOCK);
+    WINDOW* const target = RENDER_Target();
+    if (g_bSoftDriver) RENDER_SetTarget(nullptr);
+    RENDER_SelectWindow(braxel::kBackPage);
+    BALL_SelectForActor(ACTOR_Object(0));
+    Draw_Picture(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+    WINDOW_flush();
+    WINDOW_flip();
+    if (g_bSoftDriver) RENDER_SetTarget(target);
+  }
+  FE_RequestRedraw();
+  PostMessageA(GRAPH_gethwnd(), kMsgMarkAllDirty, 0, 0);
+}
+
+// The labels of the panels and the lines around the picture, drawn through the card when the
+// front end is, over the controls' layer.
+struct Label3D {
+  int object;
+  const char* key;
+};
+constexpr Label3D kLabels3D[] = {
+    {panel::kHeightLabel, "TXT_HEIGHT"},   {panel::kZoomLabel, "TXT_ZOOM"},
+    {panel::kMoveLabel, "TXT_MOVE"},       {panel::kOrbitLabel, "TXT_ORBIT"},
+    {panel::kReverseLabel, "TXT_REVERSE"}, {panel::kTargetLabel, "TXT_TARGET"}};
+constexpr int kLabelDrop = 3;
+constexpr int kCameraLabelRise = 8;
+
+void PrintLabel(int x, int y, const char* key) {
+  FONT_PrintAt(static_cast<int>((x)*FE_ScaleX()), static_cast<int>((y + kLabelDrop) * FE_ScaleY()),
+               TEXT_Get(key));
+}
+
+void DrawEdges() {
+  const float width = static_cast<float>(DISPLAYINFO.screen_width);
+  const float height = static_cast<float>(DISPLAYINFO.screen_height);
+  const float left = static_cast<float>(V().viewx), bottom = static_cast<float>(V().viewh);
+  const uint32_t dark = VOColour_Get("COLOUR_REPLAY_LINE_DARK");
+  const uint32_t light = VOColour_Get("COLOUR_REPLAY_LINE_LIGHT");
+  RENDER_DrawLine(0, height - 1, width, height - 1, dark);
+  RENDER_DrawLine(left, 0, left, bottom, dark);
+  RENDER_DrawLine(width - 1, bottom, width - 1, height, dark);
+  RENDER_DrawLine(0, 0, 0, height, light);
+  RENDER_DrawLine(0, 0, left, 0, light);
+  RENDER_DrawLine(left, bottom, width, bottom, light);
+}
+
+void DrawLabels3D() {
+  if (!g_panel || !g_shown) return;
+  const int fonts = FONT_GetRenderMode();
+  if (fonts != kFontMode3D) FONT_SetRenderMode(kFontMode3D);
+  FONT_Select(kFontGame80);
+  FONT_SetColour(COLOURCACHE.text3);
+  const intptr_t filter = g_braxel.getstate ? g_braxel.getstate(braxel::kFilter) : 1;
+  RENDER_SetState(braxel::kFilter, 1);
+  for (const Label3D& label : kLabels3D) {
+    const laymanobj& object = g_panel->objects[label.object];
+    const bool look = label.object == panel::kOrbitLabel && GAMESETUP.currentcamera == kCameraFree;
+    PrintLabel(g_panel->x + object.x, g_panel->y + object.y, look ? "TXT_LOOK" : label.key);
+  }
+  const lminst* bar = g_screen;
+  PrintLabel(bar->x + bar->objects[transport::kCameraLabel].x,
+             g_panel->objects[panel::kHeightDown].y + g_panel->height - kCameraLabelRise,
+             "TXT_CAMERA");
+  RENDER_SetState(braxel::kFilter, static_cast<int>(filter));
+  DrawEdges();
+  if (fonts != kFontMode3D) FONT_SetRenderMode(fonts);
+}
+
+// A click into the picture asks for a pick there; letting go of the button ends a held one.
+void OnMessage(HWND window, UINT message, WPARAM, LPARAM lparam) {
+  if (message == WM_LBUTTONUP) return PCREPLAY_Hold(kHoldNone, kMsgPressedLookOff);
+  if (message != WM_LBUTTONDOWN || !g_panel || !g_picture) return;
+  int x = static_cast<int16_t>(lparam & 0xFFFF), y = static_cast<int16_t>(lparam >> 16);
+  if (g_picture->frame && window == g_picture->frame) {
+    x += g_panel->width;
+  } else if (window != GRAPH_gethwnd()) {
+    return;
+  }
+  const int bottom = kScreenHeight - static_cast<lminst*>(g_screen)->height;
+  if (x < g_panel->width || x >= kScreenWidth || y < 0 || y >= bottom) return;
+  V().pickx = x;
+  V().picky = y;
+  V().pick = true;
 }
 
 // Building and leaving
@@ -292,9 +465,9 @@ void CreatePanel() {
   for (int button : {panel::kReverseButton, panel::kMovePad, panel::kOrbitPad, panel::kTargetPad,
                      panel::kZoomOut, panel::kZoomIn, panel::kHeightUp, panel::kHeightDown})
     LAYMAN_CreateButton(g_panel, button, nullptr, nullptr, OnCameraPanel);
-  for (int label : {panel::kHeightLabel, panel::kZoomLabel, panel::kMoveLabel, panel::kOrbitLabel,
-                    panel::kReverseLabel, panel::kTargetLabel})
-    LAYMAN_CreateText(g_panel, label);
+  // Through the card the labels are drawn over the controls instead.
+  if (!FE_DrawsIn3D())
+    for (const Label3D& label : kLabels3D) LAYMAN_CreateText(g_panel, label.object);
   LAYMAN_DisableLayout(g_panel);
 }
 
@@ -308,7 +481,7 @@ void CreateTransport() {
       OnTransport);
   // Saving a replay has no screen of its own.
   LAYMAN_Disable(g_screen, transport::kSaveButton);
-  LAYMAN_CreateText(g_screen, transport::kCameraLabel);
+  if (!FE_DrawsIn3D()) LAYMAN_CreateText(g_screen, transport::kCameraLabel);
   LAYMAN_CreateMultiButton(g_screen, transport::kCamera, "", nullptr, OnCameraButton);
   const int frames = REPLAYDATA.frames;
   LAYMAN_CreateSlider(g_screen, transport::kFrameSlider, 0, std::max(frames - 1, 0),
@@ -331,6 +504,9 @@ void PCREPLAY_Shown() {
 
 void PCREPLAY_Exit(int) {
   FE_SetSceneStep(nullptr);
+  FEDRAW_SetSceneHooks(nullptr, nullptr);
+  SCREENSHOT_SetPicture(nullptr);
+  g_pickSelect = nullptr;
   g_shown = false;
   PCREPLAY_EndDrag();
   V().drawclocks = V().showcamera = V().stopbutton = nullptr;
@@ -396,6 +572,11 @@ void PCREPLAY_Enter() {
               kScreenHeight;
   V().redraw = true;
   g_shown = true;
+  g_stopShown = -1;
+  ShowStopPressed();
+  g_pickSelect = PCREPLAY_SelectTarget;
+  SCREENSHOT_SetPicture(DrawFullScreen);
+  if (FE_DrawsIn3D()) FEDRAW_SetSceneHooks(nullptr, DrawLabels3D);
   FE_SetSceneStep(Step);
   g_screen.Show(kWipeCut);
 }

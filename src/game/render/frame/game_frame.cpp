@@ -7,6 +7,7 @@
 #include "game/render/arena/crowd.h"
 #include "game/render/camera.h"
 #include "game/render/effects/uvanim.h"
+#include "game/render/scene/pick.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
 #include "game/render/view.h"
@@ -95,6 +96,23 @@ bool SkipsThisFrame() {
          g_frame.lastframe >= kSlowFrameTicks + 1 && !Draw_NeedsFullDraw();
 }
 
+// While a replay runs, the object that its viewer flashes is drawn flat in its highlight colour, as
+// a pick draws every object in its code.
+void TakeHighlights(bool on) {
+  for (int object = 0; object < kPickableObjects; ++object)
+    g_pickColours[object] = on ? OBJECTHIGHLIGHT[object] : 0;
+}
+
+void DrawViewports() {
+  UVANIM_Apply();
+  CRDANIM_Hooks.update();
+  ARENA_AnimateAdBoards();
+  if (!ReplayActive()) View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  if (TwoViews()) return DrawTwoViews();
+  View_ApplyRect(HeldOrCurrentFieldOfView());
+  RENDER_DrawScene();
+}
+
 }  // namespace
 
 void Draw_SetOverlayStep(DrawOverlayStep step) { g_frame.step = step; }
@@ -104,13 +122,20 @@ void Draw_CameraCut() { g_frame.cutpending = true; }
 bool Draw_NeedsFullDraw() { return RENDER_CameraIsHeld(); }
 
 void Draw_Viewports() {
-  UVANIM_Apply();
-  CRDANIM_Hooks.update();
-  ARENA_AnimateAdBoards();
-  if (!ReplayActive()) View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
-  if (TwoViews()) return DrawTwoViews();
+  const bool highlights = ReplayActive();
+  if (highlights) TakeHighlights(true);
+  DrawViewports();
+  if (highlights) TakeHighlights(false);
+}
+
+void Draw_Picture(int left, int top, int right, int bottom) {
+  View_SetRect(left, top, right, bottom);
+  RENDER_SetZ(1);
+  RENDER_ClearScreen();
+  Draw_Viewports();
+  if (g_bSoftDriver) WINDOW_flush();
+  View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
   View_ApplyRect(HeldOrCurrentFieldOfView());
-  RENDER_DrawScene();
 }
 
 void Draw_Frame() {

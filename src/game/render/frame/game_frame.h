@@ -9,6 +9,11 @@ void Draw_Viewports();
 // Draws and shows the frame again, for a paused match.
 void Draw_Redraw();
 
+// The match scene alone, into a rectangle of the page or window drawn into (edges in pixels), as
+// the replay viewer shows it; each object that it flashes is drawn in its highlight colour. The
+// whole screen is the view again afterwards. Under FELOCK.
+void Draw_Picture(int left, int top, int right, int bottom);
+
 // The cameras cut: the next slow frame may be left out while they settle.
 void Draw_CameraCut();
 // The frame must be drawn whole, whatever the cut.

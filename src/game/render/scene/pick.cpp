@@ -98,8 +98,7 @@ int PICK_ObjectAt(int x, int y) {
     View_SetRect(0, 0, width, height);
     View_SetFullScreen(CAM_FieldOfView(g_currentCamera->pose));
   }
-  // The replay viewer's selection takes the object; it is not part of this build yet.
-  (void)object;
+  if (object >= 0 && g_pickSelect) g_pickSelect(object);
   RENDER_SetZ(1);
   return 1;
 }

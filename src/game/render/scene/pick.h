@@ -9,8 +9,10 @@ constexpr int kPickableObjects = 11;  // the ten players, and object 10
 // While a pick runs, the colour in which each object is drawn, without a texture; all 0 otherwise.
 inline uint32_t g_pickColours[kPickableObjects];
 
-// Picks at a point of the 640 x 480 picture, under FELOCK; always 1.
+// Picks at a point of the 640 x 480 picture, under FELOCK; always 1. The object found, 0-10, goes
+// to the selection that the replay viewer fills while its screen is up.
 int PICK_ObjectAt(int x, int y);
+inline void (*g_pickSelect)(int object);
 
 // The code of object n: n + 1 in base 3 as the red, green and blue digits, 127 a step.
 uint32_t PICK_ColourFor(int object);
