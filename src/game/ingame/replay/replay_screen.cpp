@@ -211,7 +211,10 @@ void DragEnded(int drag, int, int) {
 
 // The clocks of the frame shown
 
+// A command may draw them while the picture's art has no window, as it has none until the screen
+// has been built; that is no fault.
 void DrawInto(lminst* layout, int object, const SHAPE* face, bool shot_clock) {
+  if (!layout || !layout->objects[object].hwnd) return;
   WINDOW* window = LAYMAN_GetWindow(layout, object);
   if (!window || !face) return;
   {
@@ -297,6 +300,11 @@ void AdvanceCameras() {
 // with a card the page is drawn afresh each frame, before the controls.
 void DrawPicture(int left, int top, int right, int bottom, bool advance) {
   const ScopedLock lock(FELOCK);
+  if (advance) {
+    AdvanceCameras();
+    PCREPLAY_PlaySounds();
+  }
+  MATCHGLOBALS.ticksincedraw = 0;
   // Once the match has gone, its renderer has too; a card's page is still cleared.
   if (!g_bInMatch) {
     if (!g_bSoftDriver) {
@@ -315,12 +323,9 @@ void DrawPicture(int left, int top, int right, int bottom, bool advance) {
   BALL_SelectForActor(ACTOR_Object(0));
   const int fonts = FONT_GetRenderMode();
   if (fonts != kFontMode3D) FONT_SetRenderMode(kFontMode3D);
-  if (advance) AdvanceCameras();
   Draw_Picture(left, top, right, bottom);
-  if (advance) PCREPLAY_PlaySounds();
   if (fonts != kFontMode3D) FONT_SetRenderMode(fonts);
   BALL_SelectForActor(ACTOR_Object(0));
-  MATCHGLOBALS.ticksincedraw = 0;
   if (!g_bSoftDriver) return;
   RENDER_SetTarget(target);
   const int width = DISPLAYINFO.screen_width, height = DISPLAYINFO.screen_height;
