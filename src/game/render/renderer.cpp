@@ -24,6 +24,7 @@
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
 #include "game/render/startup/head_names.h"
+#include "game/render/startup/overlay_textures.h"
 #include "game/render/startup/resources.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
@@ -176,6 +177,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
   GEOM_setstride(sizeof(BRAXELVERTEX));
   if (!frontend) ChooseArena(arena);
   DETAILSVARS.hardware = !g_bSoftDriver;
+  RENDINIT_ChooseOverlayDrawMode();
   if (!g_bSoftDriver) {
     DTEX_setmode(/*indexed=*/false);
   } else if (!g_window3D) {

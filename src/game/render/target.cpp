@@ -2,6 +2,7 @@
 
 #include "game/render/scene/state_sort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,9 +10,13 @@
 #include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/core/timing/sync_task.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/geom/clip.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/pixel_format.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
@@ -84,6 +89,27 @@ void Draw_Flip() {
   WINDOW_flip();
   SCREENSHOT_TakeIfRequested();
   SYNCTASK_poll(0);
+}
+
+void RENDER_DrawShapeMasked(const SHAPE* shape, int x, int y) {
+  if (!shape) return;
+  SHAPE_draw(shape, x, y);
+  WINDOW* mask = WINDOW_current();
+  constexpr uint16_t kOpaque = 0x8000;
+  if (!mask || !mask->pixels || mask->depth != 15 || DETAILSVARS.format565 ||
+      (shape->type & ~kShapePacked) != kShape565)
+    return;
+  SHAPE* plain = SHAPE_unpack(shape);
+  if (!plain) return;
+  const auto* from = reinterpret_cast<const uint16_t*>(plain->pixels());
+  const int left = std::max(x, mask->clipx0), right = std::min(x + plain->width, mask->clipx1);
+  const int top = std::max(y, mask->clipy0), bottom = std::min(y + plain->height, mask->clipy1);
+  for (int row = top; row < bottom; ++row) {
+    auto* to = reinterpret_cast<uint16_t*>(mask->pixels + mask->offset(0, row));
+    for (int column = left; column < right; ++column)
+      if (from[(row - y) * plain->width + (column - x)] != 0) to[column] |= kOpaque;
+  }
+  if (plain != shape) MEM_free(plain);
 }
 
 void RENDER_DrawLine(float x0, float y0, float x1, float y1, uint32_t colour) {

@@ -7,6 +7,7 @@
 #include "braxd/driver.h"
 
 struct DTEX_Texture;
+struct SHAPE;
 struct WINDOW;
 
 // Selects one of the driver's pages, a braxel::Page.
@@ -26,6 +27,11 @@ constexpr BRAXELVERTEX RENDER_FlatVertex(float x, float y, uint32_t colour, floa
                                          float v = 0) {
   return {x, y, 0.000001f, 0.98f, colour, 0, u, v};
 }
+
+// Draws a shape into the current window, top left at (x, y). A 5-6-5 shape drawn on a 5-5-5
+// screen also sets bit 15 of each pixel of the window under a pixel of its own, within the clip,
+// so that the window's picture keeps them opaque as a texture.
+void RENDER_DrawShapeMasked(const SHAPE* shape, int x, int y);
 
 void RENDER_DrawLine(float x0, float y0, float x1, float y1, uint32_t colour);
 void RENDER_DrawRect(float x, float y, float width, float height, uint32_t colour);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/render/startup/head_names.h"
+#include "game/render/startup/overlay_textures.h"
 #include "game/render/startup/resources.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
@@ -11,6 +12,7 @@
 #include "game/state/match_setup.h"
 #include "game/state/player.h"
 #include "support/runtime.h"
+#include "vaun/core/machine/display_info.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
@@ -142,3 +144,25 @@ TEST_F(SlotNamesTest, EachBlockOfAnArrayIsFreedOnceAndTheArrayCleared) {
 }
 
 }  // namespace
+
+// The overlay is drawn in two dimensions by the software driver, and by a card that cannot change
+// a texture within a frame on the one screen size for which its windows are made.
+TEST_F(SlotNamesTest, TheOverlayIsDrawnFlatWhereItsTexturesCannotChange) {
+  struct Case {
+    bool soft, update;
+    int width, height, mode;
+  };
+  const int width = DISPLAYINFO.screen_width, height = DISPLAYINFO.screen_height;
+  for (const Case& c : {Case{true, true, 800, 600, 1}, Case{false, false, 640, 480, 1},
+                        Case{false, false, 800, 600, 0}, Case{false, true, 640, 480, 0}}) {
+    g_bSoftDriver = c.soft;
+    DETAILSVARS.textureupdate = c.update;
+    DISPLAYINFO.screen_width = c.width;
+    DISPLAYINFO.screen_height = c.height;
+    RENDINIT_ChooseOverlayDrawMode();
+    EXPECT_EQ(RENDER_OverlayDrawMode(), c.mode) << c.soft << c.update << c.width;
+  }
+  DISPLAYINFO.screen_width = width;
+  DISPLAYINFO.screen_height = height;
+  g_bSoftDriver = false;
+}

@@ -72,6 +72,13 @@ bool NameStarts(const MODELPIECE& piece, const char* text) {
   return std::strncmp(piece.name, text, std::strlen(text)) == 0;
 }
 
+// From the bench side of the sideline the camera stands among the benches and the press table,
+// which would fill the view; the state-sorted drawing of a card keeps them.
+bool CloseCamera() {
+  return g_currentCamera->id == kCameraSideline && g_currentCamera->reverse &&
+         !(StateSort_IsOn() && !g_bSoftDriver);
+}
+
 // The camera counts as looking down on the court from high up.
 bool LookingDown() {
   const CAMPOSE& pose = g_currentCamera->pose;
@@ -116,14 +123,27 @@ void ShowOptionalPiece(MODELPIECE* piece) {
   if (NameHas(*piece, "mediastatic") && DETAILSVARS.texturedetail >= 1) shown = false;
   if (Outdoor() && !DETAILSVARS.crowddetail && kind != '4' && kind != '7' && kind != '8')
     shown = false;
+  if ((NameHas(*piece, "media") || NameHas(*piece, "monitor")) && CloseCamera()) shown = false;
+  // On the playground the lamp posts would stand in front of a camera low at the side.
+  if (Outdoor() && !(StateSort_IsOn() && !g_bSoftDriver) && NameHas(*piece, "lamppost") &&
+      g_currentCamera->reverse && g_currentCamera->id != kCameraFollow)
+    shown = false;
+  if (Outdoor() && !g_bSoftDriver) {
+    if (NameHas(*piece, "bench")) {
+      shown = shown && !DETAILSVARS.playerbench && !CloseCamera();
+    } else if (NameHas(*piece, "ben")) {
+      shown = shown && DETAILSVARS.playerbench && !CloseCamera();
+    }
+  }
   Show(piece, shown);
 }
 
 void ShowBenches() {
   if (Outdoor() || GAMESETUP.threepoint) return;
+  const bool close = CloseCamera();
   for (auto& side : g_arena.benches) {
-    Show(side[0], !DETAILSVARS.playerbench);
-    for (int i = 1; i < kBenchPieces; ++i) Show(side[i], DETAILSVARS.playerbench);
+    Show(side[0], !DETAILSVARS.playerbench && !close);
+    for (int i = 1; i < kBenchPieces; ++i) Show(side[i], DETAILSVARS.playerbench && !close);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "game/render/renderer.h"
 #include "game/render/scene/pick.h"
 #include "game/render/startup/head_names.h"
+#include "game/render/startup/overlay_textures.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_files.h"
@@ -296,6 +297,8 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
   RENDINIT_WriteHeadModels();
+  WINDOW_release();
+  RENDINIT_MakeOverlayTextures(static_cast<const SHAPEFILE*>(g_loaded.blocks[kSlotCommonShapes]));
   PLRMODEL_LoadAll(0);
   g_loaded.loaded = true;
 }
@@ -320,6 +323,7 @@ void RENDINIT_LoadFrontEndResources() {
 }
 
 void RENDINIT_FreeResources() {
+  RENDINIT_ForgetOverlayTextures();
   RENDINIT_FreeUnique(g_loaded.blocks.data(), kResourceSlots);
   RENDINIT_FreeUnique(g_loaded.sideblocks.data(), kSideFiles);
   for (ModelPtr& model : g_loaded.models) model.reset();
