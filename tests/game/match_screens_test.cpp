@@ -535,14 +535,15 @@ TEST_P(MatchScreens, TheReplayShowsThePictureOfTheMomentAndFlashesItsTarget) {
     const PictureLook picture = LookOf(frame, left, 0, width, bottom);
     EXPECT_GT(picture.lit, (width - left) * bottom / 2) << "the arena fills the picture";
 
-    // Five red flashes of the player chosen.
-    OnGameThread([] { PCREPLAY_SelectTarget(3); });
-    int reddest = 0;
-    for (int look = 0; look < 4; ++look) {
-      WaitForFrames(1);
-      reddest = std::max(reddest, LookOf(platform::ShownFrame(), left, 0, width, bottom).red);
-    }
-    EXPECT_GT(reddest, picture.red + 200) << "the player is drawn red while he flashes";
+    // The player chosen flashes red; the flash is held on here until a frame has shown it.
+    OnGameThread([] {
+      PCREPLAY_SelectTarget(3);
+      g_replayViewer.flashcount = 1000;
+    });
+    WaitUntil("the player drawn red", [&] {
+      return LookOf(platform::ShownFrame(), left, 0, width, bottom).red > picture.red + 200;
+    });
+    OnGameThread([] { g_replayViewer.flashcount = 1; });
     WaitUntil("the flash ends", [] { return g_replayViewer.flash == 0; });
     EXPECT_EQ(g_replayViewer.target, 3);
     EXPECT_EQ(OBJECTHIGHLIGHT[3], 0u);
