@@ -1,10 +1,11 @@
 // The league's screens of teams and players: the rosters, the trades, the release of a player,
-// the player card and the league set-up.
+// the player card, the manager status, the league set-up and the custom textures.
 
 #include <atomic>
 #include <vector>
 
 #include "controls/records.h"
+#include "game/base/vpath.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/popup.h"
@@ -16,15 +17,19 @@
 #include "game/league/tables/careers.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/screens/league/texture_picker.h"
 #include "game/shell/dispatcher.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "layouts/cpcustx.h"
 #include "layouts/lsetup.h"
 #include "layouts/mgrstate.h"
 #include "layouts/release.h"
 #include "layouts/rosters.h"
 #include "layouts/trades.h"
 #include "layouts/viewplr.h"
+#include "platform/file.h"
+#include "platform/folder.h"
 
 namespace {
 
@@ -506,6 +511,45 @@ TEST(ManagerStatus, ListsTheContractsThatTheTeamPays) {
            WaitUntil("the card", [] { return SCREEN_GetCurrent() != kScreenManagerStatement; });
            EXPECT_EQ(MATCHSETUP.selplayer, Roster(engine.default_away).at(0));
          });
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two textures in the folder of the updated players: copies of two icons of the front end, put
+// there once the game's folders are known.
+void TwoCustomTextures() {
+  static const ScreenEntry enter = SCREEN_SetEntry(kScreenTexturePicker, [] {
+    char folder[kPathSize], source[kPathSize], target[kPathSize];
+    VPATH_Resolve(folder, "updateplrdata");
+    CreateDirectoryA(folder, nullptr);
+    for (const char* name : {"user.fsh", "cpusmall.fsh"}) {
+      VPATH_MakePath(source, "miscfe", name);
+      VPATH_MakePath(target, "updateplrdata", name);
+      CopyFileA(source, target, FALSE);
+    }
+    enter();
+  });
+}
+
+TEST(TexturePicker, StepsRoundTheFolderFromNoFileToTheFirstOrLast) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language, .screen = kScreenTexturePicker, .prepare = TwoCustomTextures}, [] {
+      using namespace layouts::cpcustx;
+      ASSERT_EQ(CREATEP_FileCount(), 2);
+      EXPECT_EQ(CREATEP_CurrentFile(), -1);
+      ClickNext(kFile);  // from none to the first
+      EXPECT_EQ(CREATEP_CurrentFile(), 0);
+      ClickPrevious(kFile);  // and round to the last
+      EXPECT_EQ(CREATEP_CurrentFile(), 1);
+      ClickNext(kFile);
+      EXPECT_EQ(CREATEP_CurrentFile(), 0);
+      Shot("texture_picker");
+      Click(kDoneButton);
+      WaitForScreen(kScreenGameSetup);
+    });
   }
 }
 

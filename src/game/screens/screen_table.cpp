@@ -15,6 +15,7 @@
 #include "game/screens/league/league_setup.h"
 #include "game/screens/league/report_card_screen.h"
 #include "game/screens/league/stats/stats_entries.h"
+#include "game/screens/league/texture_picker.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
@@ -90,6 +91,7 @@ constexpr Row kScreens[] = {
     {kScreenLeagueSetup, LSETUP_Enter},
     {kScreenViewPlayer, VIEWPLR_Enter},
     {kScreenManagerStatement, MGRSTATE_Enter},
+    {kScreenTexturePicker, CREATEP_Enter},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ enum SCREENID : int {
   kScreenLeaguePlayerStats = 18,
   kScreenReorderRosters = 19,
   kScreenCreatePlayer = 20,
+  kScreenTexturePicker = 21,
   kScreenPlayerStats = 24,
   kScreenTeamStats = 25,
   kScreenUserStats = 26,
