@@ -29,6 +29,12 @@ TEST(GameData, FontLibraryHasEightWholeFontsWithOrderedKerning) {
     EXPECT_FALSE(FONTDESC_haswidecodes(font));
     for (int code : {0x41, 0x80, 0x9C, 0xDF, 0xFF})
       EXPECT_GT(FONTDESC_findglyph(font, code)->width, 2);
+    // The score bar's possession mark is a small triangle among the capitals, not a brace.
+    const FONTGLYPH* mark = FONTDESC_findglyph(font, '{');
+    const FONTGLYPH* capital = FONTDESC_findglyph(font, 'B');
+    EXPECT_GT(mark->yoffset, capital->yoffset);
+    EXPECT_LT(mark->yoffset + mark->height, capital->yoffset + capital->height);
+    EXPECT_LT(mark->width, mark->height);
 
     const auto bytes = resource((name.starts_with("GAME") ? "KRN_" : "KRN_KOV") + name);
     const std::span pairs(reinterpret_cast<const FONTKERNPAIR*>(bytes.data()),

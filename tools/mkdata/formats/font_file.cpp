@@ -36,6 +36,35 @@ int Advance(FT_GlyphSlot slot, char32_t character) {
   return is_figure || character == ' ' ? unhinted : (slot->advance.x + 32) / 64;
 }
 
+// The broadcast's score bar marks the side with the ball by the brace, which no text uses: the
+// fonts draw it as a triangle that points back at the side's name, centred on the capitals.
+constexpr int kPossessionMark = '{';
+
+Glyph PossessionMark(const Row& font, int capital) {
+  constexpr int kSamples = 4;
+  Glyph glyph{};
+  glyph.record.code = kPossessionMark;
+  glyph.record.height = std::max(capital * 3 / 4, 3);
+  glyph.record.width = std::max(glyph.record.height * 2 / 3, 2);
+  glyph.record.advance = glyph.record.width + std::max(PixelSize(font) / 6, 1);
+  glyph.record.xoffset = 1;
+  glyph.record.yoffset = -(capital + glyph.record.height) / 2;
+  const double w = glyph.record.width, half = glyph.record.height / 2.0;
+  for (int y = 0; y < glyph.record.height; ++y) {
+    for (int x = 0; x < glyph.record.width; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+          inside += std::abs(py - half) <= half * px / w;
+        }
+      }
+      glyph.levels.push_back(Level(255 * inside / (kSamples * kSamples)));
+    }
+  }
+  return glyph;
+}
+
 // The glyph's y offset counts from the baseline as yet. Gaps in the code page become blanks.
 Glyph Render(const Row& font, int code) {
   const FT_Face face = Typeface(font[kFace]);
@@ -101,10 +130,12 @@ Bytes Sheet(const std::vector<Glyph>& glyphs, int height) {
 Bytes FontDescription(const Row& font) {
   std::vector<Glyph> glyphs;
   for (int code = kFirstCode; code <= kLastCode; ++code) glyphs.push_back(Render(font, code));
+  const int capital = glyphs['B' - kFirstCode].record.height;
+  glyphs[kPossessionMark - kFirstCode] = PossessionMark(font, capital);
   const int sheet_height = Arrange(glyphs);
   if (sheet_height > kSheetSide) font.Fail("the glyphs do not fit on one sheet");
 
-  const int baseline = font.Int(kHeadroom, 0, 16) + glyphs['B' - kFirstCode].record.height;
+  const int baseline = font.Int(kHeadroom, 0, 16) + capital;
   Bytes file(sizeof(FONTDESC));
   for (Glyph& glyph : glyphs) {
     glyph.record.yoffset += baseline;
