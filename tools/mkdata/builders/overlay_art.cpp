@@ -30,7 +30,8 @@ Canvas Logo(const std::string& top, const std::string& bottom, Colour rim, Colou
           Radial({middle, middle * 0.7}, middle, {field.Lighter(0.25), field.Darker(0.4)}), rim, 4);
   logo.Circle(middle, middle, middle - 14).Stroke(rim.Darker(0.2), 1.5);
   logo.Text(top, middle, middle + 2, kDisplay).FillOutlined(kWhite, Themed("night"), 2);
-  logo.Text(bottom, middle, middle + 30, {.face = "bold", .size = 18, .align = kCentre}).Fill(rim);
+  // The name along the bottom of the disc, inside the ring.
+  logo.Text(bottom, middle, middle + 15, {.face = "bold", .size = 7, .align = kCentre}).Fill(rim);
   return logo;
 }
 
