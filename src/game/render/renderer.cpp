@@ -10,9 +10,11 @@
 
 #include "game/render/arena/ad_boards.h"
 #include "game/render/arena/arena.h"
+#include "game/render/arena/ball.h"
 #include "game/render/arena/basket.h"
 #include "game/render/arena/crowd.h"
 #include "game/render/arena/scoreboard.h"
+#include "game/render/arena/net.h"
 #include "game/render/camera.h"
 #include "game/render/effects/crowd_random.h"
 #include "game/render/effects/flash.h"
@@ -129,9 +131,12 @@ void StartMatch(const char* home, const char* away) {
   ARENA_SetupAdBoards();
   SCOREBOARD_Setup();
   BASKET_Split();
+  NET_Setup();
   Shake_Init();
   SceneTree_Build();
   TEXTURES_MakeIndicators(static_cast<SHAPEFILE*>(RENDINIT_Block(kSlotCommonShapes)));
+  ARENA_SetupBallTextures();
+  if (GAMESETUP.threepoint) ARENA_SetupShootoutRacks();
   CRDANIM_Init(MATCHSETUP.arena_code);
   KOVLIGHT_BuildSpotTextures();
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
@@ -148,6 +153,8 @@ void StopMatch() {
   ARENA_FreeAdBoards();
   SCOREBOARD_Shutdown();
   BASKET_FreeShotClock();
+  ARENA_FreeBalls();
+  NET_Free();
   // Both ends' slots point into the basket model, which goes with the resources.
   std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
   StateSort_Clear();
@@ -191,6 +198,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
   if (frontend) {
     FONT_UseSoft();
     RENDINIT_LoadFrontEndResources();
+    ARENA_SetupBallTextures();
   } else {
     StartMatch(home, away);
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/state/court.h"
+#include "mkdata/builders/balls.h"
 #include "mkdata/builders/scoreboard.h"
 #include "mkdata/builders/stands.h"
 #include "mkdata/formats/archive.h"
@@ -345,7 +346,9 @@ void BuildArenas() {
   for (ArchiveEntry& entry : ScoreboardFiles()) common.push_back(std::move(entry));
   ShapeFile common_shapes;
   AddScoreboardGlyphs(common_shapes);
+  AddBallShapes(common_shapes);
   common.push_back({"common.fsh", common_shapes.Finish()});
+  for (ArchiveEntry& entry : BallFiles()) common.push_back(std::move(entry));
   WriteData("miscgame", "common.viv", Archive(common));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/match/sim_state.h"
+#include "game/render/arena/net.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void Rebound(bool board) {
     MATCHEVENT_Raise(kEventBallBounce, ball.shooter, 0);
     MATCHEVENT_Raise(kEventAnnounceCall, ball.touches);
     MATCHEVENT_Raise(kEventRimCaption, side);
+    RENDER_StartNetAnim(*ball.actor, net::kTouch);
     if (Chance(120)) MATCHEVENT_Raise(kEventRimShake, ball.shooter, 0);
   }
   const int dir = -TEAMRECS[side].direction;
@@ -118,6 +120,8 @@ void Score() {
   }
   if (ball.shotresult == 3) MATCHEVENT_Raise(kEventBackboardHit, 1);
   MATCHEVENT_Raise(kEventNetSwish);
+  RENDER_StartNetAnim(*ball.actor,
+                      (ball.shotkind == kDunk ? net::kFrontDunk : net::kThrough) | net::kSway);
   STATS_FieldGoal(shooter, points, true);
   STATS_Score(shooter.side, points, shooter);
   if (SIM.assister >= 0 && SIM.assister != ball.shooter &&
@@ -138,6 +142,8 @@ void FinishShot() {
   if (ball.shotkind == kFreeThrowShot) {
     if (made) {
       MATCHEVENT_Raise(kEventNetSwish);
+      RENDER_StartNetAnim(*ball.actor,
+                          (ball.shotkind == kDunk ? net::kFrontDunk : net::kThrough) | net::kSway);
       SetVelocity(0, 0, -60);
       ball.state = kBallDead;
       REF_ScoreFreeThrow(ball.shooter, true);

@@ -17,6 +17,7 @@
 #include "game/match/results/save_results.h"
 #include "game/match/simulation.h"
 #include "game/render/arena/crowd.h"
+#include "game/render/arena/net.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/frame/game_frame.h"
 #include "game/state/court.h"
@@ -93,6 +94,7 @@ bool PlayTick() {
   MATCH_Tick(input);
   UVANIM_Update();
   CRDANIM_Hooks.tick();
+  RENDER_AnimateNets(1);
   REPLAY_RecordFrame();
   ControllerInput_RecordCheck(static_cast<int32_t>(MATCHGLOBALS.tick), MATCH_CheckValue());
   MATCHGLOBALS.drawflag = 1;

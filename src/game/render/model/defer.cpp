@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/render/arena/ball.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/model/part_states.h"
 #include "vaun/geom/clip.h"
@@ -147,9 +148,12 @@ void DEFER_Flush() {
     size_t end = start + 1;
     while (end < list.size() && list[end].serial == list[start].serial) ++end;
     const DEFERENTRY& first = list[start];
-    if (first.kind == kDeferBall || first.kind == kDeferRackBall) {
-      // Balls are drawn by their own code, which is not part of this module yet.
-      RENDER_SetZ(0);
+    if (first.kind == kDeferBall) {
+      RENDER_DrawBallItem(first.flags, first.reflection);
+      bound = nullptr;
+    } else if (first.kind == kDeferRackBall) {
+      RENDER_DrawRackBall(first.flags >> 4, first.flags & 15);
+      bound = nullptr;
     } else {
       DrawBatch(first, static_cast<int>(end - start), &bound);
     }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/render/arena/ball.h"
 #include "game/render/camera.h"
+#include "game/render/player/player_draw.h"
+#include "game/render/scene/projection.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/target.h"
@@ -36,11 +39,21 @@ void FillColours(bool on) {
     g_pickColours[object] = on ? PICK_ColourFor(object) : 0;
 }
 
-// Players and the ball are drawn by their own code, not part of this module yet; the walk only
-// empties the list as the draws would.
+// The players and the referee by their draw slots, the balls by their own draw, each in its
+// flat colour.
 void WalkDrawList() {
   const int count = GAMESETUP.threepoint ? kShootoutItems : kMatchItems;
-  for (int i = 0; i < count && i < kSceneItems; ++i) g_drawOrder[i] = kNoItem;
+  for (int i = 0; i < count && i < kSceneItems; ++i) {
+    const int item = g_drawOrder[i];
+    if (item >= 0 && item < kActorItems) {
+      if (const int slot = RENDER_ObjectSlot(item); slot >= 0) {
+        draw3dplayerbraxd(slot);
+      } else if (RENDER_ItemToBallSlot(item) >= 0) {
+        RENDER_DrawBallItem(item, false);
+      }
+    }
+    g_drawOrder[i] = kNoItem;
+  }
 }
 
 uint16_t ReadPixel(int x, int y) {

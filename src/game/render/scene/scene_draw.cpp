@@ -3,9 +3,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/render/arena/ball.h"
 #include "game/render/arena/basket.h"
 #include "game/render/arena/crowd.h"
 #include "game/render/arena/scoreboard.h"
+#include "game/render/arena/net.h"
 #include "game/render/camera.h"
 #include "game/render/effects/flares.h"
 #include "game/render/effects/flash.h"
@@ -20,6 +22,7 @@
 #include "game/state/actor.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "game/state/shootout.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/timing/sync_task.h"
 #include "vaun/core/timing/timer.h"
@@ -222,6 +225,12 @@ void DrawPlayerItem(int item) {
     draw3dplayerbraxd(item);
   } else if (item == kItemReferee) {
     draw3dplayerbraxd(plrmodel::kRefereeSlot);
+  } else if (RENDER_ItemToBallSlot(item) >= 0) {
+    RENDER_DrawBallItem(item, false);
+  } else if (item >= kItemFirstNet && item < kItemFirstRack) {
+    NET_Draw(item - kItemFirstNet, 0);
+  } else if (item >= kItemFirstRack && item < kItemFirstExtra) {
+    RENDER_DrawBallRack(item - kItemFirstRack, (item - kItemFirstRack) >= kShootoutRacks / 2);
   }
 }
 
@@ -229,10 +238,11 @@ void DrawPlayerItem(int item) {
 void DrawFloorImages() {
   PLRREFL_DrawPass();
   PLRSHADOW_DrawPass();
+  for (int end = 0; end < 2; ++end) BASKET_DrawShadows(end);
+  RENDER_DrawBallFloorImages();
   RENDER_SetZ(1);
 }
 
-// Players, the referee, balls and racks are drawn by their own code; their entries are done.
 // The far basket first, and the glass of each after the rest of it.
 void DrawBaskets() {
   const int far_end = RENDER_CameraEye().z > 0 ? 1 : 0;
@@ -241,11 +251,11 @@ void DrawBaskets() {
   }
 }
 
-// The players and the referee are drawn here; the balls and racks are done.
+// The players, the referee, the balls, the nets and the racks.
 void WalkMovingItems() {
   for (int& item : g_drawOrder) {
     if (item == kNoItem ||
-        !(item < kItemFirstBasket || (item >= kItemFirstRack && item < kItemFirstExtra)))
+        !(item < kItemFirstBasket || (item >= kItemFirstNet && item < kItemFirstExtra)))
       continue;
     DrawPlayerItem(item);
     item = kNoItem;
@@ -291,13 +301,14 @@ void RENDER_UpdatePieceVisibility() {
 
 uint32_t RENDER_NearPlayersMask() { return g_scene.nearplayers; }
 
-// The nets' matrices are prepared by their own code.
 void RENDER_PrepareCourt() {
   if (g_scene.staged) return;
   PlayerModel_Prepare(-1);
   BASKET_UpdateMatrices();
   BASKET_UpdateShotClock();
+  NET_UpdateMatrices();
   RENDER_ProjectBalls();
+  RENDER_PlaceBalls();
   if (GAMESETUP.threepoint) RENDER_ProjectRacks();
 }
 
@@ -318,7 +329,7 @@ void RENDER_DrawItemList() {
   for (int i = 0; i < count && i < kSceneItems; ++i) {
     int& item = g_drawOrder[i];
     if (item >= kItemFirstExtra) DrawExtra(item);
-    // Balls, racks, nets and basket pieces are drawn by their own modules.
+    // Basket pieces are drawn with their ends, before the list.
     if (item != kNoItem) DrawPlayerItem(item);
     item = kNoItem;
   }

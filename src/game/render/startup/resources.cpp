@@ -82,9 +82,17 @@ const char* AdBoardName() {
   return feglobal.playoffround == kFinalRound ? "zboardf.fsh" : "yboardp.fsh";
 }
 
+// The nets' animations are tables of positions, not models, for all their names.
+bool IsFrameTable(int slot) {
+  static constexpr int kNetSlots[] = {kSlotPlunkNet,     kSlotSwishNet, kSlotSideDunkNet,
+                                      kSlotFrontDunkNet, kSlotCheckNet, kSlotBendNet,
+                                      kSlotRimBendNet};
+  return std::find(std::begin(kNetSlots), std::end(kNetSlots), slot) != std::end(kNetSlots);
+}
+
 void Keep(void* block, int slot, const std::string& name) {
   if (!block) return;
-  if (IsModelName(name)) {
+  if (IsModelName(name) && !IsFrameTable(slot)) {
     g_loaded.models[slot] = MODEL_Relocate(
         {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}, name.c_str());
     MEM_free(block);

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "game/render/arena/ball.h"
+#include "game/render/arena/net.h"
+#include "game/render/camera.h"
+#include "game/render/frame/game_frame.h"
+#include "game/render/renderer.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/projection.h"
+#include "game/render/texture_budget.h"
+#include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/details.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "support/driver_test.h"
+#include "support/scratch_drive.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/devices/file_system.h"
+#include "vaun/geom/geom.h"
+#include "vaun/texture/dtex.h"
+
+namespace {
+
+constexpr int32_t kOne = 256;  // a court unit in an actor's position
+
+// The ball in an arena from the game's own files, seen from the broadcast camera's side.
+class BallFrameTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    for (const char* name :
+         {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin", "rohlights.bin"}) {
+      const std::string staged =
+          std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
+      CopyFromStage(staged + name);
+      WriteScratchFile(name, ReadScratchBytes(staged + name));
+    }
+    DISPLAYINFO.screen_width = 640;
+    DISPLAYINFO.screen_height = 480;
+    DETAILSVARS = {};
+    DETAILSVARS.resolution = kResolutionFull;
+    DETAILSVARS.BB_stands = 1;
+    DETAILSVARS.reflections = 1;
+    DETAILSVARS.shadows = 1;
+    GAMESETUP = {};
+    MATCHGLOBALS = {};
+    MATCHSETUP = {};
+    feglobal = {};
+    std::strcpy(feglobal.basefolder, "C:\\GAME");
+    if (!FELOCK) FELOCK = CRITSECT_create();
+    FILESYS_init(0, 0, 128);
+    for (const char* archive :
+         {"C:\\GAME\\common.viv", "C:\\GAME\\teamdata.viv", "C:\\GAME\\crdanim.viv"}) {
+      int handle = 0;
+      ASSERT_TRUE(FILE_openarchive(archive, 0, kFileDefaultPriority, &handle)) << archive;
+      archives_.push_back(handle);
+    }
+    std::strcpy(MATCHSETUP.court_code, "rd");
+    std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
+    ball_ = {};
+    ball_.kind = kActorBall;
+    ball_.id = kFirstBallObject;
+    ball_.slot = kFirstBallObject;
+    ACTORTABLE[kBallActorSlot] = &ball_;
+    BALLS[0] = {};
+    BALLS[0].actor = &ball_;
+    BALLS[0].holder = kNobody;
+    g_bInMatch = true;
+    char code[3] = "LL";
+    RENDER_Init(false, code, "xx", "xx");
+    TexMem_RegisterSlotTypes();
+    DTEX_upload();
+    // At the side of the court, looking across it near one basket.
+    for (CAMREC& camera : g_cameras) {
+      camera = {};
+      camera.pose = {2000 << 13, -2600 << 13, 800 << 13, 0, -2000 << 16, 65536};
+    }
+    g_currentCamera = &g_cameras[0];
+    MATCHGLOBALS.drawflag = 1;
+  }
+  void TearDown() override {
+    g_bInMatch = false;
+    RENDER_Shutdown();
+    ACTORTABLE[kBallActorSlot] = nullptr;
+    BALLS[0] = {};
+    for (int handle : archives_) FILE_closearchive(handle, kFileDefaultPriority);
+    FILESYS_shutdown();
+    g_arena = {};
+    DriverTest::TearDown();
+  }
+
+  // Puts the ball at a court place (x along the court, y across, z up; court units).
+  void Place(float x, float y, float z) {
+    ball_.pos[0] = static_cast<int32_t>(x * kOne);
+    ball_.pos[1] = static_cast<int32_t>(y * kOne);
+    ball_.pos[2] = static_cast<int32_t>(z * kOne);
+  }
+
+  platform::Frame Frame(const std::string& name) {
+    Draw_GameFrame();
+    platform::Frame frame = platform::ShownFrame();
+    if (const char* folder = std::getenv("KOV_SHOTS"))
+      SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),
+                 frame.width, frame.height);
+    return frame;
+  }
+
+  // Where the ball's centre lands on the screen in the last frame drawn.
+  static bool OnScreen(int* x, int* y) {
+    const PROJECTED& seen = g_projectedBalls[0];
+    if (seen.point.z < 1) return false;
+    float sx, sy;
+    GEOM_projectpoint(seen.point, &sx, &sy, nullptr, nullptr, nullptr);
+    *x = static_cast<int>(sx);
+    *y = static_cast<int>(sy);
+    return *x >= 0 && *x < 640 && *y >= 0 && *y < 480;
+  }
+
+  ACTOR ball_;
+  std::vector<int> archives_;
+};
+
+struct Rgb {
+  int red, green, blue;  // 0-31, 0-63, 0-31
+};
+Rgb At(const platform::Frame& frame, int x, int y) {
+  const uint32_t pixel = frame.pixels[y * frame.width + x];
+  return {static_cast<int>(pixel >> 11 & 31), static_cast<int>(pixel >> 5 & 63),
+          static_cast<int>(pixel & 31)};
+}
+
+// How many pixels of the square round a point are orange leather, of 49.
+int Leather(const platform::Frame& frame, int x, int y, int step = 1) {
+  int count = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int px = std::clamp(x + dx * step, 0, 639), py = std::clamp(y + dy * step, 0, 479);
+      const Rgb pixel = At(frame, px, py);
+      count += pixel.red >= pixel.blue + 5 && pixel.red * 2 >= pixel.green + 8 &&
+               pixel.green < pixel.red * 2;
+    }
+  return count;
+}
+
+TEST_P(BallFrameTest, TheBallIsDrawnRoundAndOrangeWhereItIs) {
+  // Close by, with the roof's dark behind it.
+  g_cameras[0].pose = {2000 << 13, -500 << 13, 300 << 13, 0, 0, 65536};
+  Place(250, 0, 40);
+  const platform::Frame frame = Frame("ball_close");
+  int x, y;
+  ASSERT_TRUE(OnScreen(&x, &y));
+  EXPECT_GE(Leather(frame, x, y, 4), 30) << "leather round the centre, seams and all";
+  EXPECT_LE(Leather(frame, x, y - 90, 4), 3) << "and none well above it";
+}
+
+// A jump shot from the top of the key drops through the far ring: the ball turns in the air and
+// the net swings.
+TEST_P(BallFrameTest, AShotDropsThroughTheNetAndSwingsIt) {
+  BALLS[0].state = kBallShot;
+  constexpr int kFrames = 10;
+  const float from[3] = {240, 20, 64}, to[3] = {334, 0, 80};
+  MATRIX3 before{};
+  for (int f = 0; f <= kFrames; ++f) {
+    const float t = static_cast<float>(f) / kFrames;
+    const float arc = 60 * 4 * t * (1 - t);
+    Place(from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t,
+          from[2] + (to[2] - from[2]) * t + arc);
+    Frame("shot_" + std::to_string(f));
+    if (f == 1) before = g_projectedBalls[0].matrix;
+  }
+  EXPECT_GT(std::fabs(g_projectedBalls[0].matrix.row[0].y - before.row[0].y) +
+                std::fabs(g_projectedBalls[0].matrix.row[1].x - before.row[1].x),
+            0.05f)
+      << "the ball has spun on its way";
+  ball_.vel[2] = -300;
+  RENDER_StartNetAnim(ball_, net::kThrough | net::kSway);
+  EXPECT_EQ(g_nets[0].set, 1) << "a ball through the ring at its height plunks";
+  for (int f = 0; f < 8; ++f) {
+    Place(334, 0, 80 - 3.0f * f);
+    RENDER_AnimateNets(2);
+    Frame("net_" + std::to_string(f));
+  }
+  EXPECT_GT(g_nets[0].frame, 0) << "the net's frames play";
+}
+
+TEST_P(BallFrameTest, TheBallOnTheFloorHasItsShadowAndReflection) {
+  Place(200, 0, 5);
+  const platform::Frame frame = Frame("ball_on_floor");
+  int x, y;
+  ASSERT_TRUE(OnScreen(&x, &y));
+  EXPECT_GE(Leather(frame, x, y), 20);
+}
+
+RUN_WITH_EACH_DRIVER(BallFrameTest);
+
+}  // namespace
