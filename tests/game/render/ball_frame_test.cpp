@@ -22,6 +22,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "support/court_players.h"
 #include "support/driver_test.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
@@ -199,6 +200,38 @@ TEST_P(BallFrameTest, TheBallOnTheFloorHasItsShadowAndReflection) {
   int x, y;
   ASSERT_TRUE(OnScreen(&x, &y));
   EXPECT_GE(Leather(frame, x, y), 20);
+}
+
+// The point guard dribbles at the top of the key: the ball stays in his right hand as it goes
+// down and up with the clip.
+TEST_P(BallFrameTest, ADribbledBallIsInTheHoldersHand) {
+  courtplayers::Table table;
+  ASSERT_TRUE(table.Load());
+  table.Place();
+  // The figures' textures go up again with the arena's, which the driver reports.
+  (void)errors.Take();
+  BALLS[0].holder = 0;
+  BALLS[0].actor = &ball_;
+  ACTOR& guard = table.actors[0];
+  g_cameras[0].pose = {1440 << 13, 700 << 13, 300 << 13, 32768 << 16, -1000 << 16, 65536};
+  const CLIP* dribble = nullptr;
+  for (const CLIP& clip : table.clips)
+    if (clip.number == 540) dribble = &clip;
+  ASSERT_NE(dribble, nullptr);
+  float lowest = 1e9f, highest = -1e9f;
+  for (size_t f = 0; f < dribble->frames.size(); f += 3) {
+    for (int b = 0; b < kBones; ++b) guard.joint[b] = dribble->frames[f].joint[size_t(b)];
+    Frame("dribble_" + std::to_string(f));
+    const PLAYERSLOT& slot = g_playerSlots[0];
+    const VECTOR3 hand =
+        slot.skeleton->bones[plrmodel::kHandParts[1]].position * View_Current().matrix +
+        g_objectViews[0].position;
+    const VECTOR3 apart = g_projectedBalls[0].point - hand;
+    EXPECT_LT(VECTOR_length3(apart), 2.5f * ball::kRadius) << "frame " << f;
+    lowest = std::min(lowest, hand.y);
+    highest = std::max(highest, hand.y);
+  }
+  EXPECT_GT(highest - lowest, 8.0f) << "the hand, and the ball with it, moves";
 }
 
 RUN_WITH_EACH_DRIVER(BallFrameTest);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
@@ -62,7 +63,6 @@ namespace {
 
 constexpr uint32_t kUnknownCard = 0x80000000;
 constexpr float kSpriteSize = 53.0f;
-constexpr float kSlotSpriteSize = 52.97f;
 constexpr float kLinesNear = 200, kLinesFar = 1800;
 constexpr float kHighlightNear = 105, kHighlightFar = 400;
 constexpr float kCloseUp = 250;
@@ -142,6 +142,20 @@ float Ramp(float depth, float near, float far) {
   if (depth <= near) return 255;
   if (depth >= far) return 0;
   return 255 * (far - depth) / (far - near);
+}
+
+// Lights the ball's vertices with the arena's lights, a vertex copy at its primary's place.
+void LightBall(MODELPIECE* piece, const MATRIX3& matrix, const VECTOR3& point) {
+  if (piece->normals.empty()) return;
+  static std::vector<VECTOR3> places;
+  places.assign(piece->positions.begin(), piece->positions.end());
+  for (int p = 0; p < piece->vertexcount && p < static_cast<int>(piece->duplicates.size()); ++p)
+    for (int copy = 0; copy < piece->duplicates[p]; ++copy) places.push_back(piece->positions[p]);
+  if (static_cast<int>(places.size()) != piece->VertexTotal()) return;
+  KOVLIGHT_TransformToObject(matrix, point);
+  static constexpr float kScales[2] = {0.5f, 0.8f};
+  KOVLIGHT_LightVerticesScaled(piece->VertexTotal(), piece->vertices.data(), &piece->normals[0].x,
+                               &places[0].x, kScales);
 }
 
 void PaintVertices(MODELPIECE* piece, uint32_t colour) {
@@ -243,7 +257,6 @@ void DrawSprite(DTEX_Texture* texture, const VECTOR3& point, float size, uint32_
 }
 
 void DrawBallAt(const DrawnBall& drawn) {
-  MODELPIECE* none = nullptr;
   const float depth = drawn.point.z;
   const ball::Levels levels = ball::LevelsAt(depth, DETAILSVARS.texturedetail);
   MODELPIECE* piece = FirstPiece(g_art.balls[std::min(levels.model, 2)]);
@@ -272,12 +285,7 @@ void DrawBallAt(const DrawnBall& drawn) {
   }
   PaintVertices(piece, colour);
   const bool lit = LitEachFrame();
-  if (lit && !piece->normals.empty()) {
-    KOVLIGHT_TransformToObject(drawn.matrix, drawn.point);
-    static constexpr float kScales[2] = {0.5f, 0.8f};
-    KOVLIGHT_LightVerticesScaled(piece->VertexTotal(), piece->vertices.data(), &piece->normals[0].x,
-                                 &piece->positions[0].x, kScales);
-  }
+  if (lit) LightBall(piece, drawn.matrix, drawn.point);
   const bool sorted = RENDER_CachedState(kDepthWrite) != 0;
   RENDER_SetState(kDepthWrite, 0);
   const bool drawn_any = DrawHalves(piece, drawn, first, second);
@@ -316,7 +324,6 @@ void DrawBallAt(const DrawnBall& drawn) {
                  drawn.point, kSpriteSize, tint);
     }
   }
-  (void)none;
   if (sorted) RENDER_SetState(kDepthWrite, 1);
   RENDER_LoadViewMatrix();
   if (lit) {
@@ -451,6 +458,11 @@ void RENDER_PlaceBalls() {
     Spin(place, record);
     Project(b, world, place.spin);
     g_itemKeys[kItemFirstBall + b] = g_projectedBalls[b].depth;
+    // The holder's draw puts the ball among his batches by this.
+    OBJECTVIEW& view = g_objectViews[kFirstBallObject + b];
+    view.position = g_projectedBalls[b].point;
+    view.mirrored = g_projectedBalls[b].mirrored;
+    view.rotation = g_projectedBalls[b].matrix;
   }
 }
 
@@ -547,12 +559,7 @@ void RENDER_DrawFrontEndBall(const ACTOR& actor) {
                         .reflected = false};
   const float depth = seen.point.z;
   PaintVertices(piece, 0xFFFFFFFF);
-  if (!piece->normals.empty()) {
-    KOVLIGHT_TransformToObject(drawn.matrix, drawn.point);
-    static constexpr float kScales[2] = {0.5f, 0.8f};
-    KOVLIGHT_LightVerticesScaled(piece->VertexTotal(), piece->vertices.data(), &piece->normals[0].x,
-                                 &piece->positions[0].x, kScales);
-  }
+  LightBall(piece, drawn.matrix, drawn.point);
   RENDER_SetState(kDepthWrite, 0);
   RENDER_SetState(kBlend, kBlendAlpha);
   DrawHalves(piece, drawn, g_art.textures[0], g_art.textures[0]);
@@ -631,8 +638,6 @@ VECTOR3 RackBallWorld(int rack, int index) {
   const SHOOTOUTRACK& source = SHOOTOUTRACKS[rack];
   const VECTOR3 base = RENDER_PointOfPosition(source.pos);
   const VECTOR3 along = RackAlong(rack);
-  const int count = std::max(1, source.ball[kRackBalls - 1].state >= kOffCourtState ? 0 : 1);
-  (void)count;
   const float roll = g_rolls[rack].progress / kRackSpacing;
   return base + along * (static_cast<float>(index) - roll) + VECTOR3{0, 3 * ball::kRadius, 0};
 }

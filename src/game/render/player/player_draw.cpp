@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/render/arena/ball.h"
 #include "game/render/player/player_face.h"
 #include "game/render/scene/pick.h"
 #include "game/render/view.h"
@@ -235,14 +236,33 @@ void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t*
 namespace {
 
 // The batches in their order, each with the texture of its group; a held ball waits for its place.
-void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, const PLAYERSLOT& slot,
-                 int set, bool seethrough) {
+void BatchStates() {
   RENDER_SetState(kCull, kCullNormal);
   RENDER_SetState(kAdditive, 0);
   RENDER_SetState(kBlend, kBlendOpaque);
   RENDER_SetState(kDepthBias, 0);
+}
+
+// The held ball (its item, or -1) goes in after the batches that lie beyond it.
+void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, const PLAYERSLOT& slot,
+                 int set, bool seethrough, int ball, int ballat, bool pick) {
+  BatchStates();
   const bool second = SecondTexture(slot);
+  int done = 0;
+  const auto held = [&] {
+    if (ball < 0 || done != ballat) return;
+    RENDER_DrawBallItem(ball, false);
+    BatchStates();
+    CLIP_setmode(clip::kColour);
+    if (pick) {
+      RENDER_BindTexture(nullptr);
+    } else {
+      BindFirst(slot, set);
+    }
+  };
   for (int32_t b : g_batchOrder) {
+    held();
+    ++done;
     const PLAYERBATCH& batch = model->batches[size_t(b)];
     if (batch.triangles.empty()) continue;
     const bool head = batch.flags & kHeadGroup;
@@ -254,6 +274,7 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
     PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
                           g_work.codes.data());
   }
+  held();
   RENDER_SetState(kPerspective, 0);
   RENDER_SetState(kDepthWrite, 1);
 }
@@ -357,7 +378,7 @@ void draw3dplayerbraxd(int slot) {
   }
 
   const int ball = g_portraitMode ? -1 : HeldBall(actor);
-  PLRDRAW_OrderBatches(model, screen.data(), ball >= 0 ? 10 + ball : 0);
+  const int ballat = PLRDRAW_OrderBatches(model, screen.data(), ball >= 0 ? 10 + ball : 0);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
   if (pick) {
     RENDER_BindTexture(nullptr);
@@ -365,7 +386,8 @@ void draw3dplayerbraxd(int slot) {
     BindFirst(player, set);
   }
   CLIP_setmode(clip::kColour);
-  DrawBatches(model, screen.data(), clip, player, set, seethrough);
+  DrawBatches(model, screen.data(), clip, player, set, seethrough,
+              ball >= 0 ? kFirstBallObject + ball : -1, ballat, pick);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
   restore();
 }
