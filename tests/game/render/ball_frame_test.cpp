@@ -11,6 +11,7 @@
 #include "game/render/frame/game_frame.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
+#include "game/render/scene/pick.h"
 #include "game/render/scene/projection.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
@@ -162,6 +163,27 @@ TEST_P(BallFrameTest, TheBallIsDrawnRoundAndOrangeWhereItIs) {
   ASSERT_TRUE(OnScreen(&x, &y));
   EXPECT_GE(Leather(frame, x, y, 4), 30) << "leather round the centre, seams and all";
   EXPECT_LE(Leather(frame, x, y - 90, 4), 3) << "and none well above it";
+}
+
+// While a pick runs the ball is drawn flat in its object's code, which reads back as object 10;
+// once the colours are cleared it is leather again.
+TEST_P(BallFrameTest, APickDrawsTheBallInItsCodeAndTheNextFrameTexturesItAgain) {
+  g_cameras[0].pose = {2000 << 13, -500 << 13, 300 << 13, 0, 0, 65536};
+  Place(250, 0, 40);
+  g_pickColours[kFirstBallObject] = PICK_ColourFor(kFirstBallObject);
+  const platform::Frame picked = Frame("ball_pick");
+  g_pickColours[kFirstBallObject] = 0;
+  int x, y;
+  ASSERT_TRUE(OnScreen(&x, &y));
+  DETAILSVARS.format565 = 1;
+  EXPECT_EQ(PICK_DecodePixel(static_cast<uint16_t>(picked.pixels[y * picked.width + x])),
+            kFirstBallObject);
+  EXPECT_EQ(PICK_DecodePixel(static_cast<uint16_t>(picked.pixels[(y - 100) * picked.width + x])),
+            -1)
+      << "the roof above it codes nothing";
+  DETAILSVARS.format565 = 0;
+  const platform::Frame next = Frame("ball_after_pick");
+  EXPECT_GE(Leather(next, x, y, 4), 30);
 }
 
 // A jump shot from the top of the key drops through the far ring: the ball turns in the air and

@@ -13,6 +13,7 @@
 #include "game/render/scene/pick.h"
 #include "game/render/scene/projection.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
 #include "game/render/startup/resources.h"
 #include "game/render/target.h"
 #include "game/render/textures/texture_table.h"
@@ -241,11 +242,14 @@ bool DrawHalves(MODELPIECE* piece, const DrawnBall& drawn, DTEX_Texture* first,
                           .cull = drawn.reflected ? kCullAlwaysReversed : kCullAlwaysNormal});
 }
 
-// The shading sprite laid over the ball, at its depth.
+// The shading sprite laid over the ball, at the depth of its front.
 void DrawSprite(DTEX_Texture* texture, const VECTOR3& point, float size, uint32_t colour) {
-  if (!texture || point.z < kNearestPoint) return;
+  if (!texture || point.z < kNearestPoint + ball::kRadius) return;
+  const float distance = VECTOR_length3(point);
+  const VECTOR3 front = point * ((distance - ball::kRadius) / distance);
   float x, y, z, rhw;
-  GEOM_projectpoint(point, &x, &y, &z, &rhw, nullptr);
+  GEOM_projectpoint(point, &x, &y, nullptr, nullptr, nullptr);
+  GEOM_projectpoint(front, nullptr, nullptr, &z, &rhw, nullptr);
   float across, down;
   RENDER_ScreenDistance(&across, &down, size / 2, point.z);
   BRAXELVERTEX quad[4];
@@ -286,8 +290,18 @@ void DrawBallAt(const DrawnBall& drawn) {
   PaintVertices(piece, colour);
   const bool lit = LitEachFrame();
   if (lit) LightBall(piece, drawn.matrix, drawn.point);
-  const bool sorted = RENDER_CachedState(kDepthWrite) != 0;
-  RENDER_SetState(kDepthWrite, 0);
+  // With the state sort the ball keeps the depth buffer as the sorted scene has it, writing into
+  // it but for the added passes; without, it writes no depth.
+  const bool sorted = StateSort_IsOn();
+  const bool writes = RENDER_CachedState(kDepthWrite) != 0;
+  if (sorted) {
+    RENDER_SetState(kDepthBuffer, 1);
+    RENDER_SetState(kDepthWrite, 1);
+    RENDER_SetState(kDepthTest, kDepthLessOrEqual);
+    RENDER_SetState(kDepthBias, 0);
+  } else {
+    RENDER_SetState(kDepthWrite, 0);
+  }
   const bool drawn_any = DrawHalves(piece, drawn, first, second);
   if (drawn_any) {
     if (MODELPIECE* lines = FirstPiece(g_art.lines[std::min(levels.model, 2)]);
@@ -305,9 +319,11 @@ void DrawBallAt(const DrawnBall& drawn) {
         if (light)
           for (MODELPART& part : highlight->parts) part.texture = light;
         // The light stays where it is as the ball turns.
+        if (sorted) RENDER_SetState(kDepthWrite, 0);
         RENDER_SetAlphaMode();
         DrawModel(highlight, View_Current().matrix, drawn.point, false);
         RENDER_SetState(kAdditive, 0);
+        if (sorted) RENDER_SetState(kDepthWrite, 1);
       }
       if (depth < kCloseUp && g_art.closeup) {
         const uint32_t alpha = static_cast<uint32_t>(Ramp(depth, kHighlightNear, kCloseUp));
@@ -324,7 +340,7 @@ void DrawBallAt(const DrawnBall& drawn) {
                  drawn.point, kSpriteSize, tint);
     }
   }
-  if (sorted) RENDER_SetState(kDepthWrite, 1);
+  if (sorted || writes) RENDER_SetState(kDepthWrite, 1);
   RENDER_LoadViewMatrix();
   if (lit) {
     const VIEW& view = View_Current();
