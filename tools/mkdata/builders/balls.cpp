@@ -29,7 +29,7 @@ constexpr float kBallRadius = 26.5f;  // 9.9 inches across
 constexpr double kPi = std::numbers::pi;
 
 // The brand on the match ball, and the colours of its leather.
-constexpr const char* kBrand = "VELARO";
+constexpr const char* kBrand = "VANTREL";
 constexpr Colour kLeather = Rgb(0xD86A1E);
 constexpr Colour kSeam = Rgb(0x1A1008);
 // The shoot-out's money ball: cream and royal blue panels.
