@@ -22,6 +22,9 @@
 #include "game/render/effects/uvanim.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
+#include "game/render/player/player_looks.h"
+#include "game/render/player/player_pose.h"
+#include "game/render/player/player_texture.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
@@ -41,6 +44,7 @@
 #include "vaun/font/game_font.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/geom/geom.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
@@ -123,6 +127,22 @@ std::string MatchLightFile() {
   return GAMESETUP.historicarena && fifties ? "hstadlights.bin" : "stadlights.bin";
 }
 
+// Each draw slot's textures for the template's levels: the shoot-out's eight, the one-on-one's two
+// players and the referee, practice's two, else every slot.
+void CreatePlayerTextures() {
+  void* block = RENDINIT_Block(kSlotPlayerTemplate);
+  if (!block) return;
+  const SHAPEFILE* atlas =
+      SHAPE_parsefile({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))});
+  for (int slot = 0; slot < plrmodel::kSlots; ++slot) {
+    const bool used = GAMESETUP.threepoint ? slot < 8
+                      : GAMESETUP.oneonone ? slot == 0 || slot == 1 || slot == 5
+                      : GAMESETUP.practice ? slot < 2
+                                           : true;
+    if (used) PLRTEX_CreateTextures(atlas, g_playerSlots[slot].textures);
+  }
+}
+
 void StartMatch(const char* home, const char* away) {
   RAND_Seed();
   RENDINIT_LoadResources(false, home, away);
@@ -140,6 +160,9 @@ void StartMatch(const char* home, const char* away) {
   CRDANIM_Init(MATCHSETUP.arena_code);
   KOVLIGHT_BuildSpotTextures();
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
+  CreatePlayerTextures();
+  PlayerModel_BindSlots();
+  PLRMODEL_RebuildTextures();
 }
 
 void StopMatch() {
@@ -161,6 +184,7 @@ void StopMatch() {
   StateSort_Choose(false);
   DEFER_Flush();
   g_arena = {};
+  PLRMODEL_FreeSlotLooks();
   RENDINIT_FreeResources();
   MODEL_FreeLightBackup();
   g_transition = nullptr;

@@ -13,6 +13,7 @@
 
 #include "game/state/court.h"
 #include "mkdata/builders/balls.h"
+#include "mkdata/builders/looks.h"
 #include "mkdata/builders/scoreboard.h"
 #include "mkdata/builders/stands.h"
 #include "mkdata/formats/archive.h"
@@ -338,6 +339,7 @@ void BuildArenas() {
   // The neutral arena, which a side without a court of its own also takes, and the all-star.
   add_court("xx", 0xFF7A1F1F, 0xFFE0C060);
   add_court("x1", 0xFF1F3F8A, 0xFFD8D8E0);
+  for (ArchiveEntry& entry : UniformFiles()) courts.push_back(std::move(entry));
   WriteData("teamdata", "teamdata.viv", Archive(courts));
 
   const Bytes basket = WriteModel(ModelFromMesh(Basket(look)));
@@ -349,6 +351,7 @@ void BuildArenas() {
   AddBallShapes(common_shapes);
   common.push_back({"common.fsh", common_shapes.Finish()});
   for (ArchiveEntry& entry : BallFiles()) common.push_back(std::move(entry));
+  for (ArchiveEntry& entry : PlayerLookFiles()) common.push_back(std::move(entry));
   WriteData("miscgame", "common.viv", Archive(common));
 }
 

@@ -1,6 +1,7 @@
 // The players' pictures.
 
 #include "game/state/game_files.h"
+#include "mkdata/builders/looks.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/shape_file.h"
 #include "mkdata/output.h"
@@ -17,6 +18,7 @@ void BuildPortraits() {
   add(gamefile::kNoPortrait, Silhouette());
   for (const Player& player : ReadPlayers(teams))
     add(player.row.L_PORT, Portrait(player, teams[player.row.TEAM]));
+  for (ArchiveEntry& entry : FaceFiles()) entries.push_back(std::move(entry));
   WriteData(gamefile::kPlayerArchive, Archive(entries));
 }
 

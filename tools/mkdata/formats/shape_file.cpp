@@ -112,6 +112,42 @@ ShapeFile& ShapeFile::Add(std::string_view name, const Canvas& picture, Format f
   return *this;
 }
 
+ShapeFile& ShapeFile::AddEncoded(std::string_view name, Bytes shape) {
+  std::string padded(name);
+  if (name.size() > kNameLength) throw Error("error: the shape name '" + padded + "' is too long");
+  padded.resize(kNameLength, ' ');
+  entries_.push_back({padded, std::move(shape)});
+  return *this;
+}
+
+Bytes IndexedShape(int width, int height, std::span<const uint8_t> indices,
+                   std::span<const uint32_t> palette, Point hotspot, const Bytes& data) {
+  Bytes shape = ShapeHeader(kShape8Bit, width, height, static_cast<int>(hotspot.x),
+                            static_cast<int>(hotspot.y));
+  const size_t rowbytes = static_cast<size_t>(width);
+  for (int y = 0; y < height; ++y) {
+    const size_t start = shape.size();
+    shape.resize(start + rowbytes, 0);
+    for (int x = 0; x < width; ++x) shape[start + x] = indices[size_t(y) * size_t(width) + x];
+  }
+  Align(shape, kRecordAlignment);
+  PutAt<uint32_t>(shape, 0, kShape8Bit | shape.size() << 8);
+  std::vector<uint32_t> entries(palette.begin(), palette.end());
+  entries.resize(kPaletteSize, 0);
+  Bytes clut = PaletteRecord(entries, Format::kIndexed);
+  if (!data.empty()) PutAt<uint32_t>(clut, 0, kClutArgb | clut.size() << 8);
+  Append(shape, clut);
+  if (!data.empty()) {
+    Bytes record;
+    Put<uint32_t>(record, kAttachment7C);
+    Put<uint32_t>(record, static_cast<uint32_t>(data.size()));
+    Append(record, data);
+    Align(record, kRecordAlignment);
+    Append(shape, record);
+  }
+  return shape;
+}
+
 Bytes ShapeFile::Finish() const {
   Bytes directory;
   size_t end = sizeof(SHAPEFILE) + sizeof(SHAPEENTRY) * entries_.size();

@@ -1,6 +1,7 @@
 // Shapes and shape files (.fsh).
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,8 @@ class ShapeFile {
   // Names have up to four characters and are padded with blanks.
   ShapeFile& Add(std::string_view name, const Canvas& picture, Format format = Format::kIndexed,
                  Point hotspot = {});
+  // A shape already encoded, with whatever records it carries.
+  ShapeFile& AddEncoded(std::string_view name, Bytes shape);
   Bytes Finish() const;
 
  private:
@@ -37,6 +40,11 @@ class ShapeFile {
   };
   std::vector<Entry> entries_;
 };
+
+// An 8-bit shape of the given indices with a 32-bit palette (at most 256 entries) and, after it,
+// the data record `data` when that is not empty.
+Bytes IndexedShape(int width, int height, std::span<const uint8_t> indices,
+                   std::span<const uint32_t> palette, Point hotspot = {}, const Bytes& data = {});
 
 // A shape file of one picture, named "0000".
 Bytes PictureFile(const Canvas& picture, Format format);

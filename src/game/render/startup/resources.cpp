@@ -9,7 +9,9 @@
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
 #include "game/render/arena/arena.h"
+#include "game/render/player/player_looks.h"
 #include "game/render/player/player_model.h"
+#include "game/render/player/player_texture.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/pick.h"
 #include "game/render/startup/head_names.h"
@@ -23,6 +25,7 @@
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
@@ -102,6 +105,19 @@ void Keep(void* block, int slot, const std::string& name) {
 }
 
 bool IsValidBlock(void* block) { return block && MEM_blocksize(block) > 0; }
+
+constexpr int kHomeUniformFile = 0, kAwayUniformFile = 6;
+
+// A side without a uniform of its own wears the generic one in its team's colours: the home side
+// its primary colour first, the away side its secondary.
+void RecolourGeneric(void* block, bool home) {
+  auto* file = const_cast<SHAPEFILE*>(
+      SHAPE_parsefile({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}));
+  const SETEAM& team = home ? MATCHSETUP.home_team : MATCHSETUP.away_team;
+  const uint32_t primary = PLRTEX_TeamColour(team.PCOLORR, team.PCOLORG, team.PCOLORB);
+  const uint32_t secondary = PLRTEX_TeamColour(team.SCOLORR, team.SCOLORG, team.SCOLORB);
+  SHAPE_Recolour(file, home ? primary : secondary, home ? secondary : primary);
+}
 
 }  // namespace
 
@@ -290,9 +306,14 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
     if (sides[file].empty()) continue;
     void* block = FILE_loadandunpack(EntryPath(teams, sides[file]).c_str(), 0);
     // Outside the playground a side without a file of its own takes the generic one.
-    if (!block && !Outdoor())
+    bool generic = false;
+    if (!block && !Outdoor()) {
       block = FILE_loadandunpack(EntryPath(teams, "xx" + sides[file].substr(2)).c_str(), 0);
+      generic = block != nullptr;
+    }
     if (!block) continue;
+    if (generic && (file == kHomeUniformFile || file == kAwayUniformFile))
+      RecolourGeneric(block, file == kHomeUniformFile);
     if (IsModelName(sides[file])) {
       g_loaded.sidemodels[file] =
           MODEL_Relocate({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
@@ -308,6 +329,7 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   WINDOW_release();
   RENDINIT_MakeOverlayTextures(static_cast<const SHAPEFILE*>(g_loaded.blocks[kSlotCommonShapes]));
   PLRMODEL_LoadAll(0);
+  RENDINIT_WritePlayerTextures(home, away);
   g_loaded.loaded = true;
 }
 

@@ -1,0 +1,305 @@
+#include "game/render/player/player_looks.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "game/base/tempdir.h"
+#include "game/base/vpath.h"
+#include "game/render/player/player_pose.h"
+#include "game/render/player/player_slots.h"
+#include "game/render/player/player_texture.h"
+#include "game/render/startup/head_names.h"
+#include "game/render/startup/resources.h"
+#include "game/render/textures/texture_table.h"
+#include "game/state/actor.h"
+#include "game/state/game_files.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
+#include "game/state/player.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/loading/whole_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/texture/render_state.h"
+
+using namespace plrmodel;
+
+namespace {
+
+constexpr int kNameSize = 16;
+constexpr int kFirstFrontEndSlot = 8;
+constexpr int kHeadFirstLevel = 2;
+
+struct SLOTLOOK {
+  char cached[kNameSize];  // the texture name, its first character the side digit
+  MemPtr<uint8_t> block;   // the atlas file
+  SHAPEFILE* atlas;
+  std::unique_ptr<HEADMODEL> heads[kHeadRuns];
+};
+std::array<SLOTLOOK, kSlots> g_looks;
+
+const SEPLAYER* PlayerOf(int slot) {
+  const ACTOR* actor = g_playerSlots[slot].actor;
+  if (actor && actor->player) return actor->player;
+  return slot == kRefereeSlot && g_bInMatch ? &MATCHSETUP.extra_player : nullptr;
+}
+
+int SideDigit(int slot) {
+  if (slot == kRefereeSlot) return 5;
+  return slot < 5 ? 0 : 1;
+}
+
+std::string FaceName(const SEPLAYER& player) {
+  return {player.PLAYERPKG, strnlen(player.PLAYERPKG, sizeof player.PLAYERPKG)};
+}
+
+// The name with its extension, everything from the first dot, replaced.
+std::string WithExtension(const std::string& name, const char* extension) {
+  return name.substr(0, name.find('.')) + extension;
+}
+
+MemPtr<uint8_t> LoadScratch(const std::string& name) {
+  char path[kPathSize];
+  if (name.empty() || !*tempdir_path(path, name.c_str())) return nullptr;
+  return MemPtr<uint8_t>(static_cast<uint8_t*>(FILE_loadandunpack(path, 0)));
+}
+
+std::span<const uint8_t> Bytes(const MemPtr<uint8_t>& block) {
+  return {block.get(), block ? static_cast<size_t>(MEM_blocksize(block.get())) : 0};
+}
+
+void ForgetAtlas(SLOTLOOK* look) {
+  if (look->atlas)
+    for (int i = 0; i < SHAPE_count(look->atlas); ++i) TexTable_Forget(SHAPE_entry(look->atlas, i));
+  look->atlas = nullptr;
+  look->block.reset();
+}
+
+void LoadHeads(int slot, SLOTLOOK* look, const std::string& headname, int kind) {
+  for (int i = 0; i < kHeadRuns; ++i) {
+    look->heads[i].reset();
+    g_playerSlots[slot].heads[i] = nullptr;
+    const int level = kHeadFirstLevel + i;
+    const PLAYERMODEL* body = g_playerModels.body[level].get();
+    if (!body || headname.empty()) continue;
+    std::string name = headname;
+    name[0] = static_cast<char>('0' + level);
+    const MemPtr<uint8_t> block = LoadScratch(name);
+    if (!block) continue;
+    look->heads[i] = PLRMODEL_ReadHead(Bytes(block), name.c_str(), *body, g_playerModels.necks[i]);
+    if (!look->heads[i]) continue;
+    PLRMODEL_RemapHead(look->heads[i].get(), kind);
+    g_playerSlots[slot].heads[i] = look->heads[i].get();
+  }
+}
+
+void Rebuild(int slot) {
+  PLAYERSLOT& player = g_playerSlots[slot];
+  SLOTLOOK& look = g_looks[size_t(slot)];
+  const SEPLAYER* row = PlayerOf(slot);
+  if (!player.actor || player.actor->state >= kOffCourtState || !row) return;
+  PlayerModel_SetBuild(slot);
+  const int side = SideDigit(slot);
+  char texture[kNameSize];
+  const std::string face = FaceName(*row);
+  if (row->ISCREATED) {
+    std::snprintf(texture, sizeof texture, "0%d.fsh", row->PLAYERID);
+  } else {
+    std::snprintf(texture, sizeof texture, "%s", face.c_str());
+  }
+  if (!texture[0]) return;
+  if (look.cached[0] == '0' + side && strcasecmp(look.cached + 1, texture + 1) == 0 &&
+      !GAMESETUP.threepoint)
+    return;
+  if (g_bSoftDriver) PLRSLOT_SetUniformStyle(slot);
+  PLRSLOT_SetTeamEra(slot);
+  texture[0] = static_cast<char>('0' + side);
+  std::memcpy(look.cached, texture, sizeof texture);
+  char head[kNameSize];
+  if (row->ISCREATED) {
+    std::snprintf(head, sizeof head, "A%d.bin", row->PLAYERID);
+  } else {
+    std::snprintf(head, sizeof head, "%s", WithExtension(face, ".bin").c_str());
+  }
+  ForgetAtlas(&look);
+  look.block = LoadScratch(texture);
+  if (look.block) look.atlas = SHAPE_parsefile(Bytes(look.block));
+  const bool second = look.atlas && PLRTEX_Find(look.atlas, "m2p1");
+  LoadHeads(slot, &look, head, second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
+  if (!look.atlas) return;
+  if (!player.textures[0]) PLRTEX_CreateTextures(look.atlas, player.textures);
+  PLRTEX_Upload(look.atlas, player.textures);
+}
+
+}  // namespace
+
+void PLRMODEL_RemapHead(HEADMODEL* head, int kind) {
+  if (!head) return;
+  std::vector<BRAXELVERTEX>* runs = head->runs;
+  if (kind == plrlook::kHeadTexture) {
+    for (size_t v = 0; v < runs[0].size() && v < runs[1].size(); ++v) {
+      BRAXELVERTEX& to = runs[0][v];
+      const float a = runs[1][v].u, b = runs[1][v].v;
+      if (to.v > 0.75f || to.v < 0.375f) {
+        to.u = b;
+        to.v = (a - 0.625f) * 4.f / 3.f + 0.75f;
+      } else {
+        to.u = std::clamp(a * 1.6f, 1.f / 256, 255.f / 256);
+        to.v = std::clamp((b - 0.375f) * 2.f, 1.f / 192, 191.f / 192);
+      }
+    }
+    runs[1] = runs[2] = runs[0];
+  } else if (kind == plrlook::kSecondAtlas) {
+    for (int r = 0; r < kHeadRuns; ++r)
+      for (BRAXELVERTEX& to : runs[r]) {
+        float u = 256 * to.u, v = 256 * to.v;
+        if (to.v > 0.875f) {
+          u = (u - 160) * 16.f / 3.f;
+        } else {
+          v -= 96;
+          if (u == 0.5f) u = 0;
+          if (u == 159.5f) u = 160;
+          if (v == 0.5f) v = 0;
+          if (v == 95.5f) v = 96;
+          u = std::clamp(u * 1.6f, 0.5f, 255.5f);
+          v = std::clamp(v * 7.f / 3.f, 0.5f, 223.5f);
+        }
+        to.u = u / 256;
+        to.v = v / 256;
+      }
+    return;
+  }
+  if (g_bInMatch && (g_TextureLevel == 1 || g_TextureLevel == 3)) {
+    // Exact single-precision compares, as in the body's own repair.
+    static constexpr float kFrom[2] = {193.f / 512, 97.f / 256};
+    for (int r = 0; r < 2; ++r)
+      for (BRAXELVERTEX& to : runs[r])
+        if (to.v == kFrom[r]) to.v = 49.f / 128;
+  }
+}
+
+void PLRMODEL_RebuildTextures() {
+  const int first = g_bInMatch ? 0 : kFirstFrontEndSlot;
+  const int last = g_bInMatch ? kSlots - 1 : kFirstFrontEndSlot + 1;
+  for (int slot = first; slot <= last; ++slot) Rebuild(slot);
+}
+
+void PLRMODEL_FreeSlotLooks() {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    SLOTLOOK& look = g_looks[size_t(slot)];
+    ForgetAtlas(&look);
+    look.cached[0] = '\0';
+    for (int i = 0; i < kHeadRuns; ++i) {
+      look.heads[i].reset();
+      g_playerSlots[slot].heads[i] = nullptr;
+    }
+    PLRTEX_FreeTextures(g_playerSlots[slot].textures);
+  }
+}
+
+const SHAPEFILE* PLRMODEL_SlotAtlas(int slot) {
+  return slot >= 0 && slot < kSlots ? g_looks[size_t(slot)].atlas : nullptr;
+}
+
+namespace {
+
+constexpr int kPlayerFileList = 1;  // the scratch files that the next match deletes
+constexpr char kUpdateFolder[] = "updateplrdata";
+
+MemPtr<uint8_t> LoadFace(HeadName name, bool update) {
+  if (!name[0]) return nullptr;
+  char archive[kPathSize];
+  VPATH_MakePath(archive, gamefile::kPlayerArchive.folder, gamefile::kPlayerArchive.name);
+  if (update)
+    return MemPtr<uint8_t>(static_cast<uint8_t*>(GFX_LoadWithDefault(name.data(), nullptr)));
+  MemPtr<uint8_t> block(static_cast<uint8_t*>(GFX_LoadFromFolders(name.data(), archive)));
+  if (block) return block;
+  // A finer face (".fs_") that is not there falls back to the usual one.
+  const size_t length = std::strlen(name.data());
+  name[length - 1] = 'h';
+  return MemPtr<uint8_t>(static_cast<uint8_t*>(GFX_LoadWithDefault(name.data(), archive)));
+}
+
+bool InUpdateFolder(const char* name) {
+  return FILE_fexists((std::string(kUpdateFolder) + "\\" + name).c_str()) != 0;
+}
+
+const SHAPEFILE* AsShapes(const MemPtr<uint8_t>& block) {
+  return block ? SHAPE_parsefile(Bytes(block)) : nullptr;
+}
+
+const SHAPEFILE* Loaded(int slot) {
+  void* block = RENDINIT_Block(slot);
+  return block ? SHAPE_parsefile(
+                     {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))})
+               : nullptr;
+}
+
+void SaveScratch(const char* name, std::span<const uint8_t> bytes) {
+  char path[kPathSize];
+  if (!*tempdir_path(path, name)) return;
+  if (FILE_saveatomicq(path, bytes)) tempdir_addfile(path, kPlayerFileList);
+}
+
+void WritePlayer(const SEPLAYER& player, int side, const SHAPEFILE* uniform, const char* code) {
+  const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
+  void* templ = RENDINIT_Block(kSlotPlayerTemplate);
+  if (!names.alttexture[0] || !templ) return;
+  const auto size = static_cast<size_t>(MEM_blocksize(templ));
+  MemPtr<uint8_t> copy(static_cast<uint8_t*>(MEM_alloc("temp", static_cast<ptrdiff_t>(size), 0)));
+  if (!copy) return;
+  std::memcpy(copy.get(), templ, size);
+  MemPtr<uint8_t> textures[2];
+  if (!player.ISCREATED)
+    for (int i = 0; i < 2; ++i)
+      textures[i] = LoadFace(names.texture[i], InUpdateFolder(names.texture[i].data()));
+  PLRTEXCONTEXT context;
+  context.player = &player;
+  context.atlas = const_cast<SHAPEFILE*>(SHAPE_parsefile({copy.get(), size}));
+  context.uniform = uniform;
+  context.build = Loaded(kSlotPlayerBuild);
+  context.armslegs = Loaded(kSlotArmsAndLegs);
+  context.mouth = Loaded(kSlotMouth);
+  context.face = AsShapes(textures[0]);
+  context.portrait = AsShapes(textures[1]);
+  constexpr int kFonts[4] = {kSlotLargeJerseys, kSlotSmallJerseys, kSlotLargeJerseys2,
+                             kSlotSmallJerseys2};
+  for (int i = 0; i < 4; ++i) context.fonts[i] = Loaded(kFonts[i]);
+  std::snprintf(context.team, sizeof context.team, "%c%.2s", side == 0 ? 'H' : 'A', code);
+  PLRTEX_Build(&context);
+  HeadName name = names.alttexture;
+  name[0] = static_cast<char>('0' + side);
+  SaveScratch(name.data(), {copy.get(), size});
+  if (GAMESETUP.threepoint) {
+    ++name[0];
+    SaveScratch(name.data(), {copy.get(), size});
+  }
+}
+
+}  // namespace
+
+void RENDINIT_WritePlayerTextures(const char* home, const char* away) {
+  const auto uniform = [](int file) {
+    void* block = RENDINIT_SideBlock(file);
+    return block ? SHAPE_parsefile(
+                       {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))})
+                 : nullptr;
+  };
+  constexpr int kHomeUniform = 0, kAwayUniform = 6;
+  if (GAMESETUP.threepoint) {
+    const int count = std::clamp<int>(MATCHSETUP.shootout_contestant_count, 0, kMatchRosterSize);
+    for (int i = 0; i < count; ++i)
+      WritePlayer(MATCHSETUP.home.players[i], 0, uniform(kHomeUniform), home);
+    WritePlayer(MATCHSETUP.extra_player, 1, uniform(kAwayUniform), away);
+    return;
+  }
+  for (int i = 0; i < std::clamp<int>(MATCHSETUP.home.player_count, 0, kMatchRosterSize); ++i)
+    WritePlayer(MATCHSETUP.home.players[i], 0, uniform(kHomeUniform), home);
+  for (int i = 0; i < std::clamp<int>(MATCHSETUP.away.player_count, 0, kMatchRosterSize); ++i)
+    WritePlayer(MATCHSETUP.away.players[i], 1, uniform(kAwayUniform), away);
+  WritePlayer(MATCHSETUP.extra_player, 5, nullptr, "");
+}

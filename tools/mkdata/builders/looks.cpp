@@ -1,0 +1,457 @@
+// The players' clothes, skin and faces. Each picture is drawn at the size of the atlas level that
+// it serves: k is 2 for level 0 (512 square) and 1 for level 1.
+
+#include "mkdata/builders/looks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "game/render/player/player_texture.h"
+#include "game/state/team.h"
+#include "mkdata/draw/canvas.h"
+#include "mkdata/formats/palette.h"
+#include "mkdata/formats/shape_file.h"
+#include "mkdata/league/players.h"
+#include "mkdata/league/teams.h"
+#include "mkdata/source.h"
+
+namespace mkdata {
+namespace {
+
+constexpr int kSkins = 6;
+constexpr int kSocks = 4;
+constexpr int kPads = 3;
+constexpr int kGlyphSteps = 15;
+constexpr int kOfficialsTeam = kCode9Team;  // the referee's
+
+struct Looks {
+  Colour skin[kSkins];
+  Colour white, sole, hair;
+  Colour socks[kSocks];
+  Colour pads[kPads];
+  Colour stripe, trousers;
+};
+
+Colour ReadColour(const Row& row, size_t index) {
+  const std::string& text = row[index];
+  if (text.size() != 6 || text.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+    row.Fail("'" + text + "' is not a colour RRGGBB");
+  return Rgb(std::stoul(text, nullptr, 16));
+}
+
+const Looks& ReadLooks() {
+  static const Looks looks = [] {
+    Looks out;
+    std::map<std::string, int> seen;
+    for (const Row& row : ReadRows("players/looks.txt", Split::kBlanksToComment)) {
+      const std::string& what = row[0];
+      ++seen[what];
+      if (what == "skin") {
+        row.ExpectSize(3);
+        out.skin[row.Int(1, 0, kSkins - 1)] = ReadColour(row, 2);
+      } else if (what == "socks") {
+        row.ExpectSize(3);
+        out.socks[row.Int(1, 0, kSocks - 1)] = ReadColour(row, 2);
+      } else if (what == "pads") {
+        row.ExpectSize(3);
+        out.pads[row.Int(1, 0, kPads - 1)] = ReadColour(row, 2);
+      } else if (what == "white" || what == "sole" || what == "hair") {
+        row.ExpectSize(2);
+        (what == "white" ? out.white : what == "sole" ? out.sole : out.hair) = ReadColour(row, 1);
+      } else if (what == "referee") {
+        row.ExpectSize(3);
+        out.stripe = ReadColour(row, 1);
+        out.trousers = ReadColour(row, 2);
+      } else {
+        row.Fail("'" + what + "' is not skin, white, sole, hair, socks, pads or referee");
+      }
+    }
+    if (seen["skin"] != kSkins || seen["socks"] != kSocks || seen["pads"] != kPads)
+      throw Error("error: players/looks.txt needs six skins, four socks and three pads");
+    return out;
+  }();
+  return looks;
+}
+
+// The colours a uniform is drawn in: its body, its trim, the digits and their outline, the
+// lettering. A generic uniform is drawn in mask colours that the game turns into a team's.
+struct Cloth {
+  Colour body, trim, digits, outline, lettering;
+  bool historic = false;
+};
+
+// Mask colours: red for the first team colour, green for the second, with blue 0.
+constexpr Colour kFirst = {1, 0, 0};
+constexpr Colour kSecond = {0, 1, 0};
+
+Cloth HomeCloth(Colour first, Colour second) {
+  const Colour white = ReadLooks().white;
+  return {white, first, first, second, first};
+}
+Cloth AwayCloth(Colour first, Colour second) {
+  const Colour white = ReadLooks().white;
+  return {first, second, white, second, white};
+}
+
+Bytes PointsData(std::initializer_list<PLRTEXPOINT> points) {
+  Bytes data = ToBytes("PNTS");
+  Put<uint16_t>(data, static_cast<uint16_t>(points.size()));
+  for (const PLRTEXPOINT& point : points) {
+    Put<int16_t>(data, static_cast<int16_t>(point.x));
+    Put<int16_t>(data, static_cast<int16_t>(point.y));
+  }
+  return data;
+}
+
+// Where the numbers go, in pixels of level 1: the chest, and the back at the wrap.
+constexpr PLRTEXPOINT kFrontNumber = {96, 46};
+constexpr PLRTEXPOINT kBackNumber = {192, 48};
+
+Canvas Jersey(int k, const Cloth& cloth) {
+  const double w = 192.0 * k, h = 96.0 * k, mid = w / 2;
+  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  // The body, less the V of the neck at the front, where the collar's skin shows.
+  canvas
+      .Polygon(
+          {{0, 0}, {mid - 15 * k, 0}, {mid, 20.0 * k}, {mid + 15 * k, 0}, {w, 0}, {w, h}, {0, h}})
+      .Fill(cloth.body);
+  canvas.Line({{mid - 16 * k, 0}, {mid, 21.0 * k}, {mid + 16 * k, 0}}).Stroke(cloth.trim, 3.0 * k);
+  canvas.Rect(0, 0, w, 2.0 * k).Fill(cloth.trim);
+  canvas.Rect(0, h - 4.0 * k, w, 4.0 * k).Fill(cloth.trim);
+  for (const double side : {w / 4, 3 * w / 4}) {
+    if (cloth.historic) {
+      canvas.Rect(side - 5.0 * k, 0, 2.0 * k, h).Fill(cloth.trim);
+      canvas.Rect(side + 3.0 * k, 0, 2.0 * k, h).Fill(cloth.trim);
+    } else {
+      canvas.Rect(side - 4.0 * k, 0, 8.0 * k, h).Fill(cloth.trim);
+    }
+  }
+  return canvas;
+}
+
+Canvas Shorts(int k, const Cloth& cloth) {
+  const double w = 160.0 * k, h = 64.0 * k;
+  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  canvas.Rect(0, 0, w, h).Fill(cloth.body);
+  // The waistband round the left half, the hems and outer stripes of the two legs on the right.
+  canvas.Rect(0, 0, w / 2, 7.0 * k).Fill(cloth.trim);
+  canvas.Rect(w / 2, h - 5.0 * k, w / 2, 5.0 * k).Fill(cloth.trim);
+  for (const double leg : {w * 0.5, w * 0.75})
+    canvas.Rect(leg + w * 0.125 - 3.0 * k, 0, 6.0 * k, h).Fill(cloth.trim);
+  return canvas;
+}
+
+Canvas Shoes(int k, const Colour& stripe) {
+  const Looks& looks = ReadLooks();
+  const double w = 48.0 * k, h = 32.0 * k;
+  Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+  canvas.Rect(0, 0, w, h).Fill(looks.white);
+  canvas.Rect(0, 0, w, 3.0 * k).Fill(looks.sole);
+  canvas.Rect(0, h * 0.42, w, h * 0.14).Fill(stripe);
+  canvas.Rect(0, h * 0.84, w, h * 0.16).Fill(looks.sole);
+  return canvas;
+}
+
+// A digit in its outline, the size of the number it belongs to.
+Canvas Digit(char digit, double size, const Cloth& cloth) {
+  const TextStyle style{.face = "bold", .size = size, .align = kCentre};
+  const std::string text(1, digit);
+  const double outline = std::max(1.0, size / 14);
+  const int width = static_cast<int>(std::ceil(TextWidth(text, style) + 2 * outline));
+  const int height = static_cast<int>(std::ceil(size * 0.74 + 2 * outline));
+  Canvas canvas(width, height);
+  canvas.Text(text, width / 2.0, size * 0.72 + outline, style)
+      .FillOutlined(cloth.digits, cloth.outline, 2 * outline);
+  return canvas;
+}
+
+Canvas Flat(int width, int height, const Colour& colour) {
+  Canvas canvas(width, height);
+  canvas.Rect(0, 0, width, height).Fill(colour);
+  return canvas;
+}
+
+// The size of the digits at each level: front, back.
+constexpr double kFrontDigit[2] = {40, 20};
+constexpr double kBackDigit[2] = {54, 27};
+
+Bytes Uniform(const Cloth& cloth) {
+  ShapeFile file;
+  for (int level = 0; level < 2; ++level) {
+    const int k = 2 - level;
+    const PLRTEXLAYOUT& layout = PLRTEX_Layout(false);
+    const Canvas jersey = Jersey(k, cloth);
+    if (level == 1) {
+      const IndexedPixels indexed = Quantise(jersey.pixels());
+      file.AddEncoded(
+          "jers", IndexedShape(jersey.width(), jersey.height(), indexed.indices, indexed.palette,
+                               {}, PointsData({kFrontNumber, kBackNumber})));
+    } else {
+      file.Add(layout[plrtex::kJersey][0].name, jersey, Format::kIndexedBlended);
+    }
+    file.Add(layout[plrtex::kShorts][size_t(level)].name, Shorts(k, cloth),
+             Format::kIndexedBlended);
+    file.Add(layout[plrtex::kShoes][size_t(level)].name, Shoes(k, cloth.trim),
+             Format::kIndexedBlended);
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      file.Add(std::string(layout[plrtex::kFrontDigits][size_t(level)].name) + digit,
+               Digit(digit, kFrontDigit[level], cloth), Format::kIndexedBlended);
+      file.Add(std::string(layout[plrtex::kBackDigits][size_t(level)].name) + digit,
+               Digit(digit, kBackDigit[level], cloth), Format::kIndexedBlended);
+    }
+  }
+  file.Add("!FNT", Flat(1, 1, cloth.lettering), Format::kIndexedBlended);
+  return file.Finish();
+}
+
+// Darker at the flanks, where the body turns away, and at the foot.
+Canvas Shading(int width, int height, double strength) {
+  Canvas canvas(width, height);
+  const Colour dark = kBlack;
+  canvas.Rect(0, 0, width, height)
+      .Fill(Horizontal(0, width,
+                       {dark.Alpha(0.10 * strength), dark.Alpha(0.40 * strength), dark.Alpha(0),
+                        dark.Alpha(0.40 * strength), dark.Alpha(0.10 * strength)}));
+  canvas.Rect(0, height * 0.7, width, height * 0.3)
+      .Fill(Vertical(height * 0.7, height, {dark.Alpha(0), dark.Alpha(0.25 * strength)}));
+  return canvas;
+}
+
+Canvas Limb(int width, int height, const Colour& skin, double hand) {
+  Canvas canvas(width, height);
+  canvas.Rect(0, 0, width, height)
+      .Fill(Horizontal(0, width,
+                       {skin.Darker(0.10), skin.Darker(0.28), skin.Lighter(0.06), skin.Darker(0.28),
+                        skin.Darker(0.10)}));
+  if (hand > 0) canvas.Rect(0, height * hand, width, height * (1 - hand)).Fill(skin.Darker(0.08));
+  return canvas;
+}
+
+// An accessory: a band across the limb at its place, placed by its hotspot.
+struct Band {
+  const char* name;  // the entry's name
+  int limbwidth, limbheight;
+  double top, bottom;  // as shares of the limb's height
+};
+
+void AddBands(ShapeFile& file, const Band& band, const Colour* colours, int count) {
+  const int top = static_cast<int>(band.limbheight * band.top);
+  const int height = std::max(2, static_cast<int>(band.limbheight * (band.bottom - band.top)));
+  for (int i = 0; i < count; ++i) {
+    Canvas canvas(band.limbwidth, height);
+    canvas.Rect(0, 0, band.limbwidth, height).Fill(colours[i]);
+    canvas.Rect(0, 0, band.limbwidth, std::max(1, height / 8)).Fill(colours[i].Darker(0.25));
+    file.Add(std::string(band.name) + std::to_string(i), canvas, Format::kIndexedBlended,
+             {0, static_cast<double>(top)});
+  }
+}
+
+Bytes ArmsAndLegs() {
+  const Looks& looks = ReadLooks();
+  ShapeFile file;
+  for (int skin = 0; skin < kSkins; ++skin) {
+    const std::string n = std::to_string(skin);
+    file.Add("arm" + n, Limb(96, 256, looks.skin[skin], 0.86), Format::kIndexedBlended);
+    file.Add("leg" + n, Limb(128, 96, looks.skin[skin], 0), Format::kIndexedBlended);
+    file.Add("ard" + n, Limb(192, 192, looks.skin[skin], 0.86), Format::kIndexedBlended);
+    file.Add("led" + n, Limb(128, 224, looks.skin[skin], 0), Format::kIndexedBlended);
+  }
+  // The arm's elbow lies at 0.5 of its height and its wrist at 0.85; the leg's knee at 0.4 and its
+  // ankle at 0.95.
+  AddBands(file, {"elb", 96, 256, 0.42, 0.58}, looks.pads, kPads);
+  AddBands(file, {"wri", 96, 256, 0.76, 0.84}, looks.pads, kPads);
+  AddBands(file, {"kne", 128, 96, 0.28, 0.52}, looks.pads, kPads);
+  AddBands(file, {"soc", 128, 96, 0.70, 0.96}, looks.socks, kSocks);
+  AddBands(file, {"eld", 192, 192, 0.42, 0.58}, looks.pads, kPads);
+  AddBands(file, {"wrd", 192, 192, 0.76, 0.84}, looks.pads, kPads);
+  AddBands(file, {"knd", 128, 224, 0.28, 0.52}, looks.pads, kPads);
+  AddBands(file, {"sod", 128, 224, 0.70, 0.96}, looks.socks, kSocks);
+  return file.Finish();
+}
+
+Bytes BuildShapes() {
+  const Looks& looks = ReadLooks();
+  ShapeFile file;
+  for (int skin = 0; skin < kSkins; ++skin) {
+    Canvas collar(192, 96);
+    collar.Rect(0, 0, 192, 96)
+        .Fill(Vertical(0, 96, {looks.skin[skin].Darker(0.05), looks.skin[skin].Darker(0.2)}));
+    file.Add("JER" + std::to_string(skin), collar, Format::kIndexedBlended);
+  }
+  file.Add("lshj", Shading(384, 192, 1), Format::kTrueColour);
+  file.Add("shaj", Shading(192, 96, 1), Format::kTrueColour);
+  file.Add("lshs", Shading(320, 128, 0.8), Format::kTrueColour);
+  file.Add("shas", Shading(160, 64, 0.8), Format::kTrueColour);
+  return file.Finish();
+}
+
+Canvas Mouth(int width, int height) {
+  Canvas canvas(width, height);
+  const Colour lips = Rgb(0x8A3A34);
+  canvas.Rect(0, 0, width, height).Fill(lips.Darker(0.4));
+  canvas.Ellipse(width / 2.0, height / 2.0, width * 0.45, height * 0.3).Fill(lips);
+  canvas.Rect(width * 0.1, height * 0.48, width * 0.8, height * 0.06).Fill(lips.Darker(0.6));
+  return canvas;
+}
+
+Bytes MouthShapes() {
+  ShapeFile file;
+  file.Add("mout", Mouth(96, 64), Format::kIndexedBlended);
+  file.Add("moul", Mouth(256, 32), Format::kIndexedBlended);
+  return file.Finish();
+}
+
+// A template: grey levels from `first`, a second atlas when asked, and the portrait's room.
+Bytes Template(int first, bool second) {
+  ShapeFile file;
+  const Colour grey = Rgb(0x808080);
+  for (int atlas = 0; atlas < (second ? 2 : 1); ++atlas)
+    for (int level = first; level < plrtex::kLevels; ++level) {
+      const int side = 512 >> level;
+      file.Add((atlas ? "m2p" : "mip") + std::to_string(level), Flat(side, side, grey),
+               Format::kHighColour);
+    }
+  file.Add("port", Flat(64, 64, grey), Format::kHighColour);
+  return file.Finish();
+}
+
+// A font of capitals for the names on the backs: each glyph's pixels are 0-15, its coverage.
+Bytes NameFont(double size) {
+  ShapeFile file;
+  const TextStyle style{.face = "bold", .size = size};
+  const int height = static_cast<int>(std::ceil(size * 0.76));
+  std::vector<uint32_t> ramp;
+  for (int step = 0; step <= kGlyphSteps; ++step) {
+    const uint32_t level = static_cast<uint32_t>(step * 255 / kGlyphSteps);
+    ramp.push_back(level << 24 | level << 16 | level << 8 | level);
+  }
+  std::string letters = " '-.";
+  for (char c = 'A'; c <= 'Z'; ++c) letters += c;
+  for (char letter : letters) {
+    const std::string text(1, letter);
+    const int width = std::max(1, static_cast<int>(std::ceil(TextWidth(text, style))));
+    Canvas canvas(width, height);
+    canvas.Text(text, 0, size * 0.74, style).Fill(kWhite);
+    Bytes indices;
+    for (uint32_t pixel : canvas.pixels())
+      indices.push_back(static_cast<uint8_t>(((pixel >> 24) * kGlyphSteps + 127) / 255));
+    char name[8];
+    std::snprintf(name, sizeof name, "%04x", static_cast<unsigned char>(letter));
+    file.AddEncoded(name, IndexedShape(width, height, indices, ramp));
+  }
+  return file.Finish();
+}
+
+// A face round the head: its front at the middle, the ears a quarter round each way, the hair on
+// the crown and the back.
+Canvas Face(int width, int height, const Colour& skin, const Colour& hair) {
+  Canvas canvas(width, height);
+  const double w = width, h = height, mid = w / 2;
+  canvas.Rect(0, 0, w, h).Fill(skin);
+  for (const double ear : {w / 4, 3 * w / 4})
+    canvas.Ellipse(ear, h * 0.52, w * 0.025, h * 0.08).Fill(skin.Darker(0.18));
+  canvas.Rect(0, 0, w, h * 0.26).Fill(hair);
+  canvas.Rect(0, 0, w * 0.18, h * 0.62).Fill(hair);
+  canvas.Rect(w * 0.82, 0, w * 0.18, h * 0.62).Fill(hair);
+  for (const double eye : {mid - w * 0.042, mid + w * 0.042}) {
+    canvas.Rect(eye - w * 0.022, h * 0.36, w * 0.044, h * 0.035).Fill(hair);
+    canvas.Ellipse(eye, h * 0.45, w * 0.02, h * 0.035).Fill(kWhite.Darker(0.08));
+    canvas.Circle(eye, h * 0.45, h * 0.024).Fill(Rgb(0x2A1A10));
+  }
+  canvas.Polygon({{mid, h * 0.44}, {mid - w * 0.016, h * 0.6}, {mid + w * 0.016, h * 0.6}})
+      .Fill(skin.Darker(0.16));
+  canvas.Ellipse(mid, h * 0.71, w * 0.04, h * 0.03).Fill(Rgb(0x8A3A34).Mix(skin, 0.35));
+  canvas.Rect(mid - w * 0.04, h * 0.705, w * 0.08, h * 0.01).Fill(Rgb(0x4A1E1A));
+  return canvas;
+}
+
+void AddFace(ShapeFile& file, const Colour& skin, const Colour& hair) {
+  file.Add("face", Face(320, 192, skin, hair), Format::kIndexedBlended);
+  file.Add("fac3", Face(160, 96, skin, hair), Format::kIndexedBlended);
+  file.Add("fac2", Face(256, 224, skin, hair), Format::kIndexedBlended);
+}
+
+// The referee's striped shirt and dark trousers.
+Bytes RefereeFace(const SEPLAYER& referee) {
+  const Looks& looks = ReadLooks();
+  ShapeFile file;
+  AddFace(file, looks.skin[std::min<int>(referee.COLOR, kSkins - 1)], looks.hair);
+  for (int level = 0; level < 2; ++level) {
+    const int k = 2 - level;
+    const PLRTEXLAYOUT& layout = PLRTEX_Layout(false);
+    const int w = 192 * k, h = 96 * k;
+    Canvas shirt(w, h);
+    shirt
+        .Polygon({{0, 0},
+                  {w / 2.0 - 10 * k, 0},
+                  {w / 2.0, 12.0 * k},
+                  {w / 2.0 + 10 * k, 0},
+                  {double(w), 0},
+                  {double(w), double(h)},
+                  {0, double(h)}})
+        .Fill(looks.stripe);
+    for (int stripe = 0; stripe < 24; stripe += 2)
+      shirt.Rect(stripe * w / 24.0, 2.0 * k, w / 24.0, h).Fill(looks.trousers);
+    shirt.Rect(0, 0, w, 2.0 * k).Fill(looks.trousers);
+    file.Add(layout[plrtex::kJersey][size_t(level)].name, shirt, Format::kIndexedBlended);
+    file.Add(layout[plrtex::kShorts][size_t(level)].name, Flat(160 * k, 64 * k, looks.trousers),
+             Format::kIndexedBlended);
+    file.Add(layout[plrtex::kShoes][size_t(level)].name, Flat(48 * k, 32 * k, looks.sole),
+             Format::kIndexedBlended);
+  }
+  return file.Finish();
+}
+
+// The name of a face file as the game asks for it: the face name with '0' first and ".fsh".
+std::string FaceFileName(const SEPLAYER& player) {
+  std::string name = player.PLAYERPKG;
+  name = name.substr(0, name.find('.'));
+  if (!name.empty()) name[0] = '0';
+  return name + ".fsh";
+}
+
+}  // namespace
+
+std::vector<ArchiveEntry> PlayerLookFiles() {
+  return {
+      {"pltemp.fsh", Pack(Template(1, false))},  {"pltemp2.fsh", Pack(Template(1, true))},
+      {"pltemp3.fsh", Pack(Template(0, false))}, {"pltemp4.fsh", Pack(Template(0, true))},
+      {"plbuild.fsh", Pack(BuildShapes())},      {"armslegs.fsh", Pack(ArmsAndLegs())},
+      {"mout.fsh", Pack(MouthShapes())},         {"largjers.fsh", Pack(NameFont(24))},
+      {"smaljers.fsh", Pack(NameFont(18))},      {"largjers2.fsh", Pack(NameFont(12))},
+      {"smaljers2.fsh", Pack(NameFont(9))},
+  };
+}
+
+std::vector<ArchiveEntry> UniformFiles() {
+  std::vector<ArchiveEntry> files;
+  const auto add = [&](const std::string& code, Cloth home, Cloth away, bool historic) {
+    home.historic = away.historic = historic;
+    files.push_back({code + "hom.fsh", Pack(Uniform(home))});
+    files.push_back({code + "awy.fsh", Pack(Uniform(away))});
+  };
+  for (const Team& team : ReadTeams())
+    add(team.FileCode(), HomeCloth(team.primary, team.secondary),
+        AwayCloth(team.primary, team.secondary), team.row.TEAMCODE == kHistoricalTeam);
+  // The generic pair in mask colours: the home side's first colour is its primary, the away
+  // side's its secondary, so that the away body takes the primary.
+  add("xx", HomeCloth(kFirst, kSecond), AwayCloth(kSecond, kFirst), false);
+  return files;
+}
+
+std::vector<ArchiveEntry> FaceFiles() {
+  const Looks& looks = ReadLooks();
+  std::vector<ArchiveEntry> files;
+  ShapeFile face;
+  AddFace(face, looks.skin[2], looks.hair);
+  files.push_back({"0defface.fsh", Pack(face.Finish())});
+  const std::vector<Team> teams = ReadTeams();
+  for (const Player& player : ReadPlayers(teams))
+    if (teams[player.row.TEAM].row.TEAMCODE == kOfficialsTeam)
+      files.push_back({FaceFileName(player.row), Pack(RefereeFace(player.row))});
+  return files;
+}
+
+}  // namespace mkdata

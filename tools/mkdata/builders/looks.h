@@ -1,0 +1,21 @@
+// The pictures that the players' textures are painted from, by data/players/looks.txt: the
+// templates, the skin of the arms, legs and collars, the mouth, the name fonts, every team's home
+// and away uniform with the generic "xx" pair, and the faces.
+#pragma once
+
+#include <vector>
+
+#include "mkdata/formats/archive.h"
+
+namespace mkdata {
+
+// For the common archive: "pltemp*.fsh", "plbuild.fsh", "armslegs.fsh", "mout.fsh" and the four
+// name fonts.
+std::vector<ArchiveEntry> PlayerLookFiles();
+// For the team archive: "%shom.fsh" and "%sawy.fsh" for each team, and "xxhom.fsh", "xxawy.fsh".
+std::vector<ArchiveEntry> UniformFiles();
+// For the player archive: the default face "0defface.fsh" and the face files of the players who
+// wear their own clothes (the referee).
+std::vector<ArchiveEntry> FaceFiles();
+
+}  // namespace mkdata
