@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -295,7 +296,11 @@ class PlayerLookTest : public DriverTest {
         std::strcpy(player.NAME, kNames[slot]);
       }
       atlases_[slot] = LookFiles::Common(templ);
-      files.face = referee ? LookFiles::Player("0lr800.fsh") : face;
+      // League players' own faces: "plr001" wears "0lr001.fsh".
+      char own[16];
+      std::snprintf(own, sizeof own, "0lr%03d.fsh", referee ? 800 : slot + 1);
+      files.face = LookFiles::Player(own);
+      if (files.face.empty()) files.face = face;
       PLRTEXCONTEXT context = files.Context(player, Shapes(atlases_[slot]), slot < 5 ? home : away,
                                             slot < 5 ? "HLL" : "ALC");
       PLRTEX_Build(&context);
@@ -349,6 +354,9 @@ TEST_P(PlayerLookTest, BothSidesWearTheirTeamsUniformsAtEveryTextureDetail) {
     EXPECT_GT(white, 1500) << level;
     EXPECT_GT(wine, 1500) << level;
   }
+  // Closer, for the faces and lettering.
+  g_cameras[0].pose.zoom = 12000;
+  Frame("looks_near");
 }
 
 RUN_WITH_EACH_DRIVER(PlayerLookTest);

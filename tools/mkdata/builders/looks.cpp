@@ -13,6 +13,7 @@
 #include "mkdata/draw/canvas.h"
 #include "mkdata/formats/palette.h"
 #include "mkdata/formats/shape_file.h"
+#include "mkdata/league/looks.h"
 #include "mkdata/league/players.h"
 #include "mkdata/league/teams.h"
 #include "mkdata/source.h"
@@ -24,6 +25,7 @@ constexpr int kSkins = 6;
 constexpr int kSocks = 4;
 constexpr int kPads = 3;
 constexpr int kGlyphSteps = 15;
+constexpr int kDyes = 5;
 constexpr int kOfficialsTeam = kCode9Team;  // the referee's
 
 struct Looks {
@@ -32,6 +34,7 @@ struct Looks {
   Colour socks[kSocks];
   Colour pads[kPads];
   Colour stripe, trousers;
+  Colour dyes[kDyes];
 };
 
 Colour ReadColour(const Row& row, size_t index) {
@@ -54,6 +57,9 @@ const Looks& ReadLooks() {
       } else if (what == "socks") {
         row.ExpectSize(3);
         out.socks[row.Int(1, 0, kSocks - 1)] = ReadColour(row, 2);
+      } else if (what == "dye") {
+        row.ExpectSize(3);
+        out.dyes[row.Int(1, 0, kDyes - 1)] = ReadColour(row, 2);
       } else if (what == "pads") {
         row.ExpectSize(3);
         out.pads[row.Int(1, 0, kPads - 1)] = ReadColour(row, 2);
@@ -65,11 +71,12 @@ const Looks& ReadLooks() {
         out.stripe = ReadColour(row, 1);
         out.trousers = ReadColour(row, 2);
       } else {
-        row.Fail("'" + what + "' is not skin, white, sole, hair, socks, pads or referee");
+        row.Fail("'" + what + "' is not skin, white, sole, hair, dye, socks, pads or referee");
       }
     }
-    if (seen["skin"] != kSkins || seen["socks"] != kSocks || seen["pads"] != kPads)
-      throw Error("error: players/looks.txt needs six skins, four socks and three pads");
+    if (seen["skin"] != kSkins || seen["socks"] != kSocks || seen["pads"] != kPads ||
+        seen["dye"] != kDyes)
+      throw Error("error: players/looks.txt needs six skins, four socks, three pads and five dyes");
     return out;
   }();
   return looks;
@@ -344,19 +351,83 @@ Bytes NameFont(double size) {
   return file.Finish();
 }
 
-// A face round the head: its front at the middle, the ears a quarter round each way, the hair on
-// the crown and the back.
-Canvas Face(int width, int height, const Colour& skin, const Colour& hair) {
+// What a face shows of a player's looks.
+struct FaceLooks {
+  Colour skin, hair;
+  Cut cut = Cut::kShort;
+  int whiskers = 0;
+  bool band = false;
+  Colour bandcolour;
+  bool goggles = false;
+};
+
+// How far the hair comes down at the front and at the back, as shares of the height.
+struct Hairline {
+  double front, back;
+  double thickness;  // how much of the colour covers the skin
+};
+Hairline HairlineOf(Cut cut) {
+  switch (cut) {
+    case Cut::kBald: return {0, 0, 0};
+    case Cut::kShaved: return {0.27, 0.56, 0.45};
+    case Cut::kFade: return {0.23, 0.46, 0.85};
+    case Cut::kFlatTop: return {0.26, 0.55, 1};
+    case Cut::kAfro: return {0.29, 0.68, 1};
+    case Cut::kBraids: return {0.25, 0.62, 1};
+    case Cut::kLocks: return {0.27, 0.92, 1};
+    case Cut::kReceding: return {0.17, 0.58, 0.9};
+    case Cut::kLong: return {0.25, 0.96, 1};
+    default: return {0.24, 0.58, 1};
+  }
+}
+
+// A face round the head: its front at the middle, the ears a quarter round each way, the crown at
+// the top, the chin at the bottom.
+Canvas Face(int width, int height, const FaceLooks& looks) {
   Canvas canvas(width, height);
   const double w = width, h = height, mid = w / 2;
+  const Colour skin = looks.skin;
   canvas.Rect(0, 0, w, h).Fill(skin);
+  // Round the head from the front (0) to the back (1).
+  const auto around = [&](double u) { return std::min(1.0, std::abs(u / w - 0.5) * 2); };
+  const auto band = [&](double top, double bottom, double from, double to, const Colour& colour) {
+    for (const double side : {-1.0, 1.0})
+      canvas
+          .Rect(side < 0 ? mid - to * mid : mid + from * mid, top * h, (to - from) * mid,
+                (bottom - top) * h)
+          .Fill(colour);
+  };
   for (const double ear : {w / 4, 3 * w / 4})
     canvas.Ellipse(ear, h * 0.52, w * 0.025, h * 0.08).Fill(skin.Darker(0.18));
-  canvas.Rect(0, 0, w, h * 0.26).Fill(hair);
-  canvas.Rect(0, 0, w * 0.18, h * 0.62).Fill(hair);
-  canvas.Rect(w * 0.82, 0, w * 0.18, h * 0.62).Fill(hair);
+  const Hairline line = HairlineOf(looks.cut);
+  if (line.thickness > 0) {
+    std::vector<Point> hair = {{0, 0}};
+    for (int step = 0; step <= 64; ++step) {
+      const double u = w * step / 64, d = around(u);
+      double y = line.front + (line.back - line.front) * d * d * (3 - 2 * d);
+      if (looks.cut == Cut::kReceding && d < 0.25) y = line.front * 0.6;
+      if (looks.cut == Cut::kSpiky && step % 2) y -= 0.04;
+      hair.push_back({u, y * h});
+    }
+    hair.push_back({w, 0});
+    canvas.Polygon(hair).Fill(looks.hair.Alpha(line.thickness));
+    if (looks.cut == Cut::kBraids)
+      for (int row = 1; row < 16; ++row)
+        canvas.Line({{w * row / 16, 0}, {w * row / 16, h * line.front}})
+            .Stroke(looks.hair.Darker(0.5), std::max(1.0, w / 160));
+    if (looks.cut == Cut::kParted)
+      canvas.Line({{mid - w * 0.04, 0}, {mid - w * 0.04, h * line.front}})
+          .Stroke(skin.Mix(looks.hair, 0.5), std::max(1.0, w / 200));
+  }
+  const Colour whisker = looks.hair.Alpha(0.9);
+  if (looks.whiskers & kStubble) band(0.62, 0.97, 0, 0.42, looks.hair.Alpha(0.3));
+  if (looks.whiskers & kJaw) band(0.60, 0.97, 0.14, 0.46, whisker);
+  if (looks.whiskers & (kJaw | kChin)) band(0.84, 0.98, 0, 0.14, whisker);
+  if (looks.whiskers & kSideburns) band(0.36, 0.62, 0.40, 0.46, whisker);
+  if (looks.whiskers & kMoustache) band(0.655, 0.69, 0, 0.085, whisker);
+  if (looks.whiskers & kTuft) band(0.765, 0.80, 0, 0.025, whisker);
   for (const double eye : {mid - w * 0.042, mid + w * 0.042}) {
-    canvas.Rect(eye - w * 0.022, h * 0.36, w * 0.044, h * 0.035).Fill(hair);
+    canvas.Rect(eye - w * 0.022, h * 0.36, w * 0.044, h * 0.035).Fill(looks.hair);
     canvas.Ellipse(eye, h * 0.45, w * 0.02, h * 0.035).Fill(kWhite.Darker(0.08));
     canvas.Circle(eye, h * 0.45, h * 0.024).Fill(Rgb(0x2A1A10));
   }
@@ -364,20 +435,50 @@ Canvas Face(int width, int height, const Colour& skin, const Colour& hair) {
       .Fill(skin.Darker(0.16));
   canvas.Ellipse(mid, h * 0.71, w * 0.04, h * 0.03).Fill(Rgb(0x8A3A34).Mix(skin, 0.35));
   canvas.Rect(mid - w * 0.04, h * 0.705, w * 0.08, h * 0.01).Fill(Rgb(0x4A1E1A));
+  if (looks.band) {
+    canvas.Rect(0, h * 0.2, w, h * 0.08).Fill(looks.bandcolour);
+    canvas.Rect(0, h * 0.2, w, h * 0.012).Fill(looks.bandcolour.Darker(0.3));
+  }
+  if (looks.goggles) {
+    canvas.Rect(0, h * 0.43, w, h * 0.03).Fill(Rgb(0x18181C));
+    for (const double eye : {mid - w * 0.042, mid + w * 0.042})
+      canvas.Ellipse(eye, h * 0.45, w * 0.03, h * 0.05)
+          .FillOutlined(Rgb(0x6A7A88).Alpha(0.6), Rgb(0x18181C), w / 160);
+  }
   return canvas;
 }
 
-void AddFace(ShapeFile& file, const Colour& skin, const Colour& hair) {
-  file.Add("face", Face(320, 192, skin, hair), Format::kIndexedBlended);
-  file.Add("fac3", Face(160, 96, skin, hair), Format::kIndexedBlended);
-  file.Add("fac2", Face(256, 224, skin, hair), Format::kIndexedBlended);
+FaceLooks LooksOf(const SEPLAYER& player, const Team& team) {
+  const Looks& looks = ReadLooks();
+  FaceLooks face;
+  face.skin = looks.skin[std::min<int>(player.COLOR, kSkins - 1)];
+  const HairStyle& style =
+      kHairStyles[std::min<size_t>(player.HAIRSTYLE, std::size(kHairStyles) - 1)];
+  face.cut = style.cut;
+  face.hair = looks.dyes[static_cast<int>(style.dye)];
+  face.whiskers = kFacialHair[std::min<size_t>(player.FACIALHAIR, std::size(kFacialHair) - 1)];
+  face.goggles = player.EYEWEAR == kGoggles;
+  face.band = player.HEADWEAR != kNoHeadwear;
+  switch (player.HEADWEAR) {
+    case kWhiteBand: face.bandcolour = looks.white; break;
+    case kBlackBand: face.bandcolour = looks.sole; break;
+    case kTeamBand: face.bandcolour = team.primary; break;
+    default: face.bandcolour = team.secondary;
+  }
+  return face;
+}
+
+void AddFace(ShapeFile& file, const FaceLooks& looks) {
+  file.Add("face", Face(320, 192, looks), Format::kIndexedBlended);
+  file.Add("fac3", Face(160, 96, looks), Format::kIndexedBlended);
+  file.Add("fac2", Face(256, 224, looks), Format::kIndexedBlended);
 }
 
 // The referee's striped shirt and dark trousers.
-Bytes RefereeFace(const SEPLAYER& referee) {
+Bytes RefereeFace(const SEPLAYER& referee, const Team& team) {
   const Looks& looks = ReadLooks();
   ShapeFile file;
-  AddFace(file, looks.skin[std::min<int>(referee.COLOR, kSkins - 1)], looks.hair);
+  AddFace(file, LooksOf(referee, team));
   for (int level = 0; level < 2; ++level) {
     const int k = 2 - level;
     const PLRTEXLAYOUT& layout = PLRTEX_Layout(false);
@@ -445,12 +546,20 @@ std::vector<ArchiveEntry> FaceFiles() {
   const Looks& looks = ReadLooks();
   std::vector<ArchiveEntry> files;
   ShapeFile face;
-  AddFace(face, looks.skin[2], looks.hair);
+  AddFace(face, {.skin = looks.skin[2], .hair = looks.hair});
   files.push_back({"0defface.fsh", Pack(face.Finish())});
   const std::vector<Team> teams = ReadTeams();
-  for (const Player& player : ReadPlayers(teams))
-    if (teams[player.row.TEAM].row.TEAMCODE == kOfficialsTeam)
-      files.push_back({FaceFileName(player.row), Pack(RefereeFace(player.row))});
+  for (const Player& player : ReadPlayers(teams)) {
+    const Team& team = teams[player.row.TEAM];
+    if (team.row.TEAMCODE == kOfficialsTeam) {
+      files.push_back({FaceFileName(player.row), Pack(RefereeFace(player.row, team))});
+      continue;
+    }
+    // A league player's face in the size of the smaller atlas level; the larger levels stretch it.
+    ShapeFile own;
+    own.Add("fac3", Face(160, 96, LooksOf(player.row, team)), Format::kIndexedBlended);
+    files.push_back({FaceFileName(player.row), Pack(own.Finish())});
+  }
   return files;
 }
 
