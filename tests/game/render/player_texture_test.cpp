@@ -13,6 +13,7 @@
 #include "game/render/player/player_texture.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/textures/texture_table.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
@@ -266,6 +267,7 @@ class PlayerLookTest : public DriverTest {
   }
   void TearDown() override {
     for (PLAYERSLOT& slot : g_playerSlots) PLRTEX_FreeTextures(slot.textures);
+    for (std::vector<uint8_t>& atlas : atlases_) Forget(atlas);
     g_arena = {};
     SceneTree_Clear();
     g_bInMatch = false;
@@ -295,6 +297,7 @@ class PlayerLookTest : public DriverTest {
         player.NUMBER = static_cast<int8_t>(slot * 7 + 3);
         std::strcpy(player.NAME, kNames[slot]);
       }
+      Forget(atlases_[slot]);
       atlases_[slot] = LookFiles::Common(templ);
       // League players' own faces: "plr001" wears "0lr001.fsh".
       char own[16];
@@ -314,6 +317,13 @@ class PlayerLookTest : public DriverTest {
       PLRTEX_Upload(context.atlas, out.textures);
     }
     DTEX_upload();
+  }
+
+  // The upload put the atlas's levels in the texture table.
+  static void Forget(std::vector<uint8_t>& atlas) {
+    if (atlas.empty()) return;
+    const SHAPEFILE* file = Shapes(atlas);
+    for (int i = 0; i < SHAPE_count(file); ++i) TexTable_Forget(SHAPE_entry(file, i));
   }
 
   platform::Frame Frame(const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
+#include "game/render/player/player_looks.h"
 #include "game/state/match_setup.h"
 
 namespace {
@@ -80,6 +81,8 @@ void TakePlace(ACTOR& actor, int roster) {
   actor.heightfactor = static_cast<uint16_t>((player->HEIGHT << 16) / 78);
   actor.weight = player->WEIGHT;
   team.actors[roster] = &actor;
+  // He wears his own textures and head from the next frame on.
+  PLRMODEL_RebuildTextures();
 }
 
 // Brings a bench player on for the player of object `id`.

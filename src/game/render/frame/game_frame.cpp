@@ -7,6 +7,7 @@
 #include "game/render/arena/crowd.h"
 #include "game/render/camera.h"
 #include "game/render/effects/uvanim.h"
+#include "game/render/player/player_looks.h"
 #include "game/render/scene/pick.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
@@ -107,6 +108,8 @@ void DrawViewports() {
   UVANIM_Apply();
   CRDANIM_Hooks.update();
   ARENA_AnimateAdBoards();
+  // A replay may show a player who has left the court since: his textures come back.
+  if (ReplayActive()) PLRMODEL_RebuildTextures();
   if (!ReplayActive()) View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
   if (TwoViews()) return DrawTwoViews();
   View_ApplyRect(HeldOrCurrentFieldOfView());

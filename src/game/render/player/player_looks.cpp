@@ -7,12 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_slots.h"
 #include "game/render/player/player_texture.h"
+#include "game/render/renderer.h"
 #include "game/render/startup/head_names.h"
 #include "game/render/startup/resources.h"
 #include "game/render/textures/texture_table.h"
@@ -36,7 +38,9 @@ constexpr int kHeadFirstLevel = 2;
 
 struct SLOTLOOK {
   char cached[kNameSize];  // the texture name, its first character the side digit
-  MemPtr<uint8_t> block;   // the atlas file
+  // The atlas file, a block of the runtime's heap: freed by hand, since the heap may be gone when
+  // the program's statics are.
+  uint8_t* block;
   SHAPEFILE* atlas;
   std::unique_ptr<HEADMODEL> heads[kHeadRuns];
 };
@@ -45,7 +49,7 @@ std::array<SLOTLOOK, kSlots> g_looks;
 const SEPLAYER* PlayerOf(int slot) {
   const ACTOR* actor = g_playerSlots[slot].actor;
   if (actor && actor->player) return actor->player;
-  return slot == kRefereeSlot && g_bInMatch ? &MATCHSETUP.extra_player : nullptr;
+  return slot == kRefereeSlot && !RENDER_IsFrontEnd() ? &MATCHSETUP.extra_player : nullptr;
 }
 
 int SideDigit(int slot) {
@@ -76,7 +80,7 @@ void ForgetAtlas(SLOTLOOK* look) {
   if (look->atlas)
     for (int i = 0; i < SHAPE_count(look->atlas); ++i) TexTable_Forget(SHAPE_entry(look->atlas, i));
   look->atlas = nullptr;
-  look->block.reset();
+  MEM_free(std::exchange(look->block, nullptr));
 }
 
 void LoadHeads(int slot, SLOTLOOK* look, const std::string& headname, int kind) {
@@ -126,8 +130,10 @@ void Rebuild(int slot) {
     std::snprintf(head, sizeof head, "%s", WithExtension(face, ".bin").c_str());
   }
   ForgetAtlas(&look);
-  look.block = LoadScratch(texture);
-  if (look.block) look.atlas = SHAPE_parsefile(Bytes(look.block));
+  look.block = LoadScratch(texture).release();
+  if (look.block)
+    look.atlas = const_cast<SHAPEFILE*>(
+        SHAPE_parsefile({look.block, static_cast<size_t>(MEM_blocksize(look.block))}));
   const bool second = look.atlas && PLRTEX_Find(look.atlas, "m2p1");
   LoadHeads(slot, &look, head, second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
   if (!look.atlas) return;
@@ -173,7 +179,7 @@ void PLRMODEL_RemapHead(HEADMODEL* head, int kind) {
       }
     return;
   }
-  if (g_bInMatch && (g_TextureLevel == 1 || g_TextureLevel == 3)) {
+  if (!RENDER_IsFrontEnd() && (g_TextureLevel == 1 || g_TextureLevel == 3)) {
     // Exact single-precision compares, as in the body's own repair.
     static constexpr float kFrom[2] = {193.f / 512, 97.f / 256};
     for (int r = 0; r < 2; ++r)
@@ -183,8 +189,11 @@ void PLRMODEL_RemapHead(HEADMODEL* head, int kind) {
 }
 
 void PLRMODEL_RebuildTextures() {
-  const int first = g_bInMatch ? 0 : kFirstFrontEndSlot;
-  const int last = g_bInMatch ? kSlots - 1 : kFirstFrontEndSlot + 1;
+  // Only while the renderer runs for a match: the match also plays without a picture.
+  const bool match = !RENDER_IsFrontEnd();
+  if (match && !RENDINIT_Block(kSlotPlayerTemplate)) return;
+  const int first = match ? 0 : kFirstFrontEndSlot;
+  const int last = match ? kSlots - 1 : kFirstFrontEndSlot + 1;
   for (int slot = first; slot <= last; ++slot) Rebuild(slot);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/render/effects/shape_texels.h"
+#include "game/render/renderer.h"
 #include "game/render/textures/texture_table.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
@@ -581,7 +582,7 @@ void PLRTEX_SetPortrait(PLRTEXCONTEXT* context) {
 
 void PLRTEX_Build(PLRTEXCONTEXT* context) {
   if (!context || !context->player) return;
-  if (!g_bSoftDriver && g_bInMatch && g_TextureLevel == 0 && context->atlas)
+  if (!g_bSoftDriver && !RENDER_IsFrontEnd() && g_TextureLevel == 0 && context->atlas)
     Relabel(context->atlas);
   const bool atlas = Begin(context);
   PLRTEX_SetPortrait(context);
@@ -681,7 +682,7 @@ void PLRTEX_Upload(const SHAPEFILE* atlas, DTEX_Texture* const set[3]) {
       const std::vector<uint16_t> texels = ChainTexels(atlas, which, first);
       if (texels.empty()) continue;
       DTEX_update(set[which], texels.data(), nullptr);
-      if (g_bInMatch) TexTable_Set(LevelShape(atlas, which, first), set[which]);
+      if (!RENDER_IsFrontEnd()) TexTable_Set(LevelShape(atlas, which, first), set[which]);
     }
     return;
   }
