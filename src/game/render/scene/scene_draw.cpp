@@ -14,6 +14,7 @@
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/player/player_marks.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/projection.h"
 #include "game/render/scene/scene_tree.h"
@@ -234,13 +235,20 @@ void DrawPlayerItem(int item) {
   }
 }
 
-// The players' reflections in the floor and their shadows on it, under everything that stands.
+// The players' reflections in the floor and their shadows on it, under everything that stands,
+// and the indicators under the players of a match.
 void DrawFloorImages() {
   PLRREFL_DrawPass();
   PLRSHADOW_DrawPass();
   for (int end = 0; end < 2; ++end) BASKET_DrawShadows(end);
   RENDER_DrawBallFloorImages();
+  if (g_bInMatch && !g_scene.staged) RENDER_DrawIndicators();
   RENDER_SetZ(1);
+}
+
+// Over the players of a match: their labels and fatigue bars.
+void DrawLabels() {
+  if (g_bInMatch && !g_scene.staged) RENDER_DrawLabels();
 }
 
 // The far basket first, and the glass of each after the rest of it.
@@ -273,6 +281,7 @@ void DrawStandsSorted() {
   SetSortedDepth(kDepthLessOrEqual, true);
   DrawBaskets();
   WalkMovingItems();
+  DrawLabels();
   if (CrowdShown()) StateSort_DrawPass(kPassNormal);
   PlainStates();
   SetSortedDepth(kDepthLessOrEqual, true);
@@ -319,6 +328,7 @@ void RENDER_DrawActors() {
   RENDER_SetZ(1);
   DrawBaskets();
   RENDER_DrawItemList();
+  DrawLabels();
   RENDER_SetZ(0);
 }
 

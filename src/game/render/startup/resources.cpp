@@ -10,6 +10,7 @@
 #include "game/base/vpath.h"
 #include "game/render/arena/arena.h"
 #include "game/render/player/player_looks.h"
+#include "game/render/player/player_marks.h"
 #include "game/render/player/player_model.h"
 #include "game/render/player/player_texture.h"
 #include "game/render/renderer.h"
@@ -330,6 +331,7 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   RENDINIT_MakeOverlayTextures(static_cast<const SHAPEFILE*>(g_loaded.blocks[kSlotCommonShapes]));
   PLRMODEL_LoadAll(0);
   RENDINIT_WritePlayerTextures(home, away);
+  PLRMARK_LoadButtonTexts();
   g_loaded.loaded = true;
 }
 

@@ -1,0 +1,245 @@
+#include "game/render/player/player_marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "game/base/text_table.h"
+#include "game/render/player/player_pose.h"
+#include "game/render/target.h"
+#include "game/render/textures/texture_table.h"
+#include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/details.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/stat_line.h"
+#include "game/state/team_record.h"
+#include "game/state/user_record.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/font/game_font.h"
+#include "vaun/geom/geom.h"
+#include "vaun/texture/render_state.h"
+
+using namespace plrmarks;
+
+namespace {
+
+constexpr float kIndicatorHalf = 96;
+constexpr float kLabelHeight = 100;
+constexpr float kPulseTop = 0.25f;
+constexpr int kBarUnits = 40;
+constexpr int kHighWidth = 27, kMiddleWidth = 14;
+constexpr uint32_t kBarBack = 0xB0000000;
+constexpr uint32_t kLabelBack = 0xC0000000;
+constexpr int kLabelFont = kFontGame80;
+
+enum StarIds : int { kNone, kPosition, kName, kNumber, kPositionNumberName, kUserName };
+
+// The pass buttons' texts, by a team slot.
+const char* g_buttons[4] = {"", "", "", ""};
+constexpr const char* kButtonKeys[4] = {"GLOBALTXT_PIVOT", "GLOBALTXT_CROSSOVER", "GLOBALTXT_PASS",
+                                        "GLOBALTXT_SHOOT"};
+constexpr const char* kPositionKeys[5] = {"GLOBALTXT_C", "GLOBALTXT_PF", "GLOBALTXT_SF",
+                                          "GLOBALTXT_SG", "GLOBALTXT_PG"};
+
+float ScaleX() {
+  const int width = DISPLAYINFO.screen_width;
+  return width > 0 ? width / 640.0f : 1.0f;
+}
+float ScaleY() {
+  const int height = DISPLAYINFO.screen_height;
+  return height > 0 ? height / 480.0f : 1.0f;
+}
+
+const ACTOR* Player(int i) {
+  const ACTOR* actor = ACTOR_Object(i);
+  return actor && actor->slot < kFirstHiddenSlot ? actor : nullptr;
+}
+
+int ControllerOf(const ACTOR& actor) { return actor.user > 0 ? actor.user - 1 : kNoController; }
+
+bool HoldsBall(const ACTOR& actor) {
+  for (const BALLREC& ball : BALLS)
+    if (ball.holder >= 0 && ball.holder == actor.id) return true;
+  return false;
+}
+
+// The team has a human on it.
+bool Followed(const ACTOR& actor) {
+  const int setting = DETAILSVARS.iddisplay;
+  return setting == 2 || (setting == 1 && TEAMRECS[actor.side & 1].humancontrollers > 0);
+}
+
+// Into the camera's space: the floor point of a court position, and `up` above it.
+VECTOR3 ViewPoint(const ACTOR& actor, float x, float z, float up) {
+  const VIEW& view = View_Current();
+  const VECTOR3 world = {static_cast<float>(actor.renderpos[0] >> 5) + x, up,
+                         static_cast<float>(actor.renderpos[1] >> 5) + z};
+  return world * view.matrix + view.translation;
+}
+
+void Text(char* out, int size, const char* text) { std::snprintf(out, size_t(size), "%s", text); }
+
+}  // namespace
+
+int PLRMARK_BarWidth(int value) {
+  // Energy is kept on the box score's scale; the bar is 40 units at full.
+  const int clamped = std::clamp<int>(value, 0, kEnergyFull);
+  return static_cast<int>(std::lround(double(clamped) * kBarUnits / kEnergyFull));
+}
+
+uint32_t PLRMARK_BarColour(int width, uint32_t high, uint32_t middle, uint32_t low) {
+  return width >= kHighWidth ? high : width >= kMiddleWidth ? middle : low;
+}
+
+void PLRMARK_LoadButtonTexts() {
+  for (int i = 0; i < 4; ++i) g_buttons[i] = TEXT_Get(kButtonKeys[i]);
+}
+
+void RENDER_PulseIndicator(int controller, int player) {
+  if (controller < 0 || controller > kNoController) return;
+  INDICATORPULSE& pulse = g_indicatorPulses[controller];
+  const ACTOR* actor = Player(player);
+  const int side = MATCHGLOBALS.team ? MATCHGLOBALS.team->side & 1 : 0;
+  if (!actor || actor->streak[side] <= 2) {
+    pulse.value = 0;
+    return;
+  }
+  if (pulse.direction == 0) pulse.direction = 1;
+  const float ticks = static_cast<float>(std::max<int>(MATCHGLOBALS.framelength, 1));
+  pulse.value += static_cast<float>(pulse.direction) * ticks * 0.1f * kPulseTop;
+  if (pulse.value >= kPulseTop) {
+    pulse.value = kPulseTop;
+    pulse.direction = -1;
+  } else if (pulse.value <= 0) {
+    pulse.value = 0;
+    pulse.direction = 1;
+  }
+}
+
+void RENDER_DrawIndicators() {
+  for (int i = 0; i < kPlayers; ++i) {
+    PLAYERMARK& mark = g_playerMarks[i];
+    mark.anchor[0] = mark.anchor[1] = kNoAnchor;
+    mark.noindicator = true;
+    const ACTOR* actor = Player(i);
+    if (!actor || actor->state >= kOffCourtState) continue;
+    const int controller = ControllerOf(*actor);
+    const bool holds = HoldsBall(*actor);
+    const bool own = !GAMESETUP.threepoint && (controller != kNoController || holds);
+    if (!own && !Followed(*actor)) continue;
+    if (ViewPoint(*actor, 0, 0, 0).z <= 2) continue;
+    mark.noindicator = false;
+    const int shape =
+        controller >= 4 && controller < kNoController ? (holds ? 1 : 0) : (holds ? 3 : 2);
+    if (!GAMESETUP.practice) RENDER_PulseIndicator(controller, i);
+    const float scale = 1 + g_indicatorPulses[controller].value;
+    VECTOR3 corners[4];
+    bool infront = true;
+    for (int c = 0; c < 4; ++c) {
+      const float x = (c == 1 || c == 2 ? kIndicatorHalf : -kIndicatorHalf) * scale;
+      const float z = (c >= 2 ? kIndicatorHalf : -kIndicatorHalf) * scale;
+      corners[c] = ViewPoint(*actor, x, z, 1);
+      infront = infront && corners[c].z > 1;
+    }
+    DTEX_Texture* texture = g_indicatorTextures.indicators[shape][0];
+    if (infront && texture) {
+      BRAXELVERTEX quad[4];
+      for (int c = 0; c < 4; ++c) {
+        float x, y, z, rhw;
+        GEOM_projectpoint(corners[c], &x, &y, &z, &rhw, nullptr);
+        quad[c] = RENDER_FlatVertex(x, y, 0);
+        quad[c].z = z;
+        quad[c].rhw = rhw;
+      }
+      const uint32_t colour =
+          0xFF000000u |
+          kColours[std::min(controller % 4 + (controller == kNoController ? 4 : 0), 4)];
+      RENDER_DrawColourQuad(texture, quad, g_bSoftDriver ? 0xFFFFFFFFu : colour);
+    }
+    float x, y;
+    GEOM_projectpoint(ViewPoint(*actor, 0, 0, kLabelHeight), &x, &y, nullptr, nullptr, nullptr);
+    mark.anchor[0] = x;
+    mark.anchor[1] = y;
+  }
+}
+
+bool PLRMARK_LabelText(int player, char* out, int size) {
+  out[0] = '\0';
+  const ACTOR* actor = Player(player);
+  if (!actor) return false;
+  int setting = DETAILSVARS.star_ids;
+  if (GAMESETUP.threepoint && (setting == kPosition || setting == kPositionNumberName))
+    setting = kNone;
+  const int position = std::clamp<int>(actor->rosterslot, 0, 11) < 5 ? actor->slot % 5 : -1;
+  char number[8];
+  std::snprintf(number, sizeof number, actor->number < 0 ? "00" : "%d", actor->number);
+  const char* name = actor->player ? actor->player->NAME : actor->name;
+  switch (setting) {
+    case kPosition:
+      if (position < 0) return false;
+      Text(out, size, TEXT_Get(kPositionKeys[position]));
+      break;
+    case kPositionNumberName:
+      std::snprintf(out, size_t(size), "%s %s %.39s",
+                    position >= 0 ? TEXT_Get(kPositionKeys[position]) : "", number, name);
+      break;
+    case kName: std::snprintf(out, size_t(size), "%.39s", name); break;
+    case kNumber: Text(out, size, number); break;
+    case kUserName:
+      if (actor->user <= 0 || actor->user > kMatchUsers) return false;
+      std::snprintf(out, size_t(size), "%.19s", USERS[actor->user - 1].name);
+      break;
+    default: return false;
+  }
+  return out[0] != '\0';
+}
+
+void RENDER_DrawBar(int value, float x, float y, uint32_t high, uint32_t middle, uint32_t low) {
+  const int width = PLRMARK_BarWidth(value);
+  if (width <= 0) return;
+  const float sx = ScaleX(), sy = ScaleY();
+  RENDER_DrawRect(x - 20 * sx, y, static_cast<float>(width) * sx, 2 * sy,
+                  PLRMARK_BarColour(width, high, middle, low));
+}
+
+void RENDER_DrawFatigueBars(float x, float y, int player) {
+  const ACTOR* actor = Player(player);
+  if (!actor) return;
+  const float sx = ScaleX(), sy = ScaleY();
+  RENDER_DrawRect(x - 21 * sx, y, 42 * sx, 7 * sy, kBarBack);
+  RENDER_DrawBar(actor->energy, x, y + 1, 0xFF00C800, 0xFFFFF000, 0xFFFF0000);
+  RENDER_DrawBar(actor->meter2, x, y + 1 + 3 * sy, 0xFF0000C8, 0xFF8000FF, 0xFFFF00FF);
+}
+
+void RENDER_DrawLabels() {
+  const float sx = ScaleX(), sy = ScaleY();
+  bool selected = false;
+  for (int i = 0; i < kPlayers; ++i) {
+    const PLAYERMARK& mark = g_playerMarks[i];
+    const ACTOR* actor = Player(i);
+    if (!actor || mark.anchor[0] == kNoAnchor) continue;
+    if (!HoldsBall(*actor) && ControllerOf(*actor) == kNoController && !Followed(*actor)) continue;
+    char text[64];
+    const float top = mark.anchor[1] + static_cast<float>((DETAILSVARS.resolution == 2) + 11) * sy;
+    if (PLRMARK_LabelText(i, text, sizeof text)) {
+      if (!selected) {
+        FONT_Select(kLabelFont);
+        FONT_SetColour(0xFFFFFFFF);
+        FONT_SetScale(sx, sy);
+        selected = true;
+      }
+      int width = 0;
+      FONT_MeasureText(text, nullptr, nullptr, &width, nullptr);
+      const float left = mark.anchor[0] - static_cast<float>(width) / 2;
+      RENDER_DrawRect(left + 1, top + 1, static_cast<float>(width), 9 * sy, kLabelBack);
+      FONT_PrintAt(static_cast<int>(left), static_cast<int>(top), text);
+    }
+    if (DETAILSVARS.fatigueind && !GAMESETUP.practice)
+      RENDER_DrawFatigueBars(mark.anchor[0], top + 10 * sy, i);
+  }
+  if (selected) FONT_SetScale(1, 1);
+}

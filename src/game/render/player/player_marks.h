@@ -1,0 +1,49 @@
+// What a match marks its players with: the coloured disc on the floor under each (the
+// controller's colour, another shape while he holds the ball, pulsing while he is on a streak), and
+// above him a label (his position, name, number or user, with the pass-button hint) over two
+// fatigue bars. The indicator pass runs before the players and leaves each one's label anchor on
+// the screen for the label pass after them. Game thread.
+#pragma once
+
+#include <cstdint>
+
+namespace plrmarks {
+
+constexpr float kNoAnchor = -10000;
+constexpr int kNoController = 8;
+constexpr int kPlayers = 10;
+constexpr int kFirstHiddenSlot = 11;  // a team slot from here on gets nothing
+
+// By controller number mod 4, then the colour of a player without one.
+constexpr uint32_t kColours[5] = {0xE30000, 0x1737D8, 0x108D00, 0x931ABE, 0xC0C0C0};
+
+}  // namespace plrmarks
+
+struct PLAYERMARK {
+  float anchor[2];  // the label's place on the screen; plrmarks::kNoAnchor for none
+  bool noindicator;
+};
+inline PLAYERMARK g_playerMarks[plrmarks::kPlayers];
+
+// Per controller: the pulse, 0-0.25, and the way it moves.
+struct INDICATORPULSE {
+  float value;
+  int direction;
+};
+inline INDICATORPULSE g_indicatorPulses[plrmarks::kNoController + 1];
+
+void RENDER_DrawIndicators();
+void RENDER_PulseIndicator(int controller, int player);
+void RENDER_DrawLabels();
+void RENDER_DrawFatigueBars(float x, float y, int player);
+// A bar of `value` (0-32767) in the colour of its width: 27 units and more, 14 to 26, below 14.
+void RENDER_DrawBar(int value, float x, float y, uint32_t high, uint32_t middle, uint32_t low);
+
+// The width in units (of 40) of a bar, and its colour.
+int PLRMARK_BarWidth(int value);
+uint32_t PLRMARK_BarColour(int width, uint32_t high, uint32_t middle, uint32_t low);
+// The label's text for a player by the star_ids setting; false for none.
+bool PLRMARK_LabelText(int player, char* out, int size);
+
+// The texts of the four pass buttons, looked up when a match's resources are loaded.
+void PLRMARK_LoadButtonTexts();
