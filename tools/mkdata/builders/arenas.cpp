@@ -349,6 +349,7 @@ void BuildArenas() {
   ShapeFile common_shapes;
   AddScoreboardGlyphs(common_shapes);
   AddBallShapes(common_shapes);
+  AddPlayerMarkShapes(common_shapes);
   common.push_back({"common.fsh", common_shapes.Finish()});
   for (ArchiveEntry& entry : BallFiles()) common.push_back(std::move(entry));
   for (ArchiveEntry& entry : PlayerLookFiles()) common.push_back(std::move(entry));

@@ -515,6 +515,40 @@ std::string FaceFileName(const SEPLAYER& player) {
 
 }  // namespace
 
+namespace {
+
+// An indicator: a ring round the player's feet, dashed for the controllers of the second four,
+// with four arrowheads pointing in while he holds the ball.
+Canvas Indicator(bool dashed, bool ball) {
+  constexpr int kSide = 64;
+  constexpr double kMiddle = kSide / 2.0;
+  Canvas canvas(kSide, kSide);
+  if (dashed) {
+    for (int dash = 0; dash < 12; ++dash)
+      canvas.Arc(kMiddle, kMiddle, 26, dash / 12.0, dash / 12.0 + 1 / 20.0).Stroke(kWhite, 5);
+  } else {
+    canvas.Circle(kMiddle, kMiddle, 26).Stroke(kWhite, 5);
+  }
+  if (ball)
+    for (int side = 0; side < 4; ++side) {
+      canvas.Save().Translate(kMiddle, kMiddle).Rotate(side / 4.0);
+      canvas.Polygon({{31, -6}, {31, 6}, {20, 0}}).Fill(kWhite);
+      canvas.Restore();
+    }
+  return canvas;
+}
+
+}  // namespace
+
+void AddPlayerMarkShapes(ShapeFile& common) {
+  // By shape number: the second four controllers' without and with the ball, then the first
+  // four's and the computer's.
+  common.Add("ind1", Indicator(true, false), Format::kIndexedBlended);
+  common.Add("ind2", Indicator(true, true), Format::kIndexedBlended);
+  common.Add("ind3", Indicator(false, false), Format::kIndexedBlended);
+  common.Add("ind4", Indicator(false, true), Format::kIndexedBlended);
+}
+
 std::vector<ArchiveEntry> PlayerLookFiles() {
   return {
       {"pltemp.fsh", Pack(Template(1, false))},  {"pltemp2.fsh", Pack(Template(1, true))},

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "mkdata/formats/archive.h"
+#include "mkdata/formats/shape_file.h"
 
 namespace mkdata {
 
 // For the common archive: "pltemp*.fsh", "plbuild.fsh", "armslegs.fsh", "mout.fsh" and the four
 // name fonts.
 std::vector<ArchiveEntry> PlayerLookFiles();
+// The players' indicators "ind1" to "ind4", for the common shape file "common.fsh".
+void AddPlayerMarkShapes(ShapeFile& common);
 // For the team archive: "%shom.fsh" and "%sawy.fsh" for each team, and "xxhom.fsh", "xxawy.fsh".
 std::vector<ArchiveEntry> UniformFiles();
 // For the player archive: the default face "0defface.fsh" and the face files of the players who

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/render/arena/ball.h"
+#include "game/render/lights.h"
 #include "game/render/player/player_face.h"
 #include "game/render/scene/pick.h"
 #include "game/render/view.h"
@@ -367,6 +368,13 @@ void draw3dplayerbraxd(int slot) {
   const uint32_t bit = 1u << set;
   if (pick) {
     for (BRAXELVERTEX& v : screen) v.colour = pick;
+    model->litarrays |= bit;
+  } else if (lighting > 0 && DETAILSVARS.rtplayerlighting &&
+             g_work.normals.size() >= size_t(count) && g_work.positions.size() >= size_t(count)) {
+    // The lights of this frame, in the camera's space as the vertices are; the finer levels get
+    // the highlight of a face turned to the eye.
+    KOVLIGHT_LightVertices(count, screen.data(), &g_work.normals[0].x, &g_work.positions[0].x,
+                           lighting > 1);
     model->litarrays |= bit;
   } else if (g_bInMatch && DETAILSVARS.rtplayerlighting) {
     model->litarrays |= bit;

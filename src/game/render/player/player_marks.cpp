@@ -16,6 +16,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/stat_line.h"
+#include "game/state/switches.h"
 #include "game/state/team_record.h"
 #include "game/state/user_record.h"
 #include "vaun/core/machine/display_info.h"
@@ -145,7 +146,9 @@ void RENDER_DrawIndicators() {
       corners[c] = ViewPoint(*actor, x, z, 1);
       infront = infront && corners[c].z > 1;
     }
-    DTEX_Texture* texture = g_indicatorTextures.indicators[shape][0];
+    const int colour = controller == kNoController ? 4 : controller % 4;
+    // The software driver has a copy of each shape in each colour.
+    DTEX_Texture* texture = g_indicatorTextures.indicators[shape][g_bSoftDriver ? colour : 0];
     if (infront && texture) {
       BRAXELVERTEX quad[4];
       for (int c = 0; c < 4; ++c) {
@@ -155,10 +158,9 @@ void RENDER_DrawIndicators() {
         quad[c].z = z;
         quad[c].rhw = rhw;
       }
-      const uint32_t colour =
-          0xFF000000u |
-          kColours[std::min(controller % 4 + (controller == kNoController ? 4 : 0), 4)];
-      RENDER_DrawColourQuad(texture, quad, g_bSoftDriver ? 0xFFFFFFFFu : colour);
+      const uint32_t alpha = g_switches.cardkind != kCardUnknown ? 0xFFu : 0xC0u;
+      RENDER_DrawColourQuad(texture, quad,
+                            g_bSoftDriver ? 0xFFFFFFFFu : alpha << 24 | kColours[colour]);
     }
     float x, y;
     GEOM_projectpoint(ViewPoint(*actor, 0, 0, kLabelHeight), &x, &y, nullptr, nullptr, nullptr);

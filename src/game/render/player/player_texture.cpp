@@ -71,6 +71,19 @@ std::vector<uint32_t> Texels(const SHAPE* shape) {
             palette[shape->pixels()[ptrdiff_t(y) * rowbytes + x]];
     return texels;
   }
+  if ((shape->type & 0x7F) == kShape565) {
+    const int rowbytes = SHAPE_rowbytes(shape);
+    for (int y = 0; y < shape->height; ++y) {
+      const uint8_t* row = shape->pixels() + ptrdiff_t(y) * rowbytes;
+      for (int x = 0; x < shape->width; ++x) {
+        uint16_t t;
+        std::memcpy(&t, row + 2 * x, 2);
+        texels[size_t(y) * size_t(shape->width) + size_t(x)] =
+            t ? 0xFF000000u | (t & 0xF800u) << 8 | (t & 0x07E0u) << 5 | (t & 0x001Fu) << 3 : 0;
+      }
+    }
+    return texels;
+  }
   for (int y = 0; y < shape->height; ++y)
     for (int x = 0; x < shape->width; ++x)
       texels[size_t(y) * size_t(shape->width) + size_t(x)] = SHAPE_Texel(shape, x, y);
@@ -112,8 +125,8 @@ PLRTEXIMAGE Blank(int width, int height) {
 
 PLRTEXIMAGE Decode(const SHAPE* shape) {
   PLRTEXIMAGE image = Blank(shape->width, shape->height);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) *image.at(x, y) = SHAPE_Texel(shape, x, y) | 0xFF000000;
+  image.pixels = Texels(shape);
+  for (uint32_t& texel : image.pixels) texel |= 0xFF000000;
   return image;
 }
 
@@ -129,11 +142,12 @@ void Store(const PLRTEXIMAGE& image, SHAPE* shape) {
   if (!shape || !IsSixteenBit(shape) || image.width <= 0 || image.height <= 0) return;
   const int type = shape->type & 0x7F;
   const int rowbytes = SHAPE_rowbytes(shape);
+  const bool same = image.width == shape->width && image.height == shape->height;
   for (int y = 0; y < shape->height; ++y) {
-    const int sy = static_cast<int>(int64_t(y) * image.height / shape->height);
+    const int sy = same ? y : static_cast<int>(int64_t(y) * image.height / shape->height);
     uint8_t* row = shape->pixels() + ptrdiff_t(y) * rowbytes;
     for (int x = 0; x < shape->width; ++x) {
-      const int sx = static_cast<int>(int64_t(x) * image.width / shape->width);
+      const int sx = same ? x : static_cast<int>(int64_t(x) * image.width / shape->width);
       const uint16_t texel =
           Encode(image.pixels[size_t(sy) * size_t(image.width) + size_t(sx)], type);
       std::memcpy(row + 2 * x, &texel, 2);
