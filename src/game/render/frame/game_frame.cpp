@@ -8,6 +8,7 @@
 #include "game/render/camera.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/player/player_looks.h"
+#include "game/render/player/player_marks.h"
 #include "game/render/scene/pick.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
@@ -135,7 +136,9 @@ void Draw_Picture(int left, int top, int right, int bottom) {
   View_SetRect(left, top, right, bottom);
   RENDER_SetZ(1);
   RENDER_ClearScreen();
+  PLRMARK_HoldLabels(true);
   Draw_Viewports();
+  PLRMARK_HoldLabels(false);
   if (g_bSoftDriver) WINDOW_flush();
   View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
   View_ApplyRect(HeldOrCurrentFieldOfView());

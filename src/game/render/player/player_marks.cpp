@@ -217,7 +217,14 @@ void RENDER_DrawFatigueBars(float x, float y, int player) {
   RENDER_DrawBar(actor->meter2, x, y + 1 + 3 * sy, 0xFF0000C8, 0xFF8000FF, 0xFFFF00FF);
 }
 
+namespace {
+bool g_labelsHeld = false;
+}  // namespace
+
+void PLRMARK_HoldLabels(bool held) { g_labelsHeld = held; }
+
 void RENDER_DrawLabels() {
+  if (g_labelsHeld) return;
   const float sx = ScaleX(), sy = ScaleY();
   bool selected = false;
   for (int i = 0; i < kPlayers; ++i) {

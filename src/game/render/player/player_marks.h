@@ -34,6 +34,9 @@ inline INDICATORPULSE g_indicatorPulses[plrmarks::kNoController + 1];
 
 void RENDER_DrawIndicators();
 void RENDER_PulseIndicator(int controller, int player);
+// While held, no labels are drawn: a screen that shows the match in a picture of its own (the
+// replay's) draws the frame with its own fonts and labels.
+void PLRMARK_HoldLabels(bool held);
 void RENDER_DrawLabels();
 void RENDER_DrawFatigueBars(float x, float y, int player);
 // A bar of `value` (0-32767) in the colour of its width: 27 units and more, 14 to 26, below 14.
