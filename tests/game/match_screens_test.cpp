@@ -39,6 +39,7 @@
 #include "game/state/user_record.h"
 #include "layouts/camctrl.h"
 #include "layouts/matchup.h"
+#include "layouts/pause.h"
 #include "layouts/pcreplay2.h"
 #include "layouts/popup.h"
 #include "layouts/shotchrt.h"
@@ -72,6 +73,7 @@ lminst* g_layout;
 std::atomic<int> g_target;
 // The screen that the end of the next match opens over it; 0 for none.
 std::atomic<int> g_atTheEnd;
+ScreenEntry g_pauseMenu;  // the game's own, which the screens' tests leave out
 
 void EnterPlain() {
   g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
@@ -97,8 +99,10 @@ Start AfterAMatch(Language language) {
             SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
             // Until the pause menu and the end of the game are there, the screens over the
             // match return to the plain one.
-            for (const int over : {kScreenPause, kScreenEndGame})
-              SCREEN_SetEntry(over, [] { SCREEN_Set(kScreenGameSetup); });
+            for (const int over : {kScreenPause, kScreenEndGame}) {
+              const ScreenEntry own = SCREEN_SetEntry(over, [] { SCREEN_Set(kScreenGameSetup); });
+              if (over == kScreenPause) g_pauseMenu = own;
+            }
             // The match plays through the screens that wait for a click at the ends of periods.
             for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
               SCREEN_SetEntry(over, nullptr);
@@ -327,6 +331,24 @@ TEST_P(MatchScreens, TheReplayPlaysStepsRewindsAndChangesCameraThenGivesTheMatch
     WaitForScreen(kScreenGameSetup);
     EXPECT_TRUE(Moment() == before) << "the match as it was, with its camera";
     EXPECT_EQ(REPLAYDATA.transport, 0);
+  });
+}
+
+// The pause menu offers the replay of a recorded match, and asking for it leaves the match's
+// recording as it was: the match that goes on shows no replay.
+TEST_P(MatchScreens, ThePauseMenuOffersTheReplayWithoutStartingIt) {
+  Play(AfterAMatch(GetParam()), [] {
+    PlayAMatch();
+    g_bInMatch = true;
+    const ReplayData before = REPLAYDATA;
+    ASSERT_GE(before.frames, 2);
+    SCREEN_SetEntry(kScreenPause, g_pauseMenu);
+    GoTo(kScreenPause);
+    WaitForScreen(kScreenPause);
+    EXPECT_TRUE(CanClick(layouts::pause::kReplayButton));
+    EXPECT_EQ(REPLAYDATA.transport, 0) << "no replay is shown over the match";
+    EXPECT_EQ(REPLAYDATA.position, before.position);
+    EXPECT_EQ(REPLAYDATA.frames, before.frames);
   });
 }
 

@@ -18,6 +18,7 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
+#include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "layouts/pause.h"
 #include "layouts/pause1o1.h"
@@ -233,9 +234,15 @@ void CreateControls() {
     if (!left_out) exits.push_back(exit);
   }
   INGAME_CreateExits(g_screen, exits, Clicked<OnButton>);
-  // The replay needs a recording to show; it starts playing it.
-  if (SCREEN_GetEntry(kScreenReplay) && !REPLAY_Enter())
-    g_screen.SetEnabled({kReplayButton}, false);
+  // The replay needs a recording to show. Asking enters its playback, which the match must not
+  // keep when the player goes back to it: the recording is left as it was, and the viewer starts
+  // its own playback.
+  if (SCREEN_GetEntry(kScreenReplay)) {
+    const ReplayData kept = REPLAYDATA;
+    const bool recorded = REPLAY_Enter() != 0;
+    REPLAYDATA = kept;
+    if (!recorded) g_screen.SetEnabled({kReplayButton}, false);
+  }
   if (g_kind != kPauseMatch) return;
   // Substitutions wait for the stoppage's substitution window, which the match does not yet open.
   if (SCREEN_GetEntry(kScreenSubstitutions)) g_screen.SetEnabled({kSubstitutionsButton}, false);
