@@ -4,7 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/animation/cameras/cameras.h"
@@ -557,18 +559,27 @@ TEST_P(MatchScreens, TheReplayShowsThePictureOfTheMomentAndFlashesItsTarget) {
     const PictureLook picture = LookOf(frame, left, 0, width, bottom);
     EXPECT_GT(picture.lit, (width - left) * bottom / 2) << "the arena fills the picture";
 
-    // The player chosen flashes red; the flash is held on here until a frame has shown it.
-    OnGameThread([] {
-      PCREPLAY_SelectTarget(3);
-      g_replayViewer.flashcount = 1000;
-    });
-    WaitUntil("the player drawn red", [&] {
-      return LookOf(platform::ShownFrame(), left, 0, width, bottom).red > picture.red + 200;
-    });
+    // The player chosen flashes red; the flash is held on here until a frame has shown it. The
+    // moment replayed depends on the machine's pace, so not every player is in the picture: each
+    // is chosen in turn until one is seen.
+    int flashed = -1;
+    for (int target = 0; target < 10 && flashed < 0; ++target) {
+      OnGameThread([target] {
+        PCREPLAY_SelectTarget(target);
+        g_replayViewer.flashcount = 1000;
+      });
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (flashed < 0 && std::chrono::steady_clock::now() < until) {
+        if (LookOf(platform::ShownFrame(), left, 0, width, bottom).red > picture.red + 200)
+          flashed = target;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    ASSERT_GE(flashed, 0) << "no player chosen was drawn red";
     OnGameThread([] { g_replayViewer.flashcount = 1; });
     WaitUntil("the flash ends", [] { return g_replayViewer.flash == 0; });
-    EXPECT_EQ(g_replayViewer.target, 3);
-    EXPECT_EQ(OBJECTHIGHLIGHT[3], 0u);
+    EXPECT_EQ(g_replayViewer.target, flashed);
+    EXPECT_EQ(OBJECTHIGHLIGHT[flashed], 0u);
 
     Click(replay::kScreenshotButton);
     WaitUntil("the screenshot's pop-up", [] { return SCREEN_IsAsking(); });
