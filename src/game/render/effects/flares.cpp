@@ -24,7 +24,7 @@ constexpr float kRowX[6] = {5152, 3936, 2728, -5152, -3936, -2728};
 constexpr float kRowHeight[3] = {7228, 7564, 7756};  // for |x| 5152, 3936, 2728
 constexpr float kRowZ[3] = {-3110, 1066, 5220};
 constexpr float kLightStep = 145;
-constexpr int kRows = 18, kPlaces = 16;
+constexpr int kRows = 18;
 constexpr int kFlaredPlace = 7;
 
 struct Rgb {
