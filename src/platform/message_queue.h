@@ -22,6 +22,12 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Gives the calling thread WM_QUIT once its posted messages are done.
 void PostQuitMessage(int exit_code);
 
+// Serves what other threads have sent to the calling thread's windows, and returns: for a thread
+// that waits on something that a sender may hold up.
+namespace platform {
+void ServeSentMessages();
+}
+
 // Sleeps until the calling thread has a message. FALSE for WM_QUIT.
 BOOL GetMessageA(MSG* message);
 // Posts the WM_CHAR of a key press that types a character.

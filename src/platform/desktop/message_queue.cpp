@@ -27,7 +27,7 @@ LRESULT Deliver(Locked& desktop, const MSG& message) {
   return result;
 }
 
-void ServeSentMessages(Locked& desktop, Queue& queue) {
+void ServeSent(Locked& desktop, Queue& queue) {
   while (!queue.sent.empty()) {
     const std::shared_ptr<SentMessage> sent = std::move(queue.sent.front());
     queue.sent.pop_front();
@@ -49,7 +49,7 @@ LRESULT Send(const MSG& message, bool wait) {
   window->queue->wake.notify_all();
   while (wait && !sent->done) {
     own.wake.wait(desktop.lock(), [&] { return sent->done || !own.sent.empty(); });
-    ServeSentMessages(desktop, own);
+    ServeSent(desktop, own);
   }
   return sent->result;
 }
@@ -106,7 +106,7 @@ MSG NextMessage() {
   Locked desktop;
   Queue& queue = OwnQueue(*desktop);
   for (;;) {
-    ServeSentMessages(desktop, queue);
+    ServeSent(desktop, queue);
     if (!queue.posted.empty()) {
       const MSG message = queue.posted.front();
       queue.posted.pop_front();
@@ -184,6 +184,11 @@ bool platform::WaitUntilMessagesHandled() {
            (queue.sleeping && !HasWork(*desktop, queue, now));
   });
   return settled && desktop->main_window();
+}
+
+void platform::ServeSentMessages() {
+  Locked desktop;
+  ServeSent(desktop, OwnQueue(*desktop));
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <future>
 
+#include "game/base/version.h"
 #include "game/shell/async_load.h"
 #include "game/shell/memory_report.h"
-#include "game/shell/version.h"
 #include "platform/file.h"
 #include "platform/window.h"
 #include "support/game_fixture.h"

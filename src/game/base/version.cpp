@@ -1,4 +1,4 @@
-#include "game/shell/version.h"
+#include "game/base/version.h"
 
 #include <cstdio>
 #include <string>
