@@ -2,6 +2,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "game/league/match/match_teams.h"
 #include "game/league/players/health.h"
@@ -122,6 +124,31 @@ TEST_F(Saves, LoadingBringsBackAllOrNothing) {
   EXPECT_EQ(RosterIds(0), roster);
 }
 
+// Where a table file keeps its parts, from its header.
+struct TableFile {
+  explicit TableFile(std::string bytes) : bytes(std::move(bytes)) {}
+
+  int Word(int at) const { return uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8; }
+  int Count() const { return Word(4) | Word(6) << 16; }
+  int HeaderLength() const { return Word(8); }
+  int RecordLength() const { return Word(10); }
+  // Of the first column of the type, in the record; -1 where there is none.
+  int ColumnAt(char type) const {
+    for (int at = 32, offset = 1; at + 32 <= HeaderLength() && bytes[at] != '\r'; at += 32) {
+      if (bytes[at + 11] == type) return offset;
+      offset += uint8_t(bytes[at + 16]);
+    }
+    return -1;
+  }
+  std::string Flipped(int at) const {
+    std::string damaged = bytes;
+    damaged[at] = static_cast<char>(~damaged[at]);
+    return damaged;
+  }
+
+  std::string bytes;
+};
+
 TEST_F(Saves, ADamagedSaveIsNamedAndRefused) {
   static std::vector<std::string> boxes;
   platform::SetMessageBoxHook([](const char* text, const char*, UINT) {
@@ -129,28 +156,115 @@ TEST_F(Saves, ADamagedSaveIsNamedAndRefused) {
     return IDOK;
   });
   Shrink();
+  const StreakNews streak = {2, false, 5};
+  se_dailynews_add(kStreakNews, &streak, "19991115");
   ASSERT_TRUE(se_save_league(7, kSaveWithSchedule));
   Change();
   const Files league = League();
-  const auto cut = [](std::string file) { return file.substr(0, file.size() / 2); };
-  const auto longer_records = [](std::string file) { return file.replace(10, 1, 1, file[10] + 1); };
-  const auto first_column_a_date = [](std::string file) { return file.replace(32 + 11, 1, "D"); };
+
+  // Each gives the damaged file, or nothing where the table has no such part.
+  using Damage = std::optional<std::string> (*)(const TableFile&);
+  const std::pair<const char*, Damage> damages[] = {
+      {"cut in half",
+       [](const TableFile& file) -> std::optional<std::string> {
+         return file.bytes.substr(0, file.bytes.size() / 2);
+       }},
+      {"cut inside its header",
+       [](const TableFile& file) -> std::optional<std::string> {
+         return file.bytes.substr(0, 40);
+       }},
+      {"its last record cut short",
+       [](const TableFile& file) -> std::optional<std::string> {
+         return file.bytes.substr(0, file.bytes.size() - file.RecordLength() / 2);
+       }},
+      {"longer records",
+       [](const TableFile& file) -> std::optional<std::string> {
+         return file.bytes.substr(0, 10) + char(file.bytes[10] + 1) + file.bytes.substr(11);
+       }},
+      {"its first column a date",
+       [](const TableFile& file) -> std::optional<std::string> {
+         return file.bytes.substr(0, 32 + 11) + 'D' + file.bytes.substr(32 + 12);
+       }},
+      {"its count flipped",
+       [](const TableFile& file) -> std::optional<std::string> { return file.Flipped(4); }},
+      {"a column's name flipped",
+       [](const TableFile& file) -> std::optional<std::string> { return file.Flipped(32); }},
+      {"its last record's mark flipped",
+       [](const TableFile& file) -> std::optional<std::string> {
+         if (file.Count() == 0) return {};
+         return file.Flipped(file.HeaderLength() + (file.Count() - 1) * file.RecordLength());
+       }},
+      {"a number flipped",
+       [](const TableFile& file) -> std::optional<std::string> {
+         if (file.Count() == 0 || file.ColumnAt('N') < 0) return {};
+         return file.Flipped(file.HeaderLength() + file.ColumnAt('N'));
+       }},
+      {"a date flipped",
+       [](const TableFile& file) -> std::optional<std::string> {
+         if (file.Count() == 0 || file.ColumnAt('D') < 0) return {};
+         return file.Flipped(file.HeaderLength() + file.ColumnAt('D'));
+       }},
+      {"a flag flipped",
+       [](const TableFile& file) -> std::optional<std::string> {
+         if (file.Count() == 0 || file.ColumnAt('L') < 0) return {};
+         return file.Flipped(file.HeaderLength() + file.ColumnAt('L'));
+       }},
+  };
   for (const char* table : {"PLAYERS", "TEAMS", "CAREER", "TMCAREER", "DAILYNWS", "SCHEDULE"}) {
     const std::string name = "saves/007/"s + table + ".DBF";
-    const std::string good = ReadScratchText(name);
-    for (const auto& damage : {+cut, +longer_records, +first_column_a_date}) {
+    const TableFile good(ReadScratchText(name));
+    ASSERT_GT(good.Count(), 0) << table;
+    for (const auto& [what, damage] : damages) {
+      const std::optional<std::string> damaged = damage(good);
+      if (!damaged) continue;
+      const std::string where = table + " with "s + what;
       boxes.clear();
-      WriteScratchFile(name, damage(good));
-      EXPECT_FALSE(se_load_league(7, kSaveWithSchedule)) << table;
-      EXPECT_EQ(League(), league) << table;
-      ASSERT_EQ(boxes.size(), 1u) << table << ": " << testing::PrintToString(boxes);
-      EXPECT_THAT(boxes[0], testing::HasSubstr(table + ".DBF"s));
+      WriteScratchFile(name, *damaged);
+      EXPECT_FALSE(se_load_league(7, kSaveWithSchedule)) << where;
+      EXPECT_EQ(League(), league) << where;
+      ASSERT_EQ(boxes.size(), 1u) << where << ": " << testing::PrintToString(boxes);
+      EXPECT_THAT(boxes[0], testing::HasSubstr(table + ".DBF"s)) << where;
     }
-    WriteScratchFile(name, good);
+    WriteScratchFile(name, good.bytes);
   }
   platform::SetMessageBoxHook(nullptr);
   EXPECT_TRUE(se_load_league(7, kSaveWithSchedule));
   EXPECT_NE(League(), league);
+}
+
+// The tables build their indexes as they open, so an index left from other tables is never read:
+// every row can still be reached through every order, and a step past the end finds none.
+TEST_F(Saves, AnIndexThatDisagreesWithItsTableIsBuiltAnew) {
+  se_exit();
+  const char* const indexes[] = {"PLAYERS1", "TEAMS1", "CAREER1", "TMCAREE1"};
+  std::map<std::string, std::string> whole_league;
+  for (const std::string index : indexes)
+    whole_league[index] = ReadScratchText("demo/dbdata/" + index + ".CDX");
+  se_init();
+  Shrink();
+  ASSERT_TRUE(se_save_league(0, kSaveDefault));
+  se_exit();
+  ASSERT_TRUE(se_load_league(0, kSaveDefault));
+  se_exit();
+  for (const auto& [index, bytes] : whole_league) {
+    ASSERT_GT(bytes.size(), 0u) << index;
+    WriteScratchFile("demo/dbdata/" + index + ".CDX", bytes);
+  }
+  se_init();
+  for (league::Table* table : {&engine.players, &engine.teams, &engine.career, &engine.tmcareer}) {
+    DATA4* d4 = table->d4;
+    TAG4* const chosen = d4tagSelected(d4);
+    int tag = 0;
+    for (TAG4* order = d4tagNext(d4, nullptr); order; order = d4tagNext(d4, order), ++tag) {
+      d4tagSelect(d4, order);
+      int rows = 0;
+      for (int result = d4top(d4); result == 0 && !d4eof(d4); result = d4skip(d4, 1)) ++rows;
+      EXPECT_LE(rows, table->RecordCount()) << d4alias(d4) << " tag " << tag;
+      EXPECT_NE(d4skip(d4, 1), 0) << d4alias(d4) << " tag " << tag;
+    }
+    d4tagSelect(d4, chosen);
+  }
+  EXPECT_EQ(RosterIds(1).size(), Roster(1).size());
 }
 
 // The game starts from the default league, and goes on with the working one when that is damaged,

@@ -1,5 +1,7 @@
 #include "game/league/saves/saves.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -97,9 +99,53 @@ bool HasColumns(DATA4* table, const TableSchema& schema) {
   return true;
 }
 
-// A table is whole when it opens, its header's count fits its length exactly, and it has every
-// column that the game reads, of its type and width. It is looked at in an environment of its own,
-// since the engine's may not be started, and is closed when the tables are being copied.
+// A number is right-aligned: blanks, then a sign, digits and one point. A blank value is none.
+bool IsNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  if (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos)
+    return false;
+  return std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+bool IsDate(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos ||
+         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsFlag(std::string_view text) {
+  return text.size() == 1 && std::string_view(" ?TtFfYyNn").find(text[0]) != std::string_view::npos;
+}
+
+bool IsValue(const FIELD4* field) {
+  const std::string_view text(f4ptr(field), f4len(field));
+  switch (f4type(field)) {
+    case 'N':
+    case 'F': return IsNumber(text);
+    case 'D': return IsDate(text);
+    case 'L': return IsFlag(text);
+    default: return true;  // any byte may be a letter of a name
+  }
+}
+
+// Every record is marked live or deleted, and every number, date and flag in it reads as one.
+bool HasSoundRecords(DATA4* table) {
+  const int32_t count = dfile4recordTotal(table->dataFile);
+  for (int32_t record = 1; record <= count; ++record) {
+    if (d4go(table, record) != kDbSuccess) return false;
+    const char mark = d4record(table)[0];
+    if (mark != ' ' && mark != '*') return false;
+    for (int field = 1; field <= d4numFields(table); ++field)
+      if (!IsValue(d4fieldJ(table, field))) return false;
+  }
+  return true;
+}
+
+// A table is whole when it opens, its header's count fits its length exactly, it has every column
+// that the game reads, of its type and width, and its records hold what their columns say. It is
+// looked at in an environment of its own, since the engine's may not be started, and is closed
+// when the tables are being copied.
 bool IsWhole(const std::string& path) {
   const TableSchema* schema = SchemaOf(path);
   if (!schema) return false;
@@ -110,7 +156,7 @@ bool IsWhole(const std::string& path) {
   environment.recordCountCheck = 1;
   environment.autoOpen = 0;
   DATA4* table = d4open(&environment, path.c_str());
-  const bool whole = table && HasColumns(table, *schema);
+  const bool whole = table && HasColumns(table, *schema) && HasSoundRecords(table);
   if (table) d4close(table);
   env4initUndo(&environment);
   return whole;
