@@ -13,6 +13,7 @@
 #include "game/driver/game_run.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/create.h"
+#include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
@@ -27,6 +28,7 @@
 #include "game/state/stat_line.h"
 #include "game/state/team_record.h"
 #include "game/state/user.h"
+#include "layouts/compare.h"
 #include "layouts/end1on1.h"
 #include "layouts/keyplyrs.h"
 #include "layouts/playstat.h"
@@ -37,6 +39,7 @@
 #include "layouts/userstat.h"
 #include "layouts/vict1on1.h"
 #include "layouts/victory.h"
+#include "layouts/viewplr.h"
 #include "platform/folder.h"
 #include "platform/keyboard.h"
 #include "vaun/file/loading/whole_file.h"
@@ -390,7 +393,7 @@ TEST(AfterTheMatch, PlayerStatisticsShowTheBoxScoreAndPrintIt) {
     EXPECT_EQ(lines[2].substr(20, 4), "Name");
     EXPECT_EQ(lines[3].substr(20, std::strlen(MATCHSETUP.away.players[0].NAME)),
               MATCHSETUP.away.players[0].NAME);
-    Press(VK_RETURN);
+    Click(kPopupYes);
 
     // The first free number, and none when the folder cannot be written.
     OnGameThread([] {
@@ -402,6 +405,17 @@ TEST(AfterTheMatch, PlayerStatisticsShowTheBoxScoreAndPrintIt) {
       std::ofstream(ScratchFolder() / "stats") << "in the way";
       EXPECT_EQ(PLAYSTAT_Print(), -1);
     });
+
+    // The card and the comparison open on the current row's player.
+    const std::string name = MATCHSETUP.away.players[0].NAME;
+    Click(kViewButton);
+    WaitForScreen(kScreenViewPlayer);
+    EXPECT_THAT(TextOf(layouts::viewplr::kName), testing::HasSubstr(name));
+    Click(layouts::viewplr::kCompareButton);
+    WaitForScreen(kScreenComparePlayers);
+    EXPECT_THAT(TextOf(layouts::compare::kLeftPlayer), testing::HasSubstr(name));
+    EXPECT_EQ(TextOf(layouts::compare::kLeftTeam), MATCHSETUP.away_team.CITYNAME);
+    Shot("compare_in_match");
   });
 }
 

@@ -1,6 +1,7 @@
 // The screens of the league's statistics.
 
 #include <cstring>
+#include <optional>
 
 #include "game/driver/game_run.h"
 #include "game/frontend/colours.h"
@@ -23,6 +24,7 @@
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
 #include "layouts/aaglance.h"
+#include "layouts/compare.h"
 #include "layouts/decade.h"
 #include "layouts/lleaders.h"
 #include "layouts/matchrev.h"
@@ -30,6 +32,7 @@
 #include "layouts/teamrank.h"
 #include "layouts/tleaders.h"
 #include "layouts/tprogres.h"
+#include "layouts/viewplr.h"
 
 namespace {
 
@@ -737,3 +740,144 @@ TEST(TeamNotes, SpeakGerman) {
          Shot("team_notes_german");
        });
 }
+
+namespace {
+
+// The players that the comparison opens on, chosen as the screen is entered.
+int16_t g_left, g_right;
+
+// A player's career row of a year at the season level, if he has one.
+std::optional<SECAREER> CareerRowOf(int16_t player, int year) {
+  se_career_bind_fields(kSeasonTotals);
+  for (int found = se_career_seek(player, 1); found == 0; found = se_career_seek(player, 0)) {
+    SECAREER row;
+    se_career_read_record(&row);
+    if (row.YEAR == year) return row;
+  }
+  return std::nullopt;
+}
+
+std::vector<int16_t> PlayersOf(int16_t team) {
+  SEPLAYER roster[20];
+  const int count = std::min(se_playr_read_team(team, roster, 20), 20);
+  std::vector<int16_t> ids;
+  for (int index = 0; index < count; ++index) ids.push_back(roster[index].PLAYERID);
+  return ids;
+}
+
+// On the left a player with a season of 1998, on the right one with no season before.
+void AVeteranAndARookie() {
+  g_left = g_right = -1;
+  for (const int16_t id : PlayersOf(engine.default_home)) {
+    if (g_left < 0 && CareerRowOf(id, 1998)) g_left = id;
+    if (g_right < 0 && !CareerRowOf(id, 1998)) g_right = id;
+  }
+  MATCHSETUP.selplayer = g_left;
+  MATCHSETUP.selplayer2 = g_right;
+}
+
+int16_t RetiredTeam() {
+  const std::vector<SETEAM> retired = Teams("TEAMCODE = 5", kTeamsByCity);
+  return retired.empty() ? -1 : retired[0].TEAMNUM;
+}
+
+// In the league's first season the left player has played seven games and the right one has
+// retired.
+void ASeasonWithARetiredPlayer() {
+  feglobal.seasonyear = 1999;
+  const std::vector<int16_t> players = PlayersOf(engine.default_home);
+  g_left = players.at(0);
+  g_right = players.at(1);
+  se_playr_bind_level(kSeasonLevel);
+  league::EditPlayer(g_left, [](SEPLAYER& player) { player.GAMES = 7; });
+  const int16_t retired = RetiredTeam();
+  league::EditPlayer(g_right, [retired](SEPLAYER& player) { player.TEAM = retired; });
+  MATCHSETUP.selplayer = g_left;
+  MATCHSETUP.selplayer2 = g_right;
+}
+
+enum CompareColumn { kLeftFigures, kTitles, kRightFigures };
+
+TEST(ComparePlayers, OutsideALeagueShowTheLastSeasonOfTheHistoryOrNA) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language,
+          .screen = kScreenComparePlayers,
+          .prepare = Before<kScreenComparePlayers, AVeteranAndARookie>},
+         [language] {
+           using namespace layouts::compare;
+           const bool english = language == kEnglish;
+           ASSERT_GE(g_left, 0);
+           ASSERT_GE(g_right, 0);
+           SECAREER season;
+           {
+             const ScopedLock lock(FELOCK);
+             season = CareerRowOf(g_left, 1998).value();
+           }
+           EXPECT_EQ(TextOf(kCategory), english ? "Ratings" : "Wertungen");
+           PickFromList(kCategory, 0);  // the season
+           EXPECT_EQ(TextOf(kLeftYear), "1998/1999");
+           const std::vector<std::string> left = Column(kGrid, kLeftFigures);
+           ASSERT_EQ(left.size(), 15u);
+           EXPECT_EQ(left[0], std::to_string(season.GAMES));
+           EXPECT_EQ(left[1], std::to_string(season.START));
+           EXPECT_EQ(left[3], std::to_string(season.MINUTES));
+           EXPECT_THAT(Column(kGrid, kRightFigures),
+                       testing::Each(testing::Eq(english ? "N/A" : "k. A.")));
+           EXPECT_THAT(Column(kGrid, kTitles), testing::Each(testing::Ne("")));
+           Shot(english ? "compare_players" : "compare_players_german");
+
+           ClickNext(kColumns);
+           EXPECT_EQ(Column(kGrid, kLeftFigures).size(), 11u);
+           // The ratings have no years, and a player without a season has ratings.
+           ClickPrevious(kCategory);
+           EXPECT_EQ(TextOf(kLeftYear), english ? "Career" : "Karriere");
+           EXPECT_EQ(TextOf(kColumns), english ? "Totals" : "Summen");
+           EXPECT_FALSE(CanClick(kLeftYear));
+           EXPECT_FALSE(CanClick(kRightYear));
+           EXPECT_FALSE(CanClick(kColumns));
+           const std::vector<std::string> ratings = Column(kGrid, kRightFigures);
+           ASSERT_EQ(ratings.size(), 20u);
+           EXPECT_THAT(ratings, testing::Each(testing::Ne(english ? "N/A" : "k. A.")));
+           Shot(english ? "compare_players_ratings" : "compare_players_ratings_german");
+           if (!english) return;
+
+           // The card shows the left player, and comes back here.
+           Click(kCardButton);
+           WaitForScreen(kScreenViewPlayer);
+           EXPECT_EQ(MATCHSETUP.selplayer, g_left);
+           Click(layouts::viewplr::kCompareButton);
+           WaitForScreen(kScreenComparePlayers);
+           Click(Toolbar(kToolbarBack));
+           WaitForScreen(kScreenGameSetup);
+         });
+  }
+}
+
+TEST(ComparePlayers, InTheLeaguesYearReadThePlayersOwnFiguresAndARetiredOneHasNone) {
+  Play({.screen = kScreenComparePlayers,
+        .prepare = Before<kScreenComparePlayers, ASeasonWithARetiredPlayer, kModeSeason>},
+       [] {
+         using namespace layouts::compare;
+         EXPECT_EQ(TextOf(kCategory), "Season");
+         EXPECT_EQ(TextOf(kLeftYear), "1999/2000");
+         EXPECT_EQ(Column(kGrid, kLeftFigures).at(0), "7");
+         EXPECT_THAT(Column(kGrid, kRightFigures), testing::Each(testing::Eq("N/A")));
+         Shot("compare_players_season");
+         // A season before the league's is a career row, or none.
+         ClickPrevious(kLeftYear);
+         EXPECT_EQ(TextOf(kLeftYear), "1998/1999");
+         std::optional<SECAREER> before;
+         {
+           const ScopedLock lock(FELOCK);
+           before = CareerRowOf(g_left, 1998);
+         }
+         EXPECT_EQ(Column(kGrid, kLeftFigures).at(0),
+                   before ? std::to_string(before->GAMES) : "N/A");
+         // Stepping the right team takes its first player by name.
+         ClickNext(kRightTeam);
+         EXPECT_NE(TextOf(kRightPlayer), "");
+         EXPECT_TRUE(CanClick(kRightPlayer));
+       });
+}
+
+}  // namespace

@@ -90,6 +90,7 @@ constexpr Row kScreens[] = {
     {kScreenReleasePlayer, RELEASE_Enter},
     {kScreenLeagueSetup, LSETUP_Enter},
     {kScreenViewPlayer, VIEWPLR_Enter},
+    {kScreenComparePlayers, ComparePlayers_Enter},
     {kScreenManagerStatement, MGRSTATE_Enter},
     {kScreenTexturePicker, CREATEP_Enter},
 };

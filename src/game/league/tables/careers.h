@@ -7,6 +7,41 @@
 #include "game/state/league_rows.h"
 #include "vaun/core/diagnostics/error.h"
 
+// The indexes of se_career_text and se_career_header.
+enum CareerStat {
+  kCareerYear = 0,
+  kCareerTeam = 1,
+  kCareerStarts = 2,
+  kCareerGames,
+  kCareerMinutes,
+  kCareerFieldGoals,  // made/attempted, then attempts, made and the percentage
+  kCareerFieldGoalPercentage = kCareerFieldGoals + 3,
+  kCareerFreeThrows,
+  kCareerFreeThrowPercentage = kCareerFreeThrows + 3,
+  kCareerThrees,
+  kCareerThreePercentage = kCareerThrees + 3,
+  kCareerPoints,
+  kCareerPointsPerGame,
+  kCareerOffensiveRebounds,
+  kCareerDefensiveRebounds,
+  kCareerRebounds,
+  kCareerFouls,
+  kCareerEjections,
+  kCareerAssists,
+  kCareerAssistsPerGame,
+  kCareerSteals,
+  kCareerStealsPerGame,
+  kCareerBlocks,
+  kCareerBlocksPerGame,
+  kCareerTurnovers,
+  kCareerTurnoversPerGame,
+  kCareerMinutesPerGame,
+  kCareerOffensiveReboundsPerGame,
+  kCareerDefensiveReboundsPerGame,
+  kCareerReboundsPerGame,
+  kCareerFoulsPerGame,
+};
+
 void se_career_open();
 void se_career_close();
 

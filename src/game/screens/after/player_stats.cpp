@@ -94,6 +94,8 @@ constexpr int kSearchLength = 19;
 constexpr int kEntireLeague = -1;
 constexpr int kChoiceGameSetup = 100;
 constexpr int kChoiceTarget2 = 101;
+constexpr int kChoiceCompare = 102;
+constexpr int kChoiceViewPlayer = 103;
 constexpr int kLineHeight = 15;
 
 struct State {
@@ -477,7 +479,18 @@ void PLAYSTAT_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM) {
 
 // Buttons and leaving
 
+// The comparison and the player card open on the current row's player, on both sides.
 void PLAYSTAT_OnButtonMSG(int button) {
+  if (button == kCompareButton || button == kViewButton) {
+    if (g_screen.IsLeaving()) return;
+    {
+      const ScopedLock lock(FELOCK);
+      MATCHSETUP.selteam = MATCHSETUP.selteam2 = g.row_team;
+      MATCHSETUP.selplayer = MATCHSETUP.selplayer2 = g.row_player;
+    }
+    return g_screen.Leave(button == kCompareButton ? kChoiceCompare : kChoiceViewPlayer,
+                          kWipeOutToTop);
+  }
   if (button != kPrintButton) return;
   LAYMAN_DisableLayout(g_screen);
   int number;
@@ -538,6 +551,8 @@ void PLAYSTAT_Exit(int choice) {
 
 int PLAYSTAT_NextScreen(int choice) {
   if (choice == kChoiceGameSetup || choice == kChoiceTarget2) return g.target;
+  if (choice == kChoiceCompare) return kScreenComparePlayers;
+  if (choice == kChoiceViewPlayer) return kScreenViewPlayer;
   return SCREEN_AfterGame();
 }
 
@@ -680,8 +695,9 @@ void PLAYSTAT_Enter() {
   g_screen.Load();
   CreateControls();
   SetUpToolbar();
-  // The calculator, the player and the comparison are no screens of this game yet.
-  g_screen.SetEnabled({kCompareButton, kViewButton, kCustomButton}, false);
+  // The statistic of the player's own is written on the calculator, which the custom column does
+  // not read yet.
+  g_screen.SetEnabled({kCustomButton}, false);
   ShowGroup(kAveragesGroup, false);
   ShowGroup(kRatingsGroup, false);
   PLAYSTAT_SetLevelView();

@@ -1,5 +1,6 @@
 #include "game/screens/league/roster_common.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "game/base/game_mode.h"
@@ -9,9 +10,13 @@
 #include "game/frontend/layout/popup.h"
 #include "game/league/players/player_text.h"
 #include "game/league/saves/saves.h"
+#include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/state/actor.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
 
 namespace roster {
 namespace {
@@ -76,6 +81,18 @@ bool FindTeamOrFirst(int16_t number, SETEAM* out) {
   return true;
 }
 
+int PlayersOfCode(int code) {
+  se_teams_filter("TEAMCODE = %d", code);
+  int players = 0;
+  for (int row = 0, count = se_teams_count(); row < count; ++row) {
+    SETEAM team;
+    se_teams_goto_nth(row);
+    se_teams_read(&team, 1);
+    players += se_playr_read_team(team.TEAMNUM, nullptr, 0);
+  }
+  return players;
+}
+
 const char* PlayerCell(int id, SEPLAYER* player, std::span<char> text) {
   const int length = static_cast<int>(text.size());
   if (id < kFirstRatingColumn)
@@ -88,6 +105,28 @@ const char* PlayerCell(int id, SEPLAYER* player, std::span<char> text) {
 const char* PlayerColumnTitle(int id) {
   return id < kFirstRatingColumn ? se_playr_header(id)
                                  : se_playr_rating_header(id - kFirstRatingColumn);
+}
+
+const SETEAM& MatchTeam(int side) {
+  return side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team;
+}
+
+int MatchRosterCount(int side) {
+  return std::clamp<int>(ACTORROSTERCOUNT[side], 0, kMatchRosterSize);
+}
+
+const SEPLAYER* MatchPlayer(int side, int index) {
+  if (index < 0 || index >= MatchRosterCount(side)) return nullptr;
+  const ACTOR* actor = ACTORTABLE[side * kMatchRosterSize + index];
+  return actor ? actor->player : nullptr;
+}
+
+bool UsesMatchRosters() {
+  if (!g_bInMatch) return false;
+  if (GAMESETUP.mode == kModeMultiplayer) return true;
+  const int code = MATCHSETUP.home_team.TEAMCODE;
+  return GAMEMODE_IsSeasonOrFranchise() &&
+         (code == kFirstAllStarTeam || code == kSecondAllStarTeam);
 }
 
 void OpenTeamList(lminst* layout, int anchor, int count, void (*prepare)(),

@@ -42,9 +42,21 @@ bool ReadNthTeam(int n, SETEAM* out);
 // The listed team of that number, or else the first. False when no team is listed.
 bool FindTeamOrFirst(int16_t number, SETEAM* out);
 
+// The players of every team of that code.
+int PlayersOfCode(int code);
+
 // A player text or, from kFirstRatingColumn on, a rating; the column's title likewise.
 const char* PlayerCell(int id, SEPLAYER* player, std::span<char> text);
 const char* PlayerColumnTitle(int id);
+
+// Over some matches the player screens show the match's own rosters, which the tables do not
+// hold: side 0 is the home side, 1 the away side. A slot out of the roster has no player.
+const SETEAM& MatchTeam(int side);
+int MatchRosterCount(int side);
+const SEPLAYER* MatchPlayer(int side, int index);
+// Whether the match's rosters stand in for the tables: over a multiplayer match, and over an
+// all-star game of a league.
+bool UsesMatchRosters();
 
 // Opens the listed teams' cities under an anchor. `prepare` (may be null) puts the list's order in
 // place before each reading; `on_pick` gets the chosen row.

@@ -20,7 +20,6 @@
 #include "game/league/tables/stat_text.h"
 #include "game/league/tables/teams.h"
 #include "game/screens/league/roster_common.h"
-#include "game/state/actor.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
@@ -45,41 +44,6 @@ enum Category { kSeason, kPlayoff, kRatings, kCategoryCount };
 enum ColumnGroup { kTotals, kAverages };
 constexpr const char* kCategoryNames[] = {"TXT_SEASON", "TXT_PLAYOFF", "TXT_RATINGS"};
 constexpr const char* kGroupNames[] = {"TXT_TOTALS", "TXT_AVERAGES"};
-
-// What a career column shows of a season, by the career text's index.
-enum CareerStat {
-  kCareerYear = 0,
-  kCareerTeam = 1,
-  kCareerStarts = 2,
-  kCareerGames,
-  kCareerMinutes,
-  kCareerFieldGoals,  // made/attempted, then attempts, made and the percentage
-  kCareerFieldGoalPercentage = kCareerFieldGoals + 3,
-  kCareerFreeThrows,
-  kCareerFreeThrowPercentage = kCareerFreeThrows + 3,
-  kCareerThrees,
-  kCareerThreePercentage = kCareerThrees + 3,
-  kCareerPoints,
-  kCareerPointsPerGame,
-  kCareerOffensiveRebounds,
-  kCareerDefensiveRebounds,
-  kCareerRebounds,
-  kCareerFouls,
-  kCareerEjections,
-  kCareerAssists,
-  kCareerAssistsPerGame,
-  kCareerSteals,
-  kCareerStealsPerGame,
-  kCareerBlocks,
-  kCareerBlocksPerGame,
-  kCareerTurnovers,
-  kCareerTurnoversPerGame,
-  kCareerMinutesPerGame,
-  kCareerOffensiveReboundsPerGame,
-  kCareerDefensiveReboundsPerGame,
-  kCareerReboundsPerGame,
-  kCareerFoulsPerGame,
-};
 
 enum Group { kAlways, kTotalsGroup, kAveragesGroup, kRatingsGroup };
 
@@ -197,52 +161,24 @@ Screen g_screen({.name = "viewplr",
 
 // The match's rosters
 
-const SETEAM& SideTeam(int side) { return side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team; }
-
-int SideCount(int side) { return std::clamp<int>(ACTORROSTERCOUNT[side], 0, kMatchRosterSize); }
-
-const SEPLAYER* SidePlayer(int side, int index) {
-  if (index < 0 || index >= SideCount(side)) return nullptr;
-  const ACTOR* actor = ACTORTABLE[side * kMatchRosterSize + index];
-  return actor ? actor->player : nullptr;
-}
-
 // Takes a player of the match, and his side's team.
 void TakeSidePlayer(int side, int index) {
   g_view.side = side;
   g_view.index = index;
-  g_view.team = SideTeam(side);
-  g_view.player_count = SideCount(side);
-  const SEPLAYER* player = SidePlayer(side, index);
+  g_view.team = roster::MatchTeam(side);
+  g_view.player_count = roster::MatchRosterCount(side);
+  const SEPLAYER* player = roster::MatchPlayer(side, index);
   g_view.player = player ? *player : SEPLAYER{};
   if (!player) g_view.player.PLAYERID = -1;
 }
 
-bool UsesMatchRosters() {
-  if (!g_bInMatch) return false;
-  if (GAMESETUP.mode == kModeMultiplayer) return true;
-  const int code = MATCHSETUP.home_team.TEAMCODE;
-  return GAMEMODE_IsSeasonOrFranchise() && (code == 1 || code == 2);
-}
-
 // The tables. The caller holds FELOCK.
 
-int PlayersOf(int code) {
-  se_teams_filter("TEAMCODE = %d", code);
-  int players = 0;
-  for (int row = 0, count = se_teams_count(); row < count; ++row) {
-    SETEAM team;
-    se_teams_goto_nth(row);
-    se_teams_read(&team, 1);
-    players += se_playr_read_team(team.TEAMNUM, nullptr, 0);
-  }
-  return players;
-}
-
 void FilterTeams(int previous) {
-  const bool free_agents = PlayersOf(roster::kFreeAgentCode) > 0;
-  const bool retired = PlayersOf(roster::kRetiredCode) > 0;
-  const bool legends = PlayersOf(roster::kHistoricalCode) > 0 && previous == kScreenTrades;
+  const bool free_agents = roster::PlayersOfCode(roster::kFreeAgentCode) > 0;
+  const bool retired = roster::PlayersOfCode(roster::kRetiredCode) > 0;
+  const bool legends =
+      roster::PlayersOfCode(roster::kHistoricalCode) > 0 && previous == kScreenTrades;
   if (g_bInMatch) {
     se_teams_filter("TEAMNUM = %d .OR. TEAMNUM = %d", MATCHSETUP.home_team.TEAMNUM,
                     MATCHSETUP.away_team.TEAMNUM);
@@ -568,7 +504,7 @@ void StepPlayer(int direction) {
   {
     const ScopedLock lock(FELOCK);
     if (g_view.matchlist) {
-      const int count = SideCount(g_view.side);
+      const int count = roster::MatchRosterCount(g_view.side);
       if (count == 0) return;
       TakeSidePlayer(g_view.side, (g_view.index + direction + count) % count);
     } else {
@@ -617,8 +553,8 @@ void VIEWPLR_ListPick(int anchor, int row) {
 const char* ListText(KOVDGRIDDATA*, VODGRIDCOLUMN*, int row) {
   static char text[80];
   if (g_view.matchlist) {
-    if (g_listObject == kTeamList) return SideTeam(row == 0 ? 0 : 1).CITYNAME;
-    const SEPLAYER* player = SidePlayer(g_view.side, row);
+    if (g_listObject == kTeamList) return roster::MatchTeam(row == 0 ? 0 : 1).CITYNAME;
+    const SEPLAYER* player = roster::MatchPlayer(g_view.side, row);
     if (!player) return "";
     g_view.list_player = *player;
     se_playr_text(kStatInitialAndName, &g_view.list_player, text, sizeof text);
@@ -646,7 +582,7 @@ void OpenList(int anchor) {
     se_teams_sort(kKeep, kTeamOrder, /*descending=*/false);
     if (anchor == kPlayerList) FilterPlayers();
     count = anchor == kTeamList ? se_teams_count() : g_view.player_count;
-    if (g_view.matchlist) count = anchor == kTeamList ? 2 : SideCount(g_view.side);
+    if (g_view.matchlist) count = anchor == kTeamList ? 2 : roster::MatchRosterCount(g_view.side);
   }
   LAYMAN_PopupList({.layout = g_screen,
                     .object = anchor,
@@ -745,7 +681,7 @@ void VIEWPLR_Enter() {
     se_playr_sort(kKeep, kPlayersByName, /*descending=*/false);
     se_career_sort(0, kCareerByYear, /*descending=*/false);
     FilterTeams(previous);
-    g_view.matchlist = UsesMatchRosters();
+    g_view.matchlist = roster::UsesMatchRosters();
     SEPLAYER chosen;
     const bool found = league::ReadPlayer(MATCHSETUP.selplayer, &chosen);
     const int16_t team = found ? chosen.TEAM : MATCHSETUP.selteam;
@@ -759,8 +695,8 @@ void VIEWPLR_Enter() {
     if (g_view.matchlist) {
       TakeSidePlayer(0, 0);
       for (int side = 0; side < 2; ++side)
-        for (int index = 0; index < SideCount(side); ++index)
-          if (const SEPLAYER* player = SidePlayer(side, index);
+        for (int index = 0; index < roster::MatchRosterCount(side); ++index)
+          if (const SEPLAYER* player = roster::MatchPlayer(side, index);
               player && player->PLAYERID == MATCHSETUP.selplayer)
             TakeSidePlayer(side, index);
     }

@@ -23,3 +23,7 @@ void AAGLANCE_Enter();
 // A team's stored games, narrowed by season, opponent, kind, place, month and weekday: its records,
 // streaks and best and worst games, or the list of the games.
 void TEAMNOTE_Enter();
+
+// Two players side by side, each of a chosen team and season: their season or playoff figures, as
+// totals or averages, or their ratings.
+void ComparePlayers_Enter();
