@@ -2,12 +2,30 @@
 
 #include "game/ingame/flow/pause_menu.h"
 #include "game/ingame/overlay/overlay.h"
+#include "game/ingame/overlay/overlay_graphics.h"
+#include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/replay/replay_viewer.h"
 #include "game/match/loop/loop_calls.h"
+#include "game/render/startup/overlay_textures.h"
+#include "game/state/felock.h"
+#include "vaun/core/threads/critsect.h"
+
+namespace {
+
+// Once the renderer runs for the match: its way of drawing the overlay, the overlay's pictures in
+// it, then the captions.
+void StartOverlay() {
+  const ScopedLock lock(FELOCK);
+  OVERLAY_SetDrawMode(RENDER_OverlayDrawMode());
+  OVERLAY_LoadGraphics();
+  OVERLAY_Init();
+}
+
+}  // namespace
 
 void INGAME_FillLoopCalls() {
   MatchLoopCalls& calls = GAME_LoopCalls();
-  calls.overlay_init = OVERLAY_Init;
+  calls.overlay_init = StartOverlay;
   calls.overlay_shutdown = OVERLAY_Shutdown;
   calls.instant_replay = PCREPLAY_Run;
   calls.pause_menu = GAME_PauseMenu;

@@ -13,6 +13,7 @@
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/overlay/overlay_percents.h"
 #include "game/ingame/overlay/overlay_table.h"
+#include "game/ingame/overlay/overlay_tiles.h"
 #include "game/render/frame/game_frame.h"
 #include "game/settings/game_options.h"
 #include "game/state/details.h"
@@ -292,6 +293,7 @@ void DrawWindows() {
         SHAPE_drawblendhot(m->window->shape, dx + m->x - m->originx, dy + m->y - m->originy);
     WINDOW_release();
   } else {
+    OVERLAY_RestartTiles();
     for (Overlay* m = S.head; m; m = m->next)
       if (Blitted(*m) && OverlayMessageTable[m->id].blit) OverlayMessageTable[m->id].blit(m);
   }

@@ -10,8 +10,10 @@
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/font/game_font.h"
+#include "vaun/geom/clip.h"
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/windows/window.h"
+#include "vaun/texture/render_state.h"
 
 const OverlayStyle kOverlayStyleColours[kOverlayStyles] = {
     {0xFFBEBEBE, 0xFFF0F0F0, 0xFF6A6A6A}, {0xFF0828A7, 0xFF6579C8, 0xFF04134E},
@@ -82,6 +84,46 @@ void OVERLAY_DrawBox(int left, int top, int right, int bottom, int style, bool e
   Fill(right - 1, top, right, bottom, colours.dark);
   Fill(left, top + 1, left + 1, bottom, colours.light);
   Fill(left + 1, bottom - 1, right - 1, bottom, colours.light);
+}
+
+void OVERLAY_DrawGradient(int left, int top, int right, int bottom, uint32_t top_colour,
+                          uint32_t bottom_colour) {
+  if (OVERLAYMEASURING.measuring) {
+    OVERLAY_Widen(left, top, right, bottom);
+    return;
+  }
+  if (OverlayDrawMode == 1 || right <= left || bottom <= top) return;
+  const float x0 = left * ScaleX(), x1 = right * ScaleX();
+  const float y0 = top * ScaleY(), y1 = bottom * ScaleY();
+  const BRAXELVERTEX corners[] = {
+      RENDER_FlatVertex(x0, y0, top_colour), RENDER_FlatVertex(x1, y0, top_colour),
+      RENDER_FlatVertex(x1, y1, bottom_colour), RENDER_FlatVertex(x0, y1, bottom_colour)};
+  const intptr_t blend = RENDER_CachedState(braxel::kBlend);
+  RENDER_SetState(braxel::kAdditive, false);
+  RENDER_SetState(braxel::kBlend, braxel::kBlendAlpha);
+  RENDER_BindTexture(nullptr);
+  // Anticlockwise on the screen, as the frame's flat quads go.
+  CLIP_drawquadptrs(&corners[3], &corners[2], &corners[1], &corners[0]);
+  RENDER_SetState(braxel::kBlend, blend < 0 ? intptr_t{braxel::kBlendOpaque} : blend);
+}
+
+void OVERLAY_DrawTexture(DTEX_Texture* texture, int x, int y, int side, uint32_t colour) {
+  if (OVERLAYMEASURING.measuring || OverlayDrawMode == 1 || !texture) return;
+  const intptr_t blend = RENDER_CachedState(braxel::kBlend);
+  RENDER_SetState(braxel::kAdditive, false);
+  RENDER_SetState(braxel::kBlend, braxel::kBlendAlpha);
+  RENDER_DrawSprite(texture, x * ScaleX(), y * ScaleY(), side * ScaleX(), side * ScaleY(), colour);
+  RENDER_SetState(braxel::kBlend, blend < 0 ? intptr_t{braxel::kBlendOpaque} : blend);
+}
+
+uint32_t OVERLAY_MixColour(uint32_t from, uint32_t to, int part, int parts) {
+  uint32_t mixed = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>((from >> shift) & 0xFF),
+              b = static_cast<int>((to >> shift) & 0xFF);
+    mixed |= static_cast<uint32_t>(a + (b - a) * part / parts) << shift;
+  }
+  return mixed;
 }
 
 void OVERLAY_SelectFont(int role) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+struct DTEX_Texture;
 struct Overlay;
 
 constexpr int kOverlayStyles = 7;
@@ -25,6 +26,15 @@ void OVERLAY_Origin(const Overlay* message, int* x, int* y);
 // A filled box in a colour style, with one-pixel edges on request: the top and right dark, the
 // left and bottom light. Nothing when it is empty after clamping to the screen.
 void OVERLAY_DrawBox(int left, int top, int right, int bottom, int style, bool edges);
+// A box shaded from the colour at its top to that at its bottom, straight onto the frame (draw
+// mode 0 only), scaled as the boxes are.
+void OVERLAY_DrawGradient(int left, int top, int right, int bottom, uint32_t top_colour,
+                          uint32_t bottom_colour);
+// A square texture of `side` at (x, y), in overlay space, onto the frame (draw mode 0 only).
+void OVERLAY_DrawTexture(DTEX_Texture* texture, int x, int y, int side,
+                         uint32_t colour = 0xFFFFFFFF);
+// The colour `part` / `parts` of the way from one colour to another, channel by channel.
+uint32_t OVERLAY_MixColour(uint32_t from, uint32_t to, int part, int parts);
 // The colours of titles on bars and coloured boxes, and of text on the body bars.
 constexpr uint32_t kOverlayTitleColour = 0xFFFFFFFF;
 constexpr uint32_t kOverlayBodyColour = 0xFF080808;

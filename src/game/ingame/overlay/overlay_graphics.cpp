@@ -7,16 +7,20 @@
 #include "game/base/vpath.h"
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_measure.h"
+#include "game/render/target.h"
+#include "game/render/textures/texture_table.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/archives/big_archive.h"
 #include "vaun/file/loading/whole_file.h"
 #include "vaun/file/packing/pack.h"
+#include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/drawing/draw_shape.h"
 #include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/gfx/windows/window.h"
+#include "vaun/texture/dtex.h"
 
 namespace {
 
@@ -24,6 +28,11 @@ constexpr char kFolder[] = "miscgame";
 constexpr int kHeaderTitle = 58;  // where the bar's title part begins
 constexpr int kDefaultHeaderHeight = 24;
 constexpr int kHeadStyle = 1, kStripStyle = 6, kBodyStyle = 5;
+constexpr int kWindowDepth = 15;  // its pixels are the texture's, one bit of alpha over 5-5-5
+constexpr uint32_t kUntinted = 0xFFFFFFFF;
+// The frame's body bar: its light bands from the top, each to the next, and the dark foot.
+constexpr uint32_t kBodyGradient[] = {0xFFC7B6B4, 0xFFB9A5A0, 0xFFC9B6CC,
+                                      0xFFBF9689, 0xFF9E857A, 0xFF684840};
 
 OVERLAYGRAPHICS& G = OVERLAYGRAPHICSDATA;
 
@@ -85,6 +94,37 @@ void DrawStretched(const SHAPE* shape, int x, int y, int width, int height, int 
   GRAPH_resetclip();
 }
 
+// The picture at the top left of a texture of its own, the rest of it clear.
+DTEX_Texture* MakeTexture(const SHAPE* shape) {
+  DRAWSTATE state;
+  GRAPH_savestate(&state);
+  WINDOW* window =
+      WINDOW_new(kOverlayGraphicSide, kOverlayGraphicSide, kWindowDepth, MEM_defaultflags);
+  DTEX_Texture* texture = nullptr;
+  if (window) {
+    WINDOW_set(window);
+    WINDOW_clear(0);
+    RENDER_DrawShapeMasked(shape, 0, 0);
+    texture = DTEX_create(kOverlayGraphicSide, kOverlayGraphicSide, TEXTURE_ARGB_1555, PALETTE_NONE,
+                          0, "tovl");
+    if (texture) {
+      DTEX_update(texture, window->pixels, nullptr);
+      TexTable_Add(shape, texture);
+    }
+  }
+  GRAPH_restorestate(&state);
+  if (window) WINDOW_destroy(window);
+  return texture;
+}
+
+void FreeTexture(OverlayGraphic* graphic) {
+  if (!graphic->texture) return;
+  TexTable_Forget(graphic->shape);
+  // The renderer's reset of all textures may have taken it already.
+  if (graphic->generation == DTEX_generation) DTEX_destroy(graphic->texture);
+  graphic->texture = nullptr;
+}
+
 }  // namespace
 
 void OVERLAY_MakeGraphic(SHAPE* shape, OverlayGraphic* graphic) {
@@ -93,6 +133,9 @@ void OVERLAY_MakeGraphic(SHAPE* shape, OverlayGraphic* graphic) {
   graphic->shape = shape;
   graphic->width = shape->width;
   graphic->height = shape->height;
+  if (OverlayDrawMode == 1) return;
+  graphic->texture = MakeTexture(shape);
+  graphic->generation = DTEX_generation;
 }
 
 void OVERLAY_LoadGraphics() {
@@ -112,6 +155,9 @@ void OVERLAY_LoadGraphics() {
 }
 
 void OVERLAY_FreeGraphics() {
+  for (OverlayGraphic* graphic : {&G.product, &G.maker, &G.header, &G.exclaim, &G.body, &G.question,
+                                  &G.versus, &G.home, &G.away})
+    FreeTexture(graphic);
   for (void* file : {static_cast<void*>(G.productfile), static_cast<void*>(G.makerfile),
                      static_cast<void*>(G.headerfile), static_cast<void*>(G.exclaimfile),
                      static_cast<void*>(G.bodyfile), static_cast<void*>(G.questionfile),
@@ -125,8 +171,11 @@ void OVERLAY_DrawGraphic(const OverlayGraphic& graphic, int x, int y) {
     OVERLAY_Widen(x, y, x + graphic.width, y + graphic.height);
     return;
   }
-  // The frame's quads have no picture of their own: the overlay draws its pictures into windows.
-  if (graphic.shape && OverlayDrawMode == 1) SHAPE_drawblendhot(graphic.shape, x, y);
+  if (!graphic.shape) return;
+  if (OverlayDrawMode == 1)
+    SHAPE_drawblendhot(graphic.shape, x, y);
+  else if (graphic.texture)
+    OVERLAY_DrawTexture(graphic.texture, x, y, kOverlayGraphicSide, kUntinted);
 }
 
 void OVERLAY_DrawLogo(int code, int x, int y) {
@@ -150,9 +199,23 @@ void OVERLAY_DrawHeaderBar(int x, int y, int width) {
     DrawStretched(G.header.shape, x, y, width, height, kHeaderTitle);
     return;
   }
-  // Straight onto the frame: the head's box, then the title's strip.
-  OVERLAY_DrawBox(x, y, x + kHeaderTitle, y + height, kHeadStyle, false);
-  OVERLAY_DrawBox(x + kHeaderTitle, y, x + width, y + height, kStripStyle, true);
+  // Straight onto the frame: the head's picture, then the title's strip over its bar.
+  if (G.header.texture) {
+    OVERLAY_DrawTexture(G.header.texture, x, y, kOverlayGraphicSide, kUntinted);
+  } else {
+    OVERLAY_DrawBox(x, y, x + kHeaderTitle, y + height, kHeadStyle, false);
+  }
+  OVERLAY_DrawHeaderStrip(x + kHeaderTitle, y, x + width, y + height);
+}
+
+void OVERLAY_DrawHeaderStrip(int left, int top, int right, int bottom) {
+  const OverlayStyle& style = kOverlayStyleColours[kStripStyle];
+  const int third = (bottom - top) / 3;
+  const int edges[] = {top, top + third, top + 2 * third, bottom};
+  for (int band = 0; band < 3; ++band)
+    OVERLAY_DrawGradient(left, edges[band], right, edges[band + 1],
+                         OVERLAY_MixColour(style.fill, style.dark, band, 3),
+                         OVERLAY_MixColour(style.fill, style.dark, band + 1, 3));
 }
 
 void OVERLAY_DrawBodyBar(int left, int right, int y, int height) {
@@ -164,5 +227,18 @@ void OVERLAY_DrawBodyBar(int left, int right, int y, int height) {
     DrawStretched(G.body.shape, left, y, right - left, height, 0);
     return;
   }
-  OVERLAY_DrawBox(left, y, right, y + height, kBodyStyle, false);
+  if (OverlayDrawMode == 1) {
+    OVERLAY_DrawBox(left, y, right, y + height, kBodyStyle, false);
+    return;
+  }
+  OVERLAY_DrawBodyGradient(left, right, y, height);
+}
+
+void OVERLAY_DrawBodyGradient(int left, int right, int y, int height) {
+  // Three light bands split at a third and two thirds of the height, and a dark foot.
+  const int foot = y + height - 1, third = (height - 1) / 3;
+  const int edges[] = {y, y + third, y + 2 * third, foot, y + height};
+  for (int band = 0; band < 4; ++band)
+    OVERLAY_DrawGradient(left, edges[band], right, edges[band + 1],
+                         kBodyGradient[band + (band > 2)], kBodyGradient[band + 1 + (band > 2)]);
 }

@@ -5,12 +5,18 @@
 
 #include <cstdint>
 
+struct DTEX_Texture;
 struct SHAPE;
 struct SHAPEFILE;
 
+// The side of the texture that a picture is drawn from on the frame's quads.
+constexpr int kOverlayGraphicSide = 128;
+
 struct OverlayGraphic {
   int32_t height, width;
-  SHAPE* shape;  // null while it is not loaded
+  SHAPE* shape;           // null while it is not loaded
+  DTEX_Texture* texture;  // in draw mode 0: the picture at the top left of a "tovl" texture
+  uint32_t generation;    // of the textures that it was made in
 };
 
 struct OVERLAYGRAPHICS {
@@ -35,6 +41,8 @@ enum OverlayLogo : int {
 // shoot-out.
 void OVERLAY_LoadGraphics();
 void OVERLAY_FreeGraphics();
+// Takes a picture for drawing; in draw mode 0 it also becomes a texture of its own. Game thread,
+// under FELOCK while a match is drawn.
 void OVERLAY_MakeGraphic(SHAPE* shape, OverlayGraphic* graphic);
 
 // By its hotspot, or measured as the box that it covers.
@@ -44,6 +52,10 @@ void OVERLAY_DrawLogo(int code, int x, int y);
 int OVERLAY_LogoWidth(int code);
 // A caption's head, `width` wide: the bar's picture, stretched by repeating its title part.
 void OVERLAY_DrawHeaderBar(int x, int y, int width);
+// The frame's strip under a caption's title, shaded down through three bands.
+void OVERLAY_DrawHeaderStrip(int left, int top, int right, int bottom);
 int OVERLAY_HeaderBarHeight();
 // A light row from left to right, `height` high, on which body text is written.
 void OVERLAY_DrawBodyBar(int left, int right, int y, int height);
+// The frame's body bar: light bands shaded down, split at a third and two thirds, and a dark foot.
+void OVERLAY_DrawBodyGradient(int left, int right, int y, int height);

@@ -6,6 +6,7 @@
 #include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_headline.h"
 #include "game/ingame/overlay/overlay_scorebar.h"
+#include "game/ingame/overlay/overlay_tiles.h"
 
 void OVERLAY_BlitNothing(Overlay*) {}
 
@@ -20,7 +21,7 @@ constexpr OVERLAYROW Row(int32_t x, int32_t y, int32_t hold, int32_t group,
 // The clocks, meters and row 46 upload their windows into tiles; their rows get that blit.
 constexpr OVERLAYROW Tiled(int32_t x, int32_t y, OverlayHandler init = nullptr,
                            OverlayHandler draw = nullptr) {
-  return {x, y, 120, kOverlayQueueReplace, kOverlayStatic, init, draw, nullptr};
+  return {x, y, 120, kOverlayQueueReplace, kOverlayStatic, init, draw, OVERLAY_BlitTiles};
 }
 
 constexpr OVERLAYROW TeamStat() {
