@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/animation/scenes/scenes.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_captions.h"
 #include "game/ingame/overlay/overlay_cards.h"
@@ -153,6 +154,34 @@ TEST_F(OverlayCaptionsTest, AFoulCaptionCountsThePlayersFoulsAndHidesForAFoulOut
   EXPECT_STREQ(Shown(28)->texts[0], "00 Player3") << "no number";
 }
 
+TEST_F(OverlayCaptionsTest, TheFoulCaptionCountsTheTeamFoulsUpToThePenalty) {
+  const struct {
+    int period, fouls;
+    const char* line;
+  } cases[] = {{0, 0, "0 team fouls"},
+               {0, 1, "1 team foul"},
+               {3, 4, "4 team fouls"},
+               {3, 5, "In the penalty"},
+               {kOvertimePeriod, 4, "In the penalty"}};
+  for (const auto& c : cases) {
+    MATCHGLOBALS.period = static_cast<int16_t>(c.period);
+    char line[kOverlayTextSize];
+    OVERLAY_PenaltyLine(c.fouls, line);
+    EXPECT_STREQ(line, c.line) << c.period << " " << c.fouls;
+  }
+}
+
+TEST_F(OverlayCaptionsTest, ATechnicalFoulsCallCountsThePlayersFouls) {
+  SetGameValue(kMatchRosterSize + 2, kStatFouls, 4);  // slot 7
+  MATCHGLOBALS.stoppagekind = kRulingTechnical;
+  OVERLAY_Show(39, 7, TEXT_Get("GLOBALTXT_TECHNICAL_FOUL"));
+  Overlay* m = Shown(39);
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->text, "Technical foul (4)");
+  EXPECT_EQ(m->value, 5) << "the side that gets the ball";
+  Draw(m, "technical");
+}
+
 TEST_F(OverlayCaptionsTest, ASubstitutionNamesBothPlayersOfItsSide) {
   OVERLAY_ShowSubstitution(1, 6, 8);
   Overlay* m = Shown(30);
@@ -223,6 +252,11 @@ TEST_F(OverlayCaptionsTest, AHintIsShownOnceAMatchToAUsersPlayer) {
   OVERLAY_Purge();
   OVERLAY_ShowHint(16, 0);
   EXPECT_EQ(Shown(48), nullptr);
+  // Over a scene it is shown again.
+  ASSERT_TRUE(SEQ_StartScene(0, SCENE{}, -1));
+  OVERLAY_ShowHint(16, 0);
+  SEQ_Stop();
+  EXPECT_NE(Shown(48), nullptr);
   GAMESETUP.oneonone = 0;
 }
 

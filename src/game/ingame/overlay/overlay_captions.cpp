@@ -312,6 +312,16 @@ void OVERLAY_InitPlayerCaption(Overlay* m) {
   }
 }
 
+void OVERLAY_PenaltyLine(int fouls, std::span<char> out) {
+  const int limit = MATCHGLOBALS.period >= kOvertimePeriod ? 4 : 5;
+  if (fouls >= limit)
+    TEXT_Format(out, "%s", TEXT_Get("GLOBALTXT_PENALTY_SITUATION"));
+  else if (fouls == 1)
+    TEXT_Format(out, "%s", TEXT_Get("GLOBALTXT_1_TEAM"));
+  else
+    TEXT_Format(out, TEXT_Get("GLOBALTXT_d_TEAM"), fouls);
+}
+
 void OVERLAY_DrawPlayerCaption(Overlay* m) {
   int x, y;
   if (!Begin(m, &x, &y)) return;
@@ -324,12 +334,7 @@ void OVERLAY_DrawPlayerCaption(Overlay* m) {
   Body(x + logo + kNameGap, y + head, m->text);
   if (m->id == 28) {
     char penalty[kOverlayTextSize];
-    const int fouls = m->values[1];
-    const int limit = MATCHGLOBALS.period >= kOvertimePeriod ? 4 : 5;
-    if (fouls < limit)
-      TEXT_Format(penalty, TEXT_Get("GLOBALTXT_d_TEAM"), fouls);
-    else
-      TEXT_Format(penalty, "%s", TEXT_Get("GLOBALTXT_PENALTY_SITUATION"));
+    OVERLAY_PenaltyLine(m->values[1], penalty);
     OVERLAY_DrawBodyBar(x + logo, x + 320, y + head + kRow, kRow);
     Body(x + 314, y + head + kRow, penalty, kOverlayAlignRight);
   }
@@ -468,6 +473,12 @@ void OVERLAY_DrawStrip(Overlay* m) {
 }
 
 void OVERLAY_InitCall(Overlay* m) {
+  // A call may count the fouls of the player charged, as the technical foul's does.
+  if (const ACTOR* player = OVERLAY_Player(m->value)) {
+    char call[kOverlayTextSize];
+    std::memcpy(call, m->text, sizeof call);
+    TEXT_Format(m->text, call, GameValue(*player, kStatFouls));
+  }
   const int kind = MATCHGLOBALS.stoppagekind;
   if (m->id == 37 || m->id == 39 || m->id == 40) {
     if (kind == kRulingFouledOut) m->y += 163;

@@ -15,6 +15,8 @@ void OVERLAY_InitTeamStat(Overlay* message);  // rows 10-24
 void OVERLAY_DrawTeamStat(Overlay* message);
 void OVERLAY_InitPlayerCaption(Overlay* message);  // rows 25-29
 void OVERLAY_DrawPlayerCaption(Overlay* message);
+// The foul caption's second line: a side's team fouls, or that it is in the penalty.
+void OVERLAY_PenaltyLine(int fouls, std::span<char> out);
 void OVERLAY_DrawSubstitution(Overlay* message);  // row 30
 void OVERLAY_InitArena(Overlay* message);         // row 31
 void OVERLAY_InitScorePanel(Overlay* message);    // rows 32, 33
