@@ -18,6 +18,7 @@
 #include "game/match/simulation.h"
 #include "game/render/arena/crowd.h"
 #include "game/render/arena/net.h"
+#include "game/render/arena/scoreboard.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/frame/game_frame.h"
 #include "game/state/court.h"
@@ -154,6 +155,11 @@ void ShowPeriodEnd() {
   if (!MATCHGLOBALS.matchover && !GAMESETUP.matchend) RunScreen(ScreenAfterPeriod());
 }
 
+// From the buzzer until play starts again the board keeps the period that has just ended.
+void HoldBoardPeriod() {
+  SCOREBOARD_HoldPeriod(PeriodJustEnded() || MATCH_IsOver() ? MATCHGLOBALS.lastperiod : -1);
+}
+
 void ShowPauseMenu() {
   if (!pass.pause) return;
   pass.pause = false;
@@ -264,6 +270,7 @@ void GAME_RunMatch() {
   while (MatchGoesOn()) {
     if (!PlayScene()) {
       PlayDueTicks();
+      HoldBoardPeriod();
       DrawFrame();
       if (!SEQ_IsRunning()) {
         ShowPeriodEnd();
