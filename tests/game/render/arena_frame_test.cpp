@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/render/arena/basket.h"
 #include "game/render/arena/scoreboard.h"
@@ -246,6 +247,62 @@ TEST_P(ArenaFrameTest, ACameraUpTheCourtSeesTheScoreboardOverItsMiddle) {
       if (pixel.red > 20 && pixel.green > 20 && pixel.blue < 10) ++amber;
     }
   EXPECT_GT(amber, 30) << "the board's figures, high over centre court";
+}
+
+// The pixels that differ between two frames.
+std::vector<bool> Changed(const platform::Frame& a, const platform::Frame& b) {
+  std::vector<bool> changed(a.pixels.size());
+  for (size_t i = 0; i < changed.size(); ++i) changed[i] = a.pixels[i] != b.pixels[i];
+  return changed;
+}
+
+// Seen from behind either baseline, the far basket's clock must read the same: the ends are one
+// model turned half round, and a mirror in either would turn its digits back to front.
+TEST_P(ArenaFrameTest, BothEndsShotClocksReadTheRightWayRound) {
+  GAMESETUP.shotclock = 1;
+  DETAILSVARS.crowddetail = 0;
+  Start("LL");
+  MATCHGLOBALS.gameclock = 5 * 3600;
+  // Near each board, facing it.
+  constexpr CAMPOSE kFacing = {2300 << 13, 0, 875 << 13, 16384 << 16, 0, 65536};
+  constexpr CAMPOSE kFacingOther = {-2300 << 13, 0, 875 << 13, -16384 << 16, 0, 65536};
+  std::vector<bool> digits[2];
+  int index = 0;
+  for (const CAMPOSE& pose : {kFacing, kFacingOther}) {
+    MATCHGLOBALS.shotclock = 6 * 3600;  // over the game clock: blank
+    const platform::Frame blank = Draw(pose, "clock_blank_" + std::to_string(index));
+    MATCHGLOBALS.shotclock = 17 * 60;
+    const platform::Frame shown = Draw(pose, "clock_17_" + std::to_string(index));
+    digits[index++] = Changed(blank, shown);
+  }
+  Stop();
+  int lit = 0, apart = 0;
+  for (size_t i = 0; i < digits[0].size(); ++i) {
+    lit += digits[0][i];
+    apart += digits[0][i] != digits[1][i];
+  }
+  EXPECT_GT(lit, 12) << "the far clock's 17 is seen";
+  EXPECT_LT(apart * 5, lit) << "both ends show the same 17, neither of them mirrored";
+}
+
+// With the boards' full reflections the baskets stand in the floor too.
+TEST_P(ArenaFrameTest, TheBasketsAreMirroredInTheFloorWithTheBoardsReflections) {
+  DETAILSVARS.crowddetail = 0;
+  DETAILSVARS.reflections = 1;
+  DETAILSVARS.additiveblending = 1;  // the floor's images are added to it
+  DETAILSVARS.refboard = 2;
+  Start("LL");
+  DETAILSVARS.refboard = 0;
+  const platform::Frame plain = Draw(kUpTheCourt, "basket_unreflected");
+  DETAILSVARS.refboard = 2;
+  const platform::Frame reflected = Draw(kUpTheCourt, "basket_reflected");
+  Stop();
+  const std::vector<bool> changed = Changed(plain, reflected);
+  // The far basket stands in the upper third of the picture; its image lies on the floor below.
+  int below = 0;
+  for (int y = plain.height / 3; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) below += changed[size_t(y) * plain.width + x];
+  EXPECT_GT(below, 50) << "the far basket's image in the floor";
 }
 
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);

@@ -311,14 +311,20 @@ Mesh Basket(const Look& look) {
              Painted(Box({-kClockHalf, clock_y, board_z - kClockDeep / 2},
                          {kClockHalf, clock_y + kClockHigh, board_z + kClockDeep / 2}),
                      look["clock"]));
+  // The face stands an inch proud of the box, or the two would fight for the same depth. It is
+  // laid from +x, as the renderer's mirrored view sees the court's side of the board: so it
+  // faces the court and its picture reads from left to right.
   AddSurface(ring, NewPart(ring, "shot"),
-             Painted(Panel({-kClockHalf + 2, clock_y + 2, board_z - kClockDeep / 2 - 1},
-                           {2 * kClockHalf - 4, 0, 0}, {0, kClockHigh - 4, 0}),
+             Painted(Panel({kClockHalf - 2, clock_y + 2, board_z - kClockDeep / 2 - kInch},
+                           {-(2 * kClockHalf - 4), 0, 0}, {0, kClockHigh - 4, 0}),
                      0xFFFFFFFF));
   mesh.pieces.push_back(ring);
   mesh.pieces.push_back(BoxPiece("hhnatrig", "orim",
                                  {-4 * kInch, rim_y - 3 * kInch, kRimZ + radius},
                                  {4 * kInch, rim_y + kInch, board_z}, look["rim"]));
+  // The pieces that the floor mirrors carry the second look that its fade darkens.
+  for (Piece& piece : mesh.pieces)
+    if (piece.name.size() > 3 && piece.name[3] == 'a') piece.second = piece.vertices;
   return mesh;
 }
 

@@ -15,6 +15,7 @@
 #include "game/input/input_service.h"
 #include "game/render/lights.h"
 #include "game/render/player/player_slots.h"
+#include "game/render/scene/scene_draw.h"
 #include "game/state/actor.h"
 #include "game/state/court.h"
 
@@ -329,6 +330,7 @@ int SEQ_StartScene(int anchor, const SCENE& scene, int actor) {
     g_scene.actors[i] = a ? std::optional<ACTOR>(*a) : std::nullopt;
   }
   g_cameraKeysSceneRunning = SEQ_IsRunning;
+  g_sceneRunning = SEQ_IsRunning;
   SaveLights();
   RENDER_SetupFrontEndLights();
   g_scene.on = true;

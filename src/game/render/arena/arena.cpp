@@ -325,6 +325,9 @@ void ARENA_Setup(bool indoor) {
     VECTOR3* box = g_arena.courtfloor->box;
     for (int corner = 5; corner < 8; ++corner) box[corner].y = box[4].y;
   }
+  // The floor's box decides what lies on it: out of view, so is all that it contains. On the
+  // outdoor court the floor is drawn first, on its own.
+  g_arena.playground = g_arena.courtfloor;
   ARENA_ContainInCourt(g_arena.stands);
   if (indoor) g_arena.floorquad = ARENA_MakeFloorPiece(g_arena.background);
 }

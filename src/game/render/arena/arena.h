@@ -19,6 +19,8 @@ void ARENA_ExpandPositions(MODELPIECE* piece);
 
 // The height up to which reflections show: 900 with the far reflections of the details, else 200.
 void ARENA_SetFadeHeight();
+// The same by another reflection detail: the baskets' and nets' follow the boards'.
+void ARENA_SetFadeHeight(int detail);
 float ARENA_FadeHeight();
 // Fills the reflected colours of every piece of the chain that has a reflected copy, darker the
 // higher the vertex; the software driver draws the copy half seen through, in flat colours.

@@ -100,7 +100,8 @@ FloorQuad g_floorQuad;
 
 }  // namespace
 
-void ARENA_SetFadeHeight() { g_fadeHeight = DETAILSVARS.refother == 2 ? kHighFade : kLowFade; }
+void ARENA_SetFadeHeight() { ARENA_SetFadeHeight(DETAILSVARS.refother); }
+void ARENA_SetFadeHeight(int detail) { g_fadeHeight = detail == 2 ? kHighFade : kLowFade; }
 float ARENA_FadeHeight() { return g_fadeHeight; }
 
 void ARENA_FadeReflections(MODELPIECE* chain) {

@@ -348,27 +348,9 @@ void DrawBallAt(const DrawnBall& drawn) {
   }
 }
 
-// A flat quad on the floor under a world point, offset by (dx, dz), in the shadow texture.
 void DrawShadowQuad(const VECTOR3& world, float dx, float dz, uint32_t colour) {
-  DTEX_Texture* texture = g_indicatorTextures.ballshadow;
-  const float x = world.x + dx, z = world.z + dz;
-  const VECTOR3 corners[4] = {{x - kShadowHalf, kShadowLift, z + kShadowHalf},
-                              {x + kShadowHalf, kShadowLift, z + kShadowHalf},
-                              {x + kShadowHalf, kShadowLift, z - kShadowHalf},
-                              {x - kShadowHalf, kShadowLift, z - kShadowHalf}};
-  BRAXELVERTEX quad[4];
-  for (int corner = 0; corner < 4; ++corner) {
-    const VECTOR3 seen = ToCamera(corners[corner]);
-    if (seen.z < kNearestPoint) return;
-    float sx, sy, sz, rhw;
-    GEOM_projectpoint(seen, &sx, &sy, &sz, &rhw, nullptr);
-    quad[corner] = {sx, sy, sz, rhw, colour, 0, 0, 0};
-  }
-  // Seen from below the floor a quad turns over; the shadow is seen from above only.
-  const float turn = (quad[1].x - quad[0].x) * (quad[2].y - quad[0].y) -
-                     (quad[1].y - quad[0].y) * (quad[2].x - quad[0].x);
-  if (turn == 0) return;
-  RENDER_DrawColourQuad(texture, quad, colour);
+  RENDER_DrawFloorSprite(g_indicatorTextures.ballshadow, {world.x + dx, 0, world.z + dz},
+                         kShadowHalf, colour);
 }
 
 bool CastsShadow(const KOVLIGHT& light) {
@@ -383,6 +365,28 @@ VECTOR3 WorldOf(const ACTOR& actor) {
 }
 
 }  // namespace
+
+void RENDER_DrawFloorSprite(DTEX_Texture* texture, const VECTOR3& world, float half,
+                            uint32_t colour) {
+  const float x = world.x, z = world.z;
+  const VECTOR3 corners[4] = {{x - half, kShadowLift, z + half},
+                              {x + half, kShadowLift, z + half},
+                              {x + half, kShadowLift, z - half},
+                              {x - half, kShadowLift, z - half}};
+  BRAXELVERTEX quad[4];
+  for (int corner = 0; corner < 4; ++corner) {
+    const VECTOR3 seen = ToCamera(corners[corner]);
+    if (seen.z < kNearestPoint) return;
+    float sx, sy, sz, rhw;
+    GEOM_projectpoint(seen, &sx, &sy, &sz, &rhw, nullptr);
+    quad[corner] = {sx, sy, sz, rhw, colour, 0, 0, 0};
+  }
+  // Seen from below the floor a quad turns over; a shadow is seen from above only.
+  const float turn = (quad[1].x - quad[0].x) * (quad[2].y - quad[0].y) -
+                     (quad[1].y - quad[0].y) * (quad[2].x - quad[0].x);
+  if (turn == 0) return;
+  RENDER_DrawColourQuad(texture, quad, colour);
+}
 
 // ---- Set-up ----
 

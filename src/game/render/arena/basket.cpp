@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/render/arena/arena.h"
 #include "game/render/effects/shake.h"
 #include "game/render/model/model.h"
 #include "game/render/model/model_draw.h"
@@ -95,8 +96,12 @@ void BASKET_Split() {
     if (slot == kBasketGlass) piece.flags |= model::kAntialias;
     g_basketSlots[slot] = g_basketSlots[slot + kBasketSlotsAnEnd] = &piece;
   }
-  // Each slot is drawn alone, with the end's matrix.
+  // Each slot is drawn alone, with the end's matrix; its image in the floor fades as the boards'.
   for (MODELPIECE& piece : model->pieces) piece.next = nullptr;
+  ARENA_SetFadeHeight(DETAILSVARS.refboard);
+  for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot)
+    if (g_basketSlots[slot]) ARENA_FadeReflections(g_basketSlots[slot]);
+  ARENA_SetFadeHeight();
   MODEL* historic = GAMESETUP.historicarena ? RENDINIT_Model(kSlotShotClocks) : nullptr;
   BASKET_SetupShotClock(historic ? historic->First() : g_basketSlots[kBasketRing]);
 }
@@ -105,12 +110,16 @@ void BASKET_UpdateMatrices() {
   const VIEW& view = View_Current();
   for (int end = 0; end < kEnds; ++end) {
     EndView& out = g_ends[end];
-    // The model stands at +z: mirrored across the court for the end there, turned half round
-    // for the other.
-    out.mirrored = end == 0 || GAMESETUP.courtflag;
+    // The model stands at +z: as it is for the end there, turned half round for the other. A
+    // mirror would show the shot clock's digits backwards; only the outdoor court, whose ends
+    // have pieces of their own and no clock, is drawn through one.
+    out.mirrored = GAMESETUP.courtflag != 0;
     out.matrix = view.matrix;
-    out.matrix.row[0] = out.matrix.row[0] * -1.0f;
-    if (!out.mirrored) out.matrix.row[2] = out.matrix.row[2] * -1.0f;
+    if (out.mirrored) out.matrix.row[0] = out.matrix.row[0] * -1.0f;
+    if (end == 1 && !out.mirrored) {
+      out.matrix.row[0] = out.matrix.row[0] * -1.0f;
+      out.matrix.row[2] = out.matrix.row[2] * -1.0f;
+    }
     out.translation = view.translation;
     out.raised = out.translation + VECTOR3{0, Shake_Displacement(end), 0} * view.matrix;
     for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/render/arena/arena.h"
 #include "game/render/arena/basket.h"
 #include "game/render/effects/shake.h"
 #include "game/render/lights.h"
@@ -174,6 +175,9 @@ void NET_Setup() {
       break;
     }
   }
+  ARENA_SetFadeHeight(DETAILSVARS.refboard);
+  ARENA_FadeReflections(g_netModel.piece);
+  ARENA_SetFadeHeight();
 }
 
 void NET_Free() {

@@ -7,6 +7,7 @@
 
 #include "game/base/text_table.h"
 #include "game/render/player/player_pose.h"
+#include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
@@ -234,7 +235,7 @@ void RENDER_DrawLabels() {
     if (!HoldsBall(*actor) && ControllerOf(*actor) == kNoController && !Followed(*actor)) continue;
     char text[64];
     const float top = mark.anchor[1] + static_cast<float>((DETAILSVARS.resolution == 2) + 11) * sy;
-    if (PLRMARK_LabelText(i, text, sizeof text)) {
+    if (!RENDER_SceneRunning() && PLRMARK_LabelText(i, text, sizeof text)) {
       if (!selected) {
         FONT_Select(kLabelFont);
         FONT_SetColour(0xFFFFFFFF);

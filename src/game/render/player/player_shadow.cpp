@@ -1,13 +1,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/render/arena/ball.h"
+#include "game/render/arena/basket.h"
+#include "game/render/arena/net.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/scene/scene_draw.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/textures/texture_table.h"
+#include "game/render/view.h"
 #include "game/state/actor.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "game/state/switches.h"
 #include "vaun/geom/clip.h"
 #include "vaun/geom/geom.h"
 #include "vaun/texture/render_state.h"
@@ -91,6 +98,15 @@ void DrawShadow(int slot, PLAYERMODEL* model, int mode, uint32_t colour) {
   DrawShadowModel(model, screen.data(), GEOM_orcodes != 0);
 }
 
+// A soft round shadow on the floor under the figure.
+void DrawBlob(const ACTOR& actor) {
+  constexpr float kBlobHalf = 80;
+  constexpr uint32_t kUnknownCard = 0x80000000;  // as the texture table reads the card's kind
+  const bool known = static_cast<uint32_t>(g_switches.cardkind) != kUnknownCard;
+  RENDER_DrawFloorSprite(g_indicatorTextures.playershadow, RENDER_PointOfPosition(actor.pos),
+                         kBlobHalf, known ? 0xFF000000u : 0x60000000u);
+}
+
 // The lights that throw the players' shadows: the arena's own sources and the lamps that shine.
 int GatherSources(ShadowSource (&sources)[kShadowSources]) {
   for (ShadowSource& source : sources) source = {};
@@ -106,6 +122,32 @@ int GatherSources(ShadowSource (&sources)[kShadowSources]) {
     ++n;
   }
   return n;
+}
+
+// The arena's items in the floor: the frames under the boards (every basket piece with the
+// boards' full reflections), the nets with those, and the courtside crews with the far ones. The
+// balls' images are drawn with the balls' own floor pass.
+void DrawReflectedItem(int item) {
+  const DETAILPRESET& d = DETAILSVARS;
+  if (item >= kItemFirstBasket && item < kItemFirstNet) {
+    const int slot = (item - kItemFirstBasket) % kBasketSlotsAnEnd;
+    if (d.refboard && (slot == kBasketFrame || d.refboard == 2))
+      BASKET_DrawPiece((item - kItemFirstBasket) / kBasketSlotsAnEnd, slot, 1);
+  } else if (item >= kItemFirstNet && item < kItemFirstRack) {
+    if (d.refboard == 2) NET_Draw(item - kItemFirstNet, 1);
+  } else if (item >= kItemFirstExtra && item < kSceneItems) {
+    const bool shown = GAMESETUP.threepoint ? d.refboard != 0 : d.crowddetail == 2 && d.refother;
+    MODELPIECE* piece = GAMESETUP.historicarena ? g_shotClockStands[item - kItemFirstExtra]
+                                                : g_courtsideCameras[item - kItemFirstExtra];
+    if (!shown || !piece) return;
+    const VIEW& view = View_Current();
+    MATRIX3 mirrored = view.matrix;
+    mirrored.row[1] = mirrored.row[1] * -1.0f;
+    GEOM_setrotation(&mirrored);
+    GEOM_settranslation(&view.translation);
+    MODEL_DrawEntry({.piece = piece, .reflection = true});
+    RENDER_LoadViewMatrix();
+  }
 }
 
 }  // namespace
@@ -207,7 +249,11 @@ void PLRREFL_DrawPass() {
     RENDER_SetState(kDepthBias, 512);
     RENDER_SetAlphaMode();
     RENDER_SetZ(0);
-    if ((item >= 0 && item < kPlayersOnCourt) || item == kRefereeObject) PLRREFL_DrawPlayer(item);
+    if ((item >= 0 && item < kPlayersOnCourt) || item == kRefereeObject) {
+      PLRREFL_DrawPlayer(item);
+    } else {
+      DrawReflectedItem(item);
+    }
   }
   DEFER_Flush();
   RENDER_SetZ(1);
@@ -235,7 +281,11 @@ void PLRSHADOW_DrawPass() {
   for (int slot = 0; slot < kSlots; ++slot) {
     PLAYERSLOT& player = g_playerSlots[slot];
     if (!OnCourt(player)) continue;
-    if (mode == 1) continue;  // the floor's blob under each figure is drawn with the balls' sprites
+    if (mode == 1) {
+      // Nothing marks a figure for its blob in play; a scene's figures all cast one.
+      if (RENDER_SceneRunning()) DrawBlob(*player.actor);
+      continue;
+    }
     PLAYERMODEL* model = mode == 2 ? g_playerModels.shadow.get() : g_playerModels.plainlow.get();
     RENDER_BindTexture(nullptr);
     RENDER_SetState(kCull, kCullNone);

@@ -15,7 +15,7 @@ constexpr int kCornerPieces = 4;
 struct ARENAMODELS {
   MODELPIECE* background;  // court, walls, roof
   MODELPIECE* stands;      // the crowd and the stands
-  MODELPIECE* playground;  // the outdoor court's model
+  MODELPIECE* playground;  // the court-floor piece, whose box holds what stands on the floor
   MODELPIECE* floorquad;   // drawn first, under everything; hardware only
   MODELPIECE* courtfloor;  // the court's floor piece
   MODELPIECE* apron;       // the software driver's background

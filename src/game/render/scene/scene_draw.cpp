@@ -1,7 +1,10 @@
 #include "game/render/scene/scene_draw.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
+#include <numeric>
 
 #include "game/render/arena/ball.h"
 #include "game/render/arena/basket.h"
@@ -251,11 +254,16 @@ void DrawLabels() {
   if (g_bInMatch && !g_scene.staged) RENDER_DrawLabels();
 }
 
-// The far basket first, and the glass of each after the rest of it.
+// The far basket first, and each basket's pieces far to near by their depth keys, so that a
+// driver without a depth buffer paints the ring over the upright behind the board.
 void DrawBaskets() {
   const int far_end = RENDER_CameraEye().z > 0 ? 1 : 0;
   for (int end : {far_end, 1 - far_end}) {
-    for (int slot = kBasketSlotsAnEnd - 1; slot >= 0; --slot) BASKET_DrawPiece(end, slot, 0);
+    std::array<int, kBasketSlotsAnEnd> slots;
+    std::iota(slots.begin(), slots.end(), 0);
+    const int32_t* keys = g_itemKeys + kItemFirstBasket + end * kBasketSlotsAnEnd;
+    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) { return keys[a] > keys[b]; });
+    for (int slot : slots) BASKET_DrawPiece(end, slot, 0);
   }
 }
 
@@ -272,7 +280,10 @@ void WalkMovingItems() {
 
 void DrawStandsSorted() {
   SetSortedDepth(kDepthAlways, false);
-  if (Outdoor()) MODEL_DrawChain(g_arena.playground, false);
+  if (Outdoor() && g_arena.playground) {
+    RENDER_LoadViewMatrix();
+    MODEL_DrawEntry({.piece = g_arena.playground});
+  }
   if (CrowdShown()) StateSort_DrawPass(kPassFloor);
   PlainStates();
   RENDER_PrepareCourt();

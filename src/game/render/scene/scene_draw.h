@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// Whether a scripted scene plays, as the scenes tell once they have started one: its figures
+// carry no labels and cast their blobs.
+inline int (*g_sceneRunning)() = nullptr;
+inline bool RENDER_SceneRunning() { return g_sceneRunning && g_sceneRunning() != 0; }
+
 // One viewport, through the current camera.
 void RENDER_DrawScene();
 void RENDER_DrawSceneBody();
