@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace braxd {
 namespace {
@@ -90,6 +91,7 @@ struct Rasteriser::Gradients {
 };
 
 void Rasteriser::SetTarget(const BRAXELLOCK& target) {
+  ClearDepth();
   target_ = {};
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   const size_t depths = static_cast<size_t>(target.width) * target.height + kLanes;
@@ -128,8 +130,16 @@ void Rasteriser::Clear(uint32_t colour) {
                 width * sizeof row[0]);
 
   if (!state.depth_buffer) return;
-  for (int y = bounds.top; y < bounds.bottom; ++y)
-    std::fill_n(target_.depth + y * target_.width + bounds.left, width, kFarthest);
+  if (depth_to_clear_ != bounds) ClearDepth();
+  depth_to_clear_ = bounds;
+}
+
+void Rasteriser::ClearDepth() {
+  const std::optional<ClipRect> bounds = std::exchange(depth_to_clear_, std::nullopt);
+  if (!bounds || !target_.depth) return;
+  for (int y = bounds->top; y < bounds->bottom; ++y)
+    std::fill_n(target_.depth + y * target_.width + bounds->left, bounds->right - bounds->left,
+                kFarthest);
 }
 
 void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
@@ -237,6 +247,7 @@ void Rasteriser::Fill(Shading shading, std::span<const Span> spans) {
   shading.test_depth = state.depth_buffer && state.depth_test != braxel::kDepthAlways;
   shading.write_depth = state.depth_buffer && state.depth_write;
   shading.pass_nearer_only = state.depth_test == braxel::kDepthLess;
+  if (shading.test_depth || shading.write_depth) ClearDepth();
 
   const Sampling sampling = !state.texture ? Sampling::kNone
                             : state.filter ? Sampling::kBilinear

@@ -1,6 +1,7 @@
 // The upper half of the rasteriser: turns triangles, lines and points into spans and planes.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "braxd/driver.h"
@@ -28,6 +29,7 @@ struct RenderState {
 // Edges; right and bottom are exclusive.
 struct ClipRect {
   int left, top, right, bottom;
+  bool operator==(const ClipRect&) const = default;
 };
 constexpr ClipRect kUnclipped = {0, 0, INT32_MAX, INT32_MAX};
 
@@ -56,10 +58,14 @@ class Rasteriser {
   ClipRect Bounds() const;
   Shading Shade(const BRAXELVERTEX* const (&corners)[3], const Gradients& gradients) const;
   void Fill(Shading shading, std::span<const Span> spans);
+  void ClearDepth();
 
   Instructions instructions_;
   Surface target_;
   std::vector<float> depth_;
+  // A cleared depth is filled in when something first tests or writes it, as many frames draw
+  // without it.
+  std::optional<ClipRect> depth_to_clear_;
   std::vector<Span> spans_;
 };
 

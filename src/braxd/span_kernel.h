@@ -69,6 +69,8 @@ inline Colours Dither(Colours colours, int x, int y, bool is555) {
               (eighths >> extra_green_bit)};
 }
 
+// Replacing pixels never reads the vertices' alpha, so `kWithAlpha` false leaves it 0.
+template <bool kWithAlpha = true>
 inline Colours VertexColours(const Shading& shading, Place place) {
   if (!shading.gouraud) return Colours::FromArgb(Words{} + shading.colour);
   const auto channel = [&](const Plane& plane) {
@@ -76,8 +78,9 @@ inline Colours VertexColours(const Shading& shading, Place place) {
     value = value > 0 ? value : 0;
     return Words(value < 255 ? value : 255);
   };
+  const Words alpha = kWithAlpha ? channel(shading.alpha) << 16 : Words{};
   return {Halves(channel(shading.red) << 16 | channel(shading.blue)),
-          Halves(channel(shading.alpha) << 16 | channel(shading.green))};
+          Halves(alpha | channel(shading.green))};
 }
 
 // The level on which a pixel covers the nearest to one texel: half the area's binary exponent.
@@ -100,6 +103,10 @@ inline Colours Sample(const MipLevel& level, Words u, Words v) {
   const Words index = row * uint32_t(level.pitch()) + column;
 
   if constexpr (kSampling == Sampling::kPoint) {
+    // A picture drawn one texel to a pixel reads eight texels side by side: one load takes them.
+    const Words first = Words{} + index[0];
+    if (!Any(Ints(index - first) != kLaneNumbers))
+      return Colours::FromArgb(Load<Words>(level.texels.data() + index[0]));
     return Colours::FromArgb(GatherPairs(level.texels.data(), index).left);
   } else {
     const Halves across = InBothHalves(u & 0xFF);
@@ -136,7 +143,7 @@ inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints cov
     if (!Any(covered)) return;
   }
 
-  Colours colours = VertexColours(shading, place);
+  Colours colours = VertexColours<kCombining != Combining::kReplace>(shading, place);
   Words alpha = Words{} + 255;
   if constexpr (kSampling != Sampling::kNone) {
     const auto& levels = shading.texture->levels();
@@ -144,17 +151,23 @@ inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints cov
     const Words u = Words(Truncate(place.On(shading.u) * eye_depth + 0.5f)) >> level;
     const Words v = Words(Truncate(place.On(shading.v) * eye_depth + 0.5f)) >> level;
     const Colours texels = Sample<kSampling>(levels[level], u, v);
-    colours = Modulate(texels, colours);
+    const bool white = !shading.gouraud && shading.colour == 0xFFFFFFFF;
+    colours = white ? texels : Modulate(texels, colours);
     alpha = texels.Alpha();
   }
   if constexpr (kCombining != Combining::kReplace) alpha = colours.Alpha();
   covered &= Ints(alpha) >= static_cast<int>(shading.least_alpha);
+  if (!Any(covered)) return;
 
-  const Words old_pixels = Widen(Load<Shorts>(pixels));
-  colours = Combine<kCombining>(colours, old_pixels, is555);
+  // Full alpha gives the colour itself, and eight such pixels need nothing of those beneath.
+  const bool opaque = kCombining == Combining::kReplace ||
+                      (kCombining == Combining::kAlpha && !Any(covered & (Ints(alpha) != 255)));
+  const bool whole = !Any(~covered);
+  const Words old_pixels = whole && opaque ? Words{} : Widen(Load<Shorts>(pixels));
+  if (!opaque) colours = Combine<kCombining>(colours, old_pixels, is555);
   if (shading.gouraud) colours = Dither(colours, place.column, place.row, is555);
   const Words new_pixels = ToPixels(colours, is555);
-  Store(pixels, Narrow(Select(covered, new_pixels, old_pixels)));
+  Store(pixels, Narrow(whole ? new_pixels : Select(covered, new_pixels, old_pixels)));
   if (shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
 

@@ -235,6 +235,58 @@ Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
   return history;
 }
 
+// A picture drawn one texel to a pixel, with eight solid texels to a run or a clear one among
+// them, and the same picture mirrored and drawn backwards: every way gives the same pixels.
+TEST(Rasteriser, AOneToOneCopyGivesThePixelsThatTexelsReadOneByOneGive) {
+  constexpr int kWidth = 32, kHeight = 4;
+  std::mt19937 random(11);
+  Pixels picture(kWidth * kHeight), mirrored(picture.size());
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint16_t& texel = picture[y * kWidth + x];
+      texel = y == 1 ? picture[x] : random() | 0xF000;
+      if (y == 1 && x % 8 == 7) texel &= 0x8FFF;  // the solid row again, but for one half-clear
+      if (y == 2 && x % 3 == 0) texel &= 0x0FFF;  // clear ones, which leave the page alone
+      if (y == 3) texel &= 0x7FFF;
+    }
+    std::reverse_copy(picture.begin() + y * kWidth, picture.begin() + (y + 1) * kWidth,
+                      mirrored.begin() + y * kWidth);
+  }
+  const auto draw = [&](const Pixels& texels, float left_u, float right_u, uint32_t colour,
+                        braxd::Rasteriser::Instructions instructions) {
+    braxd::Texture texture(kWidth, kHeight, TEXTURE_ARGB_4444, PALETTE_NONE, 0);
+    texture.Update(texels.data(), nullptr);
+    Pixels pixels(40 * 8);
+    std::ranges::generate(pixels, std::ref(random));
+    braxd::Rasteriser rasteriser(instructions);
+    rasteriser.SetTarget({pixels.data(), 40 * 2, TEXTURE_RGB_565, 40, 8});
+    rasteriser.state = {.texture = &texture, .blend = kBlendAlpha};
+    const BRAXELVERTEX corners[] = {
+        At(3, 2, colour, left_u, 0), At(3 + kWidth, 2, colour, right_u, 0),
+        At(3 + kWidth, 2 + kHeight, colour, right_u, 1), At(3, 2 + kHeight, colour, left_u, 1)};
+    rasteriser.Triangle(corners[0], corners[1], corners[2]);
+    rasteriser.Triangle(corners[0], corners[2], corners[3]);
+    return pixels;
+  };
+  for (const auto instructions :
+       {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+    for (const uint32_t colour : {kWhite, 0xFFC08040}) {
+      const auto seed = random();
+      random.seed(seed);
+      const Pixels forwards = draw(picture, 0, 1, colour, instructions);
+      random.seed(seed);
+      const Pixels backwards = draw(mirrored, 1, 0, colour, instructions);
+      EXPECT_TRUE(forwards == backwards) << std::hex << colour;
+      // A solid texel covers the page alike, whether its run holds a clearer one or not.
+      for (int x = 0; x < kWidth; ++x) {
+        if (x % 8 != 7) {
+          EXPECT_EQ(forwards[2 * 40 + 3 + x], forwards[3 * 40 + 3 + x]) << x;
+        }
+      }
+    }
+  }
+}
+
 TEST(Rasteriser, EveryProcessorDrawsTheSamePixelsWhateverTheVertices) {
   using Instructions = braxd::Rasteriser::Instructions;
   EXPECT_TRUE(DrawNoise(Instructions::kBest) == DrawNoise(Instructions::kPortable));
