@@ -70,10 +70,10 @@ class ArenaFrameTest : public DriverTest {
     DriverTest::TearDown();
   }
 
-  void Start(const char* arena) {
+  void Start(const char* arena, const char* home = "xx") {
     char code[3] = {arena[0], arena[1], 0};
     g_bInMatch = true;
-    RENDER_Init(false, code, "xx", "xx");
+    RENDER_Init(false, code, home, "xx");
     // As the match's start does once the renderer runs.
     TexMem_RegisterSlotTypes();
     DTEX_upload();
@@ -106,6 +106,20 @@ class ArenaFrameTest : public DriverTest {
     const platform::Frame frame = Draw(above ? kAbove : kBehindBaseline, name);
     Stop();
     return frame;
+  }
+
+  // Keeps a picture of a panel of the board, as it was last painted, when KOV_SHOTS asks.
+  void SavePanel(int panel, const std::string& name) {
+    const char* folder = std::getenv("KOV_SHOTS");
+    if (!folder) return;
+    std::vector<uint16_t> pixels(256 * 256);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const uint16_t p = SCOREBOARD_PanelPixel(panel, x, y);
+        pixels[y * 256 + x] = static_cast<uint16_t>((p & 0x7FE0) << 1 | (p & 0x1F));
+      }
+    SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", pixels.data(), 256,
+               256);
   }
 
   static constexpr CAMPOSE kAbove = {0, 0, 9000 << 13, 0, -16384 << 16, 65536};
@@ -171,15 +185,7 @@ TEST_P(ArenaFrameTest, TheScoreboardPaintsTheScoresAtTheirPlacesAndOnlyWhatChang
   EXPECT_EQ(SCOREBOARD_Paints().main, 1);
   EXPECT_EQ(SCOREBOARD_Paints().home, 1);
   EXPECT_EQ(SCOREBOARD_Paints().away, 1);
-  if (const char* folder = std::getenv("KOV_SHOTS")) {
-    std::vector<uint16_t> pixels(256 * 256);
-    for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x) {
-        const uint16_t p = SCOREBOARD_PanelPixel(kPanelMain, x, y);
-        pixels[y * 256 + x] = static_cast<uint16_t>((p & 0x7FE0) << 1 | (p & 0x1F));
-      }
-    SavePng565(std::string(folder) + "/panel_" + GetParam() + ".png", pixels.data(), 256, 256);
-  }
+  SavePanel(kPanelMain, "panel");
   // The away side is on the left, its one figure against the right edge of its box.
   EXPECT_GT(LitPixels(kPanelMain, 46, 114, 66, 140), 10);
   EXPECT_EQ(LitPixels(kPanelMain, 19, 114, 40, 140), 0);
@@ -208,6 +214,38 @@ int LitShotClock() {
       if ((pixel >> 10 & 31) > 26 && (pixel & 31) < 12) ++lit;
     }
   return lit;
+}
+
+// The board shows each side's crest beside its score and over its players; a side without a
+// file of its own shows none.
+TEST_P(ArenaFrameTest, TheScoreboardShowsTheHomeSidesCrestAndNoneForTheGenericSide) {
+  DETAILSVARS.jumbotron = 1;
+  const auto painted = [&](const char* home) {
+    Start("LL", home);
+    GAMESETUP.playhalted = 1;  // painted whatever the camera
+    SCOREBOARD_Update();
+    std::vector<uint16_t> pixels;
+    for (int panel : {kPanelMain, kPanelHome})
+      for (int y = 14; y < 78; ++y)
+        for (int x = 14; x < 256; ++x) pixels.push_back(SCOREBOARD_PanelPixel(panel, x, y));
+    SavePanel(kPanelMain, std::string("panel_main_") + home);
+    SavePanel(kPanelHome, std::string("panel_home_") + home);
+    Stop();
+    return pixels;
+  };
+  const std::vector<uint16_t> crest = painted("ll"), none = painted("xx");
+  const auto differing = [&](int panel, int x0, int x1) {
+    int count = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const size_t at = size_t(panel) * 64 * 242 + size_t(y) * 242 + size_t(x - 14);
+        count += crest[at] != none[at];
+      }
+    return count;
+  };
+  EXPECT_GT(differing(0, 185, 249), 1000) << "the home crest right of the board's clock";
+  EXPECT_EQ(differing(0, 14, 78), 0) << "the generic away side has none";
+  EXPECT_GT(differing(1, 14, 78), 1000) << "the home crest over its players";
 }
 
 TEST_P(ArenaFrameTest, TheShotClocksShowTheirSecondsAndGoBlankUnderTheGameClock) {

@@ -346,6 +346,7 @@ void BuildArenas() {
   add_court("xx", 0xFF7A1F1F, 0xFFE0C060);
   add_court("x1", 0xFF1F3F8A, 0xFFD8D8E0);
   for (ArchiveEntry& entry : UniformFiles()) courts.push_back(std::move(entry));
+  for (ArchiveEntry& entry : BoardCrestFiles()) courts.push_back(std::move(entry));
   WriteData("teamdata", "teamdata.viv", Archive(courts));
 
   const Bytes basket = WriteModel(ModelFromMesh(Basket(look)));

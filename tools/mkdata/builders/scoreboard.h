@@ -12,6 +12,9 @@ namespace mkdata {
 // "scorbord.bin", "scorbord.fsh" and the four ".ffn" fonts of the common archive.
 std::vector<ArchiveEntry> ScoreboardFiles();
 
+// Each team's "<code>cmn.fsh", whose "slog" is the crest that the board shows for its side.
+std::vector<ArchiveEntry> BoardCrestFiles();
+
 // Adds the glyphs "med0" to "med9", "med:", "med." and "med-" and the lamps "bpen" and "gpen".
 void AddScoreboardGlyphs(ShapeFile& common);
 
