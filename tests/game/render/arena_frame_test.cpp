@@ -8,6 +8,7 @@
 #include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
+#include "game/render/model/model.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
@@ -214,6 +215,25 @@ int LitShotClock() {
       if ((pixel >> 10 & 31) > 26 && (pixel & 31) < 12) ++lit;
     }
   return lit;
+}
+
+// The stand's padding is made pure blue and the frame light grey; the arena's palette paints the
+// padding in its own colour, and only an arena whose code begins "ll" paints the frame too.
+TEST_P(ArenaFrameTest, TheArenaPaintsTheBasketsPaddingAndOnlyTheLlArenaItsFrame) {
+  const auto colours = [&](const char* arena) {
+    Start(arena);
+    const uint32_t padding = g_basketSlots[kBasketBase]->VertexSet(0)[0].colour & 0xFFFFFF;
+    const uint32_t frame = g_basketSlots[kBasketFrame]->VertexSet(0)[0].colour & 0xFFFFFF;
+    Stop();
+    return std::pair{padding, frame};
+  };
+  const auto [ll_padding, ll_frame] = colours("LL");
+  const auto [lc_padding, lc_frame] = colours("LC");
+  EXPECT_NE(ll_padding, 0x0000FFu);
+  EXPECT_NE(lc_padding, 0x0000FFu);
+  EXPECT_NE(ll_padding, lc_padding) << "each arena its own";
+  EXPECT_NE(ll_frame, 0xE8E8E8u);
+  EXPECT_EQ(lc_frame, 0xE8E8E8u);
 }
 
 // The board shows each side's crest beside its score and over its players; a side without a

@@ -18,6 +18,7 @@
 #include "mkdata/builders/stands.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/model_file.h"
+#include "mkdata/formats/shape_file.h"
 #include "mkdata/league/teams.h"
 #include "mkdata/mesh/fields.h"
 #include "mkdata/mesh/shapes.h"
@@ -37,6 +38,7 @@ constexpr float kHalfWidth = kCourtHalfWidth * kUnitsPerCourtUnit;    // 1600
 constexpr float kRimZ = kRimX * kUnitsPerCourtUnit;
 constexpr float kBoardZ = kBackboardX * kUnitsPerCourtUnit;
 constexpr int kArcSteps = 48;
+constexpr uint32_t kArenaPadding = 0xFF0000FF;
 
 float Units(int32_t court_units) { return static_cast<float>(court_units) * kUnitsPerCourtUnit; }
 
@@ -243,8 +245,9 @@ Mesh Basket(const Look& look) {
   constexpr float kFrame = 2 * kInch;
   const float post_z = kHalfLength + 6 * kFoot;
   // The padded base off the court, the upright and the arm out to the board.
+  // The padding is pure blue, which each arena paints in its own colour.
   mesh.pieces.push_back(BoxPiece("aanafbar", "obbc", {-2 * kFoot, 0, post_z - kFoot},
-                                 {2 * kFoot, 4 * kFoot, post_z + 3 * kFoot}, look["padding"]));
+                                 {2 * kFoot, 4 * kFoot, post_z + 3 * kFoot}, kArenaPadding));
   mesh.pieces.push_back(BoxPiece("abnafbar", "obbc", {-kPost, 4 * kFoot, post_z - kPost},
                                  {kPost, top + kFoot, post_z + kPost}, look["steel"]));
   mesh.pieces.push_back(BoxPiece("acnafbar", "obbc", {-kPost, bottom + kFoot, board_z + kInch},
@@ -328,6 +331,19 @@ Mesh Basket(const Look& look) {
   return mesh;
 }
 
+// The arena's backboard pictures: "!PAL", whose five colours the game gives the basket's stand,
+// pure blue (the padding) the home colour and half blue a darker one, and in an arena whose code
+// begins "ll" the greys of the frame the trim colour.
+Bytes BackboardShapes(uint32_t home, uint32_t trim) {
+  const auto darker = [](uint32_t colour) {
+    const auto half = [&](int shift) { return (colour >> shift & 0xFF) / 2 << shift; };
+    return (colour & 0xFF000000u) | half(16) | half(8) | half(0);
+  };
+  const uint8_t index[] = {0};
+  const uint32_t colours[] = {home, darker(home), 0xFFFFFFFF, trim, darker(trim)};
+  return Pack(ShapeFile().AddEncoded("!PAL", IndexedShape(1, 1, index, colours)).Finish());
+}
+
 }  // namespace
 
 void BuildArenas() {
@@ -338,6 +354,7 @@ void BuildArenas() {
     // Drawn in this order without depth: what lies behind first.
     mesh.pieces = {Walls(look), Surround(look), Court(look, home, trim)};
     courts.push_back({code + "crt.bin", WriteModel(ModelFromMesh(mesh))});
+    courts.push_back({code + "bbd.fsh", BackboardShapes(home, trim)});
   };
   for (const Team& team : ReadTeams())
     if (team.row.location.STADIUM[0])

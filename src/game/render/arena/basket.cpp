@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "game/render/arena/arena.h"
 #include "game/render/effects/shake.h"
@@ -15,8 +17,11 @@
 #include "game/state/camera.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
 #include "game/state/replay.h"
 #include "vaun/geom/geom.h"
+#include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 
@@ -81,6 +86,65 @@ void BendBars(int end, int slot, int pass) {
   }
 }
 
+// The arena's own colours for the basket: the "!PAL" palette of its backboard pictures gives five.
+// Pure blue vertices of the stand take the first two (full and half blue); in the arenas whose
+// name begins "ll" the greys take the other three.
+constexpr int kSideBackboardShapes = 3;
+constexpr int kArenaColours = 5;
+
+bool ArenaColours(uint32_t (&colours)[kArenaColours]) {
+  const auto* file = static_cast<const SHAPEFILE*>(RENDINIT_SideBlock(kSideBackboardShapes));
+  SHAPE* shape = file ? SHAPE_findentry(file, "!PAL") : nullptr;
+  const SHAPE* palette = SHAPE_clut(shape);
+  constexpr size_t kEntryBytes = 4;
+  if (!palette || palette->width < kArenaColours ||
+      SHAPE_recordsize(palette) < sizeof(SHAPE) + kEntryBytes * palette->width)
+    return false;
+  std::memcpy(colours, palette->pixels(), sizeof colours);
+  return true;
+}
+
+uint32_t FixedColour(uint32_t colour, const uint32_t (&colours)[kArenaColours], bool greys) {
+  const uint32_t alpha = colour & 0xFF000000u;
+  const uint32_t red = colour >> 16 & 0xFF, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
+  const auto take = [&](int entry) { return alpha | (colours[entry] & 0xFFFFFF); };
+  if (red == 0 && green == 0) {
+    if (blue == 255) return take(0);
+    if (blue == 128) return take(1);
+    return colour;
+  }
+  if (!greys || red != green || green != blue) return colour;
+  return take(blue == 255 ? 2 : blue == 128 ? 4 : 3);
+}
+
+void FixColours(MODELPIECE& piece, const uint32_t (&colours)[kArenaColours], bool greys) {
+  BRAXELVERTEX* first = piece.VertexSet(0);
+  const int total = piece.VertexTotal();
+  for (MODELPART& part : piece.parts) {
+    if (part.tag[0] != 0 && std::strncmp(part.tag, "obbc", model::kTagBytes) != 0) continue;
+    for (const std::vector<int32_t>* list : {&part.triangles, &part.quads})
+      for (int32_t index : *list) {
+        if (index < 0 || index >= total) continue;
+        BRAXELVERTEX& vertex = first[index];
+        vertex.specular = 0;
+        vertex.colour = FixedColour(vertex.colour, colours, greys);
+        if (size_t(index) < piece.basecolours.size())
+          piece.basecolours[size_t(index)] =
+              FixedColour(piece.basecolours[size_t(index)], colours, greys);
+      }
+  }
+  if (piece.vertexsets > 1) std::copy_n(first, total, piece.VertexSet(1));
+}
+
+// The glass and the ring keep the colours that they were made with.
+void FixArenaColours() {
+  uint32_t colours[kArenaColours];
+  if (!ArenaColours(colours)) return;
+  const bool greys = strncasecmp(MATCHSETUP.arena_code, "ll", 2) == 0;
+  for (int slot = kBasketPole; slot < kBasketRing; ++slot)
+    if (MODELPIECE* piece = g_basketSlots[slot]) FixColours(*piece, colours, greys);
+}
+
 }  // namespace
 
 void BASKET_Split() {
@@ -98,6 +162,7 @@ void BASKET_Split() {
   }
   // Each slot is drawn alone, with the end's matrix; its image in the floor fades as the boards'.
   for (MODELPIECE& piece : model->pieces) piece.next = nullptr;
+  FixArenaColours();
   ARENA_SetFadeHeight(DETAILSVARS.refboard);
   for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot)
     if (g_basketSlots[slot]) ARENA_FadeReflections(g_basketSlots[slot]);
