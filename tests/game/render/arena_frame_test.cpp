@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,6 +124,10 @@ class ArenaFrameTest : public DriverTest {
                256);
   }
 
+  // The pixels that a reflection detail changes in the LL arena, drawn without it and with it.
+  std::vector<bool> WhatTheReflectionAdds(uint8_t DETAILPRESET::*detail, int on,
+                                          const CAMPOSE& pose, const std::string& name);
+
   static constexpr CAMPOSE kAbove = {0, 0, 9000 << 13, 0, -16384 << 16, 65536};
   static constexpr CAMPOSE kBehindBaseline = {-4600 << 13, 0,           1400 << 13,
                                               16384 << 16, -3000 << 16, 65536};
@@ -207,6 +212,13 @@ TEST_P(ArenaFrameTest, TheScoreboardPaintsTheScoresAtTheirPlacesAndOnlyWhatChang
   Stop();
 }
 
+// The pixels that differ between two frames.
+std::vector<bool> Changed(const platform::Frame& a, const platform::Frame& b) {
+  std::vector<bool> changed(a.pixels.size());
+  for (size_t i = 0; i < changed.size(); ++i) changed[i] = a.pixels[i] != b.pixels[i];
+  return changed;
+}
+
 int LitShotClock() {
   int lit = 0;
   for (int y = 0; y < 32; ++y)
@@ -215,6 +227,28 @@ int LitShotClock() {
       if ((pixel >> 10 & 31) > 26 && (pixel & 31) < 12) ++lit;
     }
   return lit;
+}
+
+std::vector<bool> ArenaFrameTest::WhatTheReflectionAdds(uint8_t DETAILPRESET::*detail, int on,
+                                                        const CAMPOSE& pose,
+                                                        const std::string& name) {
+  Start("LL");
+  DETAILSVARS.*detail = 0;
+  const platform::Frame plain = Draw(pose, name + "_unreflected");
+  DETAILSVARS.*detail = static_cast<uint8_t>(on);
+  const platform::Frame reflected = Draw(pose, name + "_reflected");
+  Stop();
+  return Changed(plain, reflected);
+}
+
+// With the far reflections the advertising boards stand in the floor too.
+TEST_P(ArenaFrameTest, TheBoardsAreMirroredInTheFloorWithTheFarReflections) {
+  DETAILSVARS.crowddetail = 1;
+  DETAILSVARS.reflections = 1;
+  DETAILSVARS.additiveblending = 1;
+  const std::vector<bool> changed =
+      WhatTheReflectionAdds(&DETAILPRESET::refother, 1, kBehindBaseline, "boards");
+  EXPECT_GT(std::count(changed.begin(), changed.end(), true), 200);
 }
 
 // The stand's padding is made pure blue and the frame light grey; the arena's palette paints the
@@ -307,13 +341,6 @@ TEST_P(ArenaFrameTest, ACameraUpTheCourtSeesTheScoreboardOverItsMiddle) {
   EXPECT_GT(amber, 30) << "the board's figures, high over centre court";
 }
 
-// The pixels that differ between two frames.
-std::vector<bool> Changed(const platform::Frame& a, const platform::Frame& b) {
-  std::vector<bool> changed(a.pixels.size());
-  for (size_t i = 0; i < changed.size(); ++i) changed[i] = a.pixels[i] != b.pixels[i];
-  return changed;
-}
-
 // Seen from behind either baseline, the far basket's clock must read the same: the ends are one
 // model turned half round, and a mirror in either would turn its digits back to front.
 TEST_P(ArenaFrameTest, BothEndsShotClocksReadTheRightWayRound) {
@@ -349,17 +376,12 @@ TEST_P(ArenaFrameTest, TheBasketsAreMirroredInTheFloorWithTheBoardsReflections) 
   DETAILSVARS.reflections = 1;
   DETAILSVARS.additiveblending = 1;  // the floor's images are added to it
   DETAILSVARS.refboard = 2;
-  Start("LL");
-  DETAILSVARS.refboard = 0;
-  const platform::Frame plain = Draw(kUpTheCourt, "basket_unreflected");
-  DETAILSVARS.refboard = 2;
-  const platform::Frame reflected = Draw(kUpTheCourt, "basket_reflected");
-  Stop();
-  const std::vector<bool> changed = Changed(plain, reflected);
+  const std::vector<bool> changed =
+      WhatTheReflectionAdds(&DETAILPRESET::refboard, 2, kUpTheCourt, "basket");
   // The far basket stands in the upper third of the picture; its image lies on the floor below.
   int below = 0;
-  for (int y = plain.height / 3; y < plain.height; ++y)
-    for (int x = 0; x < plain.width; ++x) below += changed[size_t(y) * plain.width + x];
+  for (int y = 480 / 3; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) below += changed[size_t(y) * 640 + x];
   EXPECT_GT(below, 50) << "the far basket's image in the floor";
 }
 

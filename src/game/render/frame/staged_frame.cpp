@@ -4,6 +4,8 @@
 
 #include "game/base/screen.h"
 #include "game/render/arena/basket.h"
+#include "game/render/arena/floor_reflections.h"
+#include "game/render/arena/net.h"
 #include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/effects/flares.h"
@@ -125,18 +127,45 @@ void StepPieces() {
   if (g_walk.part >= std::ssize(piece->parts)) NextPiece();
 }
 
-// The baskets' matrices and their mirror images are their own modules' steps.
+bool Outdoor() { return GAMESETUP.courtflag != 0; }
+
+// The frames under the boards in the floor, when the boards are reflected.
+void DrawBasketReflection(int end) {
+  if (!DETAILSVARS.refboard || Outdoor()) return;
+  RENDER_SetZ(1);
+  BASKET_DrawPiece(end, kBasketFrame, 1);
+}
+
+// What lies on the floor at one end: the boards' and the benches' images indoors, the baskets'
+// shadows outdoors.
+void DrawFloorImages(int end) {
+  if (Outdoor()) {
+    BASKET_DrawShadows(end);
+  } else if (end == 0) {
+    RENDER_DrawBoardReflections();
+  } else {
+    RENDER_DrawBenchReflections();
+  }
+  RENDER_SetZ(1);
+}
+
 void StepFixed() {
   switch (++g_walk.fixed) {
     case 1: DEFER_Flush(); break;
     case 2: SCOREBOARD_Update(); break;
-    case 3: BASKET_UpdateShotClock(); break;
+    case 3:
+      BASKET_UpdateShotClock();
+      NET_UpdateMatrices();
+      BASKET_UpdateMatrices();
+      break;
     case 4:
       g_walk.item = 0;
       SceneTree_Order();
       break;
+    case 5:
+    case 6: DrawBasketReflection(g_walk.fixed - 5); break;
     case 7:
-    case 8: RENDER_SetZ(1); break;
+    case 8: DrawFloorImages(g_walk.fixed - 7); break;
     default: break;
   }
   if (g_walk.fixed >= kFixedSteps) g_walk.phase = Phase::kItems;
@@ -157,8 +186,17 @@ void StepItems() {
     return;
   }
   int& id = g_drawOrder[g_walk.item++];
-  // Players, balls, racks, the nets and the basket pieces are left to their own modules here.
-  if (id >= kItemFirstExtra) DrawExtraItem(id);
+  // The players, the balls and the racks are not part of this picture. The outdoor court's
+  // baskets are pieces of its own model.
+  if (id >= kItemFirstExtra) {
+    DrawExtraItem(id);
+  } else if (id >= kItemFirstNet && id < kItemFirstRack) {
+    NET_Draw(id - kItemFirstNet, 0);
+  } else if (id >= kItemFirstBasket && id < kItemFirstNet && !Outdoor()) {
+    const int k = id - kItemFirstBasket;
+    BASKET_DrawPiece(k / kBasketSlotsAnEnd, k % kBasketSlotsAnEnd, 0);
+  }
+  RENDER_SetZ(1);
   id = kNoItem;
 }
 

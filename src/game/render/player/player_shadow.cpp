@@ -3,6 +3,7 @@
 
 #include "game/render/arena/ball.h"
 #include "game/render/arena/basket.h"
+#include "game/render/arena/floor_reflections.h"
 #include "game/render/arena/net.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
@@ -257,6 +258,8 @@ void PLRREFL_DrawPass() {
   }
   DEFER_Flush();
   RENDER_SetZ(1);
+  RENDER_DrawBoardReflections();
+  RENDER_DrawBenchReflections();
   RENDER_SetState(kBlend, kBlendOpaque);
   RENDER_SetState(kAdditive, 0);
   RENDER_SetState(kDepthBias, 0);
