@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
+#include "game/match/loop/match_loop.h"
 #include "game/state/felock.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
@@ -42,6 +45,9 @@ constexpr int kDragSteps = 4;
 int FramesToSettle() { return g_bSoftDriver ? 8 : 3; }
 
 std::atomic<int> g_frames = 0;
+// The screens that frames have shown, in turn, to tell how the game got where a script gave up.
+std::mutex g_screens_lock;
+std::vector<int> g_screens_seen;
 std::atomic<int> g_last_busy_frame = 0;
 std::atomic<const Function*> g_errand = nullptr;
 DWORD g_last_click = 0;
@@ -80,6 +86,9 @@ void OnFrame() {
                     !FE_IsInteractive() || AnyPanelMoves();
   if (busy) g_last_busy_frame = g_frames + 1;
   ++g_frames;
+  const int screen = SCREEN_GetCurrent();
+  const std::scoped_lock lock(g_screens_lock);
+  if (g_screens_seen.empty() || g_screens_seen.back() != screen) g_screens_seen.push_back(screen);
 }
 
 // FE_Init takes the hook away, so it is put back for every look.
@@ -160,7 +169,13 @@ void FinishClick() {
 }
 
 [[noreturn]] void GiveUp(const std::string& what) {
-  ADD_FAILURE() << "Gave up waiting for " << what << ", on screen " << SCREEN_GetCurrent();
+  std::string seen;
+  {
+    const std::scoped_lock lock(g_screens_lock);
+    for (const int screen : g_screens_seen) seen += " " + std::to_string(screen);
+  }
+  ADD_FAILURE() << "Gave up waiting for " << what << ", on screen " << SCREEN_GetCurrent()
+                << "; the screens shown were" << seen;
   Shot("gave_up");
   ExitProcess(EXIT_FAILURE);
 }
@@ -177,10 +192,18 @@ void FinishClick() {
 
 }  // namespace
 
+// Patience runs out only while the game stands still: a drawn match on a loaded machine takes
+// longer than its minutes, but each frame of it is a step on.
 void WaitUntil(const std::string& what, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  uint32_t match_frames = GAME_FramesDrawn();
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) GiveUp(what);
+    const auto now = std::chrono::steady_clock::now();
+    if (const uint32_t frames = GAME_FramesDrawn(); frames != match_frames) {
+      match_frames = frames;
+      deadline = now + kPatience;
+    }
+    if (now > deadline) GiveUp(what);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -1,6 +1,7 @@
 #include "game/match/loop/match_loop.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "game/animation/cameras/cameras.h"
 #include "game/animation/replay/replay.h"
@@ -62,11 +63,12 @@ struct Pass {
   bool pause = false;    // a user asked for the pause menu
   int paused_by = -1;
   bool drawn = false;  // a frame has been drawn since the match or a screen over it began
-  uint32_t frames = 0;
 };
 
 MatchTime match_time;
 Pass pass;
+// Read from other threads, to tell a match that goes on slowly from one that stands still.
+std::atomic<uint32_t> frames_drawn = 0;
 MatchInput last_input[kMatchUsers];
 
 bool MatchGoesOn() {
@@ -198,7 +200,7 @@ void DrawFrame() {
   pass.camera_ticks %= 2;
   Draw_GameFrame();
   pass.drawn = true;
-  ++pass.frames;
+  ++frames_drawn;
 }
 
 // What plays on between frames: the commentary's channels, the timed music clips, the tasks.
@@ -226,7 +228,7 @@ bool PlayScene() {
     CAM_UpdateAll(0, 0);
     Draw_GameFrame();
     pass.drawn = true;
-    ++pass.frames;
+    ++frames_drawn;
   }
   if (!SEQ_IsRunning()) MATCHGLOBALS.introstage = 0;
   return true;
@@ -256,11 +258,12 @@ void StartIntroduction() {
 
 }  // namespace
 
-uint32_t GAME_FramesDrawn() { return pass.frames; }
+uint32_t GAME_FramesDrawn() { return frames_drawn; }
 
 void GAME_RunMatch() {
   match_time.Start();
   pass = {};
+  frames_drawn = 0;
   shown_stop = -1;
   for (MatchInput& input : last_input) input = ~MatchInput{0};
   GAME_ResetAnimation();

@@ -17,7 +17,7 @@ void GAME_Enter();
 // over the suspended match. A finished match goes to the league.
 void GAME_RunMatch();
 
-// The frames drawn since the match that runs, or ran last, began.
+// The frames drawn since the match that runs, or ran last, began. Any thread.
 uint32_t GAME_FramesDrawn();
 
 // Frees what GAME_Enter loaded and marks the match as left.
