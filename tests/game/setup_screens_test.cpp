@@ -8,6 +8,7 @@
 #include "game/base/settings_file.h"
 #include "game/base/vpath.h"
 #include "game/driver/game_run.h"
+#include "game/frontend/controls/framework.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
@@ -21,6 +22,7 @@
 #include "game/state/details.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
+#include "layouts/credits.h"
 #include "layouts/gsetup.h"
 #include "layouts/options.h"
 #include "layouts/rules1.h"
@@ -639,5 +641,48 @@ TEST_P(EachLanguage, HasEveryTextOfTheSetUpScreens) {
 
 INSTANTIATE_TEST_SUITE_P(Each, EachLanguage,
                          testing::Values(kEnglish, kGerman, kFrench, kSpanish, kItalian));
+
+}  // namespace
+
+namespace {
+
+TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play({.language = language, .screen = kScreenCredits}, [language] {
+      using namespace layouts::credits;
+      const bool english = language == kEnglish;
+      const int start = RectOf(kRow1).top;
+      // The panel slides in, and its first slide opens with its captions.
+      const std::string first = english ? "The Match Ball" : "Der Spielball";
+      WaitUntil(first, [&first] { return TextOf(kCaption1) == first; });
+      EXPECT_EQ(TextOf(kCaption2),
+                english ? "Stitched, lit and spinning" : "Genäht, beleuchtet, in Drehung");
+      EXPECT_LT(RectOf(kRow1).top, start);
+      // Read between two steps of the roll.
+      const HWND first_row = WindowOf(kRow1), second_row = WindowOf(kRow2);
+      int first_y = 0, second_y = 0;
+      OnWindowThread([&] {
+        VOCT_GetWindowRect(first_row, nullptr, &first_y, nullptr, nullptr);
+        VOCT_GetWindowRect(second_row, nullptr, &second_y, nullptr, nullptr);
+      });
+      EXPECT_EQ(second_y - first_y, 75);
+      LetTimePass(12000);
+      Shot(english ? "credits" : "credits_german");
+      EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
+      if (english) {
+        // Every slide in turn, and after the last the first again.
+        for (const char* caption : {"Twenty-Nine Crests", "The Faces", "The Court", "The Controls",
+                                    "The Keyboard", "The Arenas", "The Emblem", "Rivals",
+                                    "The Stars", "The Trophy", "Kov Zuno 2000", "The Match Ball"}) {
+          WaitUntil(caption, [caption] { return TextOf(kCaption1) == caption; });
+          LetTimePass(300);  // until it has opened
+          Shot(std::string("credits_slide_") + caption);
+        }
+      }
+      Click(Toolbar(kToolbarNext));
+      WaitForScreen(kScreenGameSetup);
+    });
+  }
+}
 
 }  // namespace

@@ -49,3 +49,6 @@ void VIEWPLR_Enter();
 
 // One team's salaries: the players under contract, those it still pays, and the room under the cap.
 void MGRSTATE_Enter();
+
+// The people who made the game roll up the screen beside a show of twelve captioned slides.
+void CREDITS_Enter();

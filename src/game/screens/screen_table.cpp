@@ -34,6 +34,7 @@ constexpr Row kScreens[] = {
     {kScreenTitle, TITLE_Show},
     {kScreenGameSetup, GSETUP_Dispatch},
     {kScreenQuit, DEMOSLIDES_Show},
+    {kScreenCredits, CREDITS_Enter},
     {kScreenRules, RULES_Enter},
     {kScreenOptions, OPTIONS_Enter},
     {kScreenControllerSetup, CONTSET_Enter},

@@ -248,13 +248,15 @@ void LAYMAN_CreateAllLines(lminst* layout) {
 }
 
 HWND LAYMAN_CreateGenericArt(lminst* layout, int index, int frame,
-                             decltype(KOVGENARTDATA::notify) notify) {
+                             decltype(KOVGENARTDATA::notify) notify,
+                             decltype(KOVGENARTDATA::hover) hover) {
   const auto complete = [&](KOVGENARTDATA& art, const laymanobj& object) {
     const auto& attributes = object.attributes_as<ArtAttributes>();
     SetArt(art.art, attributes.shape);
     art.border_colour = attributes.border_colour;
     art.frame = frame;
     art.notify = notify;
+    art.hover = hover;
   };
   return Create(layout, index, LAYMANOBJ_GENERICART, VOCT_CreateGenericArt, complete);
 }

@@ -62,7 +62,8 @@ HWND LAYMAN_CreateDataGrid(lminst* layout, int object, int rows, int header_rows
 HWND LAYMAN_CreateLine(lminst* layout, int object);
 void LAYMAN_CreateAllLines(lminst* layout);
 HWND LAYMAN_CreateGenericArt(lminst* layout, int object, int frame,
-                             decltype(KOVGENARTDATA::notify) notify);
+                             decltype(KOVGENARTDATA::notify) notify,
+                             decltype(KOVGENARTDATA::hover) hover = nullptr);
 HWND LAYMAN_CreateProgress(lminst* layout, int object, int position, int minimum, int maximum,
                            int step);
 // `file` is in the folder "movies".
