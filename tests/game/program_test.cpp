@@ -24,6 +24,7 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
+#include "layouts/endgame.h"
 #include "layouts/eqscore.h"
 #include "layouts/gintro1on1.h"
 #include "layouts/gintro5on5.h"
@@ -345,6 +346,10 @@ TEST_P(InGameScreens, TheEndOfAPeriodShowsTheScoreAndGoesOnAndTheEndOfTheGameFol
     GoTo(kScreenEndGame);
     player::WaitForScreen(kScreenEndGame);
     player::Shot("endgame");
+    namespace end = layouts::endgame;
+    EXPECT_THAT(player::TextOf(end::kHomeScore), HasSubstr(std::to_string(TEAMRECS[0].score)));
+    EXPECT_THAT(player::TextOf(end::kAwayScore), HasSubstr(std::to_string(TEAMRECS[1].score)));
+    EXPECT_FALSE(player::TextOf(end::kHomeName).empty());
     EXPECT_FALSE(player::CanClick(player::Toolbar(kToolbarBack))) << "no player of the game yet";
   });
 }

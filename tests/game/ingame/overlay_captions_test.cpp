@@ -14,6 +14,7 @@
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/overlay/overlay_table.h"
 #include "game/state/actor.h"
+#include "game/state/commentary_stats.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/stat_line.h"
@@ -180,6 +181,33 @@ TEST_F(OverlayCaptionsTest, ATechnicalFoulsCallCountsThePlayersFouls) {
   EXPECT_STREQ(m->text, "Technical foul (4)");
   EXPECT_EQ(m->value, 5) << "the side that gets the ball";
   Draw(m, "technical");
+}
+
+// The season's column reads the league's figures that the match was set up with, by player id.
+TEST_F(OverlayCaptionsTest, ThePlayersSeasonPercentageComesFromTheLeaguesFigures) {
+  CommentaryStats season = {};
+  MATCHSETUP.home.players[2].PLAYERID = 4711;
+  season.player_ids[5] = 4711;
+  season.goals.players[5] = 9;
+  season.shots.players[5] = 20;
+  CommentaryStatBlocks.season = &season;
+  const auto season_column = [] {
+    OVERLAY_Show(53, 2, nullptr);
+    const std::string shown = Shown(53)->texts[1] + 40;
+    OVERLAY_Purge();
+    return shown;
+  };
+  EXPECT_EQ(season_column(), "") << "an exhibition keeps no season";
+  GAMESETUP.mode = kModeSeason;
+  EXPECT_EQ(season_column(), "45%");
+  season.player_ids[5] = 4712;
+  EXPECT_EQ(season_column(), "") << "a player without a line";
+  season.player_ids[5] = 4711;
+  season.shots.players[5] = 0;
+  EXPECT_EQ(season_column(), "0%") << "no attempts";
+  CommentaryStatBlocks.season = nullptr;
+  EXPECT_EQ(season_column(), "") << "no figures";
+  GAMESETUP.mode = kModeExhibition;
 }
 
 TEST_F(OverlayCaptionsTest, ASubstitutionNamesBothPlayersOfItsSide) {

@@ -6,6 +6,7 @@
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_measure.h"
+#include "game/ingame/overlay/overlay_meters.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "support/game_fixture.h"
@@ -134,6 +135,58 @@ TEST_F(OverlayClocksTest, TheShotClockShowsItsLastTenSecondsBelowTheGameClock) {
   GAMESETUP.shotclock = 0;
   OVERLAY_DrawShotClock(shot_);
   EXPECT_EQ(shot_->visible, 0);
+}
+
+// The shoot-out's meters fill a bar a point of their shooter, with his total under them.
+class OverlayMetersTest : public OverlayClocksTest {
+ protected:
+  static Overlay* Meter(int id) {
+    for (Overlay* m = OVERLAYSTATUS.head; m; m = m->next)
+      if (m->id == id) return m;
+    return nullptr;
+  }
+  // The bars' gold and amber down the middle of a meter's window.
+  static int Bars(const Overlay* m) {
+    EXPECT_TRUE(WINDOW_set(m->window));
+    int n = 0;
+    for (int y = 0; y < 212; ++y) {
+      const uint32_t p = GRAPH_getpixel(20, y);
+      n += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 120 && (p & 0xFF) < 120;
+    }
+    return n;
+  }
+};
+
+TEST_F(OverlayMetersTest, EachShooterHasAMeterInABottomCornerThatCountsHisRacks) {
+  OVERLAY_Shutdown();
+  for (const int shooters : {1, 2}) {
+    GAMESETUP.threepoint = static_cast<int16_t>(shooters);
+    OVERLAY_Init();
+    OVERLAY_InitShootout();
+    ASSERT_NE(OVERLAYMETERGRAPHICS.meter, nullptr);
+    MATCHGLOBALS.shootout[0] = {.player = 0, .score = {3, 4, 0}};
+    MATCHGLOBALS.shootout[1] = {.player = 1, .score = {1, 0, 0}};
+    Overlay* right = Meter(7);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(Meter(8) != nullptr, shooters == 2);
+    EXPECT_EQ(right->x, 638 - OVERLAYMETERGRAPHICS.meter->width);
+    EXPECT_EQ(right->y, 460 - OVERLAYMETERGRAPHICS.meter->height);
+    OVERLAY_DrawScoreMeter(right);
+    ASSERT_NE(right->window, nullptr);
+    // Alone he is the first shooter; of two, the meter at the right is the second's.
+    const int total = shooters == 1 ? 7 : 1;
+    EXPECT_EQ(std::string(right->text), std::to_string(total));
+    EXPECT_EQ(Bars(right), 5 * total) << "a bar of five rows a point";
+    Keep(right, ("meter_" + std::to_string(shooters) + ".png").c_str());
+    if (Overlay* left = Meter(8)) {
+      EXPECT_EQ(left->x, 2);
+      OVERLAY_DrawScoreMeter(left);
+      EXPECT_STREQ(left->text, "7");
+    }
+    OVERLAY_Shutdown();
+  }
+  GAMESETUP.threepoint = 0;
+  MATCHGLOBALS = {};
 }
 
 }  // namespace

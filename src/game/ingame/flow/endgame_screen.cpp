@@ -11,7 +11,9 @@
 #include "game/ingame/ingame_screens.h"
 #include "game/settings/game_options.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
 #include "game/state/messages.h"
+#include "game/state/team_record.h"
 #include "layouts/endgame.h"
 
 namespace {
@@ -36,6 +38,18 @@ int NextScreen(int choice);
 void OnMessage(HWND, UINT message, WPARAM wparam, LPARAM lparam);
 
 Screen g_screen({.name = "endgame", .on_message = OnMessage, .next_screen = NextScreen});
+
+InGameSide g_sides[2];  // home, away
+
+// The final score, the away side first as the broadcast gives it.
+void CreateScore() {
+  INGAME_FormatSide(MATCHSETUP.away_team, TEAMRECS[1], &g_sides[1]);
+  INGAME_FormatSide(MATCHSETUP.home_team, TEAMRECS[0], &g_sides[0]);
+  LAYMAN_CreateText(g_screen, kAwayName, g_sides[1].name);
+  LAYMAN_CreateText(g_screen, kAwayScore, g_sides[1].score);
+  LAYMAN_CreateText(g_screen, kHomeName, g_sides[0].name);
+  LAYMAN_CreateText(g_screen, kHomeScore, g_sides[0].score);
+}
 
 void ShowNextGame() {
   LAYMAN_SetText(g_screen, kNextGame, TEXT_Get(kNextGameTexts[GAMEOPT_Get(kOptionNextGame) != 0]));
@@ -92,6 +106,7 @@ void ENDGAME_Enter() {
   if (g_screen.IsBuilt()) return g_screen.Resume();
   g_screen.Load();
   LAYMAN_CreateBanner(g_screen, kTitle);
+  CreateScore();
   INGAME_CreateExits(g_screen, kExits, Clicked<OnButton>);
   if (GAMESETUP.mode == kModeMultiplayer) {
     LAYMAN_CreateText(g_screen, kNextGame, nullptr, 0, nullptr, Pressed<OnNextGame>);

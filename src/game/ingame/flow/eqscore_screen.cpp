@@ -6,9 +6,8 @@
 #include "game/base/text_table.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/frontend/screen_switch.h"
+#include "game/ingame/flow/in_game_menus.h"
 #include "game/ingame/ingame_screens.h"
-#include "game/league/tables/teams.h"
-#include "game/state/felock.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
@@ -27,10 +26,7 @@ constexpr const char* kPeriodEnds[] = {"TXT_END_OF_FIRST_QUARTER", "TXT_END_OF_F
                                        "TXT_END_OF_FIRST_HALF",    "TXT_END_OF_THIRD_QUARTER",
                                        "TXT_END_OF_SECOND_HALF",   "TXT_END_OF_GAME"};
 
-struct Side {
-  char city[kTextSize], name[kTextSize], score[8];
-};
-Side g_sides[2];
+InGameSide g_sides[2];
 char g_heading[kTextSize], g_period[kTextSize], g_location[kTextSize];
 
 // The commentators' lines of the screen: the final score, or the score after the period.
@@ -81,12 +77,8 @@ void FormatPeriod() {
 }
 
 void CreateSide(int city, int name, int score, const SETEAM& team, const TEAMREC& record,
-                Side& side) {
-  {
-    const ScopedLock lock(FELOCK);
-    se_teams_display_names(&team, side.city, side.name);
-  }
-  TEXT_Format(side.score, "%3d", record.score);
+                InGameSide& side) {
+  INGAME_FormatSide(team, record, &side);
   LAYMAN_CreateText(g_screen, city, side.city);
   LAYMAN_CreateText(g_screen, name, side.name);
   LAYMAN_CreateText(g_screen, score, side.score);

@@ -3,9 +3,14 @@
 #include <atomic>
 
 #include "game/audio/music.h"
+#include "game/base/format.h"
 #include "game/base/screen.h"
+#include "game/league/tables/teams.h"
+#include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
+#include "game/state/team_record.h"
+#include "vaun/core/threads/critsect.h"
 
 namespace {
 
@@ -14,6 +19,14 @@ constexpr int kFadeTicks = 50;
 std::atomic<int> g_menuTarget = kScreenResumeMatch;
 
 }  // namespace
+
+void INGAME_FormatSide(const SETEAM& team, const TEAMREC& record, InGameSide* side) {
+  {
+    const ScopedLock lock(FELOCK);
+    se_teams_display_names(&team, side->city, side->name);
+  }
+  TEXT_Format(side->score, "%3d", record.score);
+}
 
 void INGAME_CreateExits(const Screen& screen, std::span<const InGameExit> exits,
                         ButtonCallback notify) {

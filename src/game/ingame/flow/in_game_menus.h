@@ -6,6 +6,15 @@
 
 #include "game/frontend/screen/skeleton.h"
 
+struct SETEAM;
+struct TEAMREC;
+
+// A side as the screens over a match show it: the two lines of its name and its score ("%3d").
+struct InGameSide {
+  char city[100], name[100], score[8];
+};
+void INGAME_FormatSide(const SETEAM& team, const TEAMREC& record, InGameSide* side);
+
 // A choice that leaves for the screen of INGAME_SetMenuTarget.
 constexpr int kChoiceMenu = 1000;
 

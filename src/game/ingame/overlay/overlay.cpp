@@ -11,6 +11,7 @@
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_graphics.h"
 #include "game/ingame/overlay/overlay_measure.h"
+#include "game/ingame/overlay/overlay_meters.h"
 #include "game/ingame/overlay/overlay_percents.h"
 #include "game/ingame/overlay/overlay_table.h"
 #include "game/ingame/overlay/overlay_tiles.h"
@@ -328,7 +329,7 @@ void OVERLAY_Init() {
   OVERLAY_CachePercents();
   S.runthreshold = 6 + RAND_Below(8);
   OVERLAY_LoadClocks();
-  if (GAMESETUP.threepoint) return;
+  if (GAMESETUP.threepoint) return OVERLAY_LoadMeters();
   if (!GAMESETUP.practice) {
     for (int id : {0, 1, 2, 4}) AddPermanent(id);
     if (GAMESETUP.attractstate) AddPermanent(3);
@@ -516,5 +517,6 @@ void OVERLAY_Shutdown() {
   S.active = 0;
   OVERLAY_Clear();
   OVERLAY_FreeClocks();
+  OVERLAY_FreeMeters();
   OVERLAY_FreeGraphics();
 }

@@ -19,6 +19,7 @@
 #include "game/ingame/overlay/overlay_school.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
+#include "game/state/commentary_stats.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
@@ -359,6 +360,23 @@ void OVERLAY_DrawLineHeader(Overlay* m) {
   DrawPanel(m, {384, 390, 384, false}, headings, values);
 }
 
+namespace {
+
+// The league's figures of the players of the match: the playoffs' in the playoffs, else the
+// season's. Null when the match was set up without them.
+const CommentaryStats* SeasonFigures() {
+  return GAMEMODE_IsPlayoffs() ? CommentaryStatBlocks.playoffs : CommentaryStatBlocks.season;
+}
+
+// The line of a player in them, by his id; -1 when he has none.
+int SeasonLine(const CommentaryStats& figures, int player_id) {
+  for (int line = 0; line < kCommentaryPlayers; ++line)
+    if (figures.player_ids[line] == player_id) return line;
+  return -1;
+}
+
+}  // namespace
+
 void OVERLAY_InitPlayerStat(Overlay* m) {
   Columns columns = {};
   const int id = m->id;
@@ -427,13 +445,16 @@ void OVERLAY_InitPlayerStat(Overlay* m) {
   const int which = std::clamp(id - 52, 0, 2);
   columns = {{kTitles[which], GAMEMODE_IsPlayoffs() ? "GLOBALTXT_PLAYOFF" : "GLOBALTXT_SEASON",
               "GLOBALTXT_TONIGHT"}};
-  // The season's line is the league's, in the modes that keep one.
-  if (GAMEMODE_IsSeasonOrFranchise() || GAMEMODE_IsPlayoffs()) {
-    const PlayerCounters& season = record.stats;
-    const int made[] = {season.FTMADE, season.FGMADE, season.THREEPTMAD};
-    const int tried[] = {season.FTATTEMPTS, season.FGATTEMPTS, season.THREEPTATT};
-    if (tried[which] > 0)
-      TEXT_Format(columns.values[1], "%d%%", OVERLAY_Percent(made[which], tried[which]));
+  // The season's line is the league's, in the modes that keep one, as the match was set up with it.
+  if (const CommentaryStats* season = SeasonFigures();
+      season && (GAMEMODE_IsSeasonOrFranchise() || GAMEMODE_IsPlayoffs())) {
+    const int line = SeasonLine(*season, record.PLAYERID);
+    const CommentaryCounter* made[] = {&season->free_throws, &season->goals, &season->goals3};
+    const CommentaryCounter* tried[] = {&season->free_throw_attempts, &season->shots,
+                                        &season->shots3};
+    if (line >= 0)
+      TEXT_Format(columns.values[1], "%d%%",
+                  OVERLAY_Percent(made[which]->players[line], tried[which]->players[line]));
   }
   TEXT_Format(columns.values[2], "%d/%d", OVERLAY_GameValue(*player, kMade[which]),
               OVERLAY_GameValue(*player, kTried[which]));

@@ -5,6 +5,7 @@
 #include "game/ingame/overlay/overlay_cards.h"
 #include "game/ingame/overlay/overlay_clocks.h"
 #include "game/ingame/overlay/overlay_headline.h"
+#include "game/ingame/overlay/overlay_meters.h"
 #include "game/ingame/overlay/overlay_scorebar.h"
 #include "game/ingame/overlay/overlay_tiles.h"
 
@@ -65,7 +66,8 @@ OVERLAYROW OverlayMessageTable[kOverlayMessageCount] = {
   Tiled(-1, -1, OVERLAY_InitAimMeter, OVERLAY_DrawAimMeter),  // 4 the aiming meter
   Tiled(-1, -1, OVERLAY_InitShootoutClock, OVERLAY_DrawShootoutClock),  // 5, 6 the shoot-out
   Tiled(-1, -1, OVERLAY_InitShootoutClock, OVERLAY_DrawShootoutClock),  // clocks
-  Tiled(-1, -1), Tiled(-1, -1),         // 7, 8 the shoot-out score meters
+  Tiled(-1, -1, OVERLAY_InitScoreMeter, OVERLAY_DrawScoreMeter),  // 7, 8 the shoot-out score
+  Tiled(-1, -1, OVERLAY_InitScoreMeter, OVERLAY_DrawScoreMeter),  // meters
   Tiled(-1, -1),                        // 9 the shoot-out score to beat
   // 10-24 the team statistic panels; 10-13 have nothing to show
   TeamStat(), TeamStat(), TeamStat(), TeamStat(), TeamStat(), TeamStat(), TeamStat(), TeamStat(),

@@ -1,0 +1,149 @@
+// KOV_SHOTS=DIR keeps the pictures of a real match's broadcast overlay on each driver, frame after
+// frame as its captions slide in and out, and of the screens that its periods end with; without it
+// there is nothing to see and the test is skipped.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "game/base/screen.h"
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/create.h"
+#include "game/frontend/layout/objects.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/frontend/screen_switch.h"
+#include "game/frontend/transition.h"
+#include "game/ingame/overlay/overlay.h"
+#include "game/league/match/match_teams.h"
+#include "game/match/loop/loop_calls.h"
+#include "game/render/frame/game_frame.h"
+#include "game/state/felock.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "game/state/team_record.h"
+#include "platform/clock.h"
+#include "platform/window_messages.h"
+#include "support/scratch_drive.h"
+#include "vaun/core/threads/critsect.h"
+
+namespace {
+
+using namespace player;
+
+std::string Numbered(const std::string& what, int n) {
+  char name[96];
+  std::snprintf(name, sizeof name, "%s_%03d", what.c_str(), n);
+  return name;
+}
+
+// A plain screen stands in for game set-up: its one button starts the match.
+constexpr int kButton = 0;
+constexpr char kLayout[] =
+    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=440\nstyle=1\n"
+    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
+    "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
+lminst* g_layout;
+
+void EnterPlain() {
+  g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
+  LAYMAN_CreateButton(g_layout, kButton, nullptr, nullptr, [](KOVBUTTONDATA*, int code) {
+    if (code != BM_CLICK) return;
+    LAYMAN_DisableLayout(g_layout);
+    FE_StartTransitionOut(
+        [](intptr_t) {
+          LAYMAN_Free(g_layout);
+          SCREEN_Set(kScreenGameIntro);
+        },
+        0, kWipeOutToLeft, kLayoutScreen);
+  });
+  LAYMAN_DisableLayout(g_layout);
+  FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_layout); }, 0, kWipeInFromRight,
+                       kLayoutScreen);
+}
+
+// What the script asks of the match's game thread, run before the overlay's step of a frame.
+std::atomic<const std::function<void()>*> g_errand = nullptr;
+void (*g_startOverlay)() = nullptr;
+
+void OverlayStep() {
+  if (const auto* errand = g_errand.load()) {
+    (*errand)();
+    g_errand = nullptr;
+  }
+  OVERLAY_Update();
+}
+
+void StartOverlay() {
+  g_startOverlay();
+  Draw_SetOverlayStep(OverlayStep);
+}
+
+void InTheMatch(const std::function<void()>& errand) {
+  g_errand = &errand;
+  WaitUntil("a frame of the match", [] { return g_errand == nullptr; });
+}
+
+// Captions over the match: each asked for, then its slide in, its hold and its slide out.
+void SeeCaptions() {
+  struct Caption {
+    const char* name;
+    int id, value;
+    const char* text;
+  };
+  static constexpr Caption kCaptions[] = {
+      {"score", 33, -1, nullptr},   {"arena", 31, -1, nullptr},    {"fouls", 28, 6, nullptr},
+      {"points", 50, 2, nullptr},   {"rebounds", 16, -1, nullptr}, {"headline", 36, -1, "Baseline"},
+      {"call", 37, 2, "Travelling"}};
+  for (const Caption& caption : kCaptions) {
+    InTheMatch([&] { OVERLAY_Show(caption.id, caption.value, caption.text); });
+    for (int n = 0; n < 12; ++n) {
+      Shot(Numbered(std::string("caption_") + caption.name, n));
+      LetTimePass(200);
+    }
+    InTheMatch([] { OVERLAY_Purge(); });
+  }
+}
+
+using OverlayLook = WithEachDriver;
+
+TEST_P(OverlayLook, CaptionsClocksAndTheScreensOverAMatch) {
+  if (!std::getenv("KOV_SHOTS")) GTEST_SKIP() << "KOV_SHOTS is not set";
+  InstallGame();
+  WriteScratchFile("demo/layouts/plain.lay", kLayout);
+  const Start start{
+      .driver = GetParam(), .clock_speed = 1, .prepare = [] {
+        SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
+        for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
+          SCREEN_SetEntry(over, nullptr);
+      }};
+  Play(start, [] {
+    OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+    });
+    OnGameThread([] {
+      g_startOverlay = GAME_LoopCalls().overlay_init;
+      GAME_LoopCalls().overlay_init = StartOverlay;
+    });
+    Click(kButton);
+    WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 60 * 3; });
+    SeeCaptions();
+    platform::SetClockSpeed(16);
+    // The ends of the first two periods, and half time.
+    int shown = 0;
+    while (shown != kScreenHalftime) {
+      WaitUntil("the end of a period", [&] {
+        shown = SCREEN_GetCurrent();
+        return shown == kScreenEqualScore || shown == kScreenQuickStats || shown == kScreenHalftime;
+      });
+      WaitForScreen(shown);
+      Shot(Numbered("over_the_match", shown));
+      if (shown != kScreenHalftime) Click(Toolbar(kToolbarNext));
+    }
+  });
+}
+
+PLAY_WITH_EACH_DRIVER(OverlayLook);
+
+}  // namespace
