@@ -124,10 +124,13 @@ class ArenaFrameTest : public DriverTest {
                256);
   }
 
-  // The pixels that a reflection detail changes in the LL arena, drawn without it and with it.
+  // The pixels that a detail of the glass or the floor changes in the LL arena, drawn without it
+  // and with it.
   std::vector<bool> WhatTheReflectionAdds(uint8_t DETAILPRESET::*detail, int on,
                                           const CAMPOSE& pose, const std::string& name);
 
+  // On the court before the board at +z, looking at it.
+  static constexpr CAMPOSE kBeforeTheBoard = {1800 << 13, 0, 700 << 13, 16384 << 16, 0, 65536};
   static constexpr CAMPOSE kAbove = {0, 0, 9000 << 13, 0, -16384 << 16, 65536};
   static constexpr CAMPOSE kBehindBaseline = {-4600 << 13, 0,           1400 << 13,
                                               16384 << 16, -3000 << 16, 65536};
@@ -249,6 +252,18 @@ TEST_P(ArenaFrameTest, TheBoardsAreMirroredInTheFloorWithTheFarReflections) {
   const std::vector<bool> changed =
       WhatTheReflectionAdds(&DETAILPRESET::refother, 1, kBehindBaseline, "boards");
   EXPECT_GT(std::count(changed.begin(), changed.end(), true), 200);
+}
+
+// The glass glints where the card can blend: the glare over the board. The software driver
+// draws the glass itself opaque, over its glint.
+TEST_P(ArenaFrameTest, TheGlassGlintsWithItsDetailOn) {
+  if (std::string(GetParam()) == "rastsz") GTEST_SKIP() << "the glass hides its glint";
+  DETAILSVARS.crowddetail = 0;
+  DETAILSVARS.blending = 1;
+  DETAILSVARS.additiveblending = 1;
+  const std::vector<bool> changed =
+      WhatTheReflectionAdds(&DETAILPRESET::glassreflect, 1, kBeforeTheBoard, "glint");
+  EXPECT_GT(std::count(changed.begin(), changed.end(), true), 100);
 }
 
 // The stand's padding is made pure blue and the frame light grey; the arena's palette paints the

@@ -14,6 +14,7 @@
 #include "game/render/effects/uvanim.h"
 #include "game/render/model/model.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/state/camera.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/replay.h"
@@ -219,6 +220,36 @@ TEST_F(EffectsTest, RangesStayBelowTheirLimitAndCoverItAndOneSeedGivesOneSequenc
 }
 
 // Intensity floor(sqrt(196 - r^2)) * 31 / 14, in red and blue and twice in green.
+// The flash is brightest where the board throws the camera's roof light, or its mirror image in x,
+// straight into the camera, and nothing more than three degrees off.
+TEST(GlassGlint, FlashesOnlyNearTheLightsMirrorImage) {
+  const auto unit = [](VECTOR3 v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return VECTOR3{v.x / length, v.y / length, v.z / length};
+  };
+  const VECTOR3 press = unit({0.899f, 0.239f, 0.365f});
+  const VECTOR3 follow = unit({0.267f, 0.368f, 0.891f});
+  const struct {
+    VECTOR3 eye;
+    int camera;
+    float flash;
+  } kCases[] = {
+      {press, kCameraPress, 1},
+      {{-press.x, press.y, press.z}, kCameraPress, 1},
+      {{-press.x, -press.y, -press.z}, kCameraPress, 1},  // the dot product is taken as it stands
+      {follow, kCameraFollow, 1},
+      {follow, kCameraPress, 0},
+      {unit({0.899f, 0.30f, 0.365f}), kCameraPress, 0},  // about four degrees off
+      {unit({0.425f, 0.101f, 0.899f}), 99, 1},           // any other camera
+  };
+  for (const auto& c : kCases)
+    EXPECT_NEAR(BASKET_GlintFlash(c.eye, c.camera), c.flash, 1e-3)
+        << c.eye.x << " " << c.eye.y << " " << c.eye.z << " camera " << c.camera;
+  const float partway = BASKET_GlintFlash(unit({0.899f, 0.25f, 0.365f}), kCameraPress);
+  EXPECT_GT(partway, 0);
+  EXPECT_LT(partway, 1);
+}
+
 TEST(SphereTexture, IsADomeOfGreyBrightestInItsMiddle) {
   struct Case {
     int x, y, intensity;

@@ -9,16 +9,17 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/state/court.h"
+#include "mkdata/builders/backboard.h"
 #include "mkdata/builders/balls.h"
 #include "mkdata/builders/looks.h"
 #include "mkdata/builders/scoreboard.h"
 #include "mkdata/builders/stands.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/model_file.h"
-#include "mkdata/formats/shape_file.h"
 #include "mkdata/league/teams.h"
 #include "mkdata/mesh/fields.h"
 #include "mkdata/mesh/shapes.h"
@@ -278,6 +279,16 @@ Mesh Basket(const Look& look) {
              Painted(Box({-half, bottom, board_z}, {half, top, board_z + kInch / 2}),
                      (look["glass"] & 0xFFFFFF) | 0x60000000u));
   mesh.pieces.push_back(glass);
+  // Its glint, just before it: the glare picture and the flash, each laid from +x so that they
+  // face the court, in the colours that a card without blending keeps: a dim glare, no flash.
+  Piece glint{.name = "special"};
+  for (const auto& [tag, lift, colour] :
+       {std::tuple{"emap", 1.0f, 0xFF404040u}, std::tuple{"aglw", 2.0f, 0x00FFFFFFu}})
+    AddSurface(
+        glint, NewPart(glint, tag),
+        Painted(Panel({half, bottom, board_z - lift}, {-2 * half, 0, 0}, {0, top - bottom, 0}),
+                colour));
+  mesh.pieces.push_back(glint);
   // The ring, and the plate that holds it to the board.
   const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
   Piece ring{.name = "ffnathre"};
@@ -329,19 +340,6 @@ Mesh Basket(const Look& look) {
   for (Piece& piece : mesh.pieces)
     if (piece.name.size() > 3 && piece.name[3] == 'a') piece.second = piece.vertices;
   return mesh;
-}
-
-// The arena's backboard pictures: "!PAL", whose five colours the game gives the basket's stand,
-// pure blue (the padding) the home colour and half blue a darker one, and in an arena whose code
-// begins "ll" the greys of the frame the trim colour.
-Bytes BackboardShapes(uint32_t home, uint32_t trim) {
-  const auto darker = [](uint32_t colour) {
-    const auto half = [&](int shift) { return (colour >> shift & 0xFF) / 2 << shift; };
-    return (colour & 0xFF000000u) | half(16) | half(8) | half(0);
-  };
-  const uint8_t index[] = {0};
-  const uint32_t colours[] = {home, darker(home), 0xFFFFFFFF, trim, darker(trim)};
-  return Pack(ShapeFile().AddEncoded("!PAL", IndexedShape(1, 1, index, colours)).Finish());
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "game/render/model/model.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
 #include "game/render/startup/resources.h"
+#include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
 #include "game/state/camera.h"
 #include "game/state/details.h"
@@ -22,6 +24,7 @@
 #include "vaun/geom/geom.h"
 #include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/texture/render_state.h"
 
 namespace {
 
@@ -145,6 +148,43 @@ void FixArenaColours() {
     if (MODELPIECE* piece = g_basketSlots[slot]) FixColours(*piece, colours, greys);
 }
 
+// The piece that lies over the glass and makes its glint, with the glare part's own texture
+// coordinates, which the glint's box is laid over.
+struct Glint {
+  MODELPIECE* piece = nullptr;
+  std::vector<float> u, v;
+};
+Glint g_glint;
+
+void FindGlint(MODEL& model) {
+  g_glint = {};
+  for (MODELPIECE& piece : model.pieces) {
+    if (strncasecmp(piece.name, "special", model::kNameBytes) != 0) continue;
+    if (g_bSoftDriver) piece.flags |= model::kExactDepth;
+    // The glare adds to what lies behind the glass; the flash is blended.
+    for (MODELPART& part : piece.parts) {
+      if (std::strncmp(part.tag, "emap", model::kTagBytes) == 0) {
+        part.flags |= model::kLightPiece;
+      } else {
+        part.flags &= ~model::kLightPiece;
+      }
+    }
+    g_glint.piece = &piece;
+    const BRAXELVERTEX* vertices = piece.VertexSet(0);
+    for (int i = 0; i < piece.VertexTotal(); ++i) {
+      g_glint.u.push_back(vertices[i].u);
+      g_glint.v.push_back(vertices[i].v);
+    }
+    return;
+  }
+}
+
+void DrawEntry(MODELPIECE* piece, int pass, bool mirrored) {
+  MODEL_DrawEntry({.piece = piece,
+                   .reflection = pass == 1,
+                   .cull = mirrored ? kCullAlwaysReversed : kCullAlwaysNormal});
+}
+
 }  // namespace
 
 void BASKET_Split() {
@@ -162,6 +202,9 @@ void BASKET_Split() {
   }
   // Each slot is drawn alone, with the end's matrix; its image in the floor fades as the boards'.
   for (MODELPIECE& piece : model->pieces) piece.next = nullptr;
+  TEXTURES_AssignModel(
+      model, static_cast<const SHAPEFILE*>(RENDINIT_SideBlock(kSideBackboardShapes)), nullptr);
+  FindGlint(*model);
   FixArenaColours();
   ARENA_SetFadeHeight(DETAILSVARS.refboard);
   for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot)
@@ -212,9 +255,14 @@ void BASKET_DrawPiece(int end, int slot, int pass) {
   }
   GEOM_setrotation(&matrix);
   GEOM_settranslation(&translation);
-  MODEL_DrawEntry({.piece = piece,
-                   .reflection = pass == 1,
-                   .cull = mirrored ? kCullAlwaysReversed : kCullAlwaysNormal});
+  // The glint over the glass, where the sorted drawing leaves it to its own pass; that pass draws
+  // nothing else.
+  if (slot == kBasketGlass && g_glint.piece && DETAILSVARS.glassreflect &&
+      (!StateSort_IsOn() || pass == 2)) {
+    BASKET_PrepareGlint(*g_glint.piece, end, g_glint.u, g_glint.v);
+    if (pass != 1) DrawEntry(g_glint.piece, pass, mirrored);
+  }
+  if (pass != 2 || slot != kBasketGlass) DrawEntry(piece, pass, mirrored);
   DEFER_Flush();
   RENDER_LoadViewMatrix();
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "vaun/geom/vector.h"
 
 struct MODELPIECE;
 
@@ -38,5 +41,12 @@ int BASKET_ShotClockValue();
 uint16_t BASKET_ShotClockPixel(int x, int y);
 
 // Draws one slot of one end (0 at +z, 1 at -z). Pass 0 is the normal draw, 1 the floor's
-// reflection.
+// reflection, 2 only the glass's glint.
 void BASKET_DrawPiece(int end, int slot, int pass);
+
+// The glint of the glass: how bright the flash is (0 to 1) for a camera of that id seeing the
+// board in that direction (a unit vector from the board to the eye); and the colours and the
+// glare box of the glint piece for the current camera, from the glare part's own coordinates.
+float BASKET_GlintFlash(const VECTOR3& toward_eye, int camera);
+void BASKET_PrepareGlint(MODELPIECE& piece, int end, std::span<const float> base_u,
+                         std::span<const float> base_v);

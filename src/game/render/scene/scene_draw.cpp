@@ -298,6 +298,7 @@ void DrawStandsSorted() {
   SetSortedDepth(kDepthLessOrEqual, true);
   DrawExtras();
   RENDER_SetState(kDepthWrite, 0);
+  for (int end = 0; end < 2; ++end) BASKET_DrawPiece(end, kBasketGlass, 2);
   if (CrowdShown()) StateSort_DrawPass(kPassAdded);
   PlainStates();
   RENDER_SetState(kDepthBuffer, 0);
