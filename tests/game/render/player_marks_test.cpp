@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/render/player/player_marks.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/view.h"
 #include "game/state/actor.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/stat_line.h"
 #include "game/state/user_record.h"
+#include "vaun/geom/camera.h"
+#include "vaun/geom/geom.h"
 
 namespace {
 
@@ -80,6 +85,36 @@ TEST_F(PlayerLabelTest, TheSettingChoosesNameNumberOrUserAndAHiddenSlotHasNone) 
   DETAILSVARS.star_ids = 2;
   actor_.slot = plrmarks::kFirstHiddenSlot;
   EXPECT_EQ(Label(), "(none)");
+}
+
+// The label hangs over the player where he stands: a camera that looks at him from any side
+// sees his label straight above his feet.
+TEST_F(PlayerLabelTest, TheLabelStandsAboveThePlayersFeetFromEverySide) {
+  CAMERA_setfov(0, 0, 640, 480, 1, 100000, kNormalFieldOfView / 720);
+  actor_.renderpos[0] = 40 << 8;
+  actor_.renderpos[1] = 25 << 8;
+  for (const double heading : {0.0, 0.25, 0.5, 0.75, 0.1}) {
+    // 60 court units back from him along the heading, 20 up, looking down a little.
+    const double turn = heading * 2 * M_PI;
+    CAMREC camera{};
+    camera.pose = {static_cast<int32_t>((40 - 60 * std::sin(turn)) * 65536),
+                   static_cast<int32_t>((25 - 60 * std::cos(turn)) * 65536),
+                   20 << 16,
+                   static_cast<int32_t>(static_cast<uint32_t>(heading * 65536) << 16),
+                   static_cast<int32_t>(-0.03 * 65536) << 16,
+                   1 << 16};
+    CAM_ExportView(&camera);
+    RENDER_DrawIndicators();
+    const PLAYERMARK& mark = g_playerMarks[3];
+    ASSERT_NE(mark.anchor[0], plrmarks::kNoAnchor) << heading;
+    float feet_x, feet_y;
+    const VECTOR3 feet = RENDER_PointOfPosition(actor_.renderpos) * View_Current().matrix +
+                         View_Current().translation;
+    GEOM_projectpoint(feet, &feet_x, &feet_y, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(mark.anchor[0], 320, 2) << heading;
+    EXPECT_NEAR(feet_x, 320, 2) << heading;
+    EXPECT_LT(mark.anchor[1], feet_y - 20) << heading;
+  }
 }
 
 }  // namespace

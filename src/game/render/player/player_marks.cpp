@@ -8,6 +8,7 @@
 #include "game/base/text_table.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/scene/scene_draw.h"
+#include "game/render/scene/scene_tree.h"
 #include "game/render/target.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
@@ -76,10 +77,11 @@ bool Followed(const ACTOR& actor) {
 }
 
 // Into the camera's space: the floor point of a court position, and `up` above it.
+// A point beside the player's feet, in the renderer's axes, as the eye sees it.
 VECTOR3 ViewPoint(const ACTOR& actor, float x, float z, float up) {
   const VIEW& view = View_Current();
-  const VECTOR3 world = {static_cast<float>(actor.renderpos[0] >> 5) + x, up,
-                         static_cast<float>(actor.renderpos[1] >> 5) + z};
+  const int32_t feet[3] = {actor.renderpos[0], actor.renderpos[1], 0};
+  const VECTOR3 world = RENDER_PointOfPosition(feet) + VECTOR3{x, up, z};
   return world * view.matrix + view.translation;
 }
 
