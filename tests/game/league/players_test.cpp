@@ -289,6 +289,38 @@ TEST_F(Saves, ADamagedDefaultLeagueLeavesTheGameALeagueToStartWith) {
   platform::SetMessageBoxHook(nullptr);
 }
 
+// The tables that came with the game and that no save holds are whole at every start: a damaged
+// one is named and comes back as it was shipped.
+TEST_F(Saves, ADamagedShippedTableIsReplacedAtTheStart) {
+  static std::vector<std::string> boxes;
+  platform::SetMessageBoxHook([](const char* text, const char*, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  Shrink();
+  ASSERT_TRUE(se_save_league(0, kSaveDefault));
+  const std::vector<int> roster = RosterIds(0);
+  se_exit();
+  const std::string shipped = ReadScratchText("demo/origdb/INJURY.DBF");
+  const std::string working = ReadScratchText("demo/dbdata/INJURY.DBF");
+  WriteScratchFile("demo/dbdata/INJURY.DBF", working.substr(0, working.size() - 7));
+  WriteScratchFile("demo/dbdata/PLAYSTAT.DBF", "damaged");
+
+  EXPECT_TRUE(se_load_league(0, kSaveDefault));
+  ASSERT_TRUE(engine.started);
+  EXPECT_EQ(RosterIds(0), roster);
+  EXPECT_EQ(ReadScratchText("demo/dbdata/INJURY.DBF"), shipped);
+  ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+  EXPECT_THAT(boxes[0], testing::HasSubstr("INJURY.DBF"));
+  EXPECT_THAT(boxes[1], testing::HasSubstr("PLAYSTAT.DBF"));
+
+  boxes.clear();
+  se_exit();
+  EXPECT_TRUE(se_load_league(0, kSaveDefault));
+  EXPECT_THAT(boxes, testing::IsEmpty()) << "once mended, they stay so";
+  platform::SetMessageBoxHook(nullptr);
+}
+
 TEST_F(Saves, ASnapshotLastsUntilItIsRestored) {
   Shrink();
   const Files before = League();

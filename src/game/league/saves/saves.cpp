@@ -74,7 +74,7 @@ void DeleteIndexes(std::span<const char* const> names) {
   for (const std::string name : names) DeleteFileA(PathIn("dbdata", name + ".CDX").c_str());
 }
 
-void Reopen() { engine.started ? se_open(kMainTables) : se_init(); }
+void Reopen();
 
 bool CopyOut(const FileSet& files) {
   se_close(kMainTables);
@@ -172,6 +172,26 @@ bool AllWhole(const FileSet& files, std::string FileCopy::*side = &FileCopy::tar
     return false;
   }
   return true;
+}
+
+// The shipped tables beside the league's come back from the shipped folder when one is damaged,
+// as the game cannot start without them. The player is told which.
+void RepairShippedTables() {
+  for (const std::string table : kOtherShippedTables) {
+    const std::string working = WorkingTable(table);
+    if (IsWhole(working)) continue;
+    char text[kPathSize + 128];
+    TEXT_Format(text, TEXT_Get("GLOBALTXT_REPLACED_TABLE"), working.c_str());
+    PCUTIL_ErrorBox(text);
+    const FileCopy shipped = {PathIn("origdb", table + ".DBF"), working};
+    CopyAllOrNone({&shipped, 1});
+  }
+}
+
+void Reopen() {
+  if (engine.started) return se_open(kMainTables);
+  RepairShippedTables();
+  se_init();
 }
 
 // When a saved league is refused at the start, the game goes on with the working league, or where
