@@ -65,3 +65,13 @@ void Selector::Handle(lminst* layout, int code) const {
     case kMsgMiddleClicked: return OpenList(*this, layout);
   }
 }
+
+bool SELECTOR_Handle(lminst* layout, int object, int code,
+                     std::initializer_list<Selector> selectors) {
+  for (const Selector& selector : selectors) {
+    if (selector.object != object) continue;
+    selector.Handle(layout, code);
+    return true;
+  }
+  return false;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "game/frontend/layout/create.h"
@@ -29,3 +30,8 @@ struct Selector {
   // Acts on a code that the multi-button notified.
   void Handle(lminst* layout, int code) const;
 };
+
+// Hands a multi-button's code to the one of `selectors` that stands for its object. False when none
+// does.
+bool SELECTOR_Handle(lminst* layout, int object, int code,
+                     std::initializer_list<Selector> selectors);

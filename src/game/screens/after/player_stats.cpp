@@ -428,13 +428,7 @@ Selector Season() {
 }
 
 void PLAYSTAT_OnMultiButton(KOVMLTIBUTDATA* button, int code) {
-  switch (button->id) {
-    case kLevel: return Level().Handle(g_screen, code);
-    case kTeam: return Team().Handle(g_screen, code);
-    case kTotals: return Totals().Handle(g_screen, code);
-    case kSeason: return Season().Handle(g_screen, code);
-    default: return;
-  }
+  SELECTOR_Handle(g_screen, button->id, code, {Level(), Team(), Totals(), Season()});
 }
 
 // Typing a name
@@ -523,14 +517,6 @@ void PLAYSTAT_Exit(int choice) {
   LAYMAN_DetachSliderKeys(g_screen, kColumnSlider);
   if (choice != kChoiceGameSetup && choice != kChoiceTarget2) return;
   const ScopedLock lock(FELOCK);
-  if (g.in_match && g.target == kScreenGameSetup) {
-    MATCHGLOBALS.matchover = 1;
-    MATCHSETUP.restartmatch = 0;
-    SCREEN_SetRunning(false);
-  } else if (g.in_match && g.target == kScreenResumeMatch) {
-    MATCHGLOBALS.matchover = 1;
-    MATCHSETUP.restartmatch = 1;
-  }
   // The free agents are no team to go on with.
   if (g.row_team >= 0) {
     se_teams_seek(g.row_team);
@@ -544,8 +530,7 @@ void PLAYSTAT_Exit(int choice) {
         }
     }
   }
-  if (!g.in_match && !feglobal.exhibitiononly && g.target == kScreenGameSetup)
-    se_reset_mode_database();
+  STATSBAR_LeaveFor(g.target, g.in_match);
   MATCHSETUP.selteam2 = g.row_team;
 }
 

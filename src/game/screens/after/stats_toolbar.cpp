@@ -1,9 +1,12 @@
 #include "game/screens/after/stats_toolbar.h"
 
+#include "game/base/screen.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/league/saves/saves.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
 #include "game/state/screen_id.h"
 
 void STATSBAR_SetUp(Screen& screen, void (*on_button)(int), ToolbarMenuCallback on_target,
@@ -21,5 +24,18 @@ void STATSBAR_SetUp(Screen& screen, void (*on_button)(int), ToolbarMenuCallback 
   } else {
     TOOLBAR_Command(kToolbarDisable, kToolbarSaveBit);
     TOOLBAR_EnableEntries(false, {kScreenResumeMatch});
+  }
+}
+
+void STATSBAR_LeaveFor(int target, bool in_match) {
+  if (in_match && target == kScreenGameSetup) {
+    MATCHGLOBALS.matchover = 1;
+    MATCHSETUP.restartmatch = 0;
+    SCREEN_SetRunning(false);
+  } else if (in_match && target == kScreenResumeMatch) {
+    MATCHGLOBALS.matchover = 1;
+    MATCHSETUP.restartmatch = 1;
+  } else if (!in_match && !feglobal.exhibitiononly && target == kScreenGameSetup) {
+    se_reset_mode_database();
   }
 }

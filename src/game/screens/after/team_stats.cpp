@@ -204,14 +204,8 @@ Selector SeasonSelector() {
 }
 
 void TEAMSTAT_OnMultiButton(KOVMLTIBUTDATA* button, int code) {
-  switch (button->id) {
-    case kLeftTeam: return LeftTeam().Handle(g_screen, code);
-    case kRightTeam: return RightTeam().Handle(g_screen, code);
-    case kView: return ViewSelector().Handle(g_screen, code);
-    case kTotals: return TotalsSelector().Handle(g_screen, code);
-    case kSeason: return SeasonSelector().Handle(g_screen, code);
-    default: return;
-  }
+  SELECTOR_Handle(g_screen, button->id, code,
+                  {LeftTeam(), RightTeam(), ViewSelector(), TotalsSelector(), SeasonSelector()});
 }
 
 void TEAMSTAT_OnToolBarMSG(int choice) {
@@ -233,16 +227,7 @@ void TEAMSTAT_Exit(int choice) {
   se_tmcareer_filter(nullptr);
   se_tmcareer_filter_year(0);
   if (choice != kChoiceGameSetup && choice != kChoiceTarget2) return;
-  if (g.in_match && g.target == kScreenGameSetup) {
-    MATCHGLOBALS.matchover = 1;
-    MATCHSETUP.restartmatch = 0;
-    SCREEN_SetRunning(false);
-  } else if (g.in_match && g.target == kScreenResumeMatch) {
-    MATCHGLOBALS.matchover = 1;
-    MATCHSETUP.restartmatch = 1;
-  } else if (!g.in_match && !feglobal.exhibitiononly && g.target == kScreenGameSetup) {
-    se_reset_mode_database();
-  }
+  STATSBAR_LeaveFor(g.target, g.in_match);
 }
 
 int TEAMSTAT_NextScreen(int choice) {

@@ -217,16 +217,7 @@ void USERSTAT_Exit(int choice) {
   const ScopedLock lock(FELOCK);
   if (choice == kChoiceGameSetup) return se_reset_mode_database();
   if (choice != kChoiceTarget2) return;
-  if (g.in_match && g.target == kScreenGameSetup) {
-    MATCHGLOBALS.matchover = 1;
-    MATCHSETUP.restartmatch = 0;
-    SCREEN_SetRunning(false);
-  } else if (g.in_match && g.target == kScreenResumeMatch) {
-    MATCHGLOBALS.matchover = 1;
-    MATCHSETUP.restartmatch = 1;
-  } else if (!g.in_match && !feglobal.exhibitiononly && g.target == kScreenGameSetup) {
-    se_reset_mode_database();
-  }
+  STATSBAR_LeaveFor(g.target, g.in_match);
 }
 
 int USERSTAT_NextScreen(int choice) {

@@ -266,12 +266,10 @@ void CreateGrid(int grid, int slider) {
   LAYMAN_CreateDataGrid(g_screen, grid, grid == kWaivedGrid ? g_status.waived : g_status.active,
                         /*header_rows=*/1, 0, 0, 0, MGRSTATE_OnListBoxRowFetch,
                         MGRSTATE_OnListBoxPrerender, MGRSTATE_PickedClick, "mgrstate.gcd");
-  for (int id = 0; id < std::ssize(kColumnTitles); ++id) {
-    const GridColumnDefinition look =
-        TableColumn(id == kSalaryColumn ? VOALIGN_RIGHT : VOALIGN_LEFT);
-    LAYMAN_AddGridColumn(g_screen, grid, id, &look, TEXT_Get(kColumnTitles[id]),
-                         MGRSTATE_ColDispFunc);
-  }
+  TABLE_AddColumns(
+      g_screen, grid, kColumnTitles,
+      [](int id) -> int { return id == kSalaryColumn ? VOALIGN_RIGHT : VOALIGN_LEFT; },
+      MGRSTATE_ColDispFunc);
   LAYMAN_GridLoadColumns(g_screen, grid);
   LAYMAN_CreateSlider(g_screen, slider, 0, 1, 1, 1, nullptr, nullptr, MGRSTATE_OnSliderMSG);
   LAYMAN_AttachGridSlider(g_screen, grid, slider);

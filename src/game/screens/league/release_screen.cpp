@@ -244,12 +244,10 @@ void CreateGrid() {
   LAYMAN_CreateDataGrid(g_screen, kGrid, g_release.rows, /*header_rows=*/1, 0, 0, 0,
                         RELEASE_OnListBoxRowFetch, RELEASE_OnListBoxPrerender, RELEASE_PickedClick,
                         "release.gcd");
-  for (int id = 0; id < std::ssize(kColumnTitles); ++id) {
-    const GridColumnDefinition look =
-        TableColumn(id == kSalaryColumn ? VOALIGN_RIGHT : VOALIGN_LEFT);
-    LAYMAN_AddGridColumn(g_screen, kGrid, id, &look, TEXT_Get(kColumnTitles[id]),
-                         RELEASE_ColDispFunc);
-  }
+  TABLE_AddColumns(
+      g_screen, kGrid, kColumnTitles,
+      [](int id) -> int { return id == kSalaryColumn ? VOALIGN_RIGHT : VOALIGN_LEFT; },
+      RELEASE_ColDispFunc);
   LAYMAN_GridLoadColumns(g_screen, kGrid);
   LAYMAN_CreateSlider(g_screen, kRowSlider, 0, 1, 1, 1, nullptr, nullptr, nullptr);
   LAYMAN_AttachGridSlider(g_screen, kGrid, kRowSlider);

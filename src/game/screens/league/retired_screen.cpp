@@ -13,6 +13,7 @@
 #include "game/league/saves/saves.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/screens/league/roster_common.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
@@ -26,11 +27,6 @@ using league::kKeep;
 
 enum Column { kPositionColumn, kNameColumn, kTeamColumn, kAgeColumn };
 constexpr const char* kColumnTitles[] = {"TXT_POS", "TXT_NAME", "TXT_TEAM", "TXT_AGE"};
-constexpr const char* kPositionNames[] = {"GLOBALTXT_CENTER", "GLOBALTXT_POWER_FORWARD",
-                                          "GLOBALTXT_SMALL_FORWARD", "GLOBALTXT_SHOOTING_GUARD",
-                                          "GLOBALTXT_POINT_GUARD"};
-
-constexpr int kTeamsByCity = 2;
 constexpr int kLineHeight = 15;
 constexpr int kChoiceComparePlayers = 100;
 constexpr int kChoiceViewPlayer = 101;
@@ -107,10 +103,8 @@ void RETIRE_ShowPlayer() {
       char value[80];
       TEXT_Format(texts[index++], TEXT_Get(detail.key), PlayerText(detail.stat, value));
     }
-    const int code = g_retired.current.POSITION;
-    position =
-        TEXT_Get(g_retired.row_count > 0 && code < std::ssize(kPositionNames) ? kPositionNames[code]
-                                                                              : "GLOBALTXT_NA");
+    position = g_retired.row_count > 0 ? roster::PositionName(g_retired.current.POSITION)
+                                       : TEXT_Get("GLOBALTXT_NA");
   }
   const bool any = g_retired.row_count > 0;
   LAYMAN_SetText(g_screen, kName, any ? g_retired.current.NAME : "");
@@ -159,12 +153,10 @@ void CreateGrid() {
       VOGRIDSTYLE_SELECTIONINVIEW;
   LAYMAN_CreateDataGrid(g_screen, kGrid, g_retired.row_count, /*header_rows=*/1, 0, 0, 0,
                         RETIRE_OnListBoxRowFetch, RETIRE_OnListBoxPrerender, nullptr, "retire.gcd");
-  for (int id = 0; id < std::ssize(kColumnTitles); ++id) {
-    GridColumnDefinition column = TableColumn(id == kAgeColumn ? VOALIGN_RIGHT : VOALIGN_LEFT);
-    column.line_height = kLineHeight;
-    LAYMAN_AddGridColumn(g_screen, kGrid, id, &column, TEXT_Get(kColumnTitles[id]),
-                         RETIRE_ColDispFunc);
-  }
+  TABLE_AddColumns(
+      g_screen, kGrid, kColumnTitles,
+      [](int id) -> int { return id == kAgeColumn ? VOALIGN_RIGHT : VOALIGN_LEFT; },
+      RETIRE_ColDispFunc, kLineHeight);
   LAYMAN_GridLoadColumns(g_screen, kGrid);
   LAYMAN_CreateSlider(g_screen, kRowSlider, 0, 1, 1, 1, nullptr, nullptr, nullptr);
   LAYMAN_AttachGridSlider(g_screen, kGrid, kRowSlider);

@@ -2,6 +2,8 @@
 // steps round the listed teams and opens a list of them, and the look of a player's cells.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -17,6 +19,23 @@ constexpr uint32_t kUnplayableColour = 0xFFAA0000;
 
 // A grid column's id is a player text, or this plus a rating.
 constexpr int kFirstRatingColumn = 64;
+
+// The ratings in the order in which the tables of players show them.
+inline constexpr std::array<int, 17> kShownRatings = {0, 1,  2,  3,  4,  5,  6,  7, 8,
+                                                      9, 10, 15, 11, 12, 13, 14, 17};
+
+// The columns `before`, one made by `rating_column` for each shown rating, then `after`.
+template <typename Column, size_t kBefore, size_t kAfter>
+constexpr std::array<Column, kBefore + kShownRatings.size() + kAfter> WithShownRatings(
+    const std::array<Column, kBefore>& before, Column (*rating_column)(int rating),
+    const std::array<Column, kAfter>& after) {
+  std::array<Column, kBefore + kShownRatings.size() + kAfter> columns{};
+  size_t next = 0;
+  for (const Column& column : before) columns[next++] = column;
+  for (const int rating : kShownRatings) columns[next++] = rating_column(rating);
+  for (const Column& column : after) columns[next++] = column;
+  return columns;
+}
 
 // How the pools of players are coded in the teams' table.
 constexpr int kFreeAgentCode = 3;

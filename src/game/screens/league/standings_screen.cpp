@@ -123,12 +123,7 @@ void CreateGrid() {
       VOGRIDSTYLE_BANDS | VOGRIDSTYLE_SEPARATORS;
   LAYMAN_CreateDataGrid(g_screen, kGrid, g_standings->numview, /*header_rows=*/1, 0, 0, 0, nullptr,
                         nullptr, nullptr, "standing.gcd");
-  for (int id = 0; id < std::ssize(kColumnTitles); ++id) {
-    GridColumnDefinition column = TableColumn(AlignmentOf(id));
-    column.line_height = kLineHeight;
-    LAYMAN_AddGridColumn(g_screen, kGrid, id, &column, TEXT_Get(kColumnTitles[id]),
-                         STANDING_ColDispFunc);
-  }
+  TABLE_AddColumns(g_screen, kGrid, kColumnTitles, AlignmentOf, STANDING_ColDispFunc, kLineHeight);
   LAYMAN_GridLoadColumns(g_screen, kGrid);
   LAYMAN_CreateSlider(g_screen, kScrollBar, 0, 100, 10, 1, nullptr, nullptr, nullptr);
   LAYMAN_AttachGridSlider(g_screen, kGrid, kScrollBar);

@@ -506,17 +506,10 @@ Selector Year() {
 
 void ComparePlayers_OnMultiButton(KOVMLTIBUTDATA* button, int code) {
   if (g_screen.IsLeaving()) return;
-  switch (button->id) {
-    case kCategory: return Category().Handle(g_screen, code);
-    case kColumns: return Figures().Handle(g_screen, code);
-    case kLeftTeam: return Team<0>().Handle(g_screen, code);
-    case kRightTeam: return Team<1>().Handle(g_screen, code);
-    case kLeftPlayer: return Player<0>().Handle(g_screen, code);
-    case kRightPlayer: return Player<1>().Handle(g_screen, code);
-    case kLeftYear: return Year<0>().Handle(g_screen, code);
-    case kRightYear: return Year<1>().Handle(g_screen, code);
-    default: ERROR_report("Unknown button id (Compare Player)\n");
-  }
+  if (!SELECTOR_Handle(g_screen, button->id, code,
+                       {Category(), Figures(), Team<0>(), Team<1>(), Player<0>(), Player<1>(),
+                        Year<0>(), Year<1>()}))
+    ERROR_report("Unknown button id (Compare Player)\n");
 }
 
 // Leaving

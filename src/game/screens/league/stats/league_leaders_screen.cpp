@@ -333,12 +333,7 @@ Selector Year() {
 }
 
 void LLEADERS_OnMultiButton(KOVMLTIBUTDATA* button, int code) {
-  switch (button->id) {
-    case kLevel: return Level().Handle(g_screen, code);
-    case kCategory: return CategoryChoice().Handle(g_screen, code);
-    case kYear: return Year().Handle(g_screen, code);
-    default: return;
-  }
+  SELECTOR_Handle(g_screen, button->id, code, {Level(), CategoryChoice(), Year()});
 }
 
 void CreateGrid() {

@@ -250,12 +250,7 @@ Selector Year() {
 }
 
 void TEAMRANK_OnMultiButton(KOVMLTIBUTDATA* button, int code) {
-  switch (button->id) {
-    case kLevel: return Level().Handle(g_screen, code);
-    case kTeam: return Team().Handle(g_screen, code);
-    case kYear: return Year().Handle(g_screen, code);
-    default: return;
-  }
+  SELECTOR_Handle(g_screen, button->id, code, {Level(), Team(), Year()});
 }
 
 void CreateGrid() {

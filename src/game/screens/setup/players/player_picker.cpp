@@ -1,6 +1,7 @@
 #include "game/screens/setup/players/player_picker.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/league/players/player_text.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/screens/league/roster_common.h"
 #include "game/state/felock.h"
 #include "game/state/screen_id.h"
 #include "layouts/oneonone.h"
@@ -33,8 +35,7 @@ constexpr int kNoPage = -1;
 constexpr int kFixedColumns = 3;
 constexpr int kTeamListOrder = 5;
 
-// A column's id is a PlayerStat, or this plus a rating.
-constexpr int kFirstRatingColumn = 64;
+using roster::kFirstRatingColumn;
 
 struct Column {
   int id;
@@ -46,30 +47,14 @@ constexpr Column Rating(int rating) {
           rating == kOverallRating ? kPlayersByOverall : kPlayersByFirstRating + rating};
 }
 
-constexpr Column kColumns[] = {{kStatJersey, 5},
-                               {kStatInitialAndName, kPlayersByName},
-                               {kStatPositionAbbrev, 4},
-                               {kStatHeight, 6},
-                               {kStatWeight, 7},
-                               Rating(kOverallRating),
-                               Rating(0),
-                               Rating(1),
-                               Rating(2),
-                               Rating(3),
-                               Rating(4),
-                               Rating(5),
-                               Rating(6),
-                               Rating(7),
-                               Rating(8),
-                               Rating(9),
-                               Rating(10),
-                               Rating(15),
-                               Rating(11),
-                               Rating(12),
-                               Rating(13),
-                               Rating(14),
-                               Rating(17),
-                               Rating(20)};
+constexpr auto kColumns =
+    roster::WithShownRatings(std::to_array<Column>({{kStatJersey, 5},
+                                                    {kStatInitialAndName, kPlayersByName},
+                                                    {kStatPositionAbbrev, 4},
+                                                    {kStatHeight, 6},
+                                                    {kStatWeight, 7},
+                                                    Rating(kOverallRating)}),
+                             Rating, std::to_array<Column>({Rating(20)}));
 
 // From the entry to the exit.
 struct Picker {
