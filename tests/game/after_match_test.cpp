@@ -8,6 +8,7 @@
 #include <string>
 
 #include "database/base/list.h"
+#include "game/audio/speech/speech_banks.h"
 #include "game/base/screen.h"
 #include "game/base/vpath.h"
 #include "game/driver/game_run.h"
@@ -197,8 +198,14 @@ TEST(AfterTheMatch, QuickStatisticsShowEachPeriodsTeamFiguresAndLeadToThePlayerO
   Play(AfterAMatch(), [] {
     ASSERT_TRUE(MATCH_IsOver());
     ASSERT_EQ(MATCHGLOBALS.matchstop, kStopEndOfGame);
+    // The banks of the game's own lines are never chosen; the screens ask for them all the same.
+    OnGameThread([] { SPEECHFLAGS |= kSpeechGameLines; });
     GoTo(kScreenQuickStats);
     using namespace layouts::qstats;
+    // The commentators said the final buzzer's line as the screen came, and then the player of
+    // the game's: each is said once a match.
+    constexpr int kFinalBuzzerSaid = 8, kPlayerOfGameSaid = 3;
+    OnGameThread([] { EXPECT_TRUE(SPEECH_TestAndSetSaid(kFinalBuzzerSaid)); });
     const int last = MATCHGLOBALS.lastperiod;
     EXPECT_EQ(TextOf(kPeriod), last == 3 ? "4th Quarter" : "Overtime");
     // Away, label, home.
@@ -234,6 +241,7 @@ TEST(AfterTheMatch, QuickStatisticsShowEachPeriodsTeamFiguresAndLeadToThePlayerO
     EXPECT_EQ(Row(layouts::plrogame::kGrid, 12)[0], "Assists");
     EXPECT_EQ(layouts::plrogame::kGrid, 1);
     Shot("plrogame");
+    OnGameThread([] { EXPECT_TRUE(SPEECH_TestAndSetSaid(kPlayerOfGameSaid)); });
     Click(Toolbar(kToolbarNext));
     WaitUntil("the end-of-game menu", [] { return g_bounced == kScreenEndGame; });
   });

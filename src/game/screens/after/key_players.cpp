@@ -1,5 +1,6 @@
 // The best player of each side so far, by the key-player rating, at half time and from the pause
 // menu.
+#include "game/audio/commentary/play_by_play.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/format.h"
 #include "game/base/screen.h"
@@ -33,8 +34,16 @@ int KEYPLYRS_NextScreen(int choice) {
   return kScreenQuickStats;
 }
 
+// The commentators introduce the key players.
+constexpr int kKeyPlayersLine = 56;
+
+void KEYPLYRS_EnterDone() {
+  SPEECH_StartTask();
+  PBP_ScreenLines(kKeyPlayersLine);
+}
+
 Screen g_screen({.name = "keyplyrs",
-                 .on_shown = SPEECH_StartTask,
+                 .on_shown = KEYPLYRS_EnterDone,
                  .on_exit = KEYPLYRS_Exit,
                  .next_screen = KEYPLYRS_NextScreen});
 

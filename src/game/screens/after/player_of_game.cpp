@@ -1,5 +1,6 @@
 // The one best player of the match, after its end: each side's best by the key-player rating, and
 // 20 more to the winners' man.
+#include "game/audio/commentary/play_by_play.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/format.h"
 #include "game/base/screen.h"
@@ -33,8 +34,16 @@ int PLROGAME_NextScreen(int choice) {
   return choice == kChoiceNext ? kScreenEndGame : SCREEN_GetPrevious();
 }
 
+// The commentators introduce the player of the game.
+constexpr int kPlayerOfGameLine = 57;
+
+void PLROGAME_EnterDone() {
+  SPEECH_StartTask();
+  PBP_ScreenLines(kPlayerOfGameLine);
+}
+
 Screen g_screen({.name = "plrogame",
-                 .on_shown = SPEECH_StartTask,
+                 .on_shown = PLROGAME_EnterDone,
                  .on_exit = PLROGAME_Exit,
                  .next_screen = PLROGAME_NextScreen});
 

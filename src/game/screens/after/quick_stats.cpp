@@ -1,6 +1,7 @@
 // The two teams' figures after each period, shown over the suspended match after the end-of-period
 // banner. It leads on to the key players at half time, to the player of the game at the end, and
 // otherwise back to the match.
+#include "game/audio/commentary/play_by_play.h"
 #include "game/audio/match_effects.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/format.h"
@@ -39,7 +40,13 @@ int QSTATS_NextScreen(int choice) {
   return MATCHGLOBALS.matchstop == kStopHalfTime ? kScreenKeyPlayers : kScreenResumeMatch;
 }
 
-void QSTATS_EnterDone() { Sound_Pause(); }
+// The commentators' lines of the screen: a look at the numbers, or the final buzzer at the end.
+constexpr int kNumbersLine = 55, kFinalBuzzerLine = 60;
+
+void QSTATS_EnterDone() {
+  Sound_Pause();
+  PBP_ScreenLines(MATCHGLOBALS.matchstop == kStopEndOfGame ? kFinalBuzzerLine : kNumbersLine);
+}
 
 Screen g_screen({.name = "qstats",
                  .on_shown = QSTATS_EnterDone,
