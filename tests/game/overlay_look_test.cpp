@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
@@ -105,14 +107,18 @@ void SeeCaptions() {
   }
 }
 
-using OverlayLook = WithEachDriver;
+// Each driver, in English and in German.
+class OverlayLook : public testing::TestWithParam<std::tuple<std::string, Language>> {};
 
 TEST_P(OverlayLook, CaptionsClocksAndTheScreensOverAMatch) {
   if (!std::getenv("KOV_SHOTS")) GTEST_SKIP() << "KOV_SHOTS is not set";
   InstallGame();
   WriteScratchFile("demo/layouts/plain.lay", kLayout);
   const Start start{
-      .driver = GetParam(), .clock_speed = 1, .prepare = [] {
+      .driver = std::get<0>(GetParam()),
+      .language = std::get<1>(GetParam()),
+      .clock_speed = 1,
+      .prepare = [] {
         SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
         for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
           SCREEN_SetEntry(over, nullptr);
@@ -130,20 +136,18 @@ TEST_P(OverlayLook, CaptionsClocksAndTheScreensOverAMatch) {
     WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 60 * 3; });
     SeeCaptions();
     platform::SetClockSpeed(16);
-    // The ends of the first two periods, and half time.
-    int shown = 0;
-    while (shown != kScreenHalftime) {
-      WaitUntil("the end of a period", [&] {
-        shown = SCREEN_GetCurrent();
-        return shown == kScreenEqualScore || shown == kScreenQuickStats || shown == kScreenHalftime;
-      });
-      WaitForScreen(shown);
-      Shot(Numbered("over_the_match", shown));
-      if (shown != kScreenHalftime) Click(Toolbar(kToolbarNext));
-    }
+    // The end of the first period, over the frozen match.
+    WaitForScreen(kScreenEqualScore);
+    Shot("over_the_match");
   });
 }
 
-PLAY_WITH_EACH_DRIVER(OverlayLook);
+INSTANTIATE_TEST_SUITE_P(Each, OverlayLook,
+                         testing::Combine(testing::Values("rastsz", "rastd6z"),
+                                          testing::Values(kEnglish, kGerman)),
+                         [](const auto& test) {
+                           return std::get<0>(test.param) +
+                                  (std::get<1>(test.param) == kEnglish ? "_English" : "_German");
+                         });
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "game/base/pcutil.h"
-#include "game/base/text_table.h"
-#include "game/base/vpath.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_graphics.h"
 #include "game/ingame/overlay/overlay_measure.h"
@@ -17,15 +15,13 @@
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
-#include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
-#include "platform/text.h"
 #include "support/driver_test.h"
-#include "vaun/file/devices/file_system.h"
+#include "support/game_fixture.h"
 #include "vaun/font/game_font.h"
 #include "vaun/geom/geom.h"
 #include "vaun/gfx/drawing/draw.h"
@@ -38,18 +34,10 @@ class OverlayFrameTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
-    CopyFromStage();
-    feglobal = {};
-    GAMESETUP = {};
+    StartGameModules();
     MATCHGLOBALS = {};
     MATCHSETUP = {};
     DETAILSVARS = {};
-    platform::CopyText(feglobal.programfolder, "C:\\GAME\\");
-    if (!FELOCK) FELOCK = CRITSECT_create();
-    FILESYS_init(0, 0, 128);
-    INSTALL_Load();
-    TEXT_LoadGlobal("global.csv");
-    FONT_LoadFontDll();
     DISPLAYINFO.screen_width = 640;
     DISPLAYINFO.screen_height = 480;
     DETAILSVARS.smallscoreovl = 1;
@@ -66,15 +54,13 @@ class OverlayFrameTest : public DriverTest {
     OVERLAY_SetDrawMode(0);
     DETAILSVARS = {};
     TEAMRECS[0] = TEAMRECS[1] = {};
-    FONT_FreeFontDll();
-    if (TEXT_IsGlobalLoaded()) TEXT_PurgeGlobal();
-    INSTALL_Free();
-    FILESYS_shutdown();
+    StopGameModules();
     DriverTest::TearDown();
   }
 
-  // As the match's start does, with two of the shipped teams.
-  void Start() {
+  // As the match's start does, with two of the shipped teams; or with the card's quads whatever
+  // the card and screen.
+  void Start(bool quads = false) {
     std::strcpy(MATCHSETUP.home_team.ABBREV, "LLL");
     std::strcpy(MATCHSETUP.home_team.CITYNAME, "Lago Largo");
     std::memcpy(MATCHSETUP.home_team.TEAMABR2, "LL", 2);
@@ -83,7 +69,7 @@ class OverlayFrameTest : public DriverTest {
     std::memcpy(MATCHSETUP.away_team.TEAMABR2, "PM", 2);
     RENDINIT_ChooseOverlayDrawMode();
     RENDINIT_MakeOverlayTextures(nullptr);
-    OVERLAY_SetDrawMode(RENDER_OverlayDrawMode());
+    OVERLAY_SetDrawMode(quads ? 0 : RENDER_OverlayDrawMode());
     OVERLAY_LoadGraphics();
     OVERLAY_Init();
     if (g_bSoftDriver)
@@ -158,6 +144,22 @@ TEST_P(OverlayFrameTest, TheScoreBarTheClocksAndACaptionWithItsPicturesReachTheF
   // It holds, slides out, and is gone.
   for (int n = 0; n < 40; ++n) frame = Frame(Numbered("slide_out", n));
   EXPECT_EQ(Count(frame, 0, 400, 58, 424, Amber), 0);
+}
+
+// A card that cannot change a texture within a frame draws the overlay with quads on any screen
+// but 640 x 480; the clocks' windows then go through the ring of textures, one for each tile.
+TEST_P(OverlayFrameTest, WhereATextureMayNotChangeInAFrameTheClocksGoThroughTheRing) {
+  if (GetParam() == "rastsz") GTEST_SKIP() << "the software driver draws into windows";
+  DETAILSVARS.textureupdate = 0;
+  MATCHGLOBALS.gameclock = 9 * 60 + 30;
+  MATCHGLOBALS.shotclock = 8 * 60;
+  GAMESETUP.shotclock = 1;
+  Start(/*quads=*/true);
+  ASSERT_NE(RENDINIT_OverlayTextures().slots[0], nullptr);
+  platform::Frame frame;
+  for (int n = 0; n < 3; ++n) frame = Frame(Numbered("ring", n));
+  EXPECT_GT(Count(frame, 540, 420, 640, 470, Amber), 40) << "the game clock";
+  EXPECT_GT(Count(frame, 580, 10, 640, 60, Amber), 20) << "the shot clock";
 }
 
 RUN_WITH_EACH_DRIVER(OverlayFrameTest);
