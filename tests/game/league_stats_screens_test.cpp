@@ -880,4 +880,27 @@ TEST(ComparePlayers, InTheLeaguesYearReadThePlayersOwnFiguresAndARetiredOneHasNo
        });
 }
 
+// Over a match of a team against itself, whose two players are of the home team.
+void AMatchOfOneTeam() {
+  SETEAM home{};
+  league::ReadTeam(engine.default_home, &home);
+  MATCHSETUP.home_team = MATCHSETUP.away_team = home;
+  g_bInMatch = true;
+  const std::vector<int16_t> players = PlayersOf(home.TEAMNUM);
+  MATCHSETUP.selplayer = players.at(0);
+  MATCHSETUP.selplayer2 = players.at(1);
+}
+
+TEST(ComparePlayers, OverAMatchOfOneTeamOfferNoOtherTeam) {
+  Play({.screen = kScreenComparePlayers, .prepare = Before<kScreenComparePlayers, AMatchOfOneTeam>},
+       [] {
+         using namespace layouts::compare;
+         EXPECT_EQ(TextOf(kLeftTeam), MATCHSETUP.home_team.CITYNAME);
+         EXPECT_FALSE(CanClick(kLeftTeam));
+         EXPECT_FALSE(CanClick(kRightTeam));
+         EXPECT_TRUE(CanClick(kRightPlayer));
+         OnGameThread([] { g_bInMatch = false; });
+       });
+}
+
 }  // namespace
