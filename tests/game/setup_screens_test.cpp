@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "game/base/legal_picture.h"
@@ -683,6 +684,24 @@ TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
       WaitForScreen(kScreenGameSetup);
     });
   }
+}
+
+// A cut archive of portraits and a missing one of slides leave the rows and the slides without
+// pictures; the credits roll and the captions show all the same.
+TEST(Credits, RollWithoutPicturesWhenTheirArchivesAreDamaged) {
+  InstallGame();
+  std::vector<uint8_t> portraits = ReadScratchBytes("demo/credits/credits.viv");
+  portraits.resize(portraits.size() / 2);
+  WriteScratchFile("demo/credits/credits.viv", portraits);
+  std::filesystem::remove(ScratchFolder() / "demo" / "credits" / "slides.viv");
+  Play({.screen = kScreenCredits}, [] {
+    using namespace layouts::credits;
+    const int start = RectOf(kRow1).top;
+    WaitUntil("the first slide", [] { return TextOf(kCaption1) == "The Match Ball"; });
+    EXPECT_LT(RectOf(kRow1).top, start);
+    LetTimePass(8000);
+    Shot("credits_without_pictures");
+  });
 }
 
 }  // namespace
