@@ -69,6 +69,7 @@ struct SimState {
   int16_t shotfouled;       // the shot was fouled: free throws after it
   int16_t shotticks;        // ticks until the shot reaches the rim
   int16_t assister;         // the passer who gets the assist, -1 none
+  int16_t shotassister;     // the assister of the shot in flight, -1 none
   int16_t assistticks;      // ticks the assist stays on offer
   int16_t andone;           // the foul was on a make
   int16_t fastbreak;        // the possession began with a steal or rebound in the open
@@ -80,8 +81,12 @@ struct SimState {
   int16_t oneononebacks;   // the side that scored the last one-on-one basket
   int16_t oneononerun;     // and how many in a row
   int16_t refereeactive;
-  int16_t clockran;   // the game clock ran this tick
-  int16_t shotbonus;  // of a user's release, in 1024ths
+  int16_t clockran;         // the game clock ran this tick
+  int16_t shotbonus;        // of a user's release, in 1024ths
+  int16_t latepasses;       // passes since then
+  int16_t possessionticks;  // since the offence had the ball with a fresh clock
+  int16_t shotmoment;       // when, in those ticks, the offence starts to look for its shot
+  int16_t drivestart;       // the holder's holdticks when his drive began
   uint32_t possessions[2];
 };
 
@@ -114,18 +119,25 @@ void PLAYERS_Drain();
 int PLAYERS_Rating(const ACTOR& actor, int rating);  // 0-99, with fatigue
 bool PLAYERS_InKey(const ACTOR& actor, int side);
 bool PLAYERS_OneOnOne();
+// 16.16: the scale of his model, by his height.
+int32_t PLAYERS_SizeFactor(const SEPLAYER& player);
 bool PLAYERS_InFrontcourt(const int32_t pos[2], int side);
 
 // teamai/team_ai.cpp
 void TEAMAI_Tick();
 void TEAMAI_NewPossession(int side);
-int TEAMAI_ShotChance(const ACTOR& shooter, int* points);
+// Of 1024; `closeout` counts the nearest defender that much nearer.
+int TEAMAI_ShotChance(const ACTOR& shooter, int* points, int32_t closeout = 0);
 void TEAMAI_SetTargets();
 int TEAMAI_NearestDefender(const ACTOR& actor, int32_t* distance);
 void TEAMAI_Shoot(ACTOR& holder);
 void TEAMAI_PassTo(ACTOR& holder, int to);
 int TEAMAI_BestReceiver(const ACTOR& holder);
 void TEAMAI_SetPlay(int play);
+// The defensive set 0-4 that the side plays now: its strategy's, or the team's own choice.
+int TEAMAI_DefensiveSet(int side);
+// When the offence, with a fresh shot clock, means to shoot.
+void TEAMAI_ChooseShotMoment();
 
 // ball/ball.cpp
 void BALL_Give(int id);

@@ -9,6 +9,7 @@
 #include "game/render/effects/flash.h"
 #include "game/render/effects/shake.h"
 #include "game/state/match_setup.h"
+#include "game/state/play_tables.h"
 #include "game/state/user_record.h"
 
 namespace {
@@ -47,6 +48,7 @@ void PutOnCourt(ACTOR& actor, TEAMREC& team, int roster) {
   actor.name[sizeof actor.name - 1] = 0;
   actor.team = team.teamid;
   actor.heightfactor = static_cast<uint16_t>((player->HEIGHT << 16) / 78);
+  actor.sizefactor = PLAYERS_SizeFactor(*player);
   actor.weight = player->WEIGHT;
   actor.state = kStateSetUp;
   actor.energy = BOXSCORE[team.side * kMatchRosterSize + roster].energy;
@@ -69,6 +71,9 @@ void SetUpTeam(int side) {
   team.currentplay = -1;
   team.strategy.side = side;
   team.strategy.autosubs = 1;
+  // Until a user chooses, the team picks its own sets, offensive and defensive.
+  team.strategy.offset = kChoosableOffensiveSets;
+  team.strategy.defset = kDefensiveSets;
   for (int i = 0; i < team.rostercount; ++i) {
     team.players[i] = &roster.players[i];
     ACTOR& bench = roster_actors[side * kMatchRosterSize + i];
@@ -207,7 +212,9 @@ void MATCH_Setup() {
   views.shake_start = Shake_Start;
   views.shake_hold = Shake_Hold;
   views.shake_release = Shake_Release;
-  MATCHEVENT_Raise(kEventMatchStart);
+  // A match entered again (one-on-one's rematch) opens its sound without the start's key press.
+  MATCHEVENT_Raise(GAMESETUP.restart ? kEventMatchRestart : kEventMatchStart);
+  HOOKS_ResetRating();
   MATCHEVENT_Raise(kEventStartQuarterFirst);
   REF_StartPeriod();
 }

@@ -24,8 +24,8 @@ struct BALLREC {
   uint8_t state;       // BallState
   uint8_t scorestate;  // ScoreKind
   uint8_t aftershot;   // the shot ball has dropped below the rim; cleared at each shot
-  uint8_t reserved;
-  int16_t holder;  // object id 0-4 home, 5-9 away, negative nobody
+  uint8_t drive;       // the holder is driving at the basket; the commentary reads it at the shot
+  int16_t holder;      // object id 0-4 home, 5-9 away, negative nobody
   int16_t lastholder;
   int16_t passer;       // the last passer, for assists; kNobody
   int16_t shooter;      // object id of the last shooter

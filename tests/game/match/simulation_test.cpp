@@ -6,6 +6,7 @@
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
 #include "game/match/made_up_teams.h"
+#include "game/match/play_tables.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 #include "game/state/ball.h"
@@ -13,8 +14,11 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/play_tables.h"
+#include "game/state/replay.h"
 #include "game/state/stat_line.h"
 #include "game/state/team_record.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -85,6 +89,7 @@ TEST(Simulation, TheSameSeedPlaysTheSameMatch) {
 TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
   uint32_t events[kEventCount] = {};
   int points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, to = 0, fouls = 0;
+  int assists = 0, blocks = 0, offensive = 0;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SetUpMatch(0, 0, seed * 7919);
     MATCH_Setup();
@@ -96,14 +101,20 @@ TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
       tpm += Sum(side, kStatThreesMade), tpa += Sum(side, kStatThreesAttempted);
       ftm += Sum(side, kStatFreeThrowsMade), fta += Sum(side, kStatFreeThrowsAttempted);
       to += Sum(side, kStatTurnovers), fouls += Sum(side, kStatFouls);
+      assists += Sum(side, kStatAssists), blocks += Sum(side, kStatBlocks);
+      offensive += Sum(side, kStatOffensiveRebounds);
     }
   }
-  std::printf("points %.1f fg %.3f 3p %.3f ft %.3f to %.1f fouls %.1f fga %.1f 3pa %.1f fta %.1f\n",
-              points / 40.0, fgm * 1.0 / fga, tpm * 1.0 / tpa, ftm * 1.0 / fta, to / 40.0,
-              fouls / 40.0, fga / 40.0, tpa / 40.0, fta / 40.0);
+  std::printf(
+      "points %.1f fg %.3f 3p %.3f ft %.3f to %.1f fouls %.1f fga %.1f 3pa %.1f fta %.1f ast %.1f "
+      "blk %.1f or %.1f possessions %.1f\n",
+      points / 40.0, fgm * 1.0 / fga, tpm * 1.0 / tpa, ftm * 1.0 / fta, to / 40.0, fouls / 40.0,
+      fga / 40.0, tpa / 40.0, fta / 40.0, assists / 40.0, blocks / 40.0, offensive / 40.0,
+      events[kEventNewPossession] / 40.0);
   // Every event of the simulation's own is raised; the overtime's only when there is one.
   for (int e = 0; e < kEventCount; ++e)
-    if (MATCHEVENT_RaisedBySimulation(MatchEvent(e)) && e != kEventStartQuarterShort) {
+    if (MATCHEVENT_RaisedBySimulation(MatchEvent(e)) && e != kEventStartQuarterShort &&
+        e != kEventMatchRestart) {
       EXPECT_GT(events[e], 0u) << MATCHEVENT_Name(MatchEvent(e));
     }
   EXPECT_GE(points / 40.0, 85);
@@ -343,6 +354,160 @@ TEST_F(Rules, ATiedGameGoesToOvertime) {
   EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
 }
 
+TEST_F(Rules, AUserWhoLeavesTheInboundAloneHasItMadeForHim) {
+  SetUpMatch();
+  GAMESETUP.quarter = 1;  // three minutes
+  GAMESETUP.ctrlside[0] = kSideHome;
+  GAMESETUP.ctrlpos[0] = 4;
+  MATCH_Setup();
+  int home_inbounds = 0;
+  while (MATCHGLOBALS.period == 0) {
+    const bool inbound =
+        CURRENTBALL->state == kBallSet && MATCHGLOBALS.inbounder >= 0 && MATCHGLOBALS.inbounder < 5;
+    MATCH_Tick(kNoInput);
+    home_inbounds += inbound && CURRENTBALL->state == kBallPassed;
+  }
+  EXPECT_EQ(rulings[kRulingFiveSeconds], 0);
+  EXPECT_GT(home_inbounds, 0);
+}
+
+TEST_F(Rules, ADoubleTeamSendsASecondManAtTheHolder) {
+  // Over a match, how often two defenders stand within six feet of a holder in the frontcourt.
+  const auto doubled_share = [](uint8_t setting) {
+    SetUpMatch(0, 0, 4242);
+    GAMESETUP.quarter = 2;
+    MATCH_Setup();
+    int held = 0, doubled = 0;
+    while (MATCHGLOBALS.period == 0) {
+      for (int id = 0; id < kPlayersOnCourt; ++id) Player(id).matchup = setting;
+      MATCH_Tick(kNoInput);
+      const BALLREC& ball = *CURRENTBALL;
+      if (ball.holder < 0 || ball.state != kBallHeld || !SIM.frontcourt) continue;
+      const ACTOR& holder = Player(ball.holder);
+      int near = 0;
+      for (int id = FirstOf(1 - holder.side); id < FirstOf(1 - holder.side) + 5; ++id)
+        near += Dist(Player(id).pos, holder.pos) < 6 * kFoot;
+      ++held;
+      doubled += near >= 2;
+    }
+    return held ? doubled * 100 / held : 0;
+  };
+  const int yes = doubled_share(kDoubleTeamYes), no = doubled_share(kDoubleTeamNo);
+  EXPECT_GT(yes, 40);
+  EXPECT_GT(yes, no + 25);
+}
+
+// The defensive sets of the shipped play tables.
+class DefensiveSets : public GameTest {
+ protected:
+  DefensiveSets() { EXPECT_TRUE(PLAYTABLES_Load()); }
+  ~DefensiveSets() override { PLAYTABLES = {}; }
+};
+
+TEST_F(DefensiveSets, APressPicksUpFartherOutThanAHalfCourtDefence) {
+  // Where the defender of the point guard bringing the ball up means to meet him, in feet from
+  // half court towards the guard's basket.
+  const auto pickup = [](uint8_t set) {
+    SetUpMatch(0, 0, 99);
+    MATCH_Setup();
+    TEAMRECS[0].strategy.defset = TEAMRECS[1].strategy.defset = set;
+    int64_t sum = 0, count = 0;
+    for (int t = 0; t < 4 * 60 * kSecond; ++t) {
+      MATCH_Tick(kNoInput);
+      const BALLREC& ball = *CURRENTBALL;
+      if (ball.holder % 5 != 4 || ball.state != kBallHeld || SIM.frontcourt ||
+          MATCHGLOBALS.stoppage)
+        continue;
+      const ACTOR& holder = Player(ball.holder);
+      const ACTOR& defender = Player(FirstOf(1 - holder.side) + 4);
+      sum += defender.target[0] * TEAMRECS[holder.side].direction / kFoot, ++count;
+    }
+    EXPECT_GT(count, 0);
+    return count ? sum / count : 0;
+  };
+  const int64_t press = pickup(0), half_court = pickup(4);
+  EXPECT_LT(press, 0);        // the full-court press meets him in his own half
+  EXPECT_GE(half_court, 10);  // the quarter-court defence waits inside its own
+}
+
+TEST(Replay, ARatedPlayAsksForAReplayAsTheOptionAllows) {
+  for (uint8_t option : {127, 0}) {
+    SetUpMatch(0, 0, 17);
+    GAMESETUP.quarter = 1;
+    GAMESETUP.autoreplay = option;
+    REPLAYDATA = {};
+    MATCH_Setup();
+    int asked = 0;
+    while (!MATCH_IsOver()) {
+      MATCH_Tick(kNoInput);
+      if (REPLAYDATA.autoreplay) {
+        ++asked;
+        EXPECT_LE(static_cast<uint32_t>(REPLAYDATA.marktime), MATCHGLOBALS.tick);
+        EXPECT_NE(MATCHGLOBALS.stoppage, 0);  // never while the ball is live
+        REPLAYDATA.autoreplay = 0;            // as the replay viewer does when it has shown it
+      }
+    }
+    if (option)
+      EXPECT_GT(asked, 5);
+    else
+      EXPECT_EQ(asked, 0);
+  }
+}
+
+// The commentary hears whether a shot came off a drive: some shots do, and none keeps the flag.
+bool drive_at_slam[2];
+void NoteDrive(MatchEvent event, int, int, int) {
+  if (event == kEventSlam) drive_at_slam[CURRENTBALL->drive != 0] = true;
+}
+
+TEST(Simulation, ShotsOffADriveCarryTheDriveFlag) {
+  SetUpMatch(0, 0, 5);
+  GAMESETUP.quarter = 2;
+  MATCH_Setup();
+  drive_at_slam[0] = drive_at_slam[1] = false;
+  MATCHEVENT_SetListener(NoteDrive);
+  bool stale = false;
+  while (MATCHGLOBALS.period == 0) {
+    MATCH_Tick(kNoInput);
+    stale |= CURRENTBALL->drive && CURRENTBALL->state != kBallHeld;
+  }
+  MATCHEVENT_SetListener(nullptr);
+  EXPECT_TRUE(drive_at_slam[1]);
+  EXPECT_TRUE(drive_at_slam[0]);
+  EXPECT_FALSE(stale);
+}
+
+TEST(Simulation, PlayersAreDrawnAtTheirHeight) {
+  SetUpMatch();
+  MATCH_Setup();
+  for (int id = 0; id < kPlayersOnCourt; ++id)
+    EXPECT_EQ(Player(id).sizefactor, (Player(id).player->HEIGHT << 16) / 78);
+  EXPECT_GT(Player(0).sizefactor, Player(4).sizefactor);  // the centre stands above the guard
+}
+
+TEST(Simulation, AMatchEnteredAgainRaisesTheRestart) {
+  SetUpMatch();
+  GAMESETUP.restart = 1;
+  MATCH_Setup();
+  EXPECT_EQ(MATCHEVENT_Count(kEventMatchRestart), 1u);
+  EXPECT_EQ(MATCHEVENT_Count(kEventMatchStart), 0u);
+  SetUpMatch();
+  MATCH_Setup();
+  EXPECT_EQ(MATCHEVENT_Count(kEventMatchRestart), 0u);
+  EXPECT_EQ(MATCHEVENT_Count(kEventMatchStart), 1u);
+}
+
+// The check value after a fixed match: the same number in the debug build under the sanitizers
+// and in the optimised build, since the simulation uses no floating point and no unspecified
+// order.
+TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
+  PLAYTABLES = {};
+  SetUpMatch(0, 0, 2024);
+  GAMESETUP.quarter = 0;
+  MATCH_Setup();
+  PlayToEnd();
+  EXPECT_EQ(MATCH_CheckValue(), 0x3a593fdeu) << std::hex << MATCH_CheckValue();
+}
 }  // namespace
 
 namespace {

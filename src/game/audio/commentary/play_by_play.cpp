@@ -516,6 +516,7 @@ void PBP_OnAfterInbound() {
 }
 
 void PBP_OnSlam(int kind) {
+  g_pbp.drive = CURRENTBALL->drive != 0;
   g_pbp.slamsaid = 0;
   g_pbp.dunkbits = 0;
   int recorded = kind;

@@ -59,7 +59,7 @@ int ChooseRebounder(int shooting_side) {
     const int32_t near = DistanceToBasket(actor, shooting_side) / kFoot;
     const int rating = PLAYERS_Rating(actor, offence ? 6 : 7) + actor.player->HEIGHT - 60;
     int weight = std::max(1, rating) * 40 / (8 + static_cast<int>(near));
-    if (!offence) weight *= 3;
+    if (!offence) weight *= 4;
     const TEAMREC& team = TEAMRECS[actor.side];
     if (offence && team.strategy.crashboards == 2) weight = weight * 3 / 2;
     if (!offence && team.strategy.boxout == 1) weight = weight * 2 / 3;
@@ -124,10 +124,10 @@ void Score() {
                       (ball.shotkind == kDunk ? net::kFrontDunk : net::kThrough) | net::kSway);
   STATS_FieldGoal(shooter, points, true);
   STATS_Score(shooter.side, points, shooter);
-  if (SIM.assister >= 0 && SIM.assister != ball.shooter &&
-      SideOfObject(SIM.assister) == shooter.side) {
-    STATS_Add(Player(SIM.assister), kStatAssists);
-    MATCHEVENT_Raise(kEventAssist, SIM.assister);
+  if (SIM.shotassister >= 0 && SIM.shotassister != ball.shooter &&
+      SideOfObject(SIM.shotassister) == shooter.side) {
+    STATS_Add(Player(SIM.shotassister), kStatAssists);
+    MATCHEVENT_Raise(kEventAssist, SIM.shotassister);
   }
   MATCHEVENT_Raise(kEventAfterBasket, SideWord(shooter.side), ball.shooter);
   MATCHEVENT_Raise(kEventCelebrateExpression, ball.shooter);
@@ -228,7 +228,14 @@ void Grab(int id) {
   if (MATCHGLOBALS.stoppage == kDeadFreeThrows) MATCHGLOBALS.stoppage = kLiveBall;
   if (!offensive || SIM.offence != actor.side) TEAMAI_NewPossession(actor.side);
   if (GAMESETUP.shotclock) MATCHGLOBALS.shotclock = MatchSeconds(24);
-  SIM.fastbreak = !offensive;
+  // A second chance looks for its shot soon.
+  if (offensive) {
+    SIM.possessionticks = 0;
+    SIM.latepasses = 0;
+    SIM.shotmoment = static_cast<int16_t>(MatchSeconds(2) + Draw(MatchSeconds(6)));
+  }
+  // A quick outlet starts a break now and then; mostly the ball is walked up.
+  SIM.fastbreak = !offensive && Chance(280);
   BALL_Give(id);
   for (int other = 0; other < kPlayersOnCourt; ++other)
     if (Player(other).state == kStateRebound)
@@ -307,7 +314,7 @@ void Pass() {
     MATCHGLOBALS.situation = kSituationNone;
   }
   SIM.assister = ball.passer;
-  SIM.assistticks = 4 * kSecond;
+  SIM.assistticks = 2 * kSecond + kSecond / 2;
   BALL_Give(SIM.passtarget);
 }
 
@@ -317,6 +324,7 @@ void BALL_Give(int id) {
   BALLREC& ball = Ball();
   ACTOR& actor = Player(id);
   ball.state = kBallHeld;
+  ball.drive = 0;
   ball.holder = ball.lastholder = static_cast<int16_t>(id);
   ball.possession = static_cast<int16_t>(SideWord(actor.side));
   TEAMRECS[actor.side].lastonball = static_cast<int16_t>(id);
@@ -342,6 +350,7 @@ void BALL_PlaceInHand(int) {
 void BALL_MakeDead(const int32_t spot[2]) {
   BALLREC& ball = Ball();
   ball.state = kBallDead;
+  ball.drive = 0;
   ball.holder = kNobody;
   int32_t* pos = BallPos();
   pos[0] = spot[0];
@@ -373,7 +382,7 @@ void BALL_Pass(int from, int to, int code) {
                             (passer.pos[1] + receiver.pos[1]) / 2};
     if (Dist(d.pos, mid) > distance / 2 + 2 * kFoot || Dist(d.pos, receiver.pos) > 9 * kFoot)
       continue;
-    const int chance = 2 + PLAYERS_Rating(d, 4) / 10 +
+    const int chance = 14 + PLAYERS_Rating(d, 4) / 8 +
                        static_cast<int>(distance / (8 * kFoot)) * 3 -
                        PLAYERS_Rating(passer, 8) / 10;
     if (Chance(std::max(chance, 1))) {
@@ -401,6 +410,9 @@ void BALL_Shoot(int id, int kind, int points, int chance) {
   ball.blocked = ball.goaltended = 0;
   SIM.shooter = static_cast<int16_t>(id);
   SIM.shotpoints = static_cast<int16_t>(points);
+  // The pass that set the shot up earns the assist however long the ball is in the air.
+  SIM.shotassister = kind == kFreeThrowShot ? -1 : SIM.assister;
+  SIM.assister = -1;
   const bool made = Draw(1 << kChanceBits) < chance;
   ball.shotresult = made ? (Chance(200) ? 2 : kind == kLayup && Chance(500) ? 3 : 1) : 0;
   int32_t* pos = BallPos();

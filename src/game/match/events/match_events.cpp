@@ -94,10 +94,10 @@ constexpr std::array<std::string_view, kEventCount> kNames = {
 // Raised by the match loop, the scene player, the replay viewer or a user's play call; the
 // one-on-one prompts; and those that nothing raises.
 constexpr MatchEvent kNotOwned[] = {
-    kEventMatchRestart,   kEventGameOverAudio, kEventMatchEndCleanup, kEventPauseBegin,
-    kEventPauseEnd,       kEventPlayCallText,  kEventReplayOverlay,   kEventReplayEnd,
-    kEventSceneAudioTick, kEventAfterLoop,     kEventOneCheckHint,    kEventPlayerStatOverlay,
-    kEventOverlayZero,    kEventOverlayZeroB,  kEventOverlayZeroC,
+    kEventGameOverAudio, kEventMatchEndCleanup, kEventPauseBegin,        kEventPauseEnd,
+    kEventPlayCallText,  kEventReplayOverlay,   kEventReplayEnd,         kEventSceneAudioTick,
+    kEventAfterLoop,     kEventOneCheckHint,    kEventPlayerStatOverlay, kEventOverlayZero,
+    kEventOverlayZeroB,  kEventOverlayZeroC,
 };
 
 std::array<uint32_t, kEventCount> counts;

@@ -14,6 +14,8 @@ int32_t TopSpeed(const ACTOR& actor) {
   const int speed = PLAYERS_Rating(actor, 11);
   int32_t top = (12 * kFoot + speed * kFoot / 12) / kSecond;
   if (actor.state == kStateSetUp) top = top * 2 / 3;
+  // The ball is walked up the floor unless there is a break to run.
+  if (actor.state == kStateBringUp && !SIM.fastbreak && !SIM.frontcourt) top = top * 11 / 20;
   if (actor.flags & (1 << kTurboButton)) top = top * 6 / 5;
   return top;
 }
@@ -70,6 +72,9 @@ void Face(ACTOR& actor) {
 }
 
 }  // namespace
+
+// The model is drawn at his height: 6'6" is the model's own size.
+int32_t PLAYERS_SizeFactor(const SEPLAYER& player) { return (int32_t{player.HEIGHT} << 16) / 78; }
 
 bool PLAYERS_OneOnOne() { return GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne; }
 

@@ -2,10 +2,12 @@
 // their time-outs and substitutions.
 #include <algorithm>
 
+#include "game/audio/hooks/match_hooks.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 #include "game/render/player/player_looks.h"
 #include "game/state/match_setup.h"
+#include "game/state/replay.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ void TakePlace(ACTOR& actor, int roster) {
   for (size_t i = 0; i < sizeof actor.name; ++i) actor.name[i] = i < 19 ? player->NAME[i] : 0;
   actor.energy = BOXSCORE[actor.side * kMatchRosterSize + roster].energy;
   actor.heightfactor = static_cast<uint16_t>((player->HEIGHT << 16) / 78);
+  actor.sizefactor = PLAYERS_SizeFactor(*player);
   actor.weight = player->WEIGHT;
   team.actors[roster] = &actor;
   // He wears his own textures and head from the next frame on.
@@ -148,6 +151,22 @@ void MaybeCallTimeout() {
     }
   }
   SIM.pendingtimeout = 0;
+}
+
+// The play rated since the last reset is shown again at this dead ball when its rating clears the
+// bar that the automatic-replay option sets, with a little chance either way; a setting of 0
+// replays nothing.
+void RequestReplay() {
+  MatchHookState& hooks = HOOKS_State();
+  if (hooks.ratingtime < 0) return;
+  const int bar = 127 - GAMESETUP.autoreplay + Draw(32);
+  const MatchGlobals& g = MATCHGLOBALS;
+  if (GAMESETUP.autoreplay > 0 && hooks.rating > bar && REPLAYDATA.autoreplay == 0) {
+    REPLAYDATA.autoreplay = 1;
+    const int64_t since = std::max<int64_t>(0, int64_t{hooks.ratingtime} - g.gameclock);
+    REPLAYDATA.marktime = static_cast<int32_t>(std::max<int64_t>(0, int64_t{g.tick} - since));
+  }
+  HOOKS_ResetRating();
 }
 
 void Whistle(int kind) {
@@ -289,6 +308,7 @@ void REF_StopPlay(int stoppage, int ruling, int player, int restart, int restart
   for (int id = 0; id < kPlayersOnCourt; ++id)
     if (Player(id).state < kOffCourtState) Player(id).state = kStateSetUp;
   if (player >= 0) MATCHEVENT_Raise(kEventEmotePlayForStoppage, player);
+  RequestReplay();
   if (restart != kRestartFreeThrows || g.freethrow.shot <= 1) {
     MaybeCallTimeout();
     MakeSubstitutions();

@@ -2,6 +2,7 @@
 // ball does: bring it up, run the play, pass, drive or shoot. Defenders contest, block and steal.
 #include <algorithm>
 
+#include "game/audio/commentary/play_by_play.h"
 #include "game/match/sim_state.h"
 #include "game/state/play_tables.h"
 
@@ -10,10 +11,29 @@ namespace {
 constexpr int32_t kOpen = 6 * kFoot;
 constexpr int32_t kTight = 3 * kFoot;
 constexpr int kMinDecision = 12;
+// The holder looks the floor over this long before he gives the ball up to a man only a little
+// better placed; in the key he has less time.
+constexpr int kSurveyTicks = 2 * kSecond;
+constexpr int kKeySurveyTicks = 45;
+constexpr int32_t kKeyDistance = 8 * kFoot;
+constexpr int kDriveAfter = kSecond;
+constexpr int32_t kFinishDistance = 5 * kFoot;  // a drive goes up from here
+// A man is clearly more open when his shot is worth this much more, in thousandths of a point.
+constexpr int kClearlyBetter = 350;
+constexpr int kBetter = 120;
+// A shot worth this much is taken whenever it comes; below the other only when time runs out.
+constexpr int kGreatShot = 1300;
+constexpr int kPoorShot = 760;
+// The play's pass goes unless its man is covered this much worse than the holder.
+constexpr int kCovered = 250;
+// How much nearer a defender comes while the pass is in the air.
+constexpr int32_t kCloseout = 3 * kFoot;
+// A computer inbounds the ball for a user who has not done so himself by then.
+constexpr int kUserInboundTicks = 3 * kSecond;
 
 // Spots of a half-court set, as a play key: along the court from half court, and across.
 constexpr PLAYKEY kSpots[kPlayers] = {
-    {330, -40},   // centre: the low post
+    {300, -72},   // centre: the low post, on the block
     {250, 120},   // power forward: the high post, right elbow
     {300, -180},  // small forward: the left wing
     {260, 170},   // shooting guard: the right wing
@@ -34,7 +54,7 @@ void OffenceSpot(int side, int place, int32_t out[2]) {
   if (team.currentplay >= 0 && team.currentplay < kOffensivePlays) {
     const OFFENSIVEPLAY& play = PLAYTABLES.play[team.currentplay];
     const int step = std::clamp<int>(team.playstep, 0, kMaxPlaySteps - 1);
-    key = play.path[4 - place][step];
+    key = play.path[place][step];
     if (key.y == 0 && key.x == 0) key = kSpots[place];
   }
   KeyToPosition(side, key, out);
@@ -62,20 +82,40 @@ void CallPlay(int side) {
   TEAMREC& team = TEAMRECS[side];
   team.currentplay = -1;
   int set = team.strategy.offset;
-  // The automatic choice, and any set past those that a team may choose, picks by the team.
-  if (set >= kChoosableOffensiveSets) set = team.teamid % kChoosableOffensiveSets;
+  int number = 0;  // of the play in its set, from 1; 0 any
+  // The automatic choice, and any set past those that a team may choose, mostly calls one of the
+  // team's own main plays, and now and then any set's.
+  if (set >= kChoosableOffensiveSets) {
+    const int pick = Draw(9);
+    set = team.row && pick < 6 ? team.row->MAINPLAY[pick] : Draw(kChoosableOffensiveSets);
+    number = team.row && pick < 6 ? team.row->SUBPLAY[pick] : 0;
+    if (set < 0 || set >= kChoosableOffensiveSets) set = team.teamid % kChoosableOffensiveSets;
+  }
   const OFFENSIVESET& chosen = PLAYTABLES.set[std::max(0, set)];
   if (chosen.count <= 0) return;
-  const int play = chosen.first + Draw(chosen.count);
+  const int play =
+      chosen.first + (number > 0 && number <= chosen.count ? number - 1 : Draw(chosen.count));
   if (play >= 0 && play < kOffensivePlays) TEAMAI_SetPlay(play);
 }
 
 // Expected points a thousand of a shot from where he stands.
-int ShotValue(const ACTOR& actor, int* chance) {
+// A man without the ball is valued as his defender will have him on the catch: `closeout` nearer.
+int ShotValue(const ACTOR& actor, int* chance, int32_t closeout = 0) {
   int points = 2;
-  *chance = TEAMAI_ShotChance(actor, &points);
-  // A three is worth less to him than its points: the long miss gives the other side a break.
-  return points == 3 ? *chance * 27 / 10 : *chance * points;
+  *chance = TEAMAI_ShotChance(actor, &points, closeout);
+  // The offence looks for the three: the points are worth the longer odds.
+  if (points != 3) return *chance * points;
+  // A long three with a hand in his face is a bad shot whatever it would be worth.
+  return *chance < 310 ? *chance * 2 : *chance * 3;
+}
+
+// The object id of the man who has the ball in the running play's step, -1 without a play.
+int PlayHolder(int side) {
+  const TEAMREC& team = TEAMRECS[side];
+  if (team.currentplay < 0 || team.currentplay >= kOffensivePlays) return -1;
+  const int step = std::clamp<int>(team.playstep, 0, kMaxPlaySteps - 1);
+  const int place = PLAYTABLES.play[team.currentplay].step[step].flags & kPlayHolderMask;
+  return place < 5 ? FirstOf(side) + place : -1;
 }
 
 int BestReceiver(const ACTOR& holder, int* value) {
@@ -88,11 +128,43 @@ int BestReceiver(const ACTOR& holder, int* value) {
     if (SIM.frontcourt && !PLAYERS_InFrontcourt(mate.pos, holder.side) && !PLAYERS_OneOnOne())
       continue;
     int chance = 0;
-    int v = ShotValue(mate, &chance) + PLAYERS_Rating(mate, 9) * 2 + Draw(200);
+    int v = ShotValue(mate, &chance, kCloseout);
+    // The man the play looks for now is worth a little more; a long pass a little less.
+    if (PlayHolder(holder.side) == id) v += 100;
     if (Dist(mate.pos, holder.pos) > 40 * kFoot) v -= 400;
-    if (v > *value) best = id, *value = v;
+    if (best < 0 || v > *value) best = id, *value = v;
   }
   return best;
+}
+
+// How hard the man is defended: his match-up's pressure, or, left to the team, by the defensive
+// set while the ball is in the backcourt, and high when a side trails late.
+int PressureOn(const ACTOR& man) {
+  const int chosen = (man.matchup >> 8) & 0xFF;
+  if (chosen != kPressureAuto && chosen < kPressures) return chosen;
+  const int defence = 1 - man.side;
+  const int set = TEAMAI_DefensiveSet(defence);
+  if (!SIM.frontcourt && (set == 0 || set == 1 || set == 3)) return kPressureHigh;
+  const MatchGlobals& g = MATCHGLOBALS;
+  if (g.period >= 3 && g.gameclock < MatchSeconds(120) &&
+      TEAMRECS[defence].score < TEAMRECS[man.side].score)
+    return kPressureHigh;
+  return kPressureMedium;
+}
+
+// Whether the defence sends a second man at the holder: his match-up says so, or, left to the
+// team, a strong scorer has it in the post, or the half-court trap springs at the sideline.
+bool DoubleTeamed(const ACTOR& holder) {
+  if (PLAYERS_OneOnOne()) return false;
+  const int chosen = holder.matchup & 0xFF;
+  if (chosen == kDoubleTeamYes) return true;
+  if (chosen == kDoubleTeamNo) return false;
+  if (!SIM.frontcourt) return false;
+  const int32_t distance = DistanceToBasket(holder, holder.side);
+  if (distance < 12 * kFoot && holder.player->OVERALLRTG >= 80) return true;
+  const int32_t along = holder.pos[0] * TEAMRECS[holder.side].direction;
+  return TEAMAI_DefensiveSet(1 - holder.side) == 2 && along < 16 * kFoot &&
+         std::abs(holder.pos[1]) > 14 * kFoot;
 }
 
 void Shoot(ACTOR& holder) {
@@ -100,8 +172,8 @@ void Shoot(ACTOR& holder) {
   int chance = std::clamp(TEAMAI_ShotChance(holder, &points) + SIM.shotbonus, 20, 980);
   SIM.shotbonus = 0;
   const int32_t distance = DistanceToBasket(holder, holder.side);
-  int kind = distance < 4 * kFoot ? kLayup : kJumpShot;
-  if (kind == kLayup && holder.player->ratings.DNKABILITY > 50 + Draw(50)) kind = kDunk;
+  int kind = distance < kFinishDistance ? kLayup : kJumpShot;
+  if (kind == kLayup && holder.player->ratings.DNKABILITY > 40 + Draw(50)) kind = kDunk;
   if (kind == kJumpShot && distance < 10 * kFoot && holder.player->POSITION <= kPowerForward)
     kind = kHook;
   int32_t d_distance = 0;
@@ -116,30 +188,32 @@ void Shoot(ACTOR& holder) {
   SIM.shotfouled = -1;
   BALLREC& ball = *CURRENTBALL;
   BALL_Shoot(holder.id, kind, points, chance);
+  CURRENTBALL->drive = 0;
   if (defender < 0) return;
   const ACTOR& d = Player(defender);
-  // A close contest may draw a foul, or block the shot, or goaltend it.
-  if (d_distance < kTight * 3 / 2) {
-    const int frequency = GAMESETUP.deffouls;
-    const int inside = distance < 10 * kFoot ? 2 : 1;
-    if (frequency && Chance(REF_FoulChance(frequency) * inside / 2 + 8)) {
-      SIM.shotfouled = static_cast<int16_t>(defender);
-      return;
-    }
-    const int block = PLAYERS_Rating(d, 5) / (points == 3 ? 8 : 3) +
-                      (d.player->HEIGHT - holder.player->HEIGHT) * 2 +
-                      (distance < 8 * kFoot ? 20 : 0);
-    if (ball.shotresult == 0 && Chance(std::max(block, 2))) {
-      ball.blocked = 1;
-      ball.receiver = static_cast<int16_t>(defender);
-      ball.goaltended = Chance(400);
-    } else if (ball.shotresult != 0 && Chance(std::max(block / 2, 4))) {
-      // Swatted on its way down: a make only when the rule calls it.
-      ball.blocked = 1;
-      ball.receiver = static_cast<int16_t>(defender);
-      ball.goaltended = 1;
-      if (!GAMESETUP.goaltending) ball.shotresult = 0;
-    }
+  // A close contest may draw a foul, or block the shot, or goaltend it. Inside, where the bodies
+  // meet, both come far oftener than on a jump shot.
+  if (d_distance >= kTight * 3 / 2) return;
+  const bool inside = distance < 10 * kFoot;
+  const int frequency = GAMESETUP.deffouls;
+  const int pressure = PressureOn(holder);
+  if (frequency && Chance(frequency * (inside ? 65 : 8) + (pressure - kPressureMedium) * 8)) {
+    SIM.shotfouled = static_cast<int16_t>(defender);
+    return;
+  }
+  const int block = PLAYERS_Rating(d, 5) * (inside ? 3 : 1) / 4 +
+                    (d.player->HEIGHT - holder.player->HEIGHT) * 4 + (inside ? 110 : 0);
+  if (Chance(std::max(block, 6))) {
+    ball.shotresult = 0;
+    ball.blocked = 1;
+    ball.receiver = static_cast<int16_t>(defender);
+    ball.goaltended = Chance(250);
+  } else if (ball.shotresult != 0 && Chance(std::max(block / 3, 4))) {
+    // Swatted on its way down: a make only when the rule calls it.
+    ball.blocked = 1;
+    ball.receiver = static_cast<int16_t>(defender);
+    ball.goaltended = 1;
+    if (!GAMESETUP.goaltending) ball.shotresult = 0;
   }
 }
 
@@ -151,44 +225,98 @@ void PassTo(ACTOR& holder, int to) {
     code = 231;
   else if (distance < 12 * kFoot && Draw(2))
     code = 215;
+  holder.state = kStateRunPlay;
+  CURRENTBALL->drive = 0;
   BALL_Pass(holder.id, to, code);
 }
 
-// A drive or a reach may draw a foul: a charge by the driver, a reach by the defender.
-bool ContactOnDrive(ACTOR& holder) {
+// The defender steals the ball from the holder's hands.
+void StripBall(ACTOR& holder, int defender) {
+  const ACTOR& d = Player(defender);
+  STATS_Turnover(holder);
+  STATS_Add(d, kStatSteals);
+  ++TEAMRECS[d.side].counter[kTeamSteals];
+  MATCHEVENT_Raise(kEventBallDeflect, defender);
+  MATCHEVENT_Raise(kEventSteal, defender);
+  TEAMAI_NewPossession(d.side);
+  SIM.offturnover = 1;
+  SIM.fastbreak = 1;
+  BALL_Give(defender);
+}
+
+// A tight defender on a man with the ball: a reach-in foul, a steal, or a charge by a driver;
+// harder pressure reaches more often, and fouls more. Returns whether play stopped or the ball
+// changed hands.
+bool Contact(ACTOR& holder, bool driving) {
   int32_t d_distance = 0;
   const int defender = TEAMAI_NearestDefender(holder, &d_distance);
   if (defender < 0 || d_distance > kTight * 3 / 2) return false;
-  if (GAMESETUP.charging && Chance(GAMESETUP.charging * 3)) {
+  const int pressure = PressureOn(holder);
+  if (driving && GAMESETUP.charging && Chance(GAMESETUP.charging * 3)) {
     MATCHEVENT_Raise(kEventHitHard, defender);
     MATCHEVENT_Raise(kEventPlayerFall, defender);
     REF_CallFoul(Chance(600) ? kRulingCharge : kRulingOffensiveFoul, holder.id, defender, 0);
     return true;
   }
-  if (GAMESETUP.deffouls && Chance(GAMESETUP.deffouls * 7)) {
+  if (GAMESETUP.deffouls &&
+      Chance(GAMESETUP.deffouls * (driving ? 7 : 3) + (pressure - kPressureMedium) * 6)) {
     REF_CallFoul(kRulingDefensiveFoul, defender, holder.id, 0);
     return true;
   }
   const ACTOR& d = Player(defender);
-  const int steal = 2 + PLAYERS_Rating(d, 4) / 16 - PLAYERS_Rating(holder, 8) / 24;
+  const int steal = 6 + PLAYERS_Rating(d, 4) / 16 - PLAYERS_Rating(holder, 8) / 24 +
+                    (pressure - kPressureMedium) * 3;
   if (Chance(std::max(steal, 1))) {
-    STATS_Turnover(holder);
-    STATS_Add(d, kStatSteals);
-    ++TEAMRECS[d.side].counter[kTeamSteals];
-    MATCHEVENT_Raise(kEventBallDeflect, defender);
-    MATCHEVENT_Raise(kEventSteal, defender);
-    TEAMAI_NewPossession(d.side);
-    SIM.offturnover = 1;
-    SIM.fastbreak = 1;
-    BALL_Give(defender);
+    StripBall(holder, defender);
     return true;
   }
   // A careless step with the ball.
-  if (GAMESETUP.traveling && Chance(std::max(1, (70 - PLAYERS_Rating(holder, 14)) / 8))) {
+  if (GAMESETUP.traveling && Chance(std::max(3, (80 - PLAYERS_Rating(holder, 14)) / 6))) {
     REF_Violation(kRulingTravelling, holder.id);
     return true;
   }
   return false;
+}
+
+// He puts the ball on the floor and goes at the basket.
+void StartDrive(ACTOR& holder) {
+  holder.state = kStateDrive;
+  CURRENTBALL->drive = 1;
+  SIM.drivestart = SIM.holdticks;
+  // A man who makes his own shot off the dribble long after the catch is not assisted.
+  if (SIM.holdticks > kSecond) SIM.assister = -1;
+}
+
+// Whether he may beat his man off the dribble: quicker than his defender, or not tightly guarded,
+// with some room to the basket.
+bool LaneOpen(const ACTOR& holder) {
+  int32_t d_distance = 0;
+  const int defender = TEAMAI_NearestDefender(holder, &d_distance);
+  if (defender < 0) return true;
+  const int quick = PLAYERS_Rating(holder, 12) + PLAYERS_Rating(holder, 14) / 2 -
+                    PLAYERS_Rating(Player(defender), 10) - PLAYERS_Rating(Player(defender), 12) / 2;
+  // Pressure up close is easier to go by.
+  const int pressure = PressureOn(holder);
+  return Draw(100) < std::max(8 + quick / 3, 5) + (pressure - kPressureMedium) * 8;
+}
+
+// The inbound goes to the most open of the nearer men.
+void Inbound(ACTOR& holder) {
+  int best = -1, best_value = 0;
+  for (int id = FirstOf(holder.side); id < FirstOf(holder.side) + 5; ++id) {
+    if (id == holder.id || Player(id).state >= kOffCourtState) continue;
+    int32_t open = 0;
+    TEAMAI_NearestDefender(Player(id), &open);
+    const int value = std::min(open, 12 * kFoot) / 64 - Dist(Player(id).pos, holder.pos) / 256;
+    if (best < 0 || value > best_value) best = id, best_value = value;
+  }
+  BALLREC& ball = *CURRENTBALL;
+  if (best >= 0) {
+    PassTo(holder, best);
+  } else {
+    ball.state = kBallHeld;  // one-on-one: the check is done
+    MATCHGLOBALS.situation = kSituationNone;
+  }
 }
 
 void Decide(ACTOR& holder) {
@@ -197,58 +325,110 @@ void Decide(ACTOR& holder) {
   SIM.decisiontick = static_cast<int16_t>(kMinDecision + Draw(24));
   BALLREC& ball = *CURRENTBALL;
   if (ball.state == kBallSet) {
-    // The inbound goes to the nearest open man.
-    if (SIM.holdticks < kSecond) return;
-    int best = -1;
-    int32_t best_d = 1 << 30;
-    for (int id = FirstOf(holder.side); id < FirstOf(holder.side) + 5; ++id) {
-      if (id == holder.id || Player(id).state >= kOffCourtState) continue;
-      const int32_t d = Dist(Player(id).pos, holder.pos);
-      if (d < best_d) best = id, best_d = d;
-    }
-    if (best >= 0) {
-      PassTo(holder, best);
-    } else {
-      ball.state = kBallHeld;  // one-on-one: the check is done
-      g.situation = kSituationNone;
-    }
+    if (SIM.holdticks >= kSecond) Inbound(holder);
     return;
   }
-  if (!SIM.frontcourt && !GAMESETUP.oneonone && GAMESETUP.mode != kModeOneOnOne) {
-    return;  // bring it up first
+  const int32_t distance = DistanceToBasket(holder, holder.side);
+  if (!SIM.frontcourt && !PLAYERS_OneOnOne()) {
+    // A big man who has the ball in the backcourt gives it to his point guard to bring up.
+    const int guard = FirstOf(holder.side) + 4;
+    if (holder.id != guard && !SIM.fastbreak && SIM.holdticks >= kSecond / 2 &&
+        Player(guard).state < kOffCourtState && holder.player->POSITION < kShootingGuard) {
+      PassTo(holder, guard);
+      return;
+    }
+    // Bringing it up against a press is a risk of its own.
+    if (PressureOn(holder) == kPressureHigh && Draw(4) == 0) Contact(holder, false);
+    return;
   }
-  if (TEAMRECS[holder.side].currentplay < 0 && SIM.holdticks < 2 * kSecond && !SIM.fastbreak)
+  if (TEAMRECS[holder.side].currentplay < 0 && SIM.holdticks < 2 * kSecond && !SIM.fastbreak &&
+      holder.state != kStateDrive)
     CallPlay(holder.side);
   int chance = 0;
   const int value = ShotValue(holder, &chance);
   const int clock = g.shotclock < 0 ? 24 * kSecond : g.shotclock;
-  const int hurry = clock < 4 * kSecond || (g.gameclock > 0 && g.gameclock < 4 * kSecond) ||
-                    SIM.keyticks[holder.id] > 2 * kSecond;
-  // He wants a better look early in the clock, and takes what he has late.
-  const int patience = std::clamp(clock / kSecond, 0, 24);
-  const int threshold = 940 + patience * 36 - (SIM.fastbreak ? 250 : 0);
-  if (hurry || value > threshold + Draw(200) - 100) {
-    if (!ContactOnDrive(holder)) Shoot(holder);
+  const bool hurry = clock < 2 * kSecond || (g.gameclock > 0 && g.gameclock < 2 * kSecond) ||
+                     SIM.keyticks[holder.id] > 2 * kSecond;
+  if (hurry) {
+    if (!Contact(holder, holder.state == kStateDrive)) Shoot(holder);
     return;
   }
-  const bool one_on_one = GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne;
+  if (holder.state == kStateDrive) {
+    if (distance < kFinishDistance) {
+      if (!Contact(holder, true)) Shoot(holder);
+      return;
+    }
+    if (Contact(holder, true)) return;
+    // A drive that stalls ends in a pull-up or a kick-out.
+    if (SIM.holdticks - SIM.drivestart < 2 * kSecond) return;
+    holder.state = kStateRunPlay;
+    ball.drive = 0;
+  }
+  const bool one_on_one = PLAYERS_OneOnOne();
   int receiver_value = 0;
   const int receiver = one_on_one ? -1 : BestReceiver(holder, &receiver_value);
-  if (receiver >= 0 && (receiver_value > value + 250 || Draw(3) == 0) && SIM.holdticks > 20) {
+  // A man who catches the ball after the moment to shoot has come looks only briefly.
+  const int survey = distance < kKeyDistance || SIM.latepasses > 0 ? kKeySurveyTicks : kSurveyTicks;
+  const bool doubled = DoubleTeamed(holder);
+  // The offence runs its play until the moment it means to shoot, unless a shot too good to pass
+  // up comes first; a break looks for its shot at once.
+  const bool ready =
+      SIM.possessionticks >= SIM.shotmoment || (SIM.fastbreak && distance < 12 * kFoot);
+  if (value >= kGreatShot && distance < kKeyDistance && !doubled) {
+    Shoot(holder);
+    return;
+  }
+  // The play moves the ball to the man it looks for, unless he is covered far better than he.
+  const int designed = PlayHolder(holder.side);
+  if (!ready && designed >= 0 && designed != holder.id && Player(designed).state < kOffCourtState &&
+      SIM.holdticks >= kSecond / 2 &&
+      !(SIM.frontcourt && !PLAYERS_InFrontcourt(Player(designed).pos, holder.side))) {
+    int designed_chance = 0;
+    if (ShotValue(Player(designed), &designed_chance, kCloseout) > value - kCovered) {
+      PassTo(holder, designed);
+      return;
+    }
+  }
+  // Early he passes only to a man clearly more open; a double team makes him look at once.
+  const bool surveyed = SIM.holdticks >= survey || doubled;
+  // Each pass after the moment asks more of the next.
+  const int late_margin = kBetter / 2 + SIM.latepasses * 200;
+  if (receiver >= 0 &&
+      receiver_value > value + (ready && surveyed ? late_margin : kClearlyBetter)) {
+    SIM.latepasses = static_cast<int16_t>(SIM.latepasses + ready);
     PassTo(holder, receiver);
     return;
   }
-  // With a man in his face, a pump fake may get him off his feet.
-  int32_t tight = 0;
-  if (TEAMAI_NearestDefender(holder, &tight) >= 0 && tight < kTight && Draw(8) == 0) {
-    MATCHEVENT_Raise(kEventFakeShot, holder.id);
-    SIM.decisiontick = 4;
-    if (Chance(300 + PLAYERS_Rating(holder, 9) * 3)) holder.state = kStateDrive;
+  if (!ready || !surveyed) {
+    if (SIM.holdticks >= kDriveAfter && Draw(8) == 0 && !doubled && LaneOpen(holder)) {
+      StartDrive(holder);
+      return;
+    }
+    // With a man in his face, a pump fake may get him off his feet.
+    int32_t tight = 0;
+    if (TEAMAI_NearestDefender(holder, &tight) >= 0 && tight < kTight && Draw(8) == 0) {
+      MATCHEVENT_Raise(kEventFakeShot, holder.id);
+      SIM.decisiontick = 4;
+      if (Chance(300 + PLAYERS_Rating(holder, 9) * 3)) StartDrive(holder);
+      return;
+    }
+    if (Draw(6) == 0) Contact(holder, false);
     return;
   }
-  if (Draw(3) == 0) {
-    holder.state = kStateDrive;
-    ContactOnDrive(holder);
+  // Time to shoot, and he has looked: his own shot when it is about the best there is, else a
+  // go at his man, else the ball to the better man.
+  if (doubled && receiver >= 0) {
+    ++SIM.latepasses;
+    PassTo(holder, receiver);
+  } else if (value + late_margin >= receiver_value && (value >= kPoorShot || clock < 8 * kSecond)) {
+    Shoot(holder);
+  } else if (Draw(2) == 0 && LaneOpen(holder)) {
+    StartDrive(holder);
+  } else if (receiver >= 0) {
+    ++SIM.latepasses;
+    PassTo(holder, receiver);
+  } else {
+    Shoot(holder);
   }
 }
 
@@ -298,26 +478,56 @@ void SetOffenceTargets(int side) {
 void SetDefenceTargets(int side) {
   const BALLREC& ball = *CURRENTBALL;
   const int attack = 1 - side;
+  const int dir = TEAMRECS[attack].direction;
+  const DEFENSIVESET& set = PLAYTABLES.defence[TEAMAI_DefensiveSet(side)];
+  // A second man goes at a doubled holder: the nearest defender but his own.
+  int doubler = -1;
+  if (ball.holder >= 0 && SideOfObject(ball.holder) == attack && ball.state == kBallHeld &&
+      DoubleTeamed(Player(ball.holder))) {
+    int32_t best = 1 << 30;
+    for (int id = FirstOf(side); id < FirstOf(side) + 5; ++id) {
+      const ACTOR& d = Player(id);
+      if (d.state >= kOffCourtState || d.guardindex == ball.holder) continue;
+      const int32_t gap = Dist(d.pos, Player(ball.holder).pos);
+      if (gap < best) doubler = id, best = gap;
+    }
+  }
   for (int place = 0; place < 5; ++place) {
     ACTOR& actor = Player(FirstOf(side) + place);
     if (!SteeredByComputer(actor) || ChaseLooseBall(actor)) continue;
     const ACTOR& man = Player(actor.guardindex);
-    // Between his man and the basket, closer when the man has the ball.
+    const bool on_ball = ball.holder == man.id;
+    // Between his man and the basket: closer with more pressure, and closer on the ball.
+    static constexpr int32_t kOnBall[kPressures] = {3 * kFoot + kFoot / 2, 5 * kFoot,
+                                                    3 * kFoot + kFoot / 2, 2 * kFoot + kFoot / 2};
+    static constexpr int32_t kOffBall[kPressures] = {5 * kFoot, 7 * kFoot, 5 * kFoot, 4 * kFoot};
+    const int pressure = PressureOn(man);
+    const int32_t gap = on_ball ? kOnBall[pressure] : kOffBall[pressure];
     const int32_t rim[2] = {BasketX(attack), 0};
-    const int pressure = ball.holder == man.id ? 3 : 5;
-    const int32_t gap = pressure * kFoot;
     const int32_t dx = rim[0] - man.pos[0], dy = rim[1] - man.pos[1];
     const int32_t len = std::max(FMATH_Dist(dx >> 8, dy >> 8), 1);
     actor.target[0] = man.pos[0] + static_cast<int32_t>(int64_t{dx} * (gap >> 8) / len);
     actor.target[1] = man.pos[1] + static_cast<int32_t>(int64_t{dy} * (gap >> 8) / len);
-    actor.state = ball.holder == man.id ? kStateGuard : kStateHelp;
+    // Until the ball is over half court, nobody comes out past where the set picks up.
+    if (!SIM.frontcourt && !PLAYERS_OneOnOne()) {
+      const int32_t pickup = set.defender[place][0].y * kPositionOne;
+      if (actor.target[0] * dir < pickup) actor.target[0] = dir * pickup;
+    }
+    actor.state = on_ball ? kStateGuard : kStateHelp;
+    if (actor.id == doubler) {
+      // At the holder's side, away from the basket, to take his passing lane and his view.
+      const ACTOR& holder = Player(ball.holder);
+      actor.target[0] = holder.pos[0] - dir * 2 * kFoot;
+      actor.target[1] = holder.pos[1] + (holder.pos[1] > 0 ? -1 : 1) * 2 * kFoot;
+      actor.state = kStateHelp;
+    }
   }
 }
 
 }  // namespace
 
 void TEAMAI_Shoot(ACTOR& holder) {
-  if (!ContactOnDrive(holder)) Shoot(holder);
+  if (!Contact(holder, holder.state == kStateDrive)) Shoot(holder);
 }
 void TEAMAI_PassTo(ACTOR& holder, int to) { PassTo(holder, to); }
 int TEAMAI_BestReceiver(const ACTOR& holder) {
@@ -333,6 +543,26 @@ void TEAMAI_SetPlay(int play) {
   team.playtime = 0;
 }
 
+void TEAMAI_ChooseShotMoment() {
+  // Between seven and nineteen seconds into the clock, most often near the middle.
+  SIM.possessionticks = 0;
+  SIM.latepasses = 0;
+  SIM.shotmoment =
+      static_cast<int16_t>(MatchSeconds(7) + Draw(MatchSeconds(6)) + Draw(MatchSeconds(6)));
+}
+
+int TEAMAI_DefensiveSet(int side) {
+  const int set = TEAMRECS[side].strategy.defset;
+  if (set < kDefensiveSets) return set;
+  // Left to the team: a half-court defence that picks up at the top, a press when the game is
+  // slipping away late.
+  const MatchGlobals& g = MATCHGLOBALS;
+  const int behind = TEAMRECS[1 - side].score - TEAMRECS[side].score;
+  if (g.period >= 3 && g.gameclock < MatchSeconds(180) && behind >= 6) return 0;
+  if (g.period >= 3 && g.gameclock < MatchSeconds(300) && behind >= 10) return 1;
+  return 4;
+}
+
 int TEAMAI_NearestDefender(const ACTOR& actor, int32_t* distance) {
   int best = -1;
   *distance = 1 << 30;
@@ -344,7 +574,7 @@ int TEAMAI_NearestDefender(const ACTOR& actor, int32_t* distance) {
   return best;
 }
 
-int TEAMAI_ShotChance(const ACTOR& shooter, int* points) {
+int TEAMAI_ShotChance(const ACTOR& shooter, int* points, int32_t closeout) {
   const int32_t distance = DistanceToBasket(shooter, shooter.side);
   const int feet = distance / kFoot;
   const int32_t dx = std::abs(std::abs(shooter.pos[0]) - kRimX * kPositionOne);
@@ -354,24 +584,27 @@ int TEAMAI_ShotChance(const ACTOR& shooter, int* points) {
   *points = three ? 3 : 2;
   int chance;
   if (feet < 5) {
-    chance = 520 + PLAYERS_Rating(shooter, 20) * 3 + PLAYERS_Rating(shooter, 3);
+    chance = 560 + PLAYERS_Rating(shooter, 20) * 2 + PLAYERS_Rating(shooter, 3) * 3 / 4;
   } else if (!three) {
     const int range = shooter.player->ratings.DSHOOTRANG;
-    chance = 360 + PLAYERS_Rating(shooter, 0) * 4 - (feet - 5) * 8;
+    chance = 380 + PLAYERS_Rating(shooter, 0) * 3 - (feet - 5) * 8;
     if (feet > range) chance -= (feet - range) * 25;
   } else {
-    chance = 250 + PLAYERS_Rating(shooter, 1) * 4 - std::max(0, feet - 24) * 30;
+    chance = 270 + PLAYERS_Rating(shooter, 1) * 3 - std::max(0, feet - 24) * 30;
   }
   int32_t d_distance = 0;
   const int defender = TEAMAI_NearestDefender(shooter, &d_distance);
+  d_distance -= closeout;
   if (defender >= 0) {
     const int defence = PLAYERS_Rating(Player(defender), 10);
-    if (d_distance < kTight)
-      chance -= 110 + defence;
-    else if (d_distance < kOpen)
-      chance -= 50 + defence / 2;
-    else
+    // The nearer the hand in his face the worse, from nothing at eight feet to the whole of his
+    // defence at three and more inside it; beyond eight feet he is open.
+    const int32_t free = 8 * kFoot;
+    if (d_distance >= free)
       chance += 30;
+    else
+      chance -= static_cast<int>(int64_t{50 + defence / 2} * (free - std::max(d_distance, 0)) /
+                                 (5 * kFoot));
   }
   if (MATCHGLOBALS.lategame) chance += (shooter.player->ratings.CLUTCH - 50) * 2;
   if (GAMESETUP.momentum) chance += shooter.rating[3];
@@ -398,6 +631,7 @@ void TEAMAI_NewPossession(int side) {
   g.other = &TEAMRECS[1 - side];
   TEAMRECS[side].currentplay = -1;
   if (GAMESETUP.shotclock) g.shotclock = MatchSeconds(24);
+  TEAMAI_ChooseShotMoment();
   SIM.lastshotsecond = 24;
   ++SIM.possessions[side];
   if (changed) {
@@ -427,6 +661,10 @@ void TEAMAI_Tick() {
   if (ball.holder < 0 || (ball.state != kBallHeld && ball.state != kBallSet)) return;
   ACTOR& holder = Player(ball.holder);
   ++SIM.holdticks;
+  ++SIM.possessionticks;
+  // A break that has not scored in its first seconds has become a set offence.
+  if (SIM.fastbreak && MATCHGLOBALS.shotclock >= 0 && MATCHGLOBALS.shotclock < MatchSeconds(17))
+    SIM.fastbreak = 0;
   if (!SIM.frontcourt && PLAYERS_InFrontcourt(holder.pos, holder.side)) {
     SIM.frontcourt = 1;
     MATCHEVENT_Raise(kEventClearFlags);
@@ -438,6 +676,11 @@ void TEAMAI_Tick() {
     if (DistanceToBasket(holder, holder.side) > (kThreePointRadius + CourtFeet(1)) * kPositionOne)
       SIM.frontcourt = 1;
   }
-  if (holder.user > kComputerControlled) return;
+  if (holder.state == kStateDrive) PBP_UpdateDriveFlag();
+  if (holder.user > kComputerControlled) {
+    // A user who leaves the inbound alone has it made for him.
+    if (ball.state == kBallSet && SIM.holdticks >= kUserInboundTicks) Inbound(holder);
+    return;
+  }
   Decide(holder);
 }
