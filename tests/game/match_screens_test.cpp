@@ -32,6 +32,7 @@
 #include "game/state/actor.h"
 #include "game/state/camera.h"
 #include "game/state/details.h"
+#include "game/state/play_tables.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -368,7 +369,8 @@ TEST_P(MatchScreens, TeamStrategyChangesTheMatchAtOnceAndCancelPutsItBack) {
     Click(strategy::kHomeBoxOut);
     EXPECT_EQ(TEAMRECS[0].strategy.boxout, (home.boxout + 1) % 3);
     ClickNext(strategy::kAwayOffence);
-    EXPECT_EQ(TEAMRECS[1].strategy.offset, away.offset + 1);
+    // The sets and the automatic choice after them, round.
+    EXPECT_EQ(TEAMRECS[1].strategy.offset, (away.offset + 1) % (kChoosableOffensiveSets + 1));
     // With the computer's substitutions off, there is nothing to tell of them.
     Click(strategy::kAwayAutoSubs);
     EXPECT_EQ(TEAMRECS[1].strategy.autosubs, 0);
