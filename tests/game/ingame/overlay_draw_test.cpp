@@ -58,6 +58,20 @@ TEST_F(OverlayDrawTest, MeasuresThenDrawsOnceIntoTheMessagesWindow) {
   EXPECT_EQ(OVERLAY_BeginDraw(&message_), 0);                // drawn once
 }
 
+TEST_F(OverlayDrawTest, ABandBoxHasATwoPixelBorderAndDarkensDownItsBands) {
+  message_.right = 40, message_.bottom = 32;
+  ASSERT_EQ(OVERLAY_BeginDraw(&message_), 1);
+  OVERLAY_DrawBandBox(0, 0, 40, 32, 1);
+  const OverlayStyle& blue = kOverlayStyleColours[1];
+  for (const int x : {0, 1, 38, 39}) EXPECT_EQ(GRAPH_getpixel(x, 16) | 0xFF000000, blue.dark) << x;
+  EXPECT_EQ(GRAPH_getpixel(20, 3) | 0xFF000000, blue.fill) << "the top band";
+  const uint32_t middle = GRAPH_getpixel(20, 16), bottom = GRAPH_getpixel(20, 28);
+  EXPECT_NE(middle | 0xFF000000, blue.fill);
+  EXPECT_LT(bottom & 0xFF, middle & 0xFF) << "darker down the box";
+  OVERLAY_DrawLine(0, 31, 39, 31, 0xFFFFFFFF);
+  EXPECT_EQ(GRAPH_getpixel(20, 31) | 0xFF000000, 0xFFFFFFFFu);
+}
+
 TEST(OverlayFormatTest, WritesStatisticsAndPairs) {
   struct Case {
     int value, format;

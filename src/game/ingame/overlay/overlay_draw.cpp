@@ -116,6 +116,46 @@ void OVERLAY_DrawTexture(DTEX_Texture* texture, int x, int y, int side, uint32_t
   RENDER_SetState(braxel::kBlend, blend < 0 ? intptr_t{braxel::kBlendOpaque} : blend);
 }
 
+void OVERLAY_DrawLine(int x0, int y0, int x1, int y1, uint32_t colour) {
+  if (OVERLAYMEASURING.measuring) {
+    OVERLAY_Widen(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    return;
+  }
+  if (OverlayDrawMode == 1) {
+    if (GRAPH_lineclip(&x0, &y0, &x1, &y1)) GRAPH_line(x0, y0, x1, y1, colour);
+    return;
+  }
+  RENDER_DrawLine(x0 * ScaleX(), y0 * ScaleY(), x1 * ScaleX(), y1 * ScaleY(), colour);
+}
+
+void OVERLAY_DrawBandBox(int left, int top, int right, int bottom, int style) {
+  constexpr int kBorder = 2, kBands = 3;
+  if (OVERLAYMEASURING.measuring) {
+    OVERLAY_Widen(left, top, right, bottom);
+    return;
+  }
+  const OverlayStyle& colours = kOverlayStyleColours[std::clamp(style, 0, kOverlayStyles - 1)];
+  if (right - left <= 2 * kBorder || bottom - top <= 2 * kBorder) return;
+  const auto fill = [](int l, int t, int r, int b, uint32_t colour) {
+    Fill(static_cast<int>(l * ScaleX()), static_cast<int>(t * ScaleY()),
+         static_cast<int>(r * ScaleX()), static_cast<int>(b * ScaleY()), colour);
+  };
+  fill(left, top, right, bottom, colours.dark);
+  const int inner_top = top + kBorder, inner_bottom = bottom - kBorder;
+  const int band = (inner_bottom - inner_top) / kBands;
+  for (int i = 0; i < kBands; ++i) {
+    const int band_top = inner_top + i * band;
+    const int band_bottom = i == kBands - 1 ? inner_bottom : band_top + band;
+    const uint32_t from = OVERLAY_MixColour(colours.fill, colours.dark, i, kBands);
+    const uint32_t to = OVERLAY_MixColour(colours.fill, colours.dark, i + 1, kBands);
+    // Windows take one colour a band, the frame its shading.
+    if (OverlayDrawMode == 1)
+      fill(left + kBorder, band_top, right - kBorder, band_bottom, from);
+    else
+      OVERLAY_DrawGradient(left + kBorder, band_top, right - kBorder, band_bottom, from, to);
+  }
+}
+
 uint32_t OVERLAY_MixColour(uint32_t from, uint32_t to, int part, int parts) {
   uint32_t mixed = 0;
   for (int shift = 0; shift < 32; shift += 8) {

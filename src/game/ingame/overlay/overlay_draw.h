@@ -33,6 +33,11 @@ void OVERLAY_DrawGradient(int left, int top, int right, int bottom, uint32_t top
 // A square texture of `side` at (x, y), in overlay space, onto the frame (draw mode 0 only).
 void OVERLAY_DrawTexture(DTEX_Texture* texture, int x, int y, int side,
                          uint32_t colour = 0xFFFFFFFF);
+// A line in a colour, clipped to the window or the screen. No caption draws one.
+void OVERLAY_DrawLine(int x0, int y0, int x1, int y1, uint32_t colour);
+// A box in a colour style with a 2-pixel dark border around three bands shaded from its fill to
+// its dark edge. No caption draws one.
+void OVERLAY_DrawBandBox(int left, int top, int right, int bottom, int style);
 // The colour `part` / `parts` of the way from one colour to another, channel by channel.
 uint32_t OVERLAY_MixColour(uint32_t from, uint32_t to, int part, int parts);
 // The colours of titles on bars and coloured boxes, and of text on the body bars.

@@ -1,6 +1,7 @@
 #include "game/ingame/overlay/overlay_graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "game/base/format.h"
@@ -176,6 +177,11 @@ void OVERLAY_DrawGraphic(const OverlayGraphic& graphic, int x, int y) {
     SHAPE_drawblendhot(graphic.shape, x, y);
   else if (graphic.texture)
     OVERLAY_DrawTexture(graphic.texture, x, y, kOverlayGraphicSide, kUntinted);
+}
+
+void OVERLAY_DrawGraphicAt(const OverlayGraphic& graphic, float x, float y, bool raised) {
+  if (raised) y -= graphic.height / 2.0f;
+  OVERLAY_DrawGraphic(graphic, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
 
 void OVERLAY_DrawLogo(int code, int x, int y) {

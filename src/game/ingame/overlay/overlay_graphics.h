@@ -47,6 +47,8 @@ void OVERLAY_MakeGraphic(SHAPE* shape, OverlayGraphic* graphic);
 
 // By its hotspot, or measured as the box that it covers.
 void OVERLAY_DrawGraphic(const OverlayGraphic& graphic, int x, int y);
+// The same at a place between pixels, moved up by half its height on request.
+void OVERLAY_DrawGraphicAt(const OverlayGraphic& graphic, float x, float y, bool raised);
 void OVERLAY_DrawLogo(int code, int x, int y);
 // The logo's width, 0 for one that is not there.
 int OVERLAY_LogoWidth(int code);
