@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_clocks.h"
@@ -14,6 +16,7 @@
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/drawing/draw_shape.h"
 #include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/gfx/windows/window.h"
 
 namespace {
@@ -135,6 +138,32 @@ TEST_F(OverlayClocksTest, TheShotClockShowsItsLastTenSecondsBelowTheGameClock) {
   GAMESETUP.shotclock = 0;
   OVERLAY_DrawShotClock(shot_);
   EXPECT_EQ(shot_->visible, 0);
+}
+
+// A palette of six-bit components behind an 8-bit digit: widened, kept for the display in the
+// order blue, green, red, and attached to the digit.
+TEST(OverlayDigitPalette, IsWidenedKeptAndAttachedToTheShapesBeforeIt) {
+  constexpr int kShapeAt = 32, kPaletteAt = 52, kSize = kPaletteAt + 16 + 3 * 256;
+  std::vector<uint8_t> bytes(kSize);
+  SHAPEFILE header = {{'S', 'H', 'P', 'I'}, kSize, 2, {'G', 'I', 'M', 'X'}};
+  std::memcpy(bytes.data(), &header, sizeof header);
+  const SHAPEENTRY entries[] = {{{'0', '0', '0', '0'}, kShapeAt},
+                                {{'p', 'a', 'l', ' '}, kPaletteAt}};
+  std::memcpy(bytes.data() + 16, entries, sizeof entries);
+  const SHAPE digit = SHAPE_header(kShape8Bit, 2, 1);
+  std::memcpy(bytes.data() + kShapeAt, &digit, sizeof digit);
+  const SHAPE palette = SHAPE_header(kClutVga, 256, 1);
+  std::memcpy(bytes.data() + kPaletteAt, &palette, sizeof palette);
+  const uint8_t entry[] = {10, 20, 30};  // red, green, blue of entry 1
+  std::memcpy(bytes.data() + kPaletteAt + 16 + 3, entry, sizeof entry);
+  SHAPEFILE* file = SHAPE_parsefile(bytes);
+  ASSERT_NE(file, nullptr);
+
+  OVERLAY_ConvertDigitPalette(file);
+  EXPECT_EQ(SHAPE_entry(file, 1)->type, kClutRgb);
+  EXPECT_EQ(OVERLAYCLOCKGRAPHICS.palette[1], 0x00285078u);
+  EXPECT_EQ(SHAPE_clut(SHAPE_entry(file, 0)), SHAPE_entry(file, 1));
+  OVERLAYCLOCKGRAPHICS = {};
 }
 
 // The shoot-out's meters fill a bar a point of their shooter, with his total under them.

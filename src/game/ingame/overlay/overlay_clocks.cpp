@@ -1,5 +1,7 @@
 #include "game/ingame/overlay/overlay_clocks.h"
 
+#include <algorithm>
+
 #include "game/base/format.h"
 #include "game/base/vpath.h"
 #include "game/ingame/overlay/overlay.h"
@@ -50,7 +52,58 @@ bool MakeWindow(Overlay* m, const SHAPE* face) {
   return true;
 }
 
+bool IsPalette(int type) { return (type & 0xF0) == 0x20; }
+
+// A palette of the shape, its own or attached; null for none.
+SHAPE* PaletteOf(SHAPE* shape) {
+  if (IsPalette(shape->type)) return shape;
+  for (SHAPE* record = SHAPE_next(shape); record; record = SHAPE_next(record))
+    if (IsPalette(record->type)) return record;
+  return nullptr;
+}
+
+void KeepEntries(const SHAPE* palette) {
+  const int entries = std::clamp<int>(palette->width, 0, 256);
+  const uint8_t* bytes = palette->pixels();
+  for (int i = 0; i < entries; ++i) {
+    if (palette->type == kClutArgb) {
+      const uint8_t* e = bytes + 4 * i;
+      const uint8_t alpha = static_cast<int8_t>(e[3]) >= 0 ? 16 : 0;
+      G.palette[i] = e[0] | e[1] << 8 | e[2] << 16 | static_cast<uint32_t>(alpha) << 24;
+    } else {
+      const uint8_t* e = bytes + 3 * i;
+      G.palette[i] = e[2] | e[1] << 8 | e[0] << 16;
+    }
+  }
+}
+
 }  // namespace
+
+void OVERLAY_ConvertDigitPalette(SHAPEFILE* file) {
+  std::fill(std::begin(G.palette), std::end(G.palette), 0);
+  SHAPE* palette = nullptr;
+  for (int i = 0; i < SHAPE_count(file) && !palette; ++i) palette = PaletteOf(SHAPE_entry(file, i));
+  if (!palette ||
+      (palette->type != kClutVga && palette->type != kClutRgb && palette->type != kClutArgb))
+    return;
+  if (palette->type == kClutVga) {
+    uint8_t* bytes = palette->pixels();
+    for (int i = 0; i < 3 * std::clamp<int>(palette->width, 0, 256); ++i)
+      bytes[i] = static_cast<uint8_t>(bytes[i] << 2);
+    palette->type = kClutRgb;
+  }
+  KeepEntries(palette);
+  constexpr ptrdiff_t kFarthest = (1 << 24) - 1;
+  for (int i = 0; i < SHAPE_count(file); ++i) {
+    SHAPE* shape = SHAPE_entry(file, i);
+    const ptrdiff_t offset =
+        reinterpret_cast<uint8_t*>(palette) - reinterpret_cast<uint8_t*>(shape);
+    if (IsPalette(shape->type) || (shape->type & kShapePacked) || shape->next != 0 || offset <= 0 ||
+        offset > kFarthest)
+      continue;
+    shape->next = static_cast<uint32_t>(offset);
+  }
+}
 
 void OVERLAY_LoadClocks() {
   OVERLAY_FreeClocks();
@@ -59,7 +112,10 @@ void OVERLAY_LoadClocks() {
   G.digitfile = Load("digi00");
   if (G.shotfile) G.shot = SHAPE_findentry(G.shotfile, "shot");
   if (G.clockfile) G.clock = SHAPE_findentry(G.clockfile, "clok");
-  if (G.digitfile) SHAPE_findmany(G.digitfile, kDigitNames, G.digits);
+  if (G.digitfile) {
+    OVERLAY_ConvertDigitPalette(G.digitfile);
+    SHAPE_findmany(G.digitfile, kDigitNames, G.digits);
+  }
 }
 
 void OVERLAY_FreeClocks() {
