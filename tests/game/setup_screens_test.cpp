@@ -312,6 +312,22 @@ TEST(GameSetUp, AListClosesOnEscapeAndOnAClickElsewhereThatStillCounts) {
   });
 }
 
+// A click on another menu's button while one menu is open opens that one.
+TEST(GameSetUp, AClickOnAnotherMenuOpensItsList) {
+  Play({}, [] {
+    Click(Toolbar(kToolbarStats));
+    ASSERT_TRUE(LAYMAN_IsPopupOpen());
+    const RECT team = RectOf(Toolbar(kToolbarTeam));
+    ClickAt({(team.left + team.right) / 2, (team.top + team.bottom) / 2});
+    WaitUntil("the team menu", [&] {
+      RECT list;
+      if (!LAYMAN_IsPopupOpen() || !GetWindowRect(LAYMAN_GetPopupWindow(), &list)) return false;
+      MapWindowRect(nullptr, GRAPH_gethwnd(), &list);
+      return list.left < team.right && list.right > team.left;
+    });
+  });
+}
+
 TEST(GameSetUp, AMenuButtonStaysLitWhileItsListIsOpen) {
   Play({}, [] {
     // Its left third, which the pointer never covers here.

@@ -45,18 +45,29 @@ void PostDragMessage(UINT message, HWND window, LPARAM point) {
 }
 
 // Closes the open list, unless the click was on it. A click beside it goes on to the control that
-// it was on, so the list gives the screen back at once rather than when it has closed.
-void DismissListUnless(std::optional<POINT> clicked) {
+// it was on, so the list gives the screen back at once rather than when it has closed. Answers
+// whether it closed the list.
+bool DismissListUnless(std::optional<POINT> clicked) {
   {
     const ScopedLock lock(FELOCK);
     const voct::Panel* list = voct::Find<voct::Panel>(LAYMAN_GetPopupWindow());
     RECT area;
-    if (!list || !GetWindowRect(list->self, &area)) return;
-    if (clicked && PtInRect(&area, *clicked)) return;
+    if (!list || !GetWindowRect(list->self, &area)) return false;
+    if (clicked && PtInRect(&area, *clicked)) return false;
     voct::Play(list->ListSound());
     if (clicked) list->GiveScreenBack();
   }
   LAYMAN_ClosePopup();
+  return true;
+}
+
+// The list kept the rest of the screen disabled, so a press beside it was aimed past the control
+// beneath it. Answers whether the press goes to that control anew instead.
+bool PressAgain(const MOUSEHOOKSTRUCT& mouse) {
+  const HWND beneath = WindowFromPoint(mouse.pt);
+  if (!beneath || beneath == mouse.hwnd) return false;
+  PostMessageA(beneath, WM_LBUTTONDOWN, MK_LBUTTON, PointIn(beneath, mouse.pt));
+  return true;
 }
 
 // These three answer whether the message is swallowed.
@@ -66,9 +77,8 @@ bool OnPress(const MOUSEHOOKSTRUCT& mouse) {
   CURSOR_storebutton(CURSOR_LEFT, true);
   drag_start = {0, 0, GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG)};
   OffsetRect(&drag_start, mouse.pt.x - drag_start.right / 2, mouse.pt.y - drag_start.bottom / 2);
-  DismissListUnless(mouse.pt);
   VOCT_ResetIdleTimer();
-  return false;
+  return DismissListUnless(mouse.pt) && PressAgain(mouse);
 }
 
 bool OnRelease(const MOUSEHOOKSTRUCT& mouse) {

@@ -93,11 +93,20 @@ uint32_t PanelStyle(uint32_t flags) {
   return style | (flags & VOLISTSTYLE_PANELART) << kPanelArtShift;
 }
 
+// A list that is still closing goes at once, its choice with it, so that the click that closed it
+// may open another.
+void FinishClosingList() {
+  if (g_frame) return;
+  if (const HWND panel = g_panel.exchange(nullptr)) VOCT_DestroyControl(panel);
+}
+
 // Claims the one list, and gives its anchor's place in the main window.
 template <typename Request>
 std::optional<Box> BeginList(const Request& request, uint32_t flags) {
   const laymanobj* anchor = layman::Object(request.layout, request.object);
-  if (!anchor || g_list_exists.exchange(true)) return {};
+  if (!anchor) return {};
+  FinishClosingList();
+  if (g_list_exists.exchange(true)) return {};
 
   flags |= anchor->style;
   g_flags = flags ? flags : VOLISTSTYLE_DEFAULT;
