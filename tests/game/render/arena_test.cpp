@@ -12,6 +12,9 @@
 #include "game/render/scene/scene_tree.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "mkdata/formats/shape_file.h"
+#include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
@@ -226,6 +229,36 @@ TEST_F(ArenaTest, LampsAndStandsInsideTheFloorsBoxAreMarkedAndTheFloorGetsItsQua
   EXPECT_EQ(figures.vertices, 4);
   EXPECT_EQ(figures.primitives, 1);
   ARENA_FreeFloorPiece();
+}
+
+// The benches take the first four colours of each uniform's "!BEN": home at 1-4, away at 5-8 of
+// each bench picture that the court has; what is missing is passed over.
+TEST(ArenaBenchColours, EachUniformGivesItsFourColoursToTheBenchesThatTheCourtHas) {
+  const uint8_t index[] = {0};
+  std::vector<uint32_t> plain(16, 0xFF000000u);
+  mkdata::Bytes court = mkdata::ShapeFile()
+                            .AddEncoded("tpba", mkdata::IndexedShape(1, 1, index, plain))
+                            .AddEncoded("oben", mkdata::IndexedShape(1, 1, index, plain))
+                            .Finish();
+  const uint32_t bench[] = {0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444, 0xFF555555};
+  mkdata::Bytes home =
+      mkdata::ShapeFile().AddEncoded("!BEN", mkdata::IndexedShape(1, 1, index, bench)).Finish();
+  mkdata::Bytes away =
+      mkdata::ShapeFile().AddEncoded("jers", mkdata::IndexedShape(1, 1, index, bench)).Finish();
+  auto* file = reinterpret_cast<SHAPEFILE*>(court.data());
+  ARENA_CopyBenchColours(file, reinterpret_cast<SHAPEFILE*>(home.data()),
+                         reinterpret_cast<SHAPEFILE*>(away.data()));
+  ARENA_CopyBenchColours(file, nullptr, nullptr);
+  const auto entries = [&](const char* name) {
+    std::vector<uint32_t> out(16);
+    std::memcpy(out.data(), SHAPE_clut(SHAPE_findentry(file, name))->pixels(), 16 * 4);
+    return out;
+  };
+  const std::vector<uint32_t> tpba = entries("tpba");
+  EXPECT_EQ(tpba[0], 0xFF000000u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tpba[1 + i], bench[i]) << i;
+  for (int i = 5; i < 9; ++i) EXPECT_EQ(tpba[i], 0xFF000000u) << "the away side has no !BEN";
+  EXPECT_EQ(entries("oben"), plain) << "not a bench picture";
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ SHAPE* Find(const SHAPEFILE* file, const char* name) {
   return file ? SHAPE_findentry(file, name) : nullptr;
 }
 
+// The palette of a shape of the file; null when either is missing.
+SHAPE* PaletteOf(const SHAPEFILE* file, const char* name) {
+  SHAPE* shape = Find(file, name);
+  return shape ? SHAPE_clut(shape) : nullptr;
+}
+
 }  // namespace
 
 bool ARENA_SaveTempFile(const char* name, void* data, std::span<char> path) {
@@ -65,11 +71,11 @@ bool ARENA_SaveTempFile(const char* name, void* data, std::span<char> path) {
 
 void ARENA_CopyBenchColours(SHAPEFILE* court, const SHAPEFILE* home, const SHAPEFILE* away) {
   for (const char* bench : {"tpba", "tpbb"}) {
-    SHAPE* target = SHAPE_clut(Find(court, bench));
+    SHAPE* target = PaletteOf(court, bench);
     if (!target) continue;
-    if (const SHAPE* from = SHAPE_clut(Find(home, "!BEN")))
+    if (const SHAPE* from = PaletteOf(home, "!BEN"))
       CopyEntries(from, target, kHomeBenchEntry, kBenchEntries);
-    if (const SHAPE* from = SHAPE_clut(Find(away, "!BEN")))
+    if (const SHAPE* from = PaletteOf(away, "!BEN"))
       CopyEntries(from, target, kAwayBenchEntry, kBenchEntries);
   }
 }

@@ -349,8 +349,8 @@ void DrawBallAt(const DrawnBall& drawn) {
 }
 
 void DrawShadowQuad(const VECTOR3& world, float dx, float dz, uint32_t colour) {
-  RENDER_DrawFloorSprite(g_indicatorTextures.ballshadow, {world.x + dx, 0, world.z + dz},
-                         kShadowHalf, colour);
+  RENDER_DrawFloorQuad(g_indicatorTextures.ballshadow, {world.x + dx, 0, world.z + dz}, kShadowHalf,
+                       colour);
 }
 
 bool CastsShadow(const KOVLIGHT& light) {
@@ -366,8 +366,8 @@ VECTOR3 WorldOf(const ACTOR& actor) {
 
 }  // namespace
 
-void RENDER_DrawFloorSprite(DTEX_Texture* texture, const VECTOR3& world, float half,
-                            uint32_t colour) {
+void RENDER_DrawFloorQuad(DTEX_Texture* texture, const VECTOR3& world, float half,
+                          uint32_t colour) {
   const float x = world.x, z = world.z;
   const VECTOR3 corners[4] = {{x - half, kShadowLift, z + half},
                               {x + half, kShadowLift, z + half},

@@ -54,8 +54,7 @@ void RENDER_DrawFrontEndBall(const ACTOR& actor);
 struct DTEX_Texture;
 // A square of the texture lying on the floor under a world point, `half` to each side of it; left
 // out when a corner comes nearer than the eye's plane.
-void RENDER_DrawFloorSprite(DTEX_Texture* texture, const VECTOR3& world, float half,
-                            uint32_t colour);
+void RENDER_DrawFloorQuad(DTEX_Texture* texture, const VECTOR3& world, float half, uint32_t colour);
 
 // The balls' reflections and shadows under everything that stands; a match frame's floor pass.
 void RENDER_DrawBallFloorImages();

@@ -107,7 +107,7 @@ void Keep(void* block, int slot, const std::string& name) {
 
 bool IsValidBlock(void* block) { return block && MEM_blocksize(block) > 0; }
 
-constexpr int kHomeUniformFile = 0, kAwayUniformFile = 6;
+constexpr int kHomeUniformFile = 0, kCourtShapesFile = 1, kAwayUniformFile = 6;
 
 // A side without a uniform of its own wears the generic one in its team's colours: the home side
 // its primary colour first, the away side its secondary.
@@ -118,6 +118,16 @@ void RecolourGeneric(void* block, bool home) {
   const uint32_t primary = PLRTEX_TeamColour(team.PCOLORR, team.PCOLORG, team.PCOLORB);
   const uint32_t secondary = PLRTEX_TeamColour(team.SCOLORR, team.SCOLORG, team.SCOLORB);
   SHAPE_Recolour(file, home ? primary : secondary, home ? secondary : primary);
+}
+
+// The benches wear both sides' colours: the arena's court pictures, and those of the court
+// record, whichever has the benches' shapes, take them from the two uniforms.
+void CopyBenchColours() {
+  if (Outdoor()) return;
+  auto* home = static_cast<const SHAPEFILE*>(g_loaded.sideblocks[kHomeUniformFile]);
+  auto* away = static_cast<const SHAPEFILE*>(g_loaded.sideblocks[kAwayUniformFile]);
+  for (void* court : {g_loaded.sideblocks[kCourtShapesFile], g_loaded.blocks[kSlotCourtShapes]})
+    if (court) ARENA_CopyBenchColours(static_cast<SHAPEFILE*>(court), home, away);
 }
 
 }  // namespace
@@ -326,6 +336,7 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   }
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
+  CopyBenchColours();
   RENDINIT_WriteHeadModels();
   WINDOW_release();
   RENDINIT_MakeOverlayTextures(static_cast<const SHAPEFILE*>(g_loaded.blocks[kSlotCommonShapes]));
