@@ -29,4 +29,5 @@ void INGAME_FillLoopCalls() {
   calls.overlay_shutdown = OVERLAY_Shutdown;
   calls.instant_replay = PCREPLAY_Run;
   calls.pause_menu = GAME_PauseMenu;
+  calls.overlay_value = OVERLAY_SetValue;
 }

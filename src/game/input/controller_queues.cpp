@@ -107,19 +107,78 @@ int FramesPerSample() {
   return MP_IsActive() ? frames_per_packet : 1;
 }
 
+// The input packet last taken by the link, which a repeat packet stands for.
+uint8_t last_sent[kInputPacketBytes];
+std::atomic<bool> has_sent;  // Flush clears it from any thread
+
+// The packet of a sample: the check when one waits, a repeat when nothing changed, else the words.
+int BuildPacket(const uint32_t words[kQueuesPerSide], int frames, uint8_t* packet, bool* checked) {
+  const uint8_t count = static_cast<uint8_t>((frames - 1) << kFrameCountShift);
+  packet[0] = kPacketInput | count;
+  std::memcpy(packet + 4, words, kQueuesPerSide * sizeof(uint32_t));
+  int32_t frame;
+  uint32_t value;
+  *checked = ControllerInput_TakeScheduledCheck(&frame, &value);
+  if (*checked) {
+    packet[0] = kPacketInputCheck | count;
+    const uint32_t now = GetTickCount();
+    std::memcpy(packet + 20, &frame, 4);
+    std::memcpy(packet + 24, &value, 4);
+    std::memcpy(packet + 28, &now, 4);
+    return kInputCheckPacketBytes;
+  }
+  if (has_sent && std::memcmp(packet, last_sent, kInputPacketBytes) == 0) {
+    packet[0] = kPacketInputRepeat | count;
+    return kInputRepeatPacketBytes;
+  }
+  return kInputPacketBytes;
+}
+
+// In a network game the sample goes to the other machine first: one that the link refuses is
+// played by neither.
+bool Send(const uint32_t words[kQueuesPerSide], int frames) {
+  const auto send = std::atomic_ref(MP_NetworkCalls().send_input).load();
+  if (!MP_IsActive() || GAMESETUP.mode != kModeMultiplayer || !send) return true;
+  uint8_t packet[kInputCheckPacketBytes] = {};
+  bool checked;
+  const int length = BuildPacket(words, frames, packet, &checked);
+  if (!send(packet, length)) {
+    if (checked) {
+      int32_t frame;
+      uint32_t value;
+      std::memcpy(&frame, packet + 20, 4);
+      std::memcpy(&value, packet + 24, 4);
+      ControllerInput_ScheduleCheck(frame, value);
+    }
+    return false;
+  }
+  if (length != kInputRepeatPacketBytes) {
+    std::memcpy(last_sent, packet, kInputPacketBytes);
+    has_sent = true;
+  }
+  return true;
+}
+
 void Sample() {
   const int frames = FramesPerSample();
   uint32_t words[kQueuesPerSide];
   for (int user = 0; user < kQueuesPerSide; ++user) words[user] = USERINPUT_GetUserActions(user);
+  {
+    // While the match is held up the sample is lost rather than queued behind older ones. Only
+    // this thread pushes here, so the room stays.
+    ScopedLock lock(LockOf(kLocalQueues));
+    if (!HasRoom(SideOf(kLocalQueues), frames)) return;
+  }
+  if (!Send(words, frames)) return;
   ScopedLock lock(LockOf(kLocalQueues));
-  // While the match is held up the sample is lost rather than queued behind older ones.
-  if (HasRoom(SideOf(kLocalQueues), frames)) Push(SideOf(kLocalQueues), words, frames);
+  Push(SideOf(kLocalQueues), words, frames);
 }
 
+// A sample stands for as many frames as it pushes, so it is taken that much less often.
 void RunSampler() {
-  while (sampler_running) {
+  for (unsigned due = 0; sampler_running;) {
     EVENT_wait(sample_due);
-    if (sampler_running && sampling) Sample();
+    if (sampler_running && sampling && ++due % FramesPerSample() == 0) Sample();
   }
 }
 
@@ -175,6 +234,7 @@ void ControllerInput_Flush() {
   }
   std::ranges::fill(store->history, CheckEntry{});
   check_pending = false;
+  has_sent = false;
   in_sync = true;
 }
 
@@ -237,6 +297,15 @@ void ControllerInput_RecordCheck(int32_t frame, uint32_t value) {
   if (!store || frame < 0) return;
   ScopedLock lock(input_lock);
   store->history[frame % kCheckHistoryLength] = {frame, value};
+}
+
+bool ControllerInput_HistoryEntry(int32_t frame, int32_t* held_frame, uint32_t* value) {
+  if (!store || frame < 0) return false;
+  ScopedLock lock(input_lock);
+  const CheckEntry& entry = store->history[frame % kCheckHistoryLength];
+  *held_frame = entry.frame;
+  *value = entry.value;
+  return true;
 }
 
 bool ControllerInput_CheckFrame(int32_t frame, uint32_t value) {

@@ -17,11 +17,17 @@ void MPPKT_WaitForRemote();
 bool MPPKT_IsWaiting();
 // The packet handler counts the other machine's arrival at a barrier, with the host's seed.
 void MP_OnBarrier(int32_t seed);
+// Whether the other machine's input is from before the barrier, which both have thrown away.
+bool MP_InputIsStale();
 
 // Each frame of the match loop: while in step schedules a check every second, else meets the
 // other machine at the lost-sync pop-up. Game thread.
 void MP_SyncTick();
 int MP_SendSync();
+// What the match loop runs in a network game: after each tick, and once a pass, where it also
+// leaves a game whose connection is lost.
+void MP_MatchTick();
+void MP_MatchPass();
 // The frame at which the two went apart; 0 while in step.
 void MP_SetDesyncFrame(int32_t frame);
 int32_t MP_DesyncFrame();

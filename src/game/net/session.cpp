@@ -12,6 +12,7 @@
 #include "game/base/screen.h"
 #include "game/base/settings_file.h"
 #include "game/base/version.h"
+#include "game/match/loop/loop_calls.h"
 #include "game/net/lockstep.h"
 #include "game/net/packets.h"
 #include "game/state/messages.h"
@@ -204,6 +205,18 @@ int FinishSearch() {
 
 MPSESSION& MP_Session() { return session; }
 
+void MP_Init() {
+  NetworkGameCalls& calls = MP_NetworkCalls();
+  calls.session_state = SessionState;
+  calls.send_input = [](const uint8_t* packet, int length) { return MPPKT_Send(packet, length); };
+  calls.send_option = MPPKT_SendOption;
+  MatchLoopCalls& loop = GAME_LoopCalls();
+  loop.network_tick = MP_MatchTick;
+  loop.network_pass = MP_MatchPass;
+  loop.wait_for_remote = MPPKT_WaitForRemote;
+  if (g_switches.netplay || kMultiplayerSection.Read("netplay", 0, 0, 1)) MP_SetReach(true);
+}
+
 bool MP_Open(int protocol, const char* nickname) {
   if (MP_IsOpen()) MP_Close();
   Clear();
@@ -227,7 +240,6 @@ bool MP_Open(int protocol, const char* nickname) {
   LIST_init(&session.chatshown, nullptr, nullptr);
   for (CHATLINE& line : session.chatlines) LIST_pushback(&session.chatfree, &line);
   MP_SyncInit();
-  MP_NetworkCalls().session_state = SessionState;
   THREAD_createwithdata(Poll, nullptr, 0, kPriorityIdle, &session.pollthread);
   return true;
 }

@@ -114,6 +114,10 @@ MPSESSION& MP_Session();
 // The application's identifier, of every connection-manager object of the session.
 extern const GUID kMpGameGuid;
 
+// Fills the calls that the match, the input and the options make into the network game, and turns
+// network play on when the command line's word or the settings file asks for it. At start-up.
+void MP_Init();
+
 // Session life. Window thread.
 // Opens a protocol under a nickname (cut to 12); a session that is open is closed first. False,
 // with no protocol open, when the protocol's provider cannot be opened.

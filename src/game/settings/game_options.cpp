@@ -186,6 +186,12 @@ int GAMEOPT_Get(int option, int slot) {
 }
 
 bool GAMEOPT_Set(int option, int value, int slot) {
+  // In a network game the host applies a change at once; the other machine applies it when the
+  // host's echo comes back.
+  if (MP_IsActive()) {
+    if (const auto send = MP_NetworkCalls().send_option) send(option, value, slot);
+    if (!MP_IsHost()) return true;
+  }
   SendMessageA(GRAPH_gethwnd(), kMsgSetOption, option, Pack(value, slot));
   return true;
 }

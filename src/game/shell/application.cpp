@@ -21,6 +21,7 @@
 #include "game/input/input_service.h"
 #include "game/league/engine.h"
 #include "game/match/loop/loop_calls.h"
+#include "game/net/session.h"
 #include "game/net/window_messages.h"
 #include "game/render/renderer.h"
 #include "game/settings/game_options.h"
@@ -142,6 +143,7 @@ void ConnectLayers() {
   VPATH_SetLoadStep(LOADSCRN_Step);
   INGAME_FillLoopCalls();
   GAME_LoopCalls().frontend_loop = FE_Loop;
+  MP_Init();
 }
 
 void StartRuntime() {

@@ -92,6 +92,8 @@ void ReadToken(std::string token) {
     CopyText(g_switches.nickname, token);
   } else if (EqualNoCase(token, "MATCHMAKER")) {
     g_switches.matchmaker = true;
+  } else if (EqualNoCase(token, "NETPLAY")) {
+    g_switches.netplay = true;
   } else {
     TryDriver(token);
   }

@@ -27,6 +27,7 @@ struct STARTSWITCHES {
   bool matchmaker = false;
   char address[20] = "";
   char nickname[16] = "";
+  bool netplay = false;  // the network game can be reached
 
   bool driverchosen = false;
   char driverpath[MAX_PATH] = "braxd\\rastv2z.dll";

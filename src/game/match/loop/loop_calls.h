@@ -15,5 +15,14 @@ struct MatchLoopCalls {
   void (*instant_replay)();
   // The front end's loop: runs the screens until the front end is told to stop.
   void (*frontend_loop)();
+  // A caption's value and text (null keeps the text).
+  void (*overlay_value)(int id, int value, const char* text);
+
+  // A network game: after each tick (the checks of the two machines' matches); once a pass (the
+  // two machines meet when their matches went apart, and a lost game is left); and the barrier at
+  // which both wait for each other when play starts or goes on.
+  void (*network_tick)();
+  void (*network_pass)();
+  void (*wait_for_remote)();
 };
 MatchLoopCalls& GAME_LoopCalls();

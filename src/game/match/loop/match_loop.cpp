@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "game/animation/cameras/cameras.h"
 #include "game/animation/replay/replay.h"
@@ -100,6 +101,7 @@ bool PlayTick() {
   RENDER_AnimateNets(1);
   REPLAY_RecordFrame();
   ControllerInput_RecordCheck(static_cast<int32_t>(MATCHGLOBALS.tick), MATCH_CheckValue());
+  if (const auto network_tick = GAME_LoopCalls().network_tick) network_tick();
   MATCHGLOBALS.drawflag = 1;
   ++MATCHGLOBALS.ticksincedraw;
   ++pass.played;
@@ -138,6 +140,16 @@ int ScreenAfterPeriod() {
   }
 }
 
+// The two machines of a network game meet when play starts and whenever it goes on after a screen
+// over the match, each with empty controller queues. The wait is not the match's time.
+void MeetRemote() {
+  const auto wait_for_remote = GAME_LoopCalls().wait_for_remote;
+  if (!wait_for_remote || GAMESETUP.mode != kModeMultiplayer) return;
+  wait_for_remote();
+  ControllerInput_SetEnabled(true);
+  match_time.Start();
+}
+
 // The time that passed over a screen is not the match's: the clock starts again from now. A
 // screen that the game does not have is not shown.
 void RunScreen(int screen) {
@@ -146,6 +158,7 @@ void RunScreen(int screen) {
   pass.drawn = false;
   match_time.Start();
   for (MatchInput& input : last_input) input = ~MatchInput{0};
+  MeetRemote();
 }
 
 // The end of a period, of the match or of a one-on-one game: play stops for its screen, unless
@@ -177,6 +190,7 @@ void ShowPauseMenu() {
   GAMESETUP.pausedby = -1;
   match_time.Start();
   for (MatchInput& input : last_input) input = ~MatchInput{0};
+  MeetRemote();
 }
 
 void ShowInstantReplay() {
@@ -185,6 +199,7 @@ void ShowInstantReplay() {
   calls.instant_replay();
   pass.drawn = false;
   match_time.Start();
+  MeetRemote();
 }
 
 // The players' clips and the cameras catch up with the ticks played since the last frame, and
@@ -270,8 +285,10 @@ void GAME_RunMatch() {
   CAM_ResetAll(0);
   HOOKS_Views().scene_start = SEQ_Start;
   StartIntroduction();
+  bool play_started = false;
   while (MatchGoesOn()) {
     if (!PlayScene()) {
+      if (!std::exchange(play_started, true)) MeetRemote();
       PlayDueTicks();
       HoldBoardPeriod();
       DrawFrame();
@@ -281,12 +298,14 @@ void GAME_RunMatch() {
         ShowInstantReplay();
       }
     }
+    if (const auto network_pass = GAME_LoopCalls().network_pass) network_pass();
     Idle();
   }
   PlaySceneOut();
   SEQ_Stop();
   HOOKS_Views().scene_start = nullptr;
   if (MATCH_IsOver()) ShowPeriodEnd();
+  MeetRemote();
   MATCHEVENT_Raise(kEventMatchEndCleanup);
   MATCHEVENT_Raise(kEventAfterLoop);
   // A match that is entered again counts only once, when it is over.

@@ -1,0 +1,259 @@
+// The host's packet handler, fed by a guest that speaks raw packets over the simulated network.
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "game/net/session_fixture.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_setup.h"
+#include "vaun/file/packing/pack.h"
+#include "vaun/net/provider/udp.h"
+
+namespace {
+
+using testing::ElementsAre;
+using Packet = std::vector<uint8_t>;
+
+template <typename Record>
+Packet Bytes(const Record& record, size_t length = sizeof(Record)) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  return {bytes, bytes + length};
+}
+
+// The other machine, which sends what it likes.
+class RawGuest {
+ public:
+  ~RawGuest() {
+    if (manager_) CONMAN_destroyclient(manager_);
+  }
+
+  bool Join() {
+    platform::BecomeTestMachine(2);
+    NETPLAYER self = {};
+    std::strcpy(self.name, "raw");
+    manager_ = CONMAN_createclient(OnEvent, SelectProvider(UDP_register(nullptr)), &kMpGameGuid,
+                                   &self, this, kGamePort);
+    NETADDR host;
+    return manager_ &&
+           CONMAN_parseaddr(manager_, wsock::inet_ntoa(platform::TestMachineAddress(1)).c_str(),
+                            kGamePort, &host) &&
+           CONMAN_joingame(manager_, &host, 0, "") && Eventually([&] { return joined_.load(); });
+  }
+
+  bool Send(const Packet& packet) {
+    return Eventually([&] { return CONMAN_send(manager_, packet.data(), packet.size()) != 0; });
+  }
+
+  // Sends a block as a sender does: its start, its chunks and its end.
+  bool SendBlock(uint32_t id, const Packet& block, int extra_chunks = 0) {
+    Packet wire(PACK_bound(block.size()));
+    const int packed = PACK_compress(block, wire);
+    wire.resize(std::max<size_t>(packed, block.size()));
+    if (!Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, id, uint32_t(block.size())})))
+      return false;
+    for (size_t sent = 0; sent < block.size() + extra_chunks * kBlockChunkBytes;
+         sent += kBlockChunkBytes) {
+      MPPKT_BLOCKDATA chunk = {MPPACKETTYPE_BLOCKDATA, {}, id, 0, {}};
+      std::copy_n(wire.begin() + std::min(sent, wire.size()),
+                  std::min<size_t>(kBlockChunkBytes, wire.size() - std::min(sent, wire.size())),
+                  chunk.data);
+      if (!Send(Bytes(chunk))) return false;
+    }
+    return Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKEND, {}, id, 0}, 8));
+  }
+
+  // The packets that came, once `count` have.
+  std::vector<Packet> Await(size_t count) {
+    EXPECT_TRUE(Eventually([&] {
+      std::scoped_lock lock(mutex_);
+      return received_.size() >= count;
+    }));
+    std::scoped_lock lock(mutex_);
+    return std::exchange(received_, {});
+  }
+
+ private:
+  static int OnEvent(CONMAN* manager, NETPLAYER*, const CONEVENT* event) {
+    auto& guest = *static_cast<RawGuest*>(CONMAN_userdata(manager));
+    if (event->code == kEventJoined) guest.joined_ = true;
+    if (event->code == kEventData) {
+      std::scoped_lock lock(guest.mutex_);
+      guest.received_.emplace_back(event->data, event->data + event->size);
+    }
+    return 1;
+  }
+
+  CONMAN* manager_ = nullptr;
+  std::atomic<bool> joined_ = false;
+  std::mutex mutex_;
+  std::vector<Packet> received_;
+};
+
+class HostSession : public SessionTest {
+ protected:
+  HostSession() {
+    platform::UseSimulatedNetwork();
+    platform::BecomeTestMachine(1);
+    EXPECT_TRUE(Host("Hosta"));
+    EXPECT_TRUE(guest.Join());
+    EXPECT_TRUE(MessageLog::AwaitMessage(kMsgPlayerConnected));
+    EXPECT_TRUE(MP_IsHost());
+    Settle();
+    MessageLog::Clear();
+  }
+
+  // The host answers a status request, after all that was sent before it.
+  std::vector<Packet> AnswersUpToAStatusRequest() {
+    EXPECT_TRUE(guest.Send({MPPACKETTYPE_STATUSREQUEST}));
+    std::vector<Packet> answers;
+    while (answers.empty() || answers.back()[0] != MPPACKETTYPE_STATUSREPLY) {
+      std::vector<Packet> more = guest.Await(1);
+      if (more.empty()) break;
+      answers.insert(answers.end(), more.begin(), more.end());
+    }
+    Settle();
+    return answers;
+  }
+
+  RawGuest guest;
+};
+
+struct Hostile {
+  const char* what;
+  Packet packet;
+};
+
+Packet Cut(Packet packet) {
+  packet.pop_back();
+  return packet;
+}
+
+MPPKT_MATCHUP GuardingATeammate() {
+  MPPKT_MATCHUP matchup = {MPPACKETTYPE_MATCHUP, 0, {0, 6, 7, 8, 9}, {}, {}};
+  return matchup;
+}
+
+MPPKT_LINEUP LineupOf(int32_t side, int16_t first) {
+  MPPKT_LINEUP packet = {MPPACKETTYPE_LINEUP, {}, {side, 0, {}}};
+  packet.record.lineup.index[0] = first;
+  return packet;
+}
+
+TEST_F(HostSession, DropsEveryMalformedOrHostilePacketAndChangesNothing) {
+  const MPPKT_OPTION style = {MPPACKETTYPE_OPTION, 0, kOptionStyle, 0, 0};
+  const Hostile hostile[] = {
+      {"an option a byte short", Cut(Bytes(style))},
+      {"an option a byte long", [&] { Packet p = Bytes(style); p.push_back(0); return p; }()},
+      {"an option of no number", Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, 99, 1, 0})},
+      {"a controller side of slot 9",
+       Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionControllerSide, 1, 9})},
+      {"a court position of slot -1",
+       Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionControllerPosition, 1, -1})},
+      {"a block start of block 4", Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, 4, 484})},
+      {"a block start of another size than its block's",
+       Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockPlayer, 100000})},
+      {"block data without a start", Bytes(MPPKT_BLOCKDATA{MPPACKETTYPE_BLOCKDATA, {}, 3, 0, {}})},
+      {"a block end without a start", Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKEND, {}, 3, 0}, 8)},
+      {"a block acknowledgement of block 200", Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, 200, 0}, 8)},
+      {"a line-up of side 2", Bytes(LineupOf(2, 0))},
+      {"a line-up with a place past the roster", Bytes(LineupOf(0, 40))},
+      {"a match-up that guards a teammate", Bytes(GuardingATeammate())},
+      {"a history request of a negative frame",
+       Bytes(MPPKT_WORD{MPPACKETTYPE_HISTORYREQUEST, {}, -481})},
+      {"a status request with the input packets' frame bits", {0x40 | MPPACKETTYPE_STATUSREQUEST}},
+      {"type 21, which no packet has", {21}},
+      {"a type past the game's", {40, 1, 2, 3}},
+  };
+  MATCHSETUP.network_away_player.PLAYERID = 1234;
+  const GameSetup game_before = GAMESETUP;
+  const auto setup_before = Bytes(MATCHSETUP);
+  for (const Hostile& packet : hostile) ASSERT_TRUE(guest.Send(packet.packet)) << packet.what;
+
+  const std::vector<Packet> answers = AnswersUpToAStatusRequest();
+  ASSERT_EQ(answers.size(), 1u) << "answered " << int(answers[0][0]);
+  EXPECT_EQ(answers[0].size(), 20u);
+  EXPECT_EQ(std::memcmp(&game_before, &GAMESETUP, sizeof GAMESETUP), 0);
+  EXPECT_EQ(Bytes(MATCHSETUP), setup_before);
+  EXPECT_THAT(MessageLog::GameMessages(), ElementsAre());
+  EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_OPTION));
+  EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_LINEUP));
+  EXPECT_TRUE(MPPKT_WasReceived(MPPACKETTYPE_STATUSREQUEST));
+}
+
+TEST_F(HostSession, EchoesAGuestsOptionBeforeItAppliesItAndSendsNothingOnceNetworkPlayIsOff) {
+  GAMESETUP.style = kStyleSimulation;
+  const Packet option = Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionStyle, kStyleArcade, 0});
+  ASSERT_TRUE(guest.Send(option));
+  EXPECT_THAT(guest.Await(1), ElementsAre(option));
+  Settle();
+  EXPECT_EQ(GAMESETUP.style, kStyleArcade);
+  EXPECT_TRUE(MessageLog::Saw(kMsgOptionChanged));
+
+  // The host's own change is sent before it applies.
+  GAMEOPT_Set(kOptionQuarter, 3);
+  EXPECT_THAT(guest.Await(1),
+              ElementsAre(Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionQuarter, 3, 0})));
+  EXPECT_EQ(GAMESETUP.quarter, 3);
+
+  MP_SetReach(false);
+  EXPECT_FALSE(MP_IsActive());
+  EXPECT_FALSE(MP_IsHost());
+  GAMEOPT_Set(kOptionQuarter, 5);
+  EXPECT_EQ(GAMESETUP.quarter, 5);
+  EXPECT_TRUE(MPPKT_Send(option.data(), int(option.size())));
+  MP_SetReach(true);
+  EXPECT_THAT(AnswersUpToAStatusRequest(), testing::SizeIs(1));
+}
+
+SEPLAYER Visitor(const char* package) {
+  SEPLAYER player = {};
+  std::strcpy(player.NAME, "Visitor");
+  std::strcpy(player.PLAYERPKG, package);
+  player.PLAYERID = 350;
+  return player;
+}
+
+TEST_F(HostSession, TakesAPlayersBlockOnlyWhenItIsWholeAndItsFileNamesStayInTheirFolder) {
+  ASSERT_TRUE(guest.SendBlock(kBlockPlayer, Bytes(Visitor("plain")), 2));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived));
+  EXPECT_STREQ(MATCHSETUP.network_away_player.NAME, "Visitor");
+  EXPECT_STREQ(MATCHSETUP.network_away_player.PLAYERPKG, "plain");
+  // Four chunks are acknowledged, the two past the block are not, and the end is.
+  std::vector<Packet> answers = AnswersUpToAStatusRequest();
+  ASSERT_EQ(answers.size(), 6u);
+  EXPECT_EQ(std::ranges::count(answers, Packet{MPPACKETTYPE_ACK, 0, 0, 0, 0, 0, 0, 0}), 4);
+  EXPECT_EQ(answers[4], Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, kBlockPlayer, 0}, 8));
+
+  for (const char* package : {"..\\kovwin", "data/x", "c:x"}) {
+    MessageLog::Clear();
+    ASSERT_TRUE(guest.SendBlock(kBlockPlayer, Bytes(Visitor(package))));
+    answers = AnswersUpToAStatusRequest();
+    EXPECT_EQ(answers.size(), 6u) << package;  // acknowledged all the same
+    EXPECT_STREQ(MATCHSETUP.network_away_player.PLAYERPKG, "plain") << package;
+    EXPECT_FALSE(MessageLog::Saw(kMsgBlockReceived));
+  }
+
+  // Packed data whose header states another size than the block's is no block.
+  MessageLog::Clear();
+  SEPLAYER other = Visitor("other");
+  Packet wire(PACK_bound(200));
+  wire.resize(PACK_compress({reinterpret_cast<const uint8_t*>(&other), 200}, wire));
+  wire.resize(kPlayerBlockBytes, 0);
+  ASSERT_TRUE(guest.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockPlayer, 484})));
+  for (size_t sent = 0; sent < wire.size(); sent += kBlockChunkBytes) {
+    MPPKT_BLOCKDATA chunk = {MPPACKETTYPE_BLOCKDATA, {}, kBlockPlayer, 0, {}};
+    std::copy_n(wire.begin() + sent, std::min<size_t>(kBlockChunkBytes, wire.size() - sent),
+                chunk.data);
+    ASSERT_TRUE(guest.Send(Bytes(chunk)));
+  }
+  ASSERT_TRUE(guest.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKEND, {}, kBlockPlayer, 0}, 8)));
+  AnswersUpToAStatusRequest();
+  EXPECT_STREQ(MATCHSETUP.network_away_player.PLAYERPKG, "plain");
+  EXPECT_FALSE(MessageLog::Saw(kMsgBlockReceived));
+}
+
+}  // namespace
