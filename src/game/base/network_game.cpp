@@ -5,6 +5,7 @@
 namespace {
 
 std::atomic<bool> reached;
+std::atomic<int32_t> draw_counter;
 NetworkGameCalls calls;
 
 int State() {
@@ -26,3 +27,8 @@ bool MP_IsActive() {
 }
 bool MP_IsHost() { return State() == 1; }
 bool MP_IsClient() { return State() == 2; }
+
+void MP_ClearCounter() { draw_counter = 0; }
+int MP_GetCounter() { return draw_counter; }
+void MP_SetCounter(int count) { draw_counter = count; }
+void MP_IncCounter() { ++draw_counter; }

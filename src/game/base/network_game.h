@@ -25,3 +25,10 @@ bool MP_IsReached();
 bool MP_IsActive();
 bool MP_IsHost();
 bool MP_IsClient();
+
+// The draws from the match's main random stream since the counter was last cleared. Both machines
+// of a network game count alike, and check it with their matches.
+void MP_ClearCounter();
+int MP_GetCounter();
+void MP_SetCounter(int count);
+void MP_IncCounter();

@@ -59,7 +59,8 @@ bool ControllerInput_TakeScheduledCheck(int32_t* frame, uint32_t* value);
 
 // Keeps a frame's check value in the history that CheckFrame compares against.
 void ControllerInput_RecordCheck(int32_t frame, uint32_t value);
-// The history's entry for a frame: the frame it holds now, and its value. False for a negative frame.
+// The history's entry for a frame: the frame it holds now, and its value. False for a negative
+// frame.
 bool ControllerInput_HistoryEntry(int32_t frame, int32_t* held_frame, uint32_t* value);
 // False when the history holds that frame with another value, both non-zero; the in-sync flag is
 // then cleared.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/base/network_game.h"
 #include "game/match/events/match_events.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -101,8 +102,13 @@ inline STATLINE& LineOf(const ACTOR& actor) {
   return BOXSCORE[actor.side * kMatchRosterSize + actor.rosterslot];
 }
 
-// A draw of the main stream below `range`, and a chance of n/1024.
-inline int Draw(int range) { return static_cast<uint16_t>(RAND_NextGame()) % range; }
+// A draw of the main stream, counted for the check of a network game; one below `range`, and a
+// chance of n/1024.
+inline int32_t DrawGame() {
+  MP_IncCounter();
+  return RAND_NextGame();
+}
+inline int Draw(int range) { return static_cast<uint16_t>(DrawGame()) % range; }
 inline bool Chance(int n) { return Draw(1 << kChanceBits) < n; }
 
 // The basket that a side attacks, in positions.

@@ -1,4 +1,5 @@
 #include "game/match/simulation.h"
+#include "game/base/network_game.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,7 +101,7 @@ void SetUpActors() {
     actor.side = static_cast<uint8_t>(SideOfObject(id));
     actor.user = kComputerControlled;
     actor.guardindex = static_cast<int16_t>(id < 5 ? id + 5 : id - 5);
-    actor.cliprate = 208 + (RAND_NextGame() & 127);
+    actor.cliprate = 208 + (DrawGame() & 127);
     actor.trackyaw = actor.trackpitch = kNoTracking;
     ACTOR_Object(id) = &actor;
     TEAMREC& team = TEAMRECS[actor.side];
@@ -177,6 +178,7 @@ uint32_t Mix(uint32_t hash, uint32_t value) {
 
 void MATCH_Setup() {
   MATCHEVENT_ClearCounts();
+  MP_ClearCounter();
   SIM = {};
   MATCHGLOBALS = {};
   for (auto& line : BOXSCORE) line = {};
@@ -245,10 +247,19 @@ bool MATCH_IsOver() { return MATCHGLOBALS.period == kGameOverPeriod || MATCHGLOB
 uint32_t MATCH_CheckValue() {
   const MatchGlobals& g = MATCHGLOBALS;
   uint32_t hash = 2166136261u;
+  // The second stream is the presentation's, which two machines of a network game need not share.
   for (uint32_t value : {static_cast<uint32_t>(g.gameclock), static_cast<uint32_t>(g.shotclock),
                          g.tick, static_cast<uint32_t>(g.period), static_cast<uint32_t>(g.stoppage),
-                         GAMESETUP.seed, GAMESETUP.seed2})
+                         GAMESETUP.seed, static_cast<uint32_t>(MP_GetCounter())})
     hash = Mix(hash, value);
+  // The rules that both play by.
+  const GameSetup& s = GAMESETUP;
+  for (uint8_t rule :
+       {s.injuries,   s.shotcontrol, s.oob,       s.backcourt, s.traveling, s.goaltending,
+        s.threeinkey, s.foulout,     s.fatigue,   s.style,     s.quarter,   s.skill,
+        s.deffouls,   s.charging,    s.shotclock, s.inbound,   s.halfcourt, s.illegaldefense,
+        s.momentum,   s.compassist})
+    hash = Mix(hash, rule);
   for (int id = 0; id < kFirstBallObject + 1; ++id) {
     const ACTOR& actor = *ACTOR_Object(id);
     for (int axis = 0; axis < 3; ++axis) hash = Mix(hash, static_cast<uint32_t>(actor.pos[axis]));

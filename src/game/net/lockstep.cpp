@@ -8,6 +8,7 @@
 #include "game/base/network_game.h"
 #include "game/base/screen.h"
 #include "game/base/text_table.h"
+#include "game/frontend/frame.h"
 #include "game/frontend/screen_switch.h"
 #include "game/input/controller_queues.h"
 #include "game/match/loop/loop_calls.h"
@@ -15,11 +16,15 @@
 #include "game/net/packets.h"
 #include "game/net/session.h"
 #include "game/render/frame/game_frame.h"
+#include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/screen_id.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/core/threads/event.h"
 #include "vaun/core/threads/thread.h"
+#include "vaun/font/game_font.h"
+#include "vaun/gfx/drawing/draw.h"
 
 namespace {
 
@@ -28,6 +33,11 @@ constexpr int kSyncPollTicks = 6;
 constexpr int kWaitCaption = 47;
 constexpr int kWaitLines = 5;
 constexpr int kWaitLineLength = 79;
+constexpr int kWaitBoxMargin = 6;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr uint32_t kWaitBoxColour = 0xFF080808;
+constexpr uint32_t kWaitFrameColour = 0xFFFFFFFF;
 
 std::atomic<int32_t> barrier_count;
 std::atomic<int32_t> barrier_seed;
@@ -71,6 +81,31 @@ bool TakeArrival() {
   while (count > 0)
     if (barrier_count.compare_exchange_weak(count, count - 1)) return true;
   return false;
+}
+
+// The notice over the front end: a dark box with a frame in the middle of the screen, its lines
+// each centred in it.
+void DrawWaitBox(int count) {
+  const ScopedLock lock(FELOCK);
+  FONT_Select(kFontRegular);
+  int width = 0, line_height = 0;
+  for (int i = 0; i < count; ++i) {
+    int line_width = 0, height = 0;
+    FONT_MeasureText(wait_lines[i], nullptr, nullptr, &line_width, &height);
+    width = std::max(width, line_width);
+    line_height = std::max(line_height, height);
+  }
+  width += kWaitBoxMargin * 2;
+  const int height = count * line_height + kWaitBoxMargin * 2;
+  const int left = kScreenWidth / 2 - width / 2, top = kScreenHeight / 2 - height / 2;
+  WINDOW_fillrect(left, top, width, height, kWaitBoxColour);
+  GRAPH_framerect(left, top, left + width - 1, top + height - 1, kWaitFrameColour);
+  for (int i = 0; i < count; ++i) {
+    int line_width = 0;
+    FONT_MeasureText(wait_lines[i], nullptr, nullptr, &line_width, nullptr);
+    FONT_PrintAt(left + (width - line_width) / 2, top + kWaitBoxMargin + i * line_height,
+                 wait_lines[i]);
+  }
 }
 
 }  // namespace
@@ -208,13 +243,16 @@ void MPPKT_ShowWaitMessage(int count, const char* line1, const char* line2, cons
     std::memset(line, 0, kWaitLineLength + 1);
     if (i >= count || !lines[i]) continue;
     std::strncpy(line, lines[i], kWaitLineLength);
-    for (char* c = line; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    for (char* c = line; *c; ++c)
+      *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   }
   const MatchLoopCalls& calls = GAME_LoopCalls();
   if (g_bInMatch && calls.overlay_value) {
     calls.overlay_value(kWaitCaption, 1, wait_lines[0]);
     Draw_GameFrame();
     Draw_GameFrame();
+  } else if (!g_bInMatch && FE_IsActive()) {
+    DrawWaitBox(count);
   }
 }
 

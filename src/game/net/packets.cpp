@@ -30,7 +30,8 @@
 #include "vaun/file/packing/pack.h"
 
 const uint8_t kPacketBytes[MPPACKETTYPE_NUMPACKETTYPES] = {
-    12, 12, 148, 8, 8, 8, 20, 32, 1, 8, 20, 36, 36, 1, 8, 12, 8, 1, 1, 20, 22, 0, 1, 105, 75, 20, 12, 8,
+    12, 12, 148, 8, 8, 8,  20, 32, 1, 8,   20, 36, 36, 1,
+    8,  12, 8,   1, 1, 20, 22, 0,  1, 105, 75, 20, 12, 8,
 };
 
 namespace {
@@ -171,11 +172,11 @@ void ClampRules(MPRULES& rules) {
   const auto clamp = [](uint8_t& value, int highest) {
     value = static_cast<uint8_t>(std::min<int>(value, highest));
   };
-  for (uint8_t* flag : {&rules.mpgamemodekey, &rules.oob, &rules.backcourt, &rules.traveling,
-                        &rules.goaltending, &rules.threeinkey, &rules.shotclock, &rules.inbound,
-                        &rules.halfcourt, &rules.injuries, &rules.fatigue, &rules.illegaldefense,
-                        &rules.momentum, &rules.compassist, &rules.slowmo, &rules.shotcontrol,
-                        &rules.referee, &rules.outofplay})
+  for (uint8_t* flag :
+       {&rules.mpgamemodekey, &rules.oob, &rules.backcourt, &rules.traveling, &rules.goaltending,
+        &rules.threeinkey, &rules.shotclock, &rules.inbound, &rules.halfcourt, &rules.injuries,
+        &rules.fatigue, &rules.illegaldefense, &rules.momentum, &rules.compassist, &rules.slowmo,
+        &rules.shotcontrol, &rules.referee, &rules.outofplay})
     clamp(*flag, 1);
   clamp(rules.style, kStyleSimulation);
   clamp(rules.skill, kSkillSuperstar);
@@ -192,12 +193,12 @@ void ClampRules(MPRULES& rules) {
 
 MPRULES RulesOfGame() {
   const GameSetup& g = GAMESETUP;
-  return {g.style,      g.skill,         g.quarter,      g.mpgamemodekey, g.rematch,
-          g.deffouls,   g.charging,      g.foulout,      g.autoreplay,    g.oob,
-          g.backcourt,  g.traveling,     g.goaltending,  g.threeinkey,    g.shotclock,
-          g.inbound,    g.halfcourt,     g.injuries,     g.fatigue,       g.illegaldefense,
-          g.momentum,   g.compassist,    g.slowmo,       g.shotcontrol,   g.referee,
-          g.possession, g.ptstowin,      g.hintsshown,   g.oneononecourt, g.outofplay};
+  return {g.style,      g.skill,      g.quarter,     g.mpgamemodekey, g.rematch,
+          g.deffouls,   g.charging,   g.foulout,     g.autoreplay,    g.oob,
+          g.backcourt,  g.traveling,  g.goaltending, g.threeinkey,    g.shotclock,
+          g.inbound,    g.halfcourt,  g.injuries,    g.fatigue,       g.illegaldefense,
+          g.momentum,   g.compassist, g.slowmo,      g.shotcontrol,   g.referee,
+          g.possession, g.ptstowin,   g.hintsshown,  g.oneononecourt, g.outofplay};
 }
 
 void ApplyRules(MPRULES rules) {
@@ -307,9 +308,7 @@ void SendBlock(void* data) {
       }
       break;
     case kBlockMatchSetup: source = {MatchSetupHead(), kMatchSetupBlockBytes}; break;
-    case kBlockControllers:
-      source = BytesOf(OwnSlots(), kSlotsPerSide);
-      break;
+    case kBlockControllers: source = BytesOf(OwnSlots(), kSlotsPerSide); break;
     default: source = BytesOf(&staging); break;
   }
   const uint32_t size = static_cast<uint32_t>(source.size());

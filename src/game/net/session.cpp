@@ -43,7 +43,6 @@ constexpr int kChatTextLength = 60;
 constexpr int kNameLength = 12;
 
 MPSESSION session;
-std::atomic<int32_t> draw_counter;
 std::atomic<MpMessageHandler> presence_handler;
 
 void Clear() {
@@ -393,11 +392,6 @@ void MP_SendChat(const char* target, const char* text) {
 void MP_ShowChat(const uint8_t*, int) {}
 
 void MP_SetPresenceHandler(MpMessageHandler handler) { presence_handler = handler; }
-
-void MP_ClearCounter() { draw_counter = 0; }
-int MP_GetCounter() { return draw_counter; }
-void MP_SetCounter(int count) { draw_counter = count; }
-void MP_IncCounter() { ++draw_counter; }
 
 int MP_HostEvent(CONMAN*, NETPLAYER* player, const CONEVENT* event) {
   if (!player) return 0;

@@ -169,13 +169,6 @@ void MP_SendChat(const char* target, const char* text);
 // The chat's display shows nothing.
 void MP_ShowChat(const uint8_t* message, int length);
 
-// The number of draws from the match's main random stream since it was last cleared; both
-// machines check it every frame.
-void MP_ClearCounter();
-int MP_GetCounter();
-void MP_SetCounter(int count);
-void MP_IncCounter();
-
 // The lobby's presence list takes the presence messages that arrive; its owner sets the handler.
 using MpMessageHandler = void (*)(const uint8_t* message, int length);
 void MP_SetPresenceHandler(MpMessageHandler handler);

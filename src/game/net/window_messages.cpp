@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "game/animation/replay/replay.h"
+#include "game/base/network_game.h"
 #include "game/match/simulation.h"
+#include "game/net/packets.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
@@ -106,18 +108,29 @@ constexpr Handler kHandlers[] = {
     {kMsgSetMatchup, OnMatchup},
 };
 
+// In a network game the host applies a change at once and sends it; the other machine only sends
+// it, and applies the host's echo.
+bool AppliesHere() { return !MP_IsActive() || MP_IsHost(); }
+
 }  // namespace
 
 void MP_PostStrategy(const MPSTRATEGY& record) {
-  SendMessageA(GRAPH_gethwnd(), kMsgSetStrategy, 0, reinterpret_cast<LPARAM>(&record));
+  if (AppliesHere())
+    SendMessageA(GRAPH_gethwnd(), kMsgSetStrategy, 0, reinterpret_cast<LPARAM>(&record));
+  if (MP_IsActive()) MPPKT_SendStrategy(record);
 }
 
 void MP_CallTimeout(int side) {
-  SendMessageA(GRAPH_gethwnd(), kMsgCallTimeout, static_cast<WPARAM>(side == 0 ? 0 : 1), 0);
+  side = side == 0 ? 0 : 1;
+  if (AppliesHere()) SendMessageA(GRAPH_gethwnd(), kMsgCallTimeout, static_cast<WPARAM>(side), 0);
+  if (MP_IsActive())
+    MPPKT_SendByte(side == 0 ? MPPACKETTYPE_TIMEOUTHOME : MPPACKETTYPE_TIMEOUTAWAY);
 }
 
 void MP_SendPlayerSetup(const MPMATCHUP& record) {
-  SendMessageA(GRAPH_gethwnd(), kMsgSetMatchup, 0, reinterpret_cast<LPARAM>(&record));
+  if (AppliesHere())
+    SendMessageA(GRAPH_gethwnd(), kMsgSetMatchup, 0, reinterpret_cast<LPARAM>(&record));
+  if (MP_IsActive()) MPPKT_SendMatchup(record);
 }
 
 MPMATCHUP MP_GetMatchup(int side) {
@@ -147,6 +160,8 @@ void MP_GetLineup(int side, LINEUPDATA* record) {
 }
 
 void MP_PostLineupData(const LINEUPDATA& record) {
+  if (MP_IsActive()) MPPKT_SendLineup(record);
+  if (!AppliesHere()) return;
   auto* copy =
       static_cast<LINEUPDATA*>(MEM_alloc("LINEUPDATA", sizeof(LINEUPDATA), MEM_defaultflags));
   if (!copy) return;

@@ -147,7 +147,12 @@ TEST_F(HostSession, DropsEveryMalformedOrHostilePacketAndChangesNothing) {
   const MPPKT_OPTION style = {MPPACKETTYPE_OPTION, 0, kOptionStyle, 0, 0};
   const Hostile hostile[] = {
       {"an option a byte short", Cut(Bytes(style))},
-      {"an option a byte long", [&] { Packet p = Bytes(style); p.push_back(0); return p; }()},
+      {"an option a byte long",
+       [&] {
+         Packet p = Bytes(style);
+         p.push_back(0);
+         return p;
+       }()},
       {"an option of no number", Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, 99, 1, 0})},
       {"a controller side of slot 9",
        Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionControllerSide, 1, 9})},
@@ -158,7 +163,8 @@ TEST_F(HostSession, DropsEveryMalformedOrHostilePacketAndChangesNothing) {
        Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockPlayer, 100000})},
       {"block data without a start", Bytes(MPPKT_BLOCKDATA{MPPACKETTYPE_BLOCKDATA, {}, 3, 0, {}})},
       {"a block end without a start", Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKEND, {}, 3, 0}, 8)},
-      {"a block acknowledgement of block 200", Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, 200, 0}, 8)},
+      {"a block acknowledgement of block 200",
+       Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, 200, 0}, 8)},
       {"a line-up of side 2", Bytes(LineupOf(2, 0))},
       {"a line-up with a place past the roster", Bytes(LineupOf(0, 40))},
       {"a match-up that guards a teammate", Bytes(GuardingATeammate())},

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/base/network_game.h"
@@ -47,7 +48,16 @@ class MessageLog {
   }
   static std::vector<UINT> Seen() {
     std::scoped_lock lock(mutex_);
-    return seen_;
+    std::vector<UINT> ids;
+    for (const auto& [id, wparam] : seen_) ids.push_back(id);
+    return ids;
+  }
+  // Whether the message came with that wparam.
+  static bool AwaitMessage(UINT id, WPARAM wparam) {
+    return Eventually([&] {
+      std::scoped_lock lock(mutex_);
+      return std::ranges::count(seen_, std::pair(id, wparam)) > 0;
+    });
   }
   // The messages seen but the session's reports of the connection manager's events.
   static std::vector<UINT> GameMessages() {
@@ -61,13 +71,13 @@ class MessageLog {
   }
 
  private:
-  static bool Note(DISPLAY*, HWND, UINT message, WPARAM, LPARAM, LRESULT*) {
+  static bool Note(DISPLAY*, HWND, UINT message, WPARAM wparam, LPARAM, LRESULT*) {
     std::scoped_lock lock(mutex_);
-    seen_.push_back(message);
+    seen_.emplace_back(message, wparam);
     return true;
   }
   static inline std::mutex mutex_;
-  static inline std::vector<UINT> seen_;
+  static inline std::vector<std::pair<UINT, WPARAM>> seen_;
 };
 
 class SessionTest : public MainWindowTest {
@@ -96,14 +106,12 @@ class SessionTest : public MainWindowTest {
     game.max_players = 2;
     session.hostmanager = CONMAN_createhost(MP_HostEvent, session.provider, &kMpGameGuid, &game,
                                             &session.hostlist, kGamePort, "");
-    if (!session.hostmanager ||
-        !CONMAN_hostconnectlocal(session.hostmanager, kLocalLinkName, 750))
+    if (!session.hostmanager || !CONMAN_hostconnectlocal(session.hostmanager, kLocalLinkName, 750))
       return false;
     std::strncpy(session.playerrecord.info, nickname, sizeof session.playerrecord.info - 1);
     session.clientlink = CONMAN_createclient(MP_ClientEvent, kSelectLocalOnly, &kMpGameGuid,
                                              &session.playerrecord, &session.hostlist, kGamePort);
-    return session.clientlink &&
-           CONMAN_clientconnectlocal(session.clientlink, kLocalLinkName, 750);
+    return session.clientlink && CONMAN_clientconnectlocal(session.clientlink, kLocalLinkName, 750);
   }
 
   // Joins the game of a machine's UDP host.

@@ -1,0 +1,278 @@
+// Two programs play one network game over the loopback network: the test is the host, and the
+// machine that joins is another process that runs the same test with its part named in the
+// environment.
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game/base/text_table.h"
+#include "game/base/vpath.h"
+#include "game/input/controller_queues.h"
+#include "game/league/engine.h"
+#include "game/league/saves/saves.h"
+#include "game/match/made_up_teams.h"
+#include "game/match/simulation.h"
+#include "game/net/lockstep.h"
+#include "game/net/session_fixture.h"
+#include "game/state/actor.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
+#include "game/state/match_globals.h"
+#include "platform/text.h"
+#include "support/scratch_drive.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/file/devices/file_system.h"
+
+namespace {
+
+constexpr char kPartVariable[] = "KOV_TEST_OTHER_MACHINE";
+constexpr uint32_t kSeed = 4242;
+constexpr int kDivergeAt = 100;
+constexpr int16_t kLastPeriod = 3;
+// A link lost takes ten seconds of the clock to notice, and a match of four thirty-second
+// quarters two minutes and more.
+constexpr double kClockSpeed =
+    5;  // the tick after which the other machine's match goes its own way
+
+// Holds a port of the real machine, whose number no other test can then have for its subnet.
+class Subnet {
+ public:
+  Subnet() {
+    sockaddr_in address = {.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+    EXPECT_TRUE(bind(socket_, generic, size) == 0 && getsockname(socket_, generic, &size) == 0);
+    number = ntohs(address.sin_port);
+  }
+  ~Subnet() { close(socket_); }
+
+  uint16_t number;
+
+ private:
+  const int socket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+};
+
+// The other machine's program.
+class OtherMachine {
+ public:
+  explicit OtherMachine(uint16_t subnet) {
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string program = "/proc/self/exe";
+    std::string filter =
+        std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+    std::string brief = "--gtest_brief=1";
+    char* const arguments[] = {program.data(), filter.data(), brief.data(), nullptr};
+    std::string variables[] = {kPartVariable + ("=" + std::to_string(subnet)),
+                               "TMPDIR=" + ScratchFolder().string()};
+    std::vector<char*> environment = {variables[0].data(), variables[1].data()};
+    for (char** each = environ; *each; ++each) environment.push_back(*each);
+    environment.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&id_, program.c_str(), nullptr, nullptr, arguments, environment.data()),
+              0);
+  }
+  ~OtherMachine() { Kill(), Passed(); }
+
+  void Kill() {
+    if (id_ > 0) kill(id_, SIGKILL);
+  }
+  bool Passed() {
+    int status = -1;
+    if (id_ > 0) waitpid(std::exchange(id_, 0), &status, 0);
+    return status == 0;
+  }
+
+ private:
+  pid_t id_ = 0;
+};
+
+class TwoMachines : public SessionTest {
+ protected:
+  TwoMachines() {
+    platform::SetClockSpeed(kClockSpeed);
+    CopyFromStage();
+    feglobal = {};
+    GAMESETUP = {};
+    platform::CopyText(feglobal.programfolder, "C:\\GAME\\");
+    if (!FELOCK) FELOCK = CRITSECT_create();
+    FILESYS_init(0, 0, 128);
+    INSTALL_Load();
+    TEXT_LoadGlobal("global.csv");
+    EXPECT_EQ(se_load_league(0, kSaveDefault), 0);
+    ControllerInput_Init();
+    ControllerInput_Flush();
+  }
+  ~TwoMachines() override {
+    ControllerInput_SetEnabled(false);
+    ControllerInput_Shutdown();
+    MP_Close();
+    se_exit();
+    TEXT_PurgeGlobal();
+    INSTALL_Free();
+    FILESYS_shutdown();
+  }
+
+  static const char* OtherPart() { return getenv(kPartVariable); }
+
+  // Both machines' sessions, connected; the host's spawns the other.
+  void Connect(std::optional<OtherMachine>& other) {
+    if (const char* part = OtherPart()) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      platform::UseLoopbackNetwork(static_cast<uint16_t>(std::atoi(part)));
+      platform::BecomeTestMachine(2);
+      ASSERT_TRUE(Join("Guesto", 1));
+    } else {
+      platform::UseLoopbackNetwork(subnet_.number);
+      platform::BecomeTestMachine(1);
+      ASSERT_TRUE(Host("Hosta"));
+      other.emplace(subnet_.number);
+    }
+    ASSERT_TRUE(MessageLog::AwaitMessage(kMsgPlayerConnected));
+  }
+
+  // The set-up exchange: the host's connect block and the other's answer, the host's match, and
+  // from each its controllers and its one-on-one player.
+  static void ExchangeSetUp() {
+    if (MP_IsHost()) {
+      GAMESETUP.seed = kSeed;
+      MPPKT_SendConnectBlock();
+      ASSERT_TRUE(MessageLog::AwaitMessage(kMsgVersionEqual));
+      const GameSetup rules = GAMESETUP;
+      const SEPLAYER players[] = {MATCHSETUP.network_away_player, MATCHSETUP.network_home_player};
+      SetUpMatch(0, 0, kSeed);
+      GAMESETUP = rules;
+      MATCHSETUP.network_away_player = players[0];
+      MATCHSETUP.network_home_player = players[1];
+      GAMESETUP.quarter = 11;  // thirty seconds
+      ASSERT_TRUE(MPPKT_SendRules(true));
+      MPPKT_StartBlockSend(kBlockMatchSetup);
+    } else {
+      ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockConnect));
+      ASSERT_TRUE(MessageLog::AwaitMessage(kMsgVersionEqual));
+      ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockMatchSetup));
+      ASSERT_TRUE(MessageLog::AwaitMessage(kMsgRulesReceived));
+      EXPECT_STREQ(MP_GetNickname(1), "Hosta");
+    }
+    platform::CopyText(MATCHSETUP.slots[MP_IsHost() ? 0 : 4].USERNAME,
+                       MP_IsHost() ? "Hostuser" : "Guestuser");
+    MPPKT_StartBlockSend(kBlockControllers);
+    MPPKT_StartBlockSend(kBlockPlayer);
+    ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockControllers));
+    ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockPlayer));
+    EXPECT_STREQ(MATCHSETUP.slots[0].USERNAME, "Hostuser");
+    EXPECT_STREQ(MATCHSETUP.slots[4].USERNAME, "Guestuser");
+    EXPECT_EQ(GAMESETUP.oneononeplr1, MATCHSETUP.network_away_player.PLAYERID);
+    EXPECT_EQ(GAMESETUP.oneononeplr2, MATCHSETUP.network_home_player.PLAYERID);
+    EXPECT_NE(MATCHSETUP.network_home_player.NAME[0], 0);
+    EXPECT_STREQ(MP_GetNickname(1), MP_IsHost() ? "Guesto" : "Hosta");
+    if (!MP_IsHost()) {
+      // What came is what the host set up.
+      static MatchSetup received;
+      received = MATCHSETUP;
+      const GameSetup rules = GAMESETUP;
+      SetUpMatch(0, 0, kSeed);
+      EXPECT_EQ(std::memcmp(&received.home, &MATCHSETUP.home, sizeof received.home), 0);
+      EXPECT_EQ(
+          std::memcmp(&received.away_lineup, &MATCHSETUP.away_lineup, sizeof received.away_lineup),
+          0);
+      MATCHSETUP = received;
+      GAMESETUP = rules;
+      EXPECT_EQ(GAMESETUP.seed, kSeed);
+      EXPECT_EQ(GAMESETUP.quarter, 11);
+    }
+    // Both say they are ready, and both hear that both are.
+    MP_SendReady(1);
+    ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBothReady));
+    GAMESETUP.mode = kModeMultiplayer;
+  }
+
+  // Plays the match as the match loop does, each tick once every controller's input is there.
+  // The other machine's match may be made to go its own way.
+  static void PlayInStep(bool diverge = false) {
+    GAMESETUP.matchend = 0;
+    MATCH_Setup();
+    // A short match: its last quarter, which the home side leads too far to go to overtime.
+    MATCHGLOBALS.period = kLastPeriod;
+    TEAMRECS[0].score = 20;
+    MPPKT_WaitForRemote();
+    ControllerInput_SetEnabled(true);
+    while (!MATCH_IsOver() && !GAMESETUP.matchend) {
+      MatchInput input[kMatchUsers];
+      if (ControllerInput_TakeFrame(input)) {
+        MATCH_Tick(input);
+        if (diverge && OtherPart() && MATCHGLOBALS.tick == kDivergeAt) ++TEAMRECS[0].score;
+        ControllerInput_RecordCheck(static_cast<int32_t>(MATCHGLOBALS.tick), MATCH_CheckValue());
+        MP_MatchTick();
+      } else {
+        THREAD_sleep(1);
+      }
+      MP_MatchPass();
+    }
+    ControllerInput_SetEnabled(false);
+  }
+
+  Subnet subnet_;
+};
+
+TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) {
+  std::optional<OtherMachine> other;
+  ASSERT_NO_FATAL_FAILURE(Connect(other));
+  ASSERT_NO_FATAL_FAILURE(ExchangeSetUp());
+
+  PlayInStep();
+  EXPECT_TRUE(MATCH_IsOver());
+  EXPECT_EQ(GAMESETUP.matchend, 0) << "went apart at " << MP_DesyncFrame();
+  EXPECT_TRUE(MPPKT_WasReceived(MPPACKETTYPE_INPUTSYNC)) << "the matches were checked";
+  // The other machine's last check value is the host's.
+  const int32_t last = static_cast<int32_t>(MATCHGLOBALS.tick);
+  if (OtherPart()) {
+    EXPECT_TRUE(MPPKT_SendHistory(last));
+  } else {
+    int32_t frame;
+    uint32_t value, own_value;
+    ASSERT_TRUE(Eventually([&] { return MP_HistoryReply(&frame, &value); }));
+    ASSERT_TRUE(ControllerInput_HistoryEntry(last, &frame, &own_value));
+    EXPECT_EQ(frame, last);
+    EXPECT_EQ(value, own_value);
+  }
+  MPPKT_WaitForRemote();
+
+  // A match that goes its own way on one machine takes both to the lost-sync pop-up, which ends
+  // it since this game has no such screen.
+  PlayInStep(true);
+  EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested);
+  EXPECT_LT(MATCHGLOBALS.tick, 4u * 60 * 60) << "stopped long before the end";
+  EXPECT_EQ(MP_DesyncFrame(), 0);
+  if (!OtherPart()) {
+    EXPECT_TRUE(other->Passed());
+  }
+}
+
+TEST_F(TwoMachines, AMachineThatIsGoneEndsTheOthersWaitWithinSeconds) {
+  std::optional<OtherMachine> other;
+  ASSERT_NO_FATAL_FAILURE(Connect(other));
+  if (OtherPart()) {
+    while (true) THREAD_sleep(100);  // until the host kills it
+  }
+  ASSERT_TRUE(ControllerInput_IsInSync());
+  other->Kill();
+  const auto start = std::chrono::steady_clock::now();
+  MPPKT_WaitForRemote();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_TRUE(MP_IsDisconnected());
+  EXPECT_TRUE(MessageLog::AwaitMessage(kMsgConnectionLost));
+
+  GAMESETUP.mode = kModeMultiplayer;
+  MP_MatchPass();  // leaves the game, with no pop-up to show
+  EXPECT_FALSE(MP_IsDisconnected());
+  EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested);
+  EXPECT_EQ(MP_GetClientLink(), nullptr);
+}
+
+}  // namespace
