@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -56,7 +57,7 @@ struct BlockOut {
 // The receiving side belongs to the client link's thread, which hands packets over one at a time.
 BlockIn blocks_in[kBlockCount];
 BlockOut blocks_out[kBlockCount];
-CRITSECT* start_lock = CRITSECT_create();
+std::mutex start_lock;  // of the senders' records
 SEPLAYER staging;
 std::atomic<bool> received[MPPACKETTYPE_NUMPACKETTYPES];
 std::atomic<uint32_t> remote_states[4];
@@ -776,7 +777,7 @@ bool MPPKT_SendRules(bool wait) {
 
 void MPPKT_StartBlockSend(uint32_t id) {
   if (id >= kBlockCount) return;
-  ScopedLock lock(start_lock);
+  const std::scoped_lock lock(start_lock);
   BlockOut& out = blocks_out[id];
   if (out.sending.exchange(true)) return;
   if (std::exchange(out.started, false)) THREAD_wait(&out.thread, 0);
@@ -817,7 +818,7 @@ void MPPKT_RemoteControllerStates(uint32_t states[4]) {
 
 void MPPKT_Reset() {
   {
-    ScopedLock lock(start_lock);
+    const std::scoped_lock lock(start_lock);
     for (BlockOut& out : blocks_out) {
       if (std::exchange(out.started, false)) THREAD_wait(&out.thread, 0);
       out.sending = false;

@@ -90,10 +90,10 @@ void DestroyServingMessages(void (*destroy)(CONMAN*), CONMAN* manager) {
 }
 
 void DestroyClientLink() {
-  DestroyServingMessages(CONMAN_destroyclient, std::exchange(session.clientlink, nullptr));
+  DestroyServingMessages(CONMAN_destroyclient, session.clientlink.exchange(nullptr));
 }
 void DestroyHostManager() {
-  DestroyServingMessages(CONMAN_destroyhost, std::exchange(session.hostmanager, nullptr));
+  DestroyServingMessages(CONMAN_destroyhost, session.hostmanager.exchange(nullptr));
 }
 
 void FreeList(LIST* list) {

@@ -80,13 +80,13 @@ struct MPSESSION {
   CHATLINE chatlines[kChatLines];
   int32_t presencecount;
   PRESENCE presence[kMostPresences];
-  CONMAN* hostmanager;  // while hosting
+  std::atomic<CONMAN*> hostmanager;  // while hosting
   char password[kSessionPasswordSize];
-  CONMAN* clientlink;             // this machine's link to the game
-  std::atomic<int32_t> protocol;  // MpProtocol
-  std::atomic<int32_t> state;     // MpSessionState
-  std::atomic<int32_t> browsing;  // a search is running
-  std::atomic<int32_t> ownready;  // the host's own ready value
+  std::atomic<CONMAN*> clientlink;  // this machine's link to the game
+  std::atomic<int32_t> protocol;    // MpProtocol
+  std::atomic<int32_t> state;       // MpSessionState
+  std::atomic<int32_t> browsing;    // a search is running
+  std::atomic<int32_t> ownready;    // the host's own ready value
   std::atomic<int32_t> remoteready;
   std::atomic<int32_t> readydone;  // the ready exchange is over
   ProviderSelector provider;       // kSelectModem for the modem

@@ -1,6 +1,7 @@
 // The changes that both machines of a network game share, and that a local game makes the same way:
 // a line-up, a strategy, a time-out and the match-ups; and the main window's handlers that apply
-// them, on the window thread.
+// them, on the window thread. In a network game the host applies each change at once and sends
+// it; the other machine sends it and applies it when the host's echo comes back.
 #pragma once
 
 #include "game/state/team_record.h"

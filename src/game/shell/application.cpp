@@ -143,7 +143,6 @@ void ConnectLayers() {
   VPATH_SetLoadStep(LOADSCRN_Step);
   INGAME_FillLoopCalls();
   GAME_LoopCalls().frontend_loop = FE_Loop;
-  MP_Init();
 }
 
 void StartRuntime() {
@@ -267,6 +266,7 @@ void APP_Init() {
   INSTALL_Check();
   INSTALL_Load();
   TEXT_LoadGlobal("global.csv");
+  MP_Init();
 
   APP_InitDisplay();
   StartInput();

@@ -254,7 +254,7 @@ TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) 
   }
 }
 
-TEST_F(TwoMachines, AMachineThatIsGoneEndsTheOthersWaitWithinSeconds) {
+TEST_F(TwoMachines, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
   std::optional<OtherMachine> other;
   ASSERT_NO_FATAL_FAILURE(Connect(other));
   if (OtherPart()) {
@@ -262,10 +262,14 @@ TEST_F(TwoMachines, AMachineThatIsGoneEndsTheOthersWaitWithinSeconds) {
   }
   ASSERT_TRUE(ControllerInput_IsInSync());
   other->Kill();
+  // The two matches went apart, but the other is not there to meet.
+  MP_SetDesyncFrame(90);
   const auto start = std::chrono::steady_clock::now();
-  MPPKT_WaitForRemote();
+  MP_SendSync();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_TRUE(MP_IsDisconnected());
+  EXPECT_EQ(MP_DesyncFrame(), 0);
+  MPPKT_WaitForRemote();  // returns at once
   EXPECT_TRUE(MessageLog::AwaitMessage(kMsgConnectionLost));
 
   GAMESETUP.mode = kModeMultiplayer;

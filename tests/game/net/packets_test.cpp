@@ -262,4 +262,57 @@ TEST_F(HostSession, TakesAPlayersBlockOnlyWhenItIsWholeAndItsFileNamesStayInThei
   EXPECT_FALSE(MessageLog::Saw(kMsgBlockReceived));
 }
 
+TEST_F(HostSession, TakesRulesOnlyWithinTheirTables) {
+  MPPKT_RULES rules = {MPPACKETTYPE_RULES, {}, 99};
+  rules.rules.style = 9;
+  rules.rules.skill = 200;
+  rules.rules.quarter = 40;
+  rules.rules.foulout = 30;
+  rules.rules.ptstowin = 13;
+  rules.rules.oneononecourt = 0;
+  rules.rules.referee = 1;
+  GAMESETUP.seed = 5;
+  ASSERT_TRUE(guest.Send(Bytes(rules)));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgRulesReceived));
+  EXPECT_EQ(GAMESETUP.style, kStyleSimulation);
+  EXPECT_EQ(GAMESETUP.skill, kSkillSuperstar);
+  EXPECT_EQ(GAMESETUP.quarter, 11);
+  EXPECT_EQ(GAMESETUP.foulout, 8);
+  EXPECT_EQ(GAMESETUP.ptstowin, 11);
+  EXPECT_EQ(GAMESETUP.oneononecourt, 1);
+  EXPECT_EQ(GAMESETUP.referee, 1);
+  EXPECT_EQ(GAMESETUP.seed, 5u) << "the rules' seed is not applied";
+}
+
+TEST_F(HostSession, SendsABlockThatPackingWouldGrowAsItIsWithZerosAfterIt) {
+  // Bytes that no packer can shrink.
+  uint32_t noise = 12345;
+  auto* bytes = reinterpret_cast<uint8_t*>(&MATCHSETUP.network_home_player);
+  for (size_t i = 0; i < sizeof(SEPLAYER); ++i)
+    bytes[i] = uint8_t((noise = noise * 1103515245 + 12345) >> 16);
+  const Packet sent = Bytes(MATCHSETUP.network_home_player);
+  MPPKT_StartBlockSend(kBlockPlayer);
+  const int chunks = (kPlayerBlockBytes + kBlockChunkBytes - 1) / kBlockChunkBytes;
+  std::vector<Packet> packets;
+  while (packets.size() < size_t(chunks + 2)) {
+    std::vector<Packet> more = guest.Await(1);
+    if (more.empty()) break;
+    packets.insert(packets.end(), more.begin(), more.end());
+  }
+  ASSERT_EQ(packets.size(), size_t(chunks + 2));
+  EXPECT_EQ(packets.front(), Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockPlayer, 484}));
+  Packet data;
+  for (int i = 1; i <= chunks; ++i) {
+    ASSERT_EQ(packets[i].size(), sizeof(MPPKT_BLOCKDATA));
+    data.insert(data.end(), packets[i].begin() + 12, packets[i].end());
+  }
+  EXPECT_TRUE(std::equal(sent.begin(), sent.end(), data.begin()));
+  EXPECT_TRUE(
+      std::all_of(data.begin() + sent.size(), data.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(packets.back(), Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKEND, {}, kBlockPlayer, 0}, 8));
+  EXPECT_TRUE(MPPKT_IsSendingBlock(kBlockPlayer)) << "until it is acknowledged";
+  ASSERT_TRUE(guest.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, kBlockPlayer, 0}, 8)));
+  EXPECT_TRUE(Eventually([] { return !MPPKT_IsSendingBlock(kBlockPlayer); }));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/replay/replay_camera.h"
 #include "game/input/controller_queues.h"
+#include "game/net/lockstep.h"
 #include "game/render/frame/game_frame.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -264,6 +265,8 @@ void PCREPLAY_PlaySounds() {
 }
 
 void PCREPLAY_Run() {
+  // Both machines of a network game start the replay together; the match loop meets again after.
+  MPPKT_WaitForRemote();
   const bool sampling = ControllerInput_SetEnabled(false);
   ControllerInput_Flush();
   Event_ReplayOverlay();
