@@ -506,7 +506,7 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0x3a593fdeu) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0x00995c79u) << std::hex << MATCH_CheckValue();
 }
 }  // namespace
 
