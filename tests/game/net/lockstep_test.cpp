@@ -2,18 +2,11 @@
 // machine that joins is another process that runs the same test with its part named in the
 // environment.
 
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "game/base/text_table.h"
-#include "game/base/vpath.h"
 #include "game/input/controller_queues.h"
 #include "game/league/engine.h"
 #include "game/league/saves/saves.h"
@@ -22,13 +15,9 @@
 #include "game/net/lockstep.h"
 #include "game/net/session_fixture.h"
 #include "game/state/actor.h"
-#include "game/state/feglobal.h"
-#include "game/state/felock.h"
 #include "game/state/match_globals.h"
-#include "platform/text.h"
-#include "support/scratch_drive.h"
-#include "vaun/core/threads/critsect.h"
-#include "vaun/file/devices/file_system.h"
+#include "support/game_fixture.h"
+#include "support/second_program.h"
 
 namespace {
 
@@ -41,69 +30,11 @@ constexpr int16_t kLastPeriod = 3;
 constexpr double kClockSpeed =
     5;  // the tick after which the other machine's match goes its own way
 
-// Holds a port of the real machine, whose number no other test can then have for its subnet.
-class Subnet {
- public:
-  Subnet() {
-    sockaddr_in address = {.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    socklen_t size = sizeof address;
-    EXPECT_TRUE(bind(socket_, generic, size) == 0 && getsockname(socket_, generic, &size) == 0);
-    number = ntohs(address.sin_port);
-  }
-  ~Subnet() { close(socket_); }
-
-  uint16_t number;
-
- private:
-  const int socket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-};
-
-// The other machine's program.
-class OtherMachine {
- public:
-  explicit OtherMachine(uint16_t subnet) {
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::string program = "/proc/self/exe";
-    std::string filter =
-        std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
-    std::string brief = "--gtest_brief=1";
-    char* const arguments[] = {program.data(), filter.data(), brief.data(), nullptr};
-    std::string variables[] = {kPartVariable + ("=" + std::to_string(subnet)),
-                               "TMPDIR=" + ScratchFolder().string()};
-    std::vector<char*> environment = {variables[0].data(), variables[1].data()};
-    for (char** each = environ; *each; ++each) environment.push_back(*each);
-    environment.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&id_, program.c_str(), nullptr, nullptr, arguments, environment.data()),
-              0);
-  }
-  ~OtherMachine() { Kill(), Passed(); }
-
-  void Kill() {
-    if (id_ > 0) kill(id_, SIGKILL);
-  }
-  bool Passed() {
-    int status = -1;
-    if (id_ > 0) waitpid(std::exchange(id_, 0), &status, 0);
-    return status == 0;
-  }
-
- private:
-  pid_t id_ = 0;
-};
-
 class TwoMachines : public SessionTest {
  protected:
   TwoMachines() {
     platform::SetClockSpeed(kClockSpeed);
-    CopyFromStage();
-    feglobal = {};
-    GAMESETUP = {};
-    platform::CopyText(feglobal.programfolder, "C:\\GAME\\");
-    if (!FELOCK) FELOCK = CRITSECT_create();
-    FILESYS_init(0, 0, 128);
-    INSTALL_Load();
-    TEXT_LoadGlobal("global.csv");
+    StartGameModules();
     EXPECT_EQ(se_load_league(0, kSaveDefault), 0);
     ControllerInput_Init();
     ControllerInput_Flush();
@@ -113,15 +44,13 @@ class TwoMachines : public SessionTest {
     ControllerInput_Shutdown();
     MP_Close();
     se_exit();
-    TEXT_PurgeGlobal();
-    INSTALL_Free();
-    FILESYS_shutdown();
+    StopGameModules();
   }
 
   static const char* OtherPart() { return getenv(kPartVariable); }
 
   // Both machines' sessions, connected; the host's spawns the other.
-  void Connect(std::optional<OtherMachine>& other) {
+  void Connect(std::optional<SecondProgram>& other) {
     if (const char* part = OtherPart()) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       platform::UseLoopbackNetwork(static_cast<uint16_t>(std::atoi(part)));
@@ -131,7 +60,7 @@ class TwoMachines : public SessionTest {
       platform::UseLoopbackNetwork(subnet_.number);
       platform::BecomeTestMachine(1);
       ASSERT_TRUE(Host("Hosta"));
-      other.emplace(subnet_.number);
+      other.emplace(kPartVariable, std::to_string(subnet_.number));
     }
     ASSERT_TRUE(MessageLog::AwaitMessage(kMsgPlayerConnected));
   }
@@ -221,7 +150,7 @@ class TwoMachines : public SessionTest {
 };
 
 TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) {
-  std::optional<OtherMachine> other;
+  std::optional<SecondProgram> other;
   ASSERT_NO_FATAL_FAILURE(Connect(other));
   ASSERT_NO_FATAL_FAILURE(ExchangeSetUp());
 
@@ -255,7 +184,7 @@ TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) 
 }
 
 TEST_F(TwoMachines, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
-  std::optional<OtherMachine> other;
+  std::optional<SecondProgram> other;
   ASSERT_NO_FATAL_FAILURE(Connect(other));
   if (OtherPart()) {
     while (true) THREAD_sleep(100);  // until the host kills it

@@ -1,12 +1,7 @@
 // An evening of games over each kind of network. The test is the host, and each guest is another
 // process that runs the same test with its part named in the environment.
 
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <optional>
 #include <sstream>
@@ -14,6 +9,7 @@
 #include "party.h"
 #include "platform/process.h"
 #include "support/scratch_drive.h"
+#include "support/second_program.h"
 #include "support/telephone_exchange.h"
 #include "vaun/core/timing/timer.h"
 #include "vaun/net/manager/manager_core.h"
@@ -75,57 +71,9 @@ const Network kNetworks[] = {
     {"Modem", [] { return kSelectModem; }, 0, 0, nullptr},
 };
 
-// Holds a port of the real machine, whose number no other test can then have for its subnet.
-class Subnet {
- public:
-  Subnet() {
-    sockaddr_in address = {.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    socklen_t size = sizeof address;
-    EXPECT_TRUE(bind(socket_, generic, size) == 0 && getsockname(socket_, generic, &size) == 0);
-    number = ntohs(address.sin_port);
-  }
-  ~Subnet() { close(socket_); }
-
-  uint16_t number;
-
- private:
-  const int socket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-};
-
-class Guest {
- public:
-  explicit Guest(const std::string& part) {
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::string program = "/proc/self/exe";
-    std::string filter =
-        std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
-    std::string brief = "--gtest_brief=1";
-    char* const arguments[] = {program.data(), filter.data(), brief.data(), nullptr};
-
-    // A killed guest leaves its drive behind, inside ours.
-    std::string variables[] = {kPartVariable + ("=" + part), "TMPDIR=" + ScratchFolder().string()};
-    std::vector<char*> environment = {variables[0].data(), variables[1].data()};
-    for (char** each = environ; *each; ++each) environment.push_back(*each);
-    environment.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&id_, program.c_str(), nullptr, nullptr, arguments, environment.data()),
-              0);
-  }
-
-  ~Guest() {
-    if (id_ > 0) kill(id_, SIGKILL);
-    Passed();
-  }
-
-  // Waits for its end.
-  bool Passed() {
-    int status = -1;
-    if (id_ > 0) waitpid(std::exchange(id_, 0), &status, 0);
-    return status == 0;
-  }
-
- private:
-  pid_t id_ = 0;
+// A guest is another run of the test.
+struct Guest : SecondProgram {
+  explicit Guest(const std::string& part) : SecondProgram(kPartVariable, part) {}
 };
 
 class TwoPrograms : public NetGameTest, public testing::WithParamInterface<Network> {
