@@ -4,9 +4,7 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/animation/cameras/cameras.h"
@@ -570,11 +568,11 @@ TEST_P(MatchScreens, TheReplayShowsThePictureOfTheMomentAndFlashesItsTarget) {
         PCREPLAY_SelectTarget(target);
         g_replayViewer.flashcount = 1000;
       });
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-      while (flashed < 0 && std::chrono::steady_clock::now() < until) {
+      // Forty frames of the front end, however long a loaded machine takes to draw them.
+      for (int frame = 0; frame < 40 && flashed < 0; ++frame) {
+        WaitForFrames(1);
         if (LookOf(platform::ShownFrame(), left, 0, width, bottom).red > picture.red + 200)
           flashed = target;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     }
     ASSERT_GE(flashed, 0) << "no player chosen was drawn red";

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
+#include "game/match/loop/match_loop.h"
 #include "game/match/made_up_teams.h"
 #include "game/match/play_tables.h"
 #include "game/match/sim_state.h"
@@ -508,6 +510,33 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   PlayToEnd();
   EXPECT_EQ(MATCH_CheckValue(), 0x00995c79u) << std::hex << MATCH_CheckValue();
 }
+
+// Each end of a period is a stop of its own, however many overtimes are tied before one decides,
+// so that the loop shows the screen of each, and the end of the game's last.
+TEST_F(Rules, EveryPeriodEndIsAStopOfItsOwnThroughTiedOvertimes) {
+  SetUpMatch();
+  GAMESETUP.quarter = 0;
+  MATCH_Setup();
+  std::vector<int> marks;
+  int ends = 0;
+  while (!MATCH_IsOver()) {
+    // The fourth quarter and the first two overtimes end level.
+    if (ends >= 3 && ends < 6) TEAMRECS[1].score = TEAMRECS[0].score;
+    if (ends == 6 && TEAMRECS[1].score == TEAMRECS[0].score) ++TEAMRECS[0].score;
+    const bool live = !MATCHGLOBALS.periodover;
+    MATCH_Tick(kNoInput);
+    if (live && MATCHGLOBALS.periodover) {
+      ++ends;
+      marks.push_back(GAME_StopMark());
+    }
+  }
+  ASSERT_EQ(marks.size(), 7u);
+  EXPECT_EQ(MATCHGLOBALS.overtimes, 3);
+  EXPECT_EQ(MATCHGLOBALS.matchstop, kStopEndOfGame);
+  std::ranges::sort(marks);
+  EXPECT_TRUE(std::ranges::adjacent_find(marks) == marks.end()) << "two period ends share a stop";
+}
+
 }  // namespace
 
 namespace {

@@ -115,10 +115,9 @@ bool PeriodJustEnded() { return MATCHGLOBALS.periodover && MATCHGLOBALS.matchsto
 // The period end whose screen has been shown, so that each is shown once: its stop stands until
 // play starts again.
 int shown_stop = -1;
-int StopMark() { return MATCHGLOBALS.lastperiod * 8 + MATCHGLOBALS.overtimes; }
 
 bool StopAwaitsScreen() {
-  return (PeriodJustEnded() || MATCH_IsOver()) && shown_stop != StopMark();
+  return (PeriodJustEnded() || MATCH_IsOver()) && shown_stop != GAME_StopMark();
 }
 
 // Plays every tick that is due and has its input; a tick that waits for input stays due.
@@ -165,7 +164,7 @@ void RunScreen(int screen) {
 // the match is being left anyway.
 void ShowPeriodEnd() {
   if (!StopAwaitsScreen()) return;
-  shown_stop = StopMark();
+  shown_stop = GAME_StopMark();
   MATCHGLOBALS.drawflag = 0;
   if (!MATCHGLOBALS.matchover && !GAMESETUP.matchend) RunScreen(ScreenAfterPeriod());
 }
@@ -274,6 +273,13 @@ void StartIntroduction() {
 }  // namespace
 
 uint32_t GAME_FramesDrawn() { return frames_drawn; }
+
+// A tied overtime and the one after it that decides end in the same period with the same count
+// of overtimes: the kind of stop tells them apart.
+int GAME_StopMark() {
+  const MatchGlobals& g = MATCHGLOBALS;
+  return (g.lastperiod * 8 + g.overtimes) * 8 + g.matchstop;
+}
 
 void GAME_RunMatch() {
   match_time.Start();

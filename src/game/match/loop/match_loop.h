@@ -20,6 +20,10 @@ void GAME_RunMatch();
 // The frames drawn since the match that runs, or ran last, began. Any thread.
 uint32_t GAME_FramesDrawn();
 
+// Which period end the match stands at, the same from the buzzer until the next one: the loop shows
+// each one's screen once.
+int GAME_StopMark();
+
 // Frees what GAME_Enter loaded and marks the match as left.
 void GAME_Exit();
 
