@@ -15,12 +15,14 @@
 #include "game/render/scene/scene_tree.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
+#include "game/state/court.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/shootout.h"
 #include "support/driver_test.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
@@ -264,6 +266,26 @@ TEST_P(ArenaFrameTest, TheGlassGlintsWithItsDetailOn) {
   const std::vector<bool> changed =
       WhatTheReflectionAdds(&DETAILPRESET::glassreflect, 1, kBeforeTheBoard, "glint");
   EXPECT_GT(std::count(changed.begin(), changed.end(), true), 100);
+}
+
+// A rack of the shoot-out stands on its cart, the five balls on the cart's rail.
+TEST_P(ArenaFrameTest, AShootoutRackShowsItsCartWithItsBallsOnIt) {
+  GAMESETUP.threepoint = 1;
+  DETAILSVARS.crowddetail = 0;
+  Start("LL");
+  for (SHOOTOUTRACK& rack : SHOOTOUTRACKS) {
+    rack = {};
+    rack.pos[0] = CourtPosition(200);  // far off the court
+  }
+  constexpr CAMPOSE kLowAtCentre = {-600 << 13, 0, 200 << 13, 16384 << 16, -2000 << 16, 65536};
+  const platform::Frame empty = Draw(kLowAtCentre, "rack_none");
+  SHOOTOUTRACKS[0].pos[0] = 0;
+  SHOOTOUTRACKS[0].angle = 0;  // along the court, towards +z
+  const platform::Frame rack = Draw(kLowAtCentre, "rack");
+  Stop();
+  GAMESETUP.threepoint = 0;
+  const std::vector<bool> changed = Changed(empty, rack);
+  EXPECT_GT(std::count(changed.begin(), changed.end(), true), 500);
 }
 
 // The stand's padding is made pure blue and the frame light grey; the arena's palette paints the

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/render/arena/ball.h"
 #include "mkdata/draw/canvas.h"
 #include "mkdata/formats/model_file.h"
 #include "mkdata/formats/shape_file.h"
@@ -335,6 +336,34 @@ void AddBallShapes(ShapeFile& common) {
   common.Add("amsh", NetCord(64), Format::kTrueColour);
 }
 
+// The shoot-out's cart, which a rack's five balls lie on: its length along +z from the first
+// ball, the rail under the balls ("zznaball", after which the game draws them) and a frame at
+// each end down to the floor.
+Mesh CartMesh() {
+  constexpr float kStep = ball::kRackSpacing, kRadius = kBallRadius;
+  constexpr float kRailTop = 2 * kRadius, kRail = 4, kHalfWidth = 0.55f * kRadius;
+  constexpr float kFirst = -kStep / 2, kLast = 4 * kStep + kStep / 2;
+  constexpr uint32_t kSteel = 0xFF9AA0A8, kFrame = 0xFF30343C;
+  Mesh mesh;
+  for (const auto& [name, z] : {std::pair{"aannfrnt", kFirst}, std::pair{"aannback", kLast}}) {
+    Piece end{.name = name};
+    AddSurface(end, end.parts.emplace_back(Part{.material = "obbc"}),
+               Painted(Box({-kHalfWidth - kRail, 0, z - kRail}, {kHalfWidth + kRail, kRailTop, z}),
+                       kFrame));
+    mesh.pieces.push_back(end);
+  }
+  Piece rail{.name = "zznaball"};
+  Part& bars = rail.parts.emplace_back(Part{.material = "obbc"});
+  for (float side : {-1.0f, 1.0f})
+    AddSurface(rail, bars,
+               Painted(Box({side * kHalfWidth - kRail / 2, kRailTop - kRail, kFirst},
+                           {side * kHalfWidth + kRail / 2, kRailTop, kLast}),
+                       kSteel));
+  rail.second = rail.vertices;  // the floor mirrors it
+  mesh.pieces.push_back(rail);
+  return mesh;
+}
+
 std::vector<ArchiveEntry> BallFiles() {
   std::vector<ArchiveEntry> files = {{"polyball.bin", BallModel(0)},
                                      {"polybal2.bin", BallModel(1)},
@@ -349,6 +378,7 @@ std::vector<ArchiveEntry> BallFiles() {
   files.push_back({"hoop.bin", WriteModel(net)});
   files.push_back({"ohoop.bin", WriteModel(net)});
   for (const Clip& clip : kNetClips) files.push_back({clip.file, NetClip(net.pieces[0], clip)});
+  files.push_back({"3ptcart.bin", WriteModel(ModelFromMesh(CartMesh()))});
   return files;
 }
 

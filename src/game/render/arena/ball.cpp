@@ -646,7 +646,7 @@ void ARENA_SetupShootoutRacks() {
 namespace {
 
 // A rack ball's world place: the rack's place, then its slot along the rail.
-constexpr float kRackSpacing = 2 * ball::kRadius + 4;
+using ball::kRackSpacing;
 
 VECTOR3 RackAlong(int rack) {
   const float turn = static_cast<float>(SHOOTOUTRACKS[rack].angle & 1023) / 1024;

@@ -16,6 +16,8 @@ constexpr int kModelLevels = 3;
 constexpr int kTextureLevels = 4;
 // An actor id with this bit names a rack ball: rack (id >> 4) & 15, ball id & 15.
 constexpr int kRackBallBit = 0x8000;
+// A rack's balls lie this far apart along its length, their centres three radii high.
+constexpr float kRackSpacing = 2 * kRadius + 4;
 
 // What the camera's depth of a ball gives.
 struct Levels {

@@ -136,7 +136,8 @@ void FixColours(MODELPIECE& piece, const uint32_t (&colours)[kArenaColours], boo
               FixedColour(piece.basecolours[size_t(index)], colours, greys);
       }
   }
-  if (piece.vertexsets > 1) std::copy_n(first, total, piece.VertexSet(1));
+  if (piece.vertexsets > 1 && std::ssize(piece.vertices) >= 2 * total)
+    std::copy_n(first, total, piece.VertexSet(1));
 }
 
 // The glass and the ring keep the colours that they were made with.
