@@ -60,7 +60,10 @@ void OnNextGame(int) { GAMEOPT_Set(kOptionNextGame, GAMEOPT_Get(kOptionNextGame)
 void OnButton(int object) { g_screen.Leave(object, kWipeOutToLeft); }
 
 void OnToolbar(int button) {
-  if (button == kToolbarNext) return g_screen.Leave(kChoiceContinue, kWipeOutToBottom);
+  if (button == kToolbarNext) {
+    if (!INGAME_SendReady(g_screen)) g_screen.Leave(kChoiceContinue, kWipeOutToBottom);
+    return;
+  }
   if (GAMESETUP.mode == kModeMultiplayer)
     return g_screen.AskAndLeave("GLOBALTXT_ARE_YOU_SURE_YOU", "GLOBALTXT_WANT_TO_DISCONNECT",
                                 kChoiceMenu, kWipeOutToLeft);
@@ -109,6 +112,7 @@ void ENDGAME_Enter() {
   CreateScore();
   INGAME_CreateExits(g_screen, kExits, Clicked<OnButton>);
   if (GAMESETUP.mode == kModeMultiplayer) {
+    INGAME_ResetReady();
     LAYMAN_CreateText(g_screen, kNextGame, nullptr, 0, nullptr, Pressed<OnNextGame>);
     ShowNextGame();
   }

@@ -52,7 +52,10 @@ void OnButton(int object) {
 }
 
 void OnToolbar(int button) {
-  if (button == kToolbarNext) return g_screen.Leave(kChoiceContinue, kWipeOutToLeft);
+  if (button == kToolbarNext) {
+    if (!INGAME_SendReady(g_screen)) g_screen.Leave(kChoiceContinue, kWipeOutToLeft);
+    return;
+  }
   g_screen.Leave(kChoiceKeyPlayers, kWipeOutToBottom);
 }
 
@@ -100,5 +103,6 @@ void HALFTIME_Enter() {
   if (!SCREEN_GetEntry(kScreenKeyPlayers)) TOOLBAR_Command(kToolbarDisable, kToolbarBackBit);
   if (GAMESETUP.mode == kModeMultiplayer) g_screen.SetEnabled({kSaveButton}, false);
   READYPOPUP_SetClosed(OnPopupClosed);
+  INGAME_ResetReady();
   g_screen.Show(kWipeInFromRight);
 }

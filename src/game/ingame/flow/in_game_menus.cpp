@@ -6,6 +6,7 @@
 #include "game/base/format.h"
 #include "game/base/screen.h"
 #include "game/league/tables/teams.h"
+#include "game/net/session.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
@@ -67,6 +68,19 @@ void INGAME_LeaveForMenu(Screen& screen, int target) {
   if (!screen.IsBuilt() || target == SCREEN_GetCurrent()) return;
   INGAME_SetMenuTarget(target);
   screen.Leave(kChoiceMenu, GAMESETUP.fastpause ? kWipeCut : kWipeOutToBottom);
+}
+
+bool INGAME_SendReady(Screen& screen) {
+  if (GAMESETUP.mode != kModeMultiplayer) return false;
+  LAYMAN_DisableLayout(screen);
+  MP_SendReady(1);
+  return true;
+}
+
+void INGAME_ResetReady() {
+  if (GAMESETUP.mode != kModeMultiplayer) return;
+  MP_SetReadyDone(0);
+  MP_ResetReady();
 }
 
 void INGAME_AfterReadyPopup(Screen& screen, int result, int continue_choice) {

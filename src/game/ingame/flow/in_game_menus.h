@@ -41,6 +41,11 @@ int INGAME_Quit();
 void INGAME_SetMenuTarget(int screen);
 int INGAME_MenuTarget();
 
+// In a network game a screen over the match goes on once both machines are ready: this one says
+// so and waits, its layout disabled, for the ready pop-up to close. False outside a network game.
+bool INGAME_SendReady(Screen& screen);
+// A screen that takes part in the ready exchange starts it afresh.
+void INGAME_ResetReady();
 // Leaves the screen for a screen of the toolbar's menus, unless it is the one shown.
 void INGAME_LeaveForMenu(Screen& screen, int target);
 // Once the ready pop-up has gone: 1 leaves with `continue_choice`, 0 gives the screen back.

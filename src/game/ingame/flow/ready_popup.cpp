@@ -1,6 +1,7 @@
 #include "game/ingame/flow/ready_popup.h"
 
 #include "game/frontend/screen/skeleton.h"
+#include "game/net/session.h"
 #include "game/state/messages.h"
 #include "layouts/readypopup.h"
 
@@ -19,7 +20,7 @@ void Closed(int result) {
 Screen g_popup({.name = "readypopup", .shape = ScreenShape::kPopup, .on_closed = Closed});
 
 // Withdrawing the ready signal goes to the other machine, which answers with the closing message.
-void OnCancel(int) {}
+void OnCancel(int) { MP_SendReady(0); }
 
 }  // namespace
 
