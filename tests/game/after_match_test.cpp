@@ -12,6 +12,7 @@
 #include "game/base/screen.h"
 #include "game/base/vpath.h"
 #include "game/driver/game_run.h"
+#include "game/driver/plain_screen.h"
 #include "game/frontend/controls/controls.h"
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/popup.h"
@@ -51,31 +52,7 @@ using namespace player;
 
 std::atomic<int> g_bounced;
 
-constexpr int kButton = 0;
-constexpr char kLayout[] =
-    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=440\nstyle=1\n"
-    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
-    "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
-lminst* g_plain;
-std::atomic<int> g_target;  // where its button leads
-
-// A screen with one button, which stands in for game set-up after the match.
-void ShowPlainScreen() {
-  g_plain = LAYMAN_Load("plain.lay", kLayoutScreen);
-  LAYMAN_CreateButton(g_plain, kButton, nullptr, nullptr, [](KOVBUTTONDATA*, int code) {
-    if (code != BM_CLICK) return;
-    LAYMAN_DisableLayout(g_plain);
-    FE_StartTransitionOut(
-        [](intptr_t target) {
-          LAYMAN_Free(g_plain);
-          SCREEN_Set(static_cast<int>(target));
-        },
-        g_target, kWipeOutToLeft, kLayoutScreen);
-  });
-  LAYMAN_DisableLayout(g_plain);
-  FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_plain); }, 0, kWipeInFromRight,
-                       kLayoutScreen);
-}
+using plain::kButton;
 
 std::atomic<bool> g_oneOnOne, g_userOnSide;
 
@@ -103,7 +80,7 @@ void PlayFirst() {
   if (std::exchange(played, true)) {
     for (size_t i = 0; i < std::size(kScreensOverPeriodEnds); ++i)
       if (g_overPeriodEnds[i]) SCREEN_SetEntry(kScreensOverPeriodEnds[i], g_overPeriodEnds[i]);
-    return ShowPlainScreen();
+    return plain::Enter();
   }
   if (g_oneOnOne) SetUpOneOnOne();
   // The first controller joins the home side, with nobody logged in on it.
@@ -124,7 +101,7 @@ void Bounce() {
 
 Start AfterAMatch(Start start = {}, bool one_on_one = false, bool user_on_side = false) {
   InstallGame();
-  WriteScratchFile("demo/layouts/plain.lay", kLayout);
+  plain::WriteLayout();
   start.clock_speed = 32;
   start.prepare = [one_on_one, user_on_side] {
     g_oneOnOne = one_on_one;
@@ -140,7 +117,7 @@ Start AfterAMatch(Start start = {}, bool one_on_one = false, bool user_on_side =
 }
 
 void GoTo(int screen) {
-  g_target = screen;
+  plain::target = screen;
   Click(kButton);
   WaitForScreen(screen);
 }

@@ -13,6 +13,7 @@
 #include "game/base/pcutil.h"
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
+#include "game/driver/plain_screen.h"
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/layout/popup.h"
@@ -30,11 +31,11 @@
 #include "game/state/actor.h"
 #include "game/state/camera.h"
 #include "game/state/details.h"
-#include "game/state/play_tables.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/play_tables.h"
 #include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "game/state/user_record.h"
@@ -63,41 +64,17 @@ namespace matchup = layouts::matchup;
 namespace strategy = layouts::teamstgy;
 namespace plays = layouts::strategy;
 
-// A plain screen stands in for game set-up: its one button leads to the screen that the test names.
-constexpr int kButton = 0;
-constexpr char kLayout[] =
-    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=440\nstyle=1\n"
-    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
-    "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
+using plain::kButton;
 
-lminst* g_layout;
-std::atomic<int> g_target;
 // The screen that the end of the next match opens over it; 0 for none.
 std::atomic<int> g_atTheEnd;
 ScreenEntry g_pauseMenu;  // the game's own, which the screens' tests leave out
 
-void EnterPlain() {
-  g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
-  LAYMAN_CreateButton(g_layout, kButton, nullptr, nullptr, [](KOVBUTTONDATA*, int code) {
-    if (code != BM_CLICK) return;
-    LAYMAN_DisableLayout(g_layout);
-    FE_StartTransitionOut(
-        [](intptr_t target) {
-          LAYMAN_Free(g_layout);
-          SCREEN_Set(static_cast<int>(target));
-        },
-        g_target, kWipeOutToLeft, kLayoutScreen);
-  });
-  LAYMAN_DisableLayout(g_layout);
-  FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_layout); }, 0, kWipeInFromRight,
-                       kLayoutScreen);
-}
-
 Start AfterAMatch(Language language) {
   InstallGame();
-  WriteScratchFile("demo/layouts/plain.lay", kLayout);
+  plain::WriteLayout();
   return {.language = language, .clock_speed = 16, .prepare = [] {
-            SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
+            SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
             // Until the pause menu and the end of the game are there, the screens over the
             // match return to the plain one.
             for (const int over : {kScreenPause, kScreenEndGame}) {
@@ -126,7 +103,7 @@ Start OverTheEnd(Language language) {
 
 // The click is done once the screen has been switched to and is idle.
 void GoTo(int screen) {
-  g_target = screen;
+  plain::target = screen;
   Click(kButton);
 }
 

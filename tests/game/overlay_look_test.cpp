@@ -11,6 +11,7 @@
 
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
+#include "game/driver/plain_screen.h"
 #include "game/frontend/layout/create.h"
 #include "game/frontend/layout/objects.h"
 #include "game/frontend/layout/toolbar.h"
@@ -37,31 +38,6 @@ std::string Numbered(const std::string& what, int n) {
   char name[96];
   std::snprintf(name, sizeof name, "%s_%03d", what.c_str(), n);
   return name;
-}
-
-// A plain screen stands in for game set-up: its one button starts the match.
-constexpr int kButton = 0;
-constexpr char kLayout[] =
-    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=440\nstyle=1\n"
-    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
-    "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
-lminst* g_layout;
-
-void EnterPlain() {
-  g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
-  LAYMAN_CreateButton(g_layout, kButton, nullptr, nullptr, [](KOVBUTTONDATA*, int code) {
-    if (code != BM_CLICK) return;
-    LAYMAN_DisableLayout(g_layout);
-    FE_StartTransitionOut(
-        [](intptr_t) {
-          LAYMAN_Free(g_layout);
-          SCREEN_Set(kScreenGameIntro);
-        },
-        0, kWipeOutToLeft, kLayoutScreen);
-  });
-  LAYMAN_DisableLayout(g_layout);
-  FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_layout); }, 0, kWipeInFromRight,
-                       kLayoutScreen);
 }
 
 // What the script asks of the match's game thread, run before the overlay's step of a frame.
@@ -113,13 +89,14 @@ class OverlayLook : public testing::TestWithParam<std::tuple<std::string, Langua
 TEST_P(OverlayLook, CaptionsClocksAndTheScreensOverAMatch) {
   if (!std::getenv("KOV_SHOTS")) GTEST_SKIP() << "KOV_SHOTS is not set";
   InstallGame();
-  WriteScratchFile("demo/layouts/plain.lay", kLayout);
+  plain::WriteLayout();
+  plain::target = kScreenGameIntro;
   const Start start{
       .driver = std::get<0>(GetParam()),
       .language = std::get<1>(GetParam()),
       .clock_speed = 1,
       .prepare = [] {
-        SCREEN_SetEntry(kScreenGameSetup, EnterPlain);
+        SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
         for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
           SCREEN_SetEntry(over, nullptr);
       }};
@@ -132,7 +109,7 @@ TEST_P(OverlayLook, CaptionsClocksAndTheScreensOverAMatch) {
       g_startOverlay = GAME_LoopCalls().overlay_init;
       GAME_LoopCalls().overlay_init = StartOverlay;
     });
-    Click(kButton);
+    Click(plain::kButton);
     WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 60 * 3; });
     SeeCaptions();
     platform::SetClockSpeed(16);

@@ -5,6 +5,7 @@
 
 #include "game/base/text_table.h"
 #include "game/driver/game_run.h"
+#include "game/driver/plain_screen.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/create.h"
@@ -51,41 +52,16 @@ using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-constexpr int kButton = 0;
-constexpr char kLayout[] =
-    "[item0]\nnumber_items=1\nxpos=0\nypos=0\nwidth=640\nheight=440\nstyle=1\n"
-    "[item1]\nkovtype=2\nxpos=240\nypos=220\nwidth=160\nheight=32\nstyle=8\nIDENT=A\n"
-    "text=GLOBALTXT_LOADING\nfont=FONT_LABEL\n";
-
-lminst* g_layout;
-std::atomic<int> g_target = kScreenQuit;  // where the button leads
-std::atomic<int> g_entries;
-
-void Leave(intptr_t target) {
-  LAYMAN_Free(g_layout);
-  SCREEN_Set(target);
-}
-
-void Enter() {
-  ++g_entries;
-  g_layout = LAYMAN_Load("plain.lay", kLayoutScreen);
-  LAYMAN_CreateButton(g_layout, kButton, nullptr, nullptr, [](KOVBUTTONDATA*, int code) {
-    if (code != BM_CLICK) return;
-    LAYMAN_DisableLayout(g_layout);
-    FE_StartTransitionOut(Leave, g_target, kWipeOutToLeft, kLayoutScreen);
-  });
-  LAYMAN_DisableLayout(g_layout);
-  FE_StartTransitionIn([](intptr_t) { LAYMAN_EnableLayout(g_layout); }, 0, kWipeInFromRight,
-                       kLayoutScreen);
-}
+using plain::kButton;
 
 // The plain screen stands in for game set-up and for the standings.
 Start Plain(Start start = {}) {
   InstallGame();
-  if (!fs::exists(ScratchFolder() / "saves")) WriteScratchFile("demo/layouts/plain.lay", kLayout);
+  plain::target = kScreenQuit;
+  if (!fs::exists(ScratchFolder() / "saves")) plain::WriteLayout();
   start.prepare = [prepare = start.prepare] {
-    SCREEN_SetEntry(kScreenGameSetup, Enter);
-    SCREEN_SetEntry(kScreenStandings, Enter);
+    SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
+    SCREEN_SetEntry(kScreenStandings, plain::Enter);
     // The matches here play through the screens that wait for a click at the ends of periods.
     for (const int screen : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
       SCREEN_SetEntry(screen, nullptr);
@@ -95,7 +71,7 @@ Start Plain(Start start = {}) {
 }
 
 void GoTo(int screen) {
-  g_target = screen;
+  plain::target = screen;
   player::Click(kButton);
 }
 
@@ -133,7 +109,7 @@ TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
     // This one leaves the front end and comes back to it.
     GoTo(kScreenShowcase);
     player::WaitForScreen(kScreenGameSetup);
-    EXPECT_EQ(g_entries, 4);
+    EXPECT_EQ(plain::entries, 4);
     EXPECT_TRUE(player::CanClick(kButton));
   });
 }
@@ -180,7 +156,7 @@ TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
     EXPECT_TRUE(MATCH_IsOver());
     EXPECT_GT(MATCHGLOBALS.tick, 4u * 30 * kMatchTicksPerSecond);
     EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
-    EXPECT_EQ(g_entries, 2);
+    EXPECT_EQ(plain::entries, 2);
     EXPECT_TRUE(player::CanClick(kButton));
   });
 }
@@ -226,7 +202,8 @@ TEST_P(Program, SurvivesTheBackgroundAndClosesInATransition) {
       player::WaitUntilIdle();
     }
     platform::SetClockSpeed(1);
-    player::OnWindowThread([] { FE_StartTransitionOut(Leave, 5, kWipeOutToTop, kLayoutScreen); });
+    player::OnWindowThread(
+        [] { FE_StartTransitionOut(plain::Leave, 5, kWipeOutToTop, kLayoutScreen); });
     player::WaitForFrames(1);
   });
 }
@@ -243,7 +220,7 @@ TEST_P(Program, TheDriverTellsScreenToolbarAndDialogApart) {
               kPopupYesNo, true, [](int a) { answer = a; }, 1, "Sure?");
       };
       TOOLBAR_Setup(ask, nullptr, nullptr);
-      LAYMAN_EnableLayout(g_layout);
+      LAYMAN_EnableLayout(plain::Layout());
     });
     player::Click(player::Toolbar(kToolbarBack));
     player::Shot("plain_dialog");
@@ -539,13 +516,13 @@ TEST(DisplayMode, MayChangeInTheMiddleOfATransition) {
     for (const int mode : {2, 1}) {
       player::OnGameThread([mode] {
         MATCHSETUP.screentransitions = true;
-        FE_StartTransitionOut(Leave, kScreenGameSetup, kWipeOutSpin, kLayoutScreen);
+        FE_StartTransitionOut(plain::Leave, kScreenGameSetup, kWipeOutSpin, kLayoutScreen);
         FE_SetPendingMode(mode, false);
       });
       player::WaitForScreen(kScreenGameSetup);
       EXPECT_EQ(player::Shot("new_mode").width, g_braxel.about()->modes[mode].width);
     }
-    EXPECT_EQ(g_entries, 3);
+    EXPECT_EQ(plain::entries, 3);
     EXPECT_TRUE(player::CanClick(kButton));
   });
 }
@@ -578,11 +555,11 @@ TEST(FatalError, AFailedAssertionEndsTheGameUnderTheLock) {
     player::EndWith([] {
       player::OnGameThread([] {
         const ScopedLock lock(FELOCK);
-        ASSERT(g_entries == 0);
+        ASSERT(plain::entries == 0);
       });
     });
   });
-  EXPECT_THAT(ending.messages, HasSubstr("Abort Message: Assertion Failed: g_entries == 0"));
+  EXPECT_THAT(ending.messages, HasSubstr("Abort Message: Assertion Failed: plain::entries == 0"));
 }
 
 Ending Crash(void (*run_on)(const std::function<void()>&), std::function<void()> prepare = {}) {
@@ -590,7 +567,8 @@ Ending Crash(void (*run_on)(const std::function<void()>&), std::function<void()>
     player::EndWith([run_on] {
       run_on([] {
         GAMESETUP.ptstowin = 21;
-        *const_cast<volatile char*>(kLayout) = 0;  // read-only memory
+        static constexpr char kReadOnly[] = "read-only";
+        *const_cast<volatile char*>(kReadOnly) = 0;
       });
     });
   });
