@@ -25,27 +25,12 @@ Packet Bytes(const Record& record, size_t length = sizeof(Record)) {
 }
 
 // The other machine, which sends what it likes.
-class RawGuest {
+class RawPeer {
  public:
-  ~RawGuest() {
-    if (manager_) CONMAN_destroyclient(manager_);
-  }
-
-  bool Join() {
-    platform::BecomeTestMachine(2);
-    NETPLAYER self = {};
-    std::strcpy(self.name, "raw");
-    manager_ = CONMAN_createclient(OnEvent, SelectProvider(UDP_register(nullptr)), &kMpGameGuid,
-                                   &self, this, kGamePort);
-    NETADDR host;
-    return manager_ &&
-           CONMAN_parseaddr(manager_, wsock::inet_ntoa(platform::TestMachineAddress(1)).c_str(),
-                            kGamePort, &host) &&
-           CONMAN_joingame(manager_, &host, 0, "") && Eventually([&] { return joined_.load(); });
-  }
+  virtual ~RawPeer() = default;
 
   bool Send(const Packet& packet) {
-    return Eventually([&] { return CONMAN_send(manager_, packet.data(), packet.size()) != 0; });
+    return Eventually([&] { return Offer(packet); });
   }
 
   // Sends a block as a sender does: its start, its chunks and its end.
@@ -76,21 +61,80 @@ class RawGuest {
     return std::exchange(received_, {});
   }
 
- private:
-  static int OnEvent(CONMAN* manager, NETPLAYER*, const CONEVENT* event) {
-    auto& guest = *static_cast<RawGuest*>(CONMAN_userdata(manager));
-    if (event->code == kEventJoined) guest.joined_ = true;
+ protected:
+  virtual bool Offer(const Packet& packet) = 0;
+
+  static int OnEvent(CONMAN* manager, NETPLAYER* player, const CONEVENT* event) {
+    auto& peer = *static_cast<RawPeer*>(CONMAN_userdata(manager));
+    if (event->code == kEventJoined) peer.joined_ = true;
+    if (event->code == kEventPlayerConnected) peer.player_ = player;
     if (event->code == kEventData) {
-      std::scoped_lock lock(guest.mutex_);
-      guest.received_.emplace_back(event->data, event->data + event->size);
+      std::scoped_lock lock(peer.mutex_);
+      peer.received_.emplace_back(event->data, event->data + event->size);
     }
     return 1;
   }
 
   CONMAN* manager_ = nullptr;
   std::atomic<bool> joined_ = false;
+  std::atomic<NETPLAYER*> player_ = nullptr;
+
+ private:
   std::mutex mutex_;
   std::vector<Packet> received_;
+};
+
+// A guest of the session's host.
+class RawGuest : public RawPeer {
+ public:
+  ~RawGuest() override {
+    if (manager_) CONMAN_destroyclient(manager_);
+  }
+
+  bool Join() {
+    platform::BecomeTestMachine(2);
+    NETPLAYER self = {};
+    std::strcpy(self.name, "raw");
+    manager_ = CONMAN_createclient(OnEvent, SelectProvider(UDP_register(nullptr)), &kMpGameGuid,
+                                   &self, this, kGamePort);
+    NETADDR host;
+    return manager_ &&
+           CONMAN_parseaddr(manager_, wsock::inet_ntoa(platform::TestMachineAddress(1)).c_str(),
+                            kGamePort, &host) &&
+           CONMAN_joingame(manager_, &host, 0, "") && Eventually([&] { return joined_.load(); });
+  }
+
+ private:
+  bool Offer(const Packet& packet) override {
+    return CONMAN_send(manager_, packet.data(), int(packet.size())) != 0;
+  }
+};
+
+// A host that the session joins.
+class RawHost : public RawPeer {
+ public:
+  ~RawHost() override {
+    if (manager_) CONMAN_destroyhost(manager_);
+  }
+
+  bool Start() {
+    platform::BecomeTestMachine(2);
+    NETGAMEDESC game = {"Kov Zuno"};
+    game.max_players = 2;
+    manager_ = CONMAN_createhost(OnEvent, SelectProvider(UDP_register(nullptr)), &kMpGameGuid,
+                                 &game, this, kGamePort, "");
+    platform::BecomeTestMachine(1);
+    return manager_;
+  }
+
+  bool AwaitGuest() {
+    return Eventually([&] { return player_.load() != nullptr; });
+  }
+
+ private:
+  bool Offer(const Packet& packet) override {
+    return CONMAN_sendtopeer(manager_, player_, packet.data(), int(packet.size())) != 0;
+  }
 };
 
 class HostSession : public SessionTest {
@@ -313,6 +357,74 @@ TEST_F(HostSession, SendsABlockThatPackingWouldGrowAsItIsWithZerosAfterIt) {
   EXPECT_TRUE(MPPKT_IsSendingBlock(kBlockPlayer)) << "until it is acknowledged";
   ASSERT_TRUE(guest.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, kBlockPlayer, 0}, 8)));
   EXPECT_TRUE(Eventually([] { return !MPPKT_IsSendingBlock(kBlockPlayer); }));
+}
+
+class JoinedSession : public SessionTest {
+ protected:
+  JoinedSession() {
+    platform::UseSimulatedNetwork();
+    EXPECT_TRUE(host.Start());
+    EXPECT_TRUE(Join("Guesto", 2));
+    EXPECT_TRUE(host.AwaitGuest());
+    EXPECT_TRUE(MessageLog::AwaitMessage(kMsgPlayerConnected));
+    EXPECT_TRUE(MP_IsClient());
+    Settle();
+    MessageLog::Clear();
+  }
+
+  RawHost host;
+};
+
+// The head of MATCHSETUP that a host sends, made to hold what the test likes.
+template <typename Change>
+Packet MatchSetupBlock(Change change) {
+  static MatchSetup setup;
+  setup = {};
+  setup.home.player_count = setup.away.player_count = 12;
+  std::strcpy(setup.home_team.TEAMNAME, "Harbourside");
+  setup.home_team.TEAMNUM = 3;
+  change(setup);
+  const auto* head = reinterpret_cast<const uint8_t*>(&setup.home_team);
+  return {head, head + kMatchSetupBlockBytes};
+}
+
+TEST_F(JoinedSession, TakesTheHostsMatchOnlyWithItsCountsLineUpsAndFileNamesInBounds) {
+  MATCHSETUP = {};
+  const auto before = Bytes(MATCHSETUP);
+  const Packet hostile[] = {
+      MatchSetupBlock([](MatchSetup& s) { s.away.player_count = 13; }),
+      MatchSetupBlock([](MatchSetup& s) { s.home.player_count = -1; }),
+      MatchSetupBlock([](MatchSetup& s) { s.home_lineup[4] = 12; }),
+      MatchSetupBlock([](MatchSetup& s) { std::strcpy(s.home_team.SHPNAME, "..\\logo"); }),
+      MatchSetupBlock([](MatchSetup& s) { std::strcpy(s.court_model, "c:court"); }),
+      MatchSetupBlock([](MatchSetup& s) { std::strcpy(s.away.players[11].PLAYERPKG, "a/b"); }),
+  };
+  for (const Packet& block : hostile) ASSERT_TRUE(host.SendBlock(kBlockMatchSetup, block));
+  // A guest's block of the match is no block at all.
+  ASSERT_TRUE(host.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockMatchSetup, 17})));
+  ASSERT_TRUE(host.SendBlock(kBlockMatchSetup, MatchSetupBlock([](MatchSetup& s) {
+                               std::memset(s.home_team.CITYNAME, 'x',
+                                           sizeof s.home_team.CITYNAME);  // not ended
+                             })));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockMatchSetup));
+  Settle();
+  EXPECT_THAT(MessageLog::GameMessages(), testing::Contains(kMsgBlockReceived).Times(1));
+  EXPECT_NE(Bytes(MATCHSETUP), before);
+  EXPECT_STREQ(MATCHSETUP.home_team.TEAMNAME, "Harbourside");
+  EXPECT_EQ(std::strlen(MATCHSETUP.home_team.CITYNAME), sizeof MATCHSETUP.home_team.CITYNAME - 1);
+  EXPECT_EQ(MATCHSETUP.exhibhome, 3);
+  EXPECT_EQ(GAMESETUP.homepick, -1);
+}
+
+TEST_F(JoinedSession, AppliesItsOwnOptionOnlyWhenTheHostsEchoComesBack) {
+  GAMESETUP.quarter = 2;
+  GAMEOPT_Set(kOptionQuarter, 7);
+  EXPECT_EQ(GAMEOPT_Get(kOptionQuarter), 2) << "not before the echo";
+  const std::vector<Packet> sent = host.Await(1);
+  ASSERT_THAT(sent, ElementsAre(Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionQuarter, 7, 0})));
+  ASSERT_TRUE(host.Send(sent[0]));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgOptionChanged));
+  EXPECT_EQ(GAMESETUP.quarter, 7);
 }
 
 }  // namespace
