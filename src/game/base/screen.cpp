@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "game/base/network_game.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -37,6 +38,7 @@ SCREENSTATE g_state;
 std::atomic<int> g_pendingNext = kScreenGameSetup;
 std::atomic<bool> g_running = false;
 ScreenEntry g_entries[kScreenCount];
+ScreenEntry g_networkEntries[kScreenCount];
 
 bool IsAmong(const auto& ids, int id) { return std::ranges::count(ids, id) != 0; }
 
@@ -132,5 +134,11 @@ ScreenEntry SCREEN_SetEntry(int id, ScreenEntry entry) {
 }
 
 ScreenEntry SCREEN_GetEntry(int id) {
-  return id >= 0 && id < kScreenCount ? g_entries[id] : nullptr;
+  if (id < 0 || id >= kScreenCount) return nullptr;
+  if (g_entries[id]) return g_entries[id];
+  return MP_IsReached() ? g_networkEntries[id] : nullptr;
+}
+
+void SCREEN_SetNetworkEntry(int id, ScreenEntry entry) {
+  if (id >= 0 && id < kScreenCount) g_networkEntries[id] = entry;
 }

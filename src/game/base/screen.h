@@ -44,3 +44,6 @@ using ScreenEntry = void (*)();
 // entry away. Setting returns the one before; an id out of range has none.
 ScreenEntry SCREEN_SetEntry(int id, ScreenEntry entry);
 ScreenEntry SCREEN_GetEntry(int id);
+// An entry of the network game's screens, which counts only while network play is reached, and
+// only where the table has no other.
+void SCREEN_SetNetworkEntry(int id, ScreenEntry entry);

@@ -16,6 +16,7 @@
 #include "game/screens/league/report_card_screen.h"
 #include "game/screens/league/stats/stats_entries.h"
 #include "game/screens/league/texture_picker.h"
+#include "game/screens/net/net_entries.h"
 #include "game/screens/setup/controllers/controller_config.h"
 #include "game/screens/setup/hub/game_setup_screen.h"
 #include "game/screens/setup/pictures.h"
@@ -96,9 +97,18 @@ constexpr Row kScreens[] = {
     {kScreenTexturePicker, CREATEP_Enter},
 };
 
+// Entered only while network play is reached.
+constexpr Row kNetworkScreens[] = {
+    {kScreenModemConnect, MDMCONN_Enter},     {kScreenNetworkConnect, NETCONN_Enter},
+    {kScreenInternetConnect, TCPCONN_Enter},  {kScreenMatchmaker, NETCONN_Enter},
+    {kScreenDisconnected, MPDISCONNECT_Show}, {kScreenLostSync, MPDESYNC_Show},
+    {kScreenMultiplayerSetup, MPSETUP_Enter}, {kScreenMultiplayerOneOnOne, MP1SETUP_Enter},
+};
+
 }  // namespace
 
 void SCREEN_FillTable() {
   for (const Row& row : kScreens) SCREEN_SetEntry(row.id, row.enter);
+  for (const Row& row : kNetworkScreens) SCREEN_SetNetworkEntry(row.id, row.enter);
   FE_SetLeagueExit(se_reset_mode_database);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/audio/music.h"
+#include "game/base/network_game.h"
 #include "game/base/text_table.h"
 #include "game/frontend/layout/lists.h"
 #include "game/frontend/screen/selector.h"
@@ -55,8 +56,11 @@ void ChooseStyle(int style) {
   GAMERULES_CopySet();
 }
 
+// A network game only while network play is reached.
+uint32_t OfferedModes() { return kOfferedModes | (MP_IsReached() ? 1u << kModeMultiplayer : 0); }
+
 Selector Mode() {
-  return {kMode, kModeList, kModeNames, GAMESETUP.mode, ChooseMode, ~kOfferedModes};
+  return {kMode, kModeList, kModeNames, GAMESETUP.mode, ChooseMode, ~OfferedModes()};
 }
 
 Selector Skill() {

@@ -22,13 +22,15 @@ namespace {
 
 using league::kKeep;
 
-// Both layouts place these alike.
-using layouts::practice::kGrid;
-using layouts::practice::kTeam;
-using layouts::practice::kTeamList;
-using layouts::practice::kTitle;
-static_assert(+kGrid == +layouts::oneonone::kGrid && +kTeam == +layouts::oneonone::kTeam &&
-              +kTeamList == +layouts::oneonone::kTeamList && +kTitle == +layouts::oneonone::kTitle);
+// The plan's places of these are those of both single-player layouts.
+static_assert(PickerPlan{}.grid == layouts::practice::kGrid &&
+              PickerPlan{}.grid == layouts::oneonone::kGrid &&
+              PickerPlan{}.team == layouts::practice::kTeam &&
+              PickerPlan{}.team == layouts::oneonone::kTeam &&
+              PickerPlan{}.team_list == layouts::practice::kTeamList &&
+              PickerPlan{}.team_list == layouts::oneonone::kTeamList &&
+              PickerPlan{}.title == layouts::practice::kTitle &&
+              PickerPlan{}.title == layouts::oneonone::kTitle);
 
 constexpr int kPageRows = 30;  // more than the grid shows
 constexpr int kNoPage = -1;
@@ -78,10 +80,14 @@ Picker g_picker;
 // The tables. The caller holds FELOCK.
 
 void ReadTeams() {
-  const bool has_free_agents = se_playr_read_team(engine.free_agents, nullptr, 0) > 0;
   se_teams_sort(kKeep, kTeamListOrder, /*descending=*/false);
-  se_teams_filter("TEAMCODE = 0 .OR. TEAMCODE = 4 .OR. %sTEAMCODE = 7 .OR. TEAMCODE = 6",
-                  has_free_agents ? "TEAMCODE = 3 .OR. " : "");
+  if (g_picker.plan.league_teams_only) {
+    se_teams_filter("TEAMCODE = 0 .OR. TEAMCODE = 6");
+  } else {
+    const bool has_free_agents = se_playr_read_team(engine.free_agents, nullptr, 0) > 0;
+    se_teams_filter("TEAMCODE = 0 .OR. TEAMCODE = 4 .OR. %sTEAMCODE = 7 .OR. TEAMCODE = 6",
+                    has_free_agents ? "TEAMCODE = 3 .OR. " : "");
+  }
   for (int place = 0, count = se_teams_count(); place < count; ++place) {
     SETEAM team;
     se_teams_goto_nth(place);
@@ -166,7 +172,7 @@ LRESULT OnGridMessage(KOVDGRIDDATA*, VODGRIDCOLUMN* column, int row, UINT messag
   // The second of two quick clicks comes as a double click.
   if (row < 0 && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)) {
     SortByColumn(column->id);
-    LAYMAN_MarkGridDirty(*g_picker.screen, kGrid);
+    LAYMAN_MarkGridDirty(*g_picker.screen, g_picker.plan.grid);
   } else if (message == WM_LBUTTONDBLCLK && g_picker.plan.on_double_click) {
     g_picker.plan.on_double_click(PICKER_SelectedRow());
   }
@@ -181,21 +187,22 @@ const char* HeaderOf(int id) {
 }
 
 void CreateGrid(lminst* layout, const PickerPlan& plan) {
-  layout->objects[kGrid].style |= VOGRIDSTYLE_HIGHLIGHT | VOGRIDSTYLE_BANDS |
-                                  VOGRIDSTYLE_SEPARATORS | VOGRIDSTYLE_SELECTIONINVIEW;
-  LAYMAN_CreateDataGrid(layout, kGrid, g_picker.row_count, /*header_rows=*/1, 0, 0, 0, nullptr,
+  const int grid = plan.grid;
+  layout->objects[grid].style |= VOGRIDSTYLE_HIGHLIGHT | VOGRIDSTYLE_BANDS |
+                                 VOGRIDSTYLE_SEPARATORS | VOGRIDSTYLE_SELECTIONINVIEW;
+  LAYMAN_CreateDataGrid(layout, grid, g_picker.row_count, /*header_rows=*/1, 0, 0, 0, nullptr,
                         ReadPage, OnGridMessage, plan.column_file);
   for (const Column& column : kColumns) {
     const bool is_word = column.id == kStatInitialAndName || column.id == kStatPositionAbbrev;
     const GridColumnDefinition look = TableColumn(is_word ? VOALIGN_LEFT : VOALIGN_RIGHT);
-    LAYMAN_AddGridColumn(layout, kGrid, column.id, &look, HeaderOf(column.id), CellText);
+    LAYMAN_AddGridColumn(layout, grid, column.id, &look, HeaderOf(column.id), CellText);
   }
-  LAYMAN_SetGridFixedColumns(layout, kGrid, kFixedColumns);
-  LAYMAN_GridLoadColumns(layout, kGrid);
+  LAYMAN_SetGridFixedColumns(layout, grid, kFixedColumns);
+  LAYMAN_GridLoadColumns(layout, grid);
 
   for (const int slider : {plan.row_slider, plan.column_slider}) {
     LAYMAN_CreateSlider(layout, slider, 0, 1, 1, 1, nullptr, nullptr, nullptr);
-    LAYMAN_AttachGridSlider(layout, kGrid, slider);
+    LAYMAN_AttachGridSlider(layout, grid, slider);
     LAYMAN_AttachSliderKeys(layout, slider);
   }
 }
@@ -210,14 +217,17 @@ void ChooseTeam(int entry) {
     g_picker.state->team_filter = filter;
     FilterPlayers();
   }
-  LAYMAN_SetGridRowCount(*g_picker.screen, kGrid, g_picker.row_count);
+  LAYMAN_SetGridRowCount(*g_picker.screen, g_picker.plan.grid, g_picker.row_count);
   PICKER_SelectRow(0);
+  if (g_picker.plan.on_team)
+    g_picker.plan.on_team(filter == PickerState::kEntireLeague ? -1 : g_picker.teams[filter]);
 }
 
 Selector Team() {
   const int filter = g_picker.state->team_filter;
   const int entry = filter == PickerState::kEntireLeague ? g_picker.teams.size() : filter;
-  return {kTeam, kTeamList, g_picker.team_names, entry, ChooseTeam, 0, VOLISTSTYLE_TEXTS};
+  return {g_picker.plan.team, g_picker.plan.team_list, g_picker.team_names, entry, ChooseTeam, 0,
+          VOLISTSTYLE_TEXTS};
 }
 
 void CreateTeamButton(lminst* layout) {
@@ -255,10 +265,12 @@ void PICKER_Load(Screen& screen, const PickerPlan& plan, PickerState* state) {
   g_picker = {.screen = &screen, .plan = plan, .state = state};
   PrepareTables();
   screen.Load();
-  LAYMAN_CreateBanner(screen, kTitle);
+  LAYMAN_CreateBanner(screen, plan.title);
   CreateGrid(screen, plan);
   CreateTeamButton(screen);
-  screen.AddToolbar([](int choice) { g_picker.screen->Leave(choice, kWipeOutToLeft); });
+  screen.AddToolbar(plan.on_toolbar ? plan.on_toolbar : [](int choice) {
+    g_picker.screen->Leave(choice, kWipeOutToLeft);
+  });
 }
 
 int PICKER_NextScreen(int choice) {
@@ -278,12 +290,13 @@ void PICKER_Free() {
 int PICKER_RowCount() { return g_picker.row_count; }
 
 int PICKER_SelectedRow() {
-  return g_picker.row_count > 0 ? LAYMAN_GetGridSelection(*g_picker.screen, kGrid) : -1;
+  return g_picker.row_count > 0 ? LAYMAN_GetGridSelection(*g_picker.screen, g_picker.plan.grid)
+                                : -1;
 }
 
 void PICKER_SelectRow(int row) {
-  LAYMAN_SetGridTopRow(*g_picker.screen, kGrid, row);
-  LAYMAN_MarkGridDirty(*g_picker.screen, kGrid);
+  LAYMAN_SetGridTopRow(*g_picker.screen, g_picker.plan.grid, row);
+  LAYMAN_MarkGridDirty(*g_picker.screen, g_picker.plan.grid);
 }
 
 void PICKER_SelectPlayer(int player_id) {

@@ -26,12 +26,22 @@ struct PickerState {
   int team_filter = kEntireLeague;  // or a place in the list of teams
 };
 
-// Both layouts give the title, the grid, and the team's multi-button and its list one index each.
+// The objects of the screen's layout, and what it does beside the list.
 struct PickerPlan {
   const char* column_file;
   int row_slider;
   int column_slider;
   void (*on_double_click)(int row) = nullptr;
+  int title = 0;
+  int grid = 2;
+  int team = 4;
+  int team_list = 3;
+  // Only the league's own teams, and no free agents, in the team's list.
+  bool league_teams_only = false;
+  // The toolbar's buttons; without this they leave with their choice.
+  void (*on_toolbar)(int choice) = nullptr;
+  // A team chosen in the list, or -1 for the entire league.
+  void (*on_team)(int team) = nullptr;
 };
 
 // Beside those of the toolbar: a visit to a page of the player's.

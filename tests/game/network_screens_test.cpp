@@ -1,0 +1,390 @@
+// The screens that connect two machines for a network game, as a player meets them: reached only
+// while network play is, in English and German.
+
+#include <array>
+#include <string>
+
+#include "game/base/network_game.h"
+#include "game/base/screen.h"
+#include "game/base/text_table.h"
+#include "game/driver/game_run.h"
+#include "game/frontend/layout/popup.h"
+#include "game/frontend/layout/toolbar.h"
+#include "game/net/session.h"
+#include "game/settings/game_options.h"
+#include "game/state/match_setup.h"
+#include "game/state/messages.h"
+#include "layouts/gsetup.h"
+#include "layouts/mdmconn.h"
+#include "layouts/mp1setup.h"
+#include "layouts/mpsetup.h"
+#include "layouts/netconn.h"
+#include "layouts/readypopup.h"
+#include "layouts/tcpconn.h"
+#include "platform/keyboard.h"
+#include "platform/message_queue.h"
+#include "platform/text.h"
+#include "vaun/display/main_window.h"
+
+namespace {
+
+using namespace player;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace tcp = layouts::tcpconn;
+namespace lobby = layouts::netconn;
+namespace modem = layouts::mdmconn;
+
+constexpr char kIni[] = "kov2000.ini";
+
+Start Reached(Start start) {
+  const auto prepare = start.prepare;
+  start.prepare = [prepare] {
+    MP_SetReach(true);
+    if (prepare) prepare();
+  };
+  return start;
+}
+
+// Each test's own ports, so that tests that run side by side do not meet.
+std::string Ports(int test) {
+  const int port = 21000 + 16 * test;
+  return "udpport=" + std::to_string(port) + "\nipxport=" + std::to_string(port + 1) + "\n";
+}
+
+// The settings of section [Multiplayer].
+void InstallWithSettings(int test, const std::string& settings = "") {
+  InstallGame();
+  WriteScratchFile(kIni, "[Multiplayer]\n" + Ports(test) + settings);
+}
+
+void Post(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+  PostMessageA(GRAPH_gethwnd(), message, wparam, lparam);
+  WaitUntilIdle();
+}
+
+void TypeInto(int field, const std::string& text) {
+  Click(field);
+  Type(text);
+  Press(VK_RETURN);
+}
+
+TEST(NetworkScreens, AreNotReachedUnlessNetworkPlayIs) {
+  Play({}, [] {
+    for (const int id : {kScreenModemConnect, kScreenNetworkConnect, kScreenInternetConnect,
+                         kScreenMatchmaker, kScreenDisconnected, kScreenLostSync})
+      EXPECT_EQ(SCREEN_GetEntry(id), nullptr) << id;
+    MP_SetReach(true);
+    EXPECT_NE(SCREEN_GetEntry(kScreenInternetConnect), nullptr);
+  });
+}
+
+TEST(NetworkScreens, AreOfferedByTheGameSetUpWhileNetworkPlayIsReached) {
+  InstallWithSettings(7, "nickname=Al\n");
+  Play({}, [] {
+    PickFromList(layouts::gsetup::kMode, kModeMultiplayer);
+    EXPECT_NE(GAMESETUP.mode, kModeMultiplayer);
+  });
+  Play(Reached({}), [] {
+    PickFromList(layouts::gsetup::kMode, kModeMultiplayer);
+    EXPECT_EQ(GAMESETUP.mode, kModeMultiplayer);
+    Click(Toolbar(kToolbarNext));
+    Click(0);  // the nickname's OK
+    WaitForScreen(kScreenModemConnect);
+  });
+}
+
+TEST(TcpConnect, JoinsOnlyAnAddressThatIsNotItsOwn) {
+  InstallWithSettings(1, "nickname=Ranger\n");
+  Play(Reached({.screen = kScreenInternetConnect}), [] {
+    EXPECT_TRUE(MP_IsOpen());
+    const std::string own = MP_GetOwnAddress();
+    EXPECT_EQ(TextOf(tcp::kOwnAddress), own);
+    EXPECT_FALSE(CanClick(tcp::kJoinButton));
+    EXPECT_TRUE(CanClick(tcp::kHostButton));
+    EXPECT_FALSE(CanClick(tcp::kCancelButton));
+
+    // A neighbour's address may begin like this machine's own.
+    TypeInto(tcp::kAddress, own + "2");
+    EXPECT_EQ(TextOf(tcp::kAddress), own + "2");
+    EXPECT_TRUE(CanClick(tcp::kJoinButton));
+    Click(tcp::kAddress);
+    for (int n = 0; n < 20; ++n) Press(VK_BACK);
+    Press(VK_RETURN);
+    EXPECT_FALSE(CanClick(tcp::kJoinButton));
+
+    // Only the very same is refused, when join is pressed.
+    TypeInto(tcp::kAddress, own);
+    Click(tcp::kJoinButton);
+    EXPECT_EQ(TextOf(tcp::kAddress), "");
+    EXPECT_FALSE(CanClick(tcp::kCancelButton));
+    EXPECT_EQ(MP_GetClientLink(), nullptr);
+
+    TypeInto(tcp::kAddress, "127.0.0.2");
+    Click(tcp::kJoinButton);
+    EXPECT_TRUE(CanClick(tcp::kCancelButton));
+    EXPECT_FALSE(CanClick(tcp::kHostButton));
+    EXPECT_EQ(TextOf(tcp::kStatus), "Connecting...");
+    Shot("tcpconn_joining");
+    Click(tcp::kCancelButton);
+    EXPECT_EQ(MP_GetClientLink(), nullptr);
+    EXPECT_TRUE(CanClick(tcp::kJoinButton));
+
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_FALSE(MP_IsOpen());
+  });
+  EXPECT_THAT(ReadScratchText(kIni), HasSubstr("ipaddress=127.0.0.2"));
+}
+
+TEST(TcpConnect, HostsAndWaitsUntilCancelled) {
+  InstallWithSettings(2);
+  for (const Language language : {kEnglish, kGerman}) {
+    Play(Reached({.language = language, .screen = kScreenInternetConnect}), [] {
+      Shot("tcpconn");
+      Click(tcp::kHostButton);
+      EXPECT_EQ(MP_Session().state, kSessionHosting);
+      EXPECT_FALSE(CanClick(tcp::kAddress));
+      EXPECT_THAT(TextOf(tcp::kStatus), Not(HasSubstr("TXT_")));
+      Shot("tcpconn_hosting");
+      // A link that closes returns the screen to idle.
+      Post(kMsgSessionEvent, kEventLinkClosed);
+      EXPECT_EQ(MP_Session().hostmanager, nullptr);
+      EXPECT_TRUE(CanClick(tcp::kHostButton));
+      EXPECT_FALSE(CanClick(tcp::kCancelButton));
+    });
+  }
+}
+
+TEST(TcpConnect, JoinsByItselfAfterAConnectStartAndKeepsNoAddress) {
+  InstallWithSettings(3, "ipaddress=10.1.1.1\n");
+  Play(
+      Reached({.screen = kScreenFirstStart, .switches = "WINDOW CONNECT:127.0.0.3 NICKNAME:Comet"}),
+      [] {
+        WaitForScreen(kScreenInternetConnect);
+        WaitUntil("the join", [] { return MP_GetClientLink() != nullptr; });
+        EXPECT_STREQ(MP_GetNickname(0), "Comet");
+        EXPECT_FALSE(CanClick(tcp::kAddress));
+        EXPECT_TRUE(CanClick(tcp::kCancelButton));
+        Click(tcp::kCancelButton);
+        WaitForScreen(kScreenQuit);
+        PressKeysUntilExit();
+      });
+  EXPECT_THAT(ReadScratchText(kIni), HasSubstr("ipaddress=10.1.1.1"));
+}
+
+// A host on the local network advertises on the one socket of the machine that all its hosts share,
+// which a test that runs beside this one may hold for a moment.
+void HostOnTheLocalNetwork() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    Click(lobby::kHostButton);
+    // The button comes back once the host thread has ended, as cancel or as host again.
+    WaitUntil("the host thread", [] { return CanClick(lobby::kHostButton); });
+    if (MP_Session().hostmanager) return;
+    LetTimePass(1000);
+  }
+  FAIL() << "no host";
+}
+
+TEST(NetConnect, HostsANamedGameAndKeepsItsPasswordOutOfTheSettings) {
+  InstallWithSettings(4, "nickname=Ranger\nhostgamepassword=oldsecret\n");
+  for (const Language language : {kEnglish, kGerman}) {
+    Play(Reached({.language = language, .screen = kScreenNetworkConnect}), [] {
+      EXPECT_EQ(TextOf(lobby::kTitle), TEXT_Get("GLOBALTXT_NETWORKSETUP"));
+      EXPECT_FALSE(CanClick(lobby::kJoinButton)) << "no game has been found";
+      EXPECT_EQ(TextOf(lobby::kHostPassword), "");
+      Click(lobby::kGameName);
+      for (int n = 0; n < 25; ++n) Press(VK_BACK);
+      Press(VK_RETURN);
+      EXPECT_EQ(TextOf(lobby::kGameName), TEXT_Get("TXT_DEFAULT_NETGAME_NAME"));
+      TypeInto(lobby::kHostPassword, "hoops4ever");
+      Shot("netconn");
+      HostOnTheLocalNetwork();
+      WaitUntil("the status",
+                [] { return TextOf(lobby::kStatus) == TEXT_Get("TXT_WAITING_FOR_PLAYER"); });
+      EXPECT_STREQ(MP_Session().gamerecord.description.name + 20, "Ranger      ");
+      EXPECT_EQ(MP_Session().gamerecord.description.values16[1], 1);
+      WaitForFrames(2);
+      Shot("netconn_hosting");
+      Click(lobby::kHostButton);  // cancels
+      WaitUntil("idle",
+                [] { return MP_Session().hostmanager == nullptr && CanClick(lobby::kHostButton); });
+      Click(Toolbar(kToolbarBack));
+      WaitForScreen(kScreenGameSetup);
+    });
+    const std::string settings = ReadScratchText(kIni);
+    EXPECT_THAT(platform::ToUpper(settings), Not(HasSubstr("HOOPS4EVER")));
+    EXPECT_THAT(settings, Not(HasSubstr("oldsecret")));
+    EXPECT_THAT(settings, HasSubstr("netgamename="));
+  }
+}
+
+TEST(NetConnect, TellsWhenTheNetworkCannotBeReached) {
+  // No matchmaker answers at this port of this machine.
+  InstallWithSettings(5, "matchmakerserver=127.0.0.1\nmatchmakerport=1\n");
+  Play(Reached({.screen = kScreenMatchmaker}), [] {
+    WaitUntil("the pop-up", [] { return POPUP_IsOpen(); });
+    Shot("netconn_failure");
+    Click(kPopupYes);
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_FALSE(MP_IsOpen());
+  });
+}
+
+TEST(ModemConnect, ShowsNoModemAndKeepsTheNumber) {
+  InstallWithSettings(6, "phonenumber=5550123\n");
+  for (const Language language : {kEnglish, kGerman}) {
+    Play(Reached({.language = language, .screen = kScreenModemConnect}), [] {
+      EXPECT_EQ(TextOf(modem::kModem), TEXT_Get("TXT_MODEMNOTFOUND"));
+      EXPECT_EQ(TextOf(modem::kPhone), "5550123");
+      EXPECT_FALSE(CanClick(modem::kDialButton));
+      EXPECT_FALSE(CanClick(modem::kWaitButton));
+      EXPECT_FALSE(CanClick(modem::kHangupButton));
+      Shot("mdmconn");
+      Click(Toolbar(kToolbarBack));
+      WaitForScreen(kScreenGameSetup);
+    });
+  }
+  EXPECT_THAT(ReadScratchText(kIni), HasSubstr("phonenumber=5550123"));
+}
+
+TEST(NetworkPopups, LeadOutOfANetworkGameThatHasEnded) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play(Reached({.language = language, .screen = kScreenLostSync}), [] {
+      EXPECT_EQ(TextOf(0), TEXT_Get("GLOBALTXT_LOSTSYNC1"));
+      EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
+      Shot("mpdesync");
+      Click(Toolbar(kToolbarNext));
+      WaitForScreen(kScreenGameSetup);
+    });
+    Play(Reached({.language = language, .screen = kScreenDisconnected}), [] {
+      EXPECT_EQ(TextOf(0), TEXT_Get("GLOBALTXT_CONNECTION_TERMINATED"));
+      Shot("mpdisconnect");
+      Click(Toolbar(kToolbarNext));
+      WaitForScreen(kScreenGameSetup);
+    });
+  }
+}
+
+}  // namespace
+
+namespace {
+
+namespace mpsetup = layouts::mpsetup;
+
+POINT CentreOf(Object object) {
+  const RECT rect = RectOf(object);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+TEST(MultiplayerSetup, TakesTheControllersSidesFromWhereTheyAreDropped) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play(Reached({.language = language, .screen = kScreenMultiplayerSetup}), [] {
+      EXPECT_FALSE(CanClick(Toolbar(kToolbarNext))) << "no controller has a side";
+      // The keyboard's users are the ones that play here.
+      const int user = CanClick(mpsetup::kController1Icon)   ? 0
+                       : CanClick(mpsetup::kController2Icon) ? 1
+                                                             : 2;
+      const int own = std::array{mpsetup::kController1Icon, mpsetup::kController2Icon,
+                                 mpsetup::kController3Icon}[user];
+      const POINT icon = CentreOf(own);
+      struct Case {
+        int x;
+        int side;
+      };
+      // The icon's centre lands where the pointer lets it go.
+      for (const Case c : {Case{299, kSideAway},
+                           {300, kSideNone},
+                           {340, kSideNone},
+                           {341, kSideHome},
+                           {200, kSideAway},
+                           {320, kSideNone}}) {
+        Drag(CentreOf(own), {c.x, icon.y});
+        EXPECT_EQ(GAMEOPT_Get(kOptionControllerSide, user), c.side) << c.x;
+      }
+      Drag(CentreOf(own), {420, icon.y});
+      EXPECT_TRUE(CanClick(Toolbar(kToolbarNext)));
+      Shot("mpsetup");
+    });
+  }
+}
+
+TEST(MultiplayerSetup, ChangesTheRulesThroughTheSharedOptions) {
+  Play(Reached({.screen = kScreenMultiplayerSetup}), [] {
+    const int skill = GAMEOPT_Get(kOptionSkill);
+    Click(mpsetup::kSkill);
+    EXPECT_EQ(GAMEOPT_Get(kOptionSkill), (skill + 1) % 4);
+    EXPECT_EQ(TextOf(mpsetup::kSkill),
+              TEXT_Get(std::array{"TXT_ROOKIE", "TXT_STARTER", "TXT_ALL_STAR",
+                                  "TXT_SUPERSTAR"}[(skill + 1) % 4]));
+    const int fatigue = GAMEOPT_Get(kOptionFatigue);
+    Click(mpsetup::kFatigueBox);
+    EXPECT_EQ(GAMEOPT_Get(kOptionFatigue), !fatigue);
+    const int home = GAMEOPT_Get(kOptionHomeTeam);
+    ClickNext(mpsetup::kHomeTeam);
+    EXPECT_NE(GAMEOPT_Get(kOptionHomeTeam), home);
+    ClickPrevious(mpsetup::kHomeTeam);
+    EXPECT_EQ(GAMEOPT_Get(kOptionHomeTeam), home);
+    // A change that comes from elsewhere shows as well.
+    const bool injuries = GAMEOPT_Get(kOptionInjuries);
+    OnWindowThread([=] { GAMEOPT_Set(kOptionInjuries, !injuries); });
+    WaitUntilIdle();
+    EXPECT_EQ(SendMessageA(WindowOf(mpsetup::kInjuriesBox), kMsgGetChecked, 0, 0), !injuries);
+    Click(Toolbar(kToolbarBack));
+    Click(kPopupYes);
+    WaitForScreen(kScreenGameSetup);
+  });
+}
+
+TEST(MultiplayerSetup, ReceivesTheGameOnceBothAreReadyAndGoesOn) {
+  Play(Reached({.screen = kScreenMultiplayerSetup}), [] {
+    Post(kMsgReadyChanged, 0, 1);
+    EXPECT_EQ(TextOf(layouts::readypopup::kText), TEXT_Get("TXT_WAITING_FOR_PEER"));
+    Post(kMsgReadyChanged, 0, 0);
+    EXPECT_TRUE(CanClick(mpsetup::kSkill)) << "the pop-up has closed";
+    // Not the host: the other machine sends the match's set-up.
+    Post(kMsgBothReady);
+    EXPECT_EQ(TextOf(layouts::readypopup::kText), TEXT_Get("GLOBALTXT_RECEIVING"));
+    EXPECT_FALSE(CanClick(layouts::readypopup::kCancelButton));
+    Post(kMsgReceiveProgress, 1, (14304 << 16) | 7000);
+    Shot("mpsetup_receiving");
+    Post(kMsgBlockReceived, 2);
+    EXPECT_EQ(SCREEN_GetCurrent(), kScreenMultiplayerSetup) << "another block";
+    Post(kMsgBlockReceived, 1);
+    WaitUntil("the way to the match",
+              [] { return SCREEN_GetCurrent() != kScreenMultiplayerSetup; });
+    EXPECT_EQ(SCREEN_GetCurrent(), kScreenShowcase);
+  });
+}
+
+namespace mp1setup = layouts::mp1setup;
+
+TEST(OneOnOneNetworkSetup, SendsThePickedPlayerAndTakesHimOnceAcknowledged) {
+  for (const Language language : {kEnglish, kGerman}) {
+    Play(Reached({.language = language, .screen = kScreenMultiplayerOneOnOne}), [] {
+      EXPECT_EQ(TextOf(mp1setup::kTeam), TEXT_Get("TXT_ENTIRE_LEAGUE"));
+      ClickNext(mp1setup::kTeam);
+      EXPECT_NE(TextOf(mp1setup::kTeam), TEXT_Get("TXT_ENTIRE_LEAGUE"));
+      ClickPrevious(mp1setup::kTeam);
+      EXPECT_EQ(TextOf(mp1setup::kTeam), TEXT_Get("TXT_ENTIRE_LEAGUE"));
+
+      const std::string before = TextOf(mp1setup::kOwnName);
+      Click(mp1setup::kSendButton);
+      EXPECT_FALSE(CanClick(mp1setup::kSendButton)) << "until the other machine has him";
+      EXPECT_FALSE(CanClick(mp1setup::kGrid));
+      Post(kMsgBlockAcknowledged, 3);
+      EXPECT_TRUE(CanClick(mp1setup::kSendButton));
+      EXPECT_EQ(TextOf(mp1setup::kOwnName), MATCHSETUP.network_away_player.NAME);
+      EXPECT_EQ(GAMEOPT_Get(kOptionSecondPlayer), MATCHSETUP.network_away_player.PLAYERID);
+
+      const int points = GAMEOPT_Get(kOptionPointsToWin);
+      Click(mp1setup::kPointsToWin);
+      EXPECT_NE(GAMEOPT_Get(kOptionPointsToWin), points);
+      EXPECT_THAT((std::array{11, 15, 21}), testing::Contains(GAMEOPT_Get(kOptionPointsToWin)));
+      Shot("mp1setup");
+    });
+  }
+}
+
+}  // namespace
