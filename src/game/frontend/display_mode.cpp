@@ -11,6 +11,7 @@
 #include "game/frontend/controls/framework.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/frame.h"
+#include "game/render/camera.h"
 #include "game/render/renderer.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
@@ -43,6 +44,7 @@ std::atomic<bool> g_pendingFrontEnd3D = true;
 std::atomic<bool> g_frontEnd3D = true;
 std::atomic<float> g_scaleX = 1;
 std::atomic<float> g_scaleY = 1;
+bool g_viewportPending;
 
 void SendFloatState(int state, float value) {
   g_braxel.setstate(state, std::bit_cast<int32_t>(value));
@@ -66,6 +68,7 @@ void AdoptMode(int index, int buffers) {
   DISPLAYINFO.buffer_count = buffers;
   FE_UpdateScale();
   View_SetFullScreen(kNormalFieldOfView);
+  g_viewportPending = g_bInMatch;
   FETEX_Reset();  // a scaled picture is uploaded with a halo
 }
 
@@ -143,6 +146,12 @@ bool FE_ApplyDisplayMode(uint32_t mode) {
 }
 
 void FE_SetMusicDip(const FEMUSICDIP* dip) { g_musicDip = dip; }
+
+void FE_ApplyPendingViewport() {
+  if (!std::exchange(g_viewportPending, false)) return;
+  View_SetRect(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
+  View_ApplyRect(CAM_FieldOfView(g_currentCamera->pose));
+}
 
 bool FE_ApplyPendingFrontEnd3D() {
   const bool wanted = g_pendingFrontEnd3D;

@@ -35,6 +35,10 @@ struct FEMUSICDIP {
 };
 void FE_SetMusicDip(const FEMUSICDIP* dip);
 
+// A match's view keeps the size of the screen that it was set for, so a change of mode during a
+// match leaves its new size pending for the next picture of the match. Game thread.
+void FE_ApplyPendingViewport();
+
 // For the frame. The first says whether the drawing path changed.
 bool FE_ApplyPendingFrontEnd3D();
 void FE_ApplyPendingDisplay();

@@ -24,6 +24,7 @@
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"
+#include "game/state/replay.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
@@ -59,6 +60,7 @@ std::atomic<bool> g_interactive;
 std::atomic<bool> g_redrawAll;
 std::atomic<void (*)()> g_frameHook;
 std::atomic<void (*)(bool)> g_sceneStep;
+std::atomic<const FEMATCHCALLS*> g_matchCalls;
 
 // With the software driver a background is built in steps while the one before it is shown.
 WINDOW* g_composition;
@@ -96,8 +98,24 @@ void StartRenderer() {
   DTEX_upload();
 }
 
-bool StepSoftwareScene() {
+bool CamerasMoved(const FEMATCHCALLS& calls) {
+  return calls.update_cameras && calls.update_cameras() != 0;
+}
+
+// The suspended match as it was left. The software driver keeps the last picture while nothing
+// asks for a new one: a transition, a full redraw, a replay or a camera on the move.
+bool StepSoftwareOverMatch(const FEMATCHCALLS& calls, bool reset) {
+  FE_ApplyPendingViewport();
+  const bool full = CamerasMoved(calls) || reset || REPLAYDATA.transport != 0;
+  if (calls.draw_paused_frame(full) != 0) return false;
+  WINDOW_flush();
+  std::swap(g_buildPage, g_shownPage);
+  return true;
+}
+
+bool StepSoftwareScene(bool reset) {
   RENDER_SetTarget(g_buildPage);
+  if (FE_IsOverMatch()) return StepSoftwareOverMatch(*g_matchCalls.load(), reset);
   g_sceneStage = RENDER_Frame(g_sceneStage, g_sceneIsStill);
   if (g_sceneStage != 0) return false;
   std::swap(g_buildPage, g_shownPage);
@@ -106,6 +124,13 @@ bool StepSoftwareScene() {
 
 bool DrawHardwareScene() {
   RENDER_SelectWindow(kBackPage);
+  if (FE_IsOverMatch()) {
+    const FEMATCHCALLS& calls = *g_matchCalls.load();
+    FE_ApplyPendingViewport();
+    CamerasMoved(calls);
+    calls.draw_paused_frame(/*full=*/true);
+    return true;
+  }
   if (FEBG_IsLoadingScreen() && !feglobal.quit && !g_bInMatch) {
     LOADSCRN_ShowBackground();
     return true;
@@ -286,7 +311,7 @@ bool FE_StepScene(bool reset) {
   // A screen with a picture of its own draws it in its step, and the background stands still;
   // it would move the camera that the picture looks through.
   if (g_sceneStep.load()) return KeepScene();
-  const bool complete = g_bSoftDriver ? StepSoftwareScene() : DrawHardwareScene();
+  const bool complete = g_bSoftDriver ? StepSoftwareScene(reset) : DrawHardwareScene();
   g_sceneIsStill = FEBG_SceneIsStill();
   return complete;
 }
@@ -313,6 +338,13 @@ bool FE_Render(bool resubmitted) {
 void FE_SetFrameHook(void (*hook)()) { g_frameHook = hook; }
 
 void FE_SetSceneStep(void (*step)(bool force)) { g_sceneStep = step; }
+
+void FE_SetMatchCalls(const FEMATCHCALLS* calls) { g_matchCalls = calls; }
+
+bool FE_IsOverMatch() {
+  const FEMATCHCALLS* calls = g_matchCalls;
+  return calls && calls->draw_paused_frame && g_bInMatch && !FE_ScreenHasPlayerModel();
+}
 
 void FE_RequestRedraw() { g_redrawAll = true; }
 

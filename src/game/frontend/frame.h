@@ -37,6 +37,23 @@ void FE_SetFrameHook(void (*hook)());
 // the background's step and with no lock held; `force` asks for the whole picture. Null for none.
 void FE_SetSceneStep(void (*step)(bool force));
 
+// The suspended match below a screen shown over it, which the front end draws as the screen's
+// background. The match's loop fills it for as long as it runs the front end; null outside, and an
+// empty entry is skipped. Game thread, under FELOCK.
+struct FEMATCHCALLS {
+  // Steps the match's cameras; non-zero while one still moves.
+  int (*update_cameras)();
+  // Draws the match as it was left into the page drawn into; `full` asks for a new picture, and
+  // without it nothing that has not changed is drawn again. Returns 0 when a new picture is
+  // complete.
+  int (*draw_paused_frame)(bool full);
+};
+void FE_SetMatchCalls(const FEMATCHCALLS* calls);
+
+// Whether the screen is shown over the suspended match, which is then its background. The screens
+// with a player of their own show him in the arena instead.
+bool FE_IsOverMatch();
+
 // Makes the next background be drawn afresh. Any thread, as is all that follows.
 void FE_RequestRedraw();
 
