@@ -18,6 +18,7 @@
 #include "game/net/session.h"
 #include "game/screens/net/net_entries.h"
 #include "game/screens/net/setup_ready.h"
+#include "game/screens/net/setup_rules.h"
 #include "game/screens/setup/controllers/local_controllers.h"
 #include "game/screens/setup/players/player_picker.h"
 #include "game/settings/game_options.h"
@@ -34,14 +35,7 @@ using namespace layouts::mp1setup;
 
 constexpr int kLinkTimeout = 1200;
 constexpr uint32_t kPlayerBlock = 3;
-constexpr const char* kIconFiles[kLocalControllers] = {"sctrlred.fsh", "sctrlblu.fsh",
-                                                       "sctrlgre.fsh", "sctrlpur.fsh"};
-
-struct Check {
-  Object box;
-  GameOption option;
-};
-constexpr Check kChecks[] = {
+constexpr RuleCheck kChecks[] = {
     {kComputerAssistBox, kOptionComputerAssist},
     {kSlowMotionBox, kOptionSlowMotion},
     {kMomentumBox, kOptionMomentum},
@@ -50,12 +44,7 @@ constexpr Check kChecks[] = {
     {kGoaltendingBox, kOptionGoaltending},
 };
 
-struct Slide {
-  Object slider;
-  GameOption option;
-  int highest, page, line;
-};
-constexpr Slide kSlides[] = {
+constexpr RuleSlider kSlides[] = {
     {kAutoReplay, kOptionAutoReplay, 127, 20, 16},
     {kDefensiveFouls, kOptionDefensiveFouls, 9, 3, 1},
     {kCharging, kOptionCharging, 9, 3, 1},
@@ -148,18 +137,12 @@ void MP1SETUP_ShowTexts() {
   LAYMAN_SetText(g_screen, kOtherRating, TEXT_Format(text, TEXT_Get("TXT_RATING_s"), rating));
 }
 
-void MP1SETUP_ShowSliders() {
-  for (const Slide& slide : kSlides)
-    LAYMAN_SetSliderPos(g_screen, slide.slider, GAMEOPT_Get(slide.option), false);
-}
+void MP1SETUP_ShowSliders() { SETUPRULES_ShowSliders(g_screen, kSlides); }
 
-void MP1SETUP_ShowChecks() {
-  for (const Check& check : kChecks)
-    LAYMAN_SetCheck(g_screen, check.box, GAMEOPT_Get(check.option) != 0);
-}
+void MP1SETUP_ShowChecks() { SETUPRULES_ShowChecks(g_screen, kChecks); }
 
 void MP1SETUP_ShowController() {
-  LAYMAN_SetGenericArt(g_screen, kController, "miscfe", kIconFiles[g_user],
+  LAYMAN_SetGenericArt(g_screen, kController, "miscfe", kControllerIconFiles[g_user],
                        CONTROLLER_IconShape(g_user));
 }
 
@@ -176,8 +159,7 @@ void MP1SETUP_OnOption(int option) {
     case kOptionAutoReplay: return MP1SETUP_ShowSliders();
     case kOptionControllerSide: return MP1SETUP_ShowController();
     default:
-      if (std::ranges::find(kChecks, option, &Check::option) != std::end(kChecks))
-        MP1SETUP_ShowChecks();
+      if (SETUPRULES_IsChecked(kChecks, option)) MP1SETUP_ShowChecks();
   }
 }
 
@@ -195,10 +177,7 @@ void MP1SETUP_NextController() {
   MP1SETUP_ShowController();
 }
 
-void OnCheck(int box) {
-  const auto check = std::ranges::find(kChecks, box, &Check::box);
-  if (check != std::end(kChecks)) GAMEOPT_Set(check->option, !GAMEOPT_Get(check->option));
-}
+void OnCheck(int box) { SETUPRULES_Toggle(kChecks, box); }
 
 void OnChoice(int button) {
   const auto choice = std::ranges::find(kChoices, button, &Choice::button);
@@ -209,9 +188,7 @@ void OnChoice(int button) {
 }
 
 void OnSlider(KOVSLIDERDATA* slider, int code) {
-  if (code == SB_THUMBTRACK) return;
-  const auto slide = std::ranges::find(kSlides, slider->id, &Slide::slider);
-  if (slide != std::end(kSlides)) GAMEOPT_Set(slide->option, slider->position);
+  if (code != SB_THUMBTRACK) SETUPRULES_Slide(kSlides, slider->id, slider->position);
 }
 
 void OnOwnTeam(int team) {
@@ -290,14 +267,6 @@ void MP1SETUP_Exit(int choice) {
 
 // Entering
 
-void ShowNicknames() {
-  const char* own = MP_GetNickname(0);
-  const char* other = MP_GetNickname(1);
-  if (platform::EqualNoCase(own, other)) return;
-  LAYMAN_SetText(g_screen, kOwnNickname, own);
-  LAYMAN_SetText(g_screen, kOtherNickname, other);
-}
-
 void CreateControls() {
   g_screen.CreateTexts({kOwnNickname, kOtherNickname, kOtherName, kOtherRating, kStyleLabel,
                         kSkillLabel, kShotControlLabel, kCourtLabel, kPointsToWinLabel,
@@ -307,16 +276,16 @@ void CreateControls() {
   g_own.Create(g_screen, nullptr);
   for (const Choice& choice : kChoices)
     LAYMAN_CreateButton(g_screen, choice.button, "", nullptr, Clicked<OnChoice>);
-  for (const Slide& slide : kSlides)
+  for (const RuleSlider& slide : kSlides)
     LAYMAN_CreateSliderEx(g_screen, slide.slider, 0, slide.highest, slide.page, slide.line, nullptr,
                           nullptr, OnSlider, nullptr);
-  for (const Check& check : kChecks)
+  for (const RuleCheck& check : kChecks)
     LAYMAN_CreateCheckbox(g_screen, check.box, Pressed<OnCheck>, 0);
   g_screen.CreateButtons({kSendButton}, Clicked<OnSend>);
   LAYMAN_CreateGenericArt(g_screen, kController, 0, [](KOVGENARTDATA*, UINT message, int, int) {
     if (message == WM_LBUTTONDOWN) MP1SETUP_NextController();
   });
-  ShowNicknames();
+  SETUPRULES_ShowNicknames(g_screen, kOwnNickname, kOtherNickname);
 }
 
 }  // namespace

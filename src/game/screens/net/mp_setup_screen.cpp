@@ -23,6 +23,7 @@
 #include "game/net/session.h"
 #include "game/screens/net/net_entries.h"
 #include "game/screens/net/setup_ready.h"
+#include "game/screens/net/setup_rules.h"
 #include "game/screens/setup/controllers/local_controllers.h"
 #include "game/settings/game_options.h"
 #include "game/state/felock.h"
@@ -55,14 +56,7 @@ constexpr Controller kControllers[kLocalControllers] = {
     {kController3Icon, kController3AwaySpot, kController3HomeSpot, kOther3Away, kOther3Home},
     {kController4Icon, kController4AwaySpot, kController4HomeSpot, kOther4Away, kOther4Home},
 };
-constexpr const char* kIconFiles[kLocalControllers] = {"sctrlred.fsh", "sctrlblu.fsh",
-                                                       "sctrlgre.fsh", "sctrlpur.fsh"};
-
-struct Check {
-  Object box;
-  GameOption option;
-};
-constexpr Check kChecks[] = {
+constexpr RuleCheck kChecks[] = {
     {kComputerAssistBox, kOptionComputerAssist},
     {kSlowMotionBox, kOptionSlowMotion},
     {kMomentumBox, kOptionMomentum},
@@ -80,12 +74,7 @@ constexpr Check kChecks[] = {
     {kOutOfPlayBox, kOptionOutOfPlay},
 };
 
-struct Slide {
-  Object slider;
-  GameOption option;
-  int highest, page, line;
-};
-constexpr Slide kSlides[] = {
+constexpr RuleSlider kSlides[] = {
     {kQuarter, kOptionQuarter, 10, 1, 1},
     {kAutoReplay, kOptionAutoReplay, 127, 20, 16},
     {kDefensiveFouls, kOptionDefensiveFouls, 9, 3, 1},
@@ -157,10 +146,7 @@ void MPSETUP_ShowTeams() {
   ShowTeam(kOptionAwayTeam, &g_away, kAwayTeam);
 }
 
-void MPSETUP_ShowToggles() {
-  for (const Check& check : kChecks)
-    LAYMAN_SetCheck(g_screen, check.box, GAMEOPT_Get(check.option) != 0);
-}
+void MPSETUP_ShowToggles() { SETUPRULES_ShowChecks(g_screen, kChecks); }
 
 void MPSETUP_ShowRules() {
   for (const Choice& choice : kChoices) {
@@ -169,10 +155,7 @@ void MPSETUP_ShowRules() {
   }
 }
 
-void MPSETUP_ShowSliders() {
-  for (const Slide& slide : kSlides)
-    LAYMAN_SetSliderPos(g_screen, slide.slider, GAMEOPT_Get(slide.option), false);
-}
+void MPSETUP_ShowSliders() { SETUPRULES_ShowSliders(g_screen, kSlides); }
 
 void MoveTo(int object, POINT place) {
   SetWindowPos(static_cast<lminst*>(g_screen)->objects[object].hwnd, nullptr, place.x, place.y, 0,
@@ -196,7 +179,7 @@ void MPSETUP_ShowControllers() {
     g_screen.SetVisible({icons.other_away}, other == kSideAway);
     g_screen.SetVisible({icons.other_home}, other == kSideHome);
     if (IsShown(user)) {
-      LAYMAN_SetGenericArt(g_screen, icons.icon, "miscfe", kIconFiles[user],
+      LAYMAN_SetGenericArt(g_screen, icons.icon, "miscfe", kControllerIconFiles[user],
                            CONTROLLER_IconShape(user));
       if (g_dragged != user) LAYMAN_Show(g_screen, icons.icon);
     } else {
@@ -229,17 +212,13 @@ void MPSETUP_OnOption(int option) {
     case kOptionAwayTeam: return MPSETUP_ShowTeams();
     case kOptionControllerSide: return MPSETUP_ShowControllers();
     default:
-      if (std::ranges::find(kChecks, option, &Check::option) != std::end(kChecks))
-        MPSETUP_ShowToggles();
+      if (SETUPRULES_IsChecked(kChecks, option)) MPSETUP_ShowToggles();
   }
 }
 
 // Changing
 
-void OnCheck(int box) {
-  const auto check = std::ranges::find(kChecks, box, &Check::box);
-  if (check != std::end(kChecks)) GAMEOPT_Set(check->option, !GAMEOPT_Get(check->option));
-}
+void OnCheck(int box) { SETUPRULES_Toggle(kChecks, box); }
 
 void OnChoice(int button) {
   const auto choice = std::ranges::find(kChoices, button, &Choice::button);
@@ -249,9 +228,7 @@ void OnChoice(int button) {
 }
 
 void OnSlider(KOVSLIDERDATA* slider, int code) {
-  if (code == SB_THUMBTRACK) return;
-  const auto slide = std::ranges::find(kSlides, slider->id, &Slide::slider);
-  if (slide != std::end(kSlides)) GAMEOPT_Set(slide->option, slider->position);
+  if (code != SB_THUMBTRACK) SETUPRULES_Slide(kSlides, slider->id, slider->position);
 }
 
 const char* QuarterText(KOVSLIDERDATA*, int position) {
@@ -428,21 +405,13 @@ void ReadPlaces() {
   }
 }
 
-void ShowNicknames() {
-  const char* own = MP_GetNickname(0);
-  const char* other = MP_GetNickname(1);
-  if (platform::EqualNoCase(own, other)) return;
-  LAYMAN_SetText(g_screen, kOwnNickname, own);
-  LAYMAN_SetText(g_screen, kOtherNickname, other);
-}
-
 void CreateControls() {
   LAYMAN_CreateBanner(g_screen, kTitle);
   g_screen.CreateTexts({kAwayLabel, kHomeLabel, kOwnNickname, kOwnCaption, kOtherNickname,
                         kOtherCaption, kStyleLabel, kSkillLabel, kShotControlLabel, kRefereeLabel,
                         kQuarterLabel, kAutoReplayLabel, kDefensiveFoulsLabel, kChargingLabel,
                         kFoulOutLabel});
-  for (const Check& check : kChecks)
+  for (const RuleCheck& check : kChecks)
     LAYMAN_CreateCheckbox(g_screen, check.box, Pressed<OnCheck>, 0);
   for (const int label :
        {kComputerAssistLabel, kSlowMotionLabel, kMomentumLabel, kOutOfBoundsLabel, kBackcourtLabel,
@@ -451,7 +420,7 @@ void CreateControls() {
     g_screen.CreateTexts({label});
   for (const Choice& choice : kChoices)
     LAYMAN_CreateButton(g_screen, choice.button, "", nullptr, Clicked<OnChoice>);
-  for (const Slide& slide : kSlides)
+  for (const RuleSlider& slide : kSlides)
     LAYMAN_CreateSliderEx(g_screen, slide.slider, 0, slide.highest, slide.page, slide.line, nullptr,
                           nullptr, OnSlider,
                           slide.option == kOptionQuarter   ? QuarterText
@@ -464,7 +433,7 @@ void CreateControls() {
     LAYMAN_CreateGenericArt(g_screen, icons.other_away, 0, nullptr);
     LAYMAN_CreateGenericArt(g_screen, icons.other_home, 0, nullptr);
   }
-  ShowNicknames();
+  SETUPRULES_ShowNicknames(g_screen, kOwnNickname, kOtherNickname);
 }
 
 }  // namespace
