@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -60,7 +61,8 @@ constexpr CAMPOSE Pose(int x, int y, int height, int pitch, int heading) {
 }
 constexpr std::pair<int, CAMPOSE> kFixedCameras[] = {
     {kScreenCredits, Pose(120, 24, 36, -546, -16384)},
-    {kScreenVictory, Pose(55, 7, 42, -500, -16536)},
+    // Where the champions' players, who stand facing a little past the court's width, face it.
+    {kScreenVictory, Pose(-104, -24, 42, -500, 16232)},
     {kScreenPlayerOfGame, Pose(65, -15, 45, -500, -16536)},
 };
 
@@ -154,6 +156,14 @@ void FEBG_LoadInfo() {
 }
 
 void FEBG_FreeInfo() { MEM_free(std::exchange(g_rows, {}).data()); }
+
+int32_t FEBG_Column(int column) {
+  static_assert(sizeof(SceneRow) % sizeof(int32_t) == 0);
+  if (column < 0 || size_t(column) >= sizeof(SceneRow) / sizeof(int32_t)) return 0;
+  int32_t value;
+  std::memcpy(&value, reinterpret_cast<const char*>(&CurrentRow()) + size_t(column) * 4, 4);
+  return value;
+}
 
 void FEBG_UpdateCamera() {
   g_currentCamera->pose = CameraPose();

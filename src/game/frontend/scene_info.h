@@ -2,6 +2,8 @@
 // positions. Game thread, under FELOCK.
 #pragma once
 
+#include <cstdint>
+
 // Loads the table, for the life of the program. A bad file is reported.
 void FEBG_LoadInfo();
 void FEBG_FreeInfo();
@@ -16,6 +18,10 @@ struct FEBGPLAYER {
   int upperclip;
 };
 extern FEBGPLAYER g_backgroundPlayer;
+
+// Column `column` (0-180) of the current screen's row, as the file holds it: a column of two 16-bit
+// values has the first in its low half. 0 outside the row, and on a screen without one.
+int32_t FEBG_Column(int column);
 
 void FEBG_UpdateCamera();
 void FEBG_UpdateLights();

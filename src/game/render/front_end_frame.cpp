@@ -8,6 +8,7 @@
 #include "game/render/frame/game_frame.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
+#include "game/render/player/player_draw.h"
 #include "game/render/renderer.h"
 #include "game/render/target.h"
 #include "game/render/view.h"
@@ -67,6 +68,8 @@ int RunStage(int stage) {
   if (stage == kScene) {
     RENDER_FrontEnd().draw_background();
     RENDER_SetZ(true);
+    const int figure = RENDER_FrontEndFigure().frame();
+    if (figure >= 0 && RENDER_FrontEndPlayerIsShown()) RENDER_DrawFrontEndFigure(figure);
     return kFinish;
   }
   if (!ShowsBackgroundAlone(SCREEN_GetCurrent())) RENDER_FinishFrame();

@@ -71,6 +71,9 @@ constexpr DirectionalLight kFrontEndLights[] = {
 void Nothing() {}
 constexpr RENDERFRONTEND kNoFrontEnd = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
 std::atomic<const RENDERFRONTEND*> g_frontEndCalls = &kNoFrontEnd;
+int NoFigure() { return -1; }
+constexpr RENDERFIGURE kNoFigure = {Nothing, Nothing, NoFigure};
+std::atomic<const RENDERFIGURE*> g_figureCalls = &kNoFigure;
 
 std::atomic<bool> g_frontEnd;
 std::atomic<bool> g_showPlayer;
@@ -198,6 +201,12 @@ void RENDER_SetFrontEnd(const RENDERFRONTEND* front_end) {
 
 const RENDERFRONTEND& RENDER_FrontEnd() { return *g_frontEndCalls; }
 
+void RENDER_SetFrontEndFigure(const RENDERFIGURE* figure) {
+  g_figureCalls = figure ? figure : &kNoFigure;
+}
+
+const RENDERFIGURE& RENDER_FrontEndFigure() { return *g_figureCalls; }
+
 void RENDER_Init() {
   char none[1] = "";
   RENDER_Init(true, none, "", "");
@@ -223,6 +232,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
     FONT_UseSoft();
     RENDINIT_LoadFrontEndResources();
     ARENA_SetupBallTextures();
+    RENDER_FrontEndFigure().start();
   } else {
     StartMatch(home, away);
   }
@@ -240,6 +250,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
 
 void RENDER_Shutdown() {
   if (g_frontEnd) {
+    RENDER_FrontEndFigure().stop();
     RENDER_FrontEnd().free_background();
     RENDINIT_FreeResources();
   } else {

@@ -25,6 +25,17 @@ struct RENDERFRONTEND {
 void RENDER_SetFrontEnd(const RENDERFRONTEND* front_end);
 const RENDERFRONTEND& RENDER_FrontEnd();
 
+// The player viewer behind the front end's screens, which stands above the renderer: it fills this
+// table before the renderer starts. `start` and `stop` follow the front end's renderer; `frame`
+// moves the figures once a frame and answers the draw slot to be drawn behind the screen, or -1.
+struct RENDERFIGURE {
+  void (*start)();
+  void (*stop)();
+  int (*frame)();
+};
+void RENDER_SetFrontEndFigure(const RENDERFIGURE* figure);
+const RENDERFIGURE& RENDER_FrontEndFigure();
+
 void RENDER_SetupLights();
 
 // For a card that has a second texture unit, whenever a display mode has been set.

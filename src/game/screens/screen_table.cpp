@@ -1,4 +1,5 @@
 #include "game/screens/screen_table.h"
+#include "game/screens/viewer/fe_player.h"
 
 #include "game/base/screen.h"
 #include "game/frontend/background.h"
@@ -111,4 +112,5 @@ void SCREEN_FillTable() {
   for (const Row& row : kScreens) SCREEN_SetEntry(row.id, row.enter);
   for (const Row& row : kNetworkScreens) SCREEN_SetNetworkEntry(row.id, row.enter);
   FE_SetLeagueExit(se_reset_mode_database);
+  FEPLAYER_Register();
 }

@@ -42,6 +42,10 @@ struct Work {
 };
 Work g_work;
 
+// Set while a front-end figure that fades is drawn: its triangles blend by their alpha. Every
+// other figure is opaque, whatever alpha its textures carry.
+bool g_blendFigure = false;
+
 int ObjectOf(int slot) { return slot == kRefereeSlot ? kRefereeObject : slot; }
 
 // The ball this actor holds, 0-3, or -1.
@@ -224,7 +228,7 @@ void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t*
   RENDER_SetState(kAdditive, 0);
   RENDER_SetState(kCull, kCullNormal);
   RENDER_SetState(kPerspective, 2);
-  RENDER_SetState(kBlend, g_bInMatch ? kBlendOpaque : kBlendAlpha);
+  RENDER_SetState(kBlend, g_blendFigure ? kBlendAlpha : kBlendOpaque);
   if (clip) {
     CLIP_drawtrianglelist(count, screen, indices, codes);
   } else {
@@ -246,7 +250,7 @@ void BatchStates() {
 
 // The held ball (its item, or -1) goes in after the batches that lie beyond it.
 void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, const PLAYERSLOT& slot,
-                 int set, bool seethrough, int ball, int ballat, bool pick) {
+                 int set, bool seethrough, int ball, int ballat, bool pick, int figure) {
   BatchStates();
   const bool second = SecondTexture(slot);
   int done = 0;
@@ -271,7 +275,11 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
     if (second) {
       RENDER_BindTexture(head ? slot.textures[1] : slot.textures[0]);
     }
-    (void)set;
+    const int texture = second ? (head ? 1 : 0) : (slot.textures[2] ? set % 3 : 0);
+    if (!g_bInMatch && !pick && g_figureEffects.draw &&
+        g_figureEffects.draw(batch.TriangleCount(), screen, batch.triangles.data(), figure,
+                             texture))
+      continue;
     PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
                           g_work.codes.data());
   }
@@ -285,6 +293,12 @@ HEADMODEL* HeadOf(const PLAYERSLOT& slot, int headlevel) {
   if (headlevel < 0 || headlevel >= kHeadRuns) return nullptr;
   return slot.heads[headlevel] ? slot.heads[headlevel]
                                : g_playerModels.defaultheads[headlevel].get();
+}
+
+// The front end draws its figures with the finest body, whose head a figure keeps in his first
+// place; until he has one, the default of that level.
+HEADMODEL* FrontEndHeadOf(const PLAYERSLOT& slot) {
+  return slot.heads[0] ? slot.heads[0] : g_playerModels.defaultheads[kHeadRuns - 1].get();
 }
 
 }  // namespace
@@ -313,7 +327,7 @@ void draw3dplayerbraxd(int slot) {
   if (player.referee && headlevel != 1 && headlevel != 2) headlevel = -1;
   HEADMODEL* head = nullptr;
   if (headlevel >= 0) {
-    head = g_bInMatch ? HeadOf(player, headlevel) : HeadOf(player, 0);
+    head = g_bInMatch ? HeadOf(player, headlevel) : FrontEndHeadOf(player);
     if (!head) return;
   }
   int set = distance;
@@ -385,6 +399,13 @@ void draw3dplayerbraxd(int slot) {
     model->litarrays &= ~bit;
   }
 
+  g_blendFigure =
+      !g_bInMatch && !pick && g_figureEffects.translucent && g_figureEffects.translucent(slot);
+  if (!g_bInMatch && !pick && g_figureEffects.setalpha) {
+    g_figureEffects.setalpha(count, screen.data(), slot);
+    model->litarrays |= bit;  // so that the next draw puts the colours back
+  }
+
   const int ball = g_portraitMode ? -1 : HeldBall(actor);
   const int ballat = PLRDRAW_OrderBatches(model, screen.data(), ball >= 0 ? 10 + ball : 0);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
@@ -395,7 +416,8 @@ void draw3dplayerbraxd(int slot) {
   }
   CLIP_setmode(clip::kColour);
   DrawBatches(model, screen.data(), clip, player, set, seethrough,
-              ball >= 0 ? kFirstBallObject + ball : -1, ballat, pick);
+              ball >= 0 ? kFirstBallObject + ball : -1, ballat, pick, slot);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
+  g_blendFigure = false;
   restore();
 }

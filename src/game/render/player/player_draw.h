@@ -20,6 +20,23 @@ inline std::vector<int32_t> g_batchOrder;
 
 void draw3dplayerbraxd(int slot);
 
+// What the front end does to its figures while they are drawn (fading, flickering, shattering),
+// filled by the front end's player viewer; an empty entry leaves the figure as it is.
+struct FIGUREEFFECTS {
+  // Sets the colours and alpha of the figure's lit vertices.
+  void (*setalpha)(int count, BRAXELVERTEX* vertices, int slot);
+  // Draws one batch's triangles its own way, `texture` being the index of the slot's texture that
+  // is bound for it; false leaves them to the usual draw.
+  bool (*draw)(int count, const BRAXELVERTEX* vertices, const int32_t* indices, int slot,
+               int texture);
+  // Whether the figure is seen through, and so drawn blended by its alpha.
+  bool (*translucent)(int slot);
+};
+inline FIGUREEFFECTS g_figureEffects{};
+
+// The figure of a front-end draw slot, posed, lit and drawn in the current view.
+void RENDER_DrawFrontEndFigure(int slot);
+
 // The level of detail and near flag for a distance class and object id.
 void PLRDRAW_ChooseLevel(int* level, int* near, int distanceclass, int object);
 // 0 near, 1, 2 far, from the actor's depth; the slot that draws him.

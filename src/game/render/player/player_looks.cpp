@@ -23,6 +23,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "game/state/player.h"
+#include "game/state/team.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
 #include "vaun/gfx/shapes/shape_file.h"
@@ -254,13 +255,31 @@ void SaveScratch(const char* name, std::span<const uint8_t> bytes) {
   if (FILE_saveatomicq(path, bytes)) tempdir_addfile(path, kPlayerFileList);
 }
 
-void WritePlayer(const SEPLAYER& player, int side, const SHAPEFILE* uniform, const char* code) {
+// What a player's atlas is painted with besides his own files.
+struct PAINTSHAPES {
+  const SHAPEFILE* build;
+  const SHAPEFILE* armslegs;
+  const SHAPEFILE* mouth;
+  const SHAPEFILE* fonts[4];
+};
+
+PAINTSHAPES MatchShapes() {
+  PAINTSHAPES shapes{Loaded(kSlotPlayerBuild), Loaded(kSlotArmsAndLegs), Loaded(kSlotMouth), {}};
+  constexpr int kFonts[4] = {kSlotLargeJerseys, kSlotSmallJerseys, kSlotLargeJerseys2,
+                             kSlotSmallJerseys2};
+  for (int i = 0; i < 4; ++i) shapes.fonts[i] = Loaded(kFonts[i]);
+  return shapes;
+}
+
+// A copy of the template painted for the player: side 0 home, any other away. Null without a
+// template or a plain name.
+MemPtr<uint8_t> PaintAtlas(const SEPLAYER& player, int side, const SHAPEFILE* uniform,
+                           const char* code, const void* templ, const PAINTSHAPES& shapes) {
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
-  void* templ = RENDINIT_Block(kSlotPlayerTemplate);
-  if (!names.alttexture[0] || !templ) return;
+  if (!names.alttexture[0] || !templ) return nullptr;
   const auto size = static_cast<size_t>(MEM_blocksize(templ));
   MemPtr<uint8_t> copy(static_cast<uint8_t*>(MEM_alloc("temp", static_cast<ptrdiff_t>(size), 0)));
-  if (!copy) return;
+  if (!copy) return nullptr;
   std::memcpy(copy.get(), templ, size);
   MemPtr<uint8_t> textures[2];
   if (!player.ISCREATED)
@@ -270,16 +289,23 @@ void WritePlayer(const SEPLAYER& player, int side, const SHAPEFILE* uniform, con
   context.player = &player;
   context.atlas = const_cast<SHAPEFILE*>(SHAPE_parsefile({copy.get(), size}));
   context.uniform = uniform;
-  context.build = Loaded(kSlotPlayerBuild);
-  context.armslegs = Loaded(kSlotArmsAndLegs);
-  context.mouth = Loaded(kSlotMouth);
+  context.build = shapes.build;
+  context.armslegs = shapes.armslegs;
+  context.mouth = shapes.mouth;
   context.face = AsShapes(textures[0]);
   context.portrait = AsShapes(textures[1]);
-  constexpr int kFonts[4] = {kSlotLargeJerseys, kSlotSmallJerseys, kSlotLargeJerseys2,
-                             kSlotSmallJerseys2};
-  for (int i = 0; i < 4; ++i) context.fonts[i] = Loaded(kFonts[i]);
+  for (int i = 0; i < 4; ++i) context.fonts[i] = shapes.fonts[i];
   std::snprintf(context.team, sizeof context.team, "%c%.2s", side == 0 ? 'H' : 'A', code);
   PLRTEX_Build(&context);
+  return copy;
+}
+
+void WritePlayer(const SEPLAYER& player, int side, const SHAPEFILE* uniform, const char* code) {
+  const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
+  void* templ = RENDINIT_Block(kSlotPlayerTemplate);
+  const MemPtr<uint8_t> copy = PaintAtlas(player, side, uniform, code, templ, MatchShapes());
+  if (!copy) return;
+  const auto size = static_cast<size_t>(MEM_blocksize(templ));
   HeadName name = names.alttexture;
   name[0] = static_cast<char>('0' + side);
   SaveScratch(name.data(), {copy.get(), size});
@@ -311,4 +337,113 @@ void RENDINIT_WritePlayerTextures(const char* home, const char* away) {
   for (int i = 0; i < std::clamp<int>(MATCHSETUP.away.player_count, 0, kMatchRosterSize); ++i)
     WritePlayer(MATCHSETUP.away.players[i], 1, uniform(kAwayUniform), away);
   WritePlayer(MATCHSETUP.extra_player, 5, nullptr, "");
+}
+
+namespace {
+
+// What the front end's figures are painted from: the template, the build files, the mouths and
+// the four name fonts of the common archive, loaded with the first figure. Heap blocks, freed by
+// hand.
+enum FigureFile : int {
+  kFigureTemplate,
+  kFigureBuild,
+  kFigureArmsAndLegs,
+  kFigureMouth,
+  kFigureFonts,
+  kFigureFiles = kFigureFonts + 4
+};
+std::array<uint8_t*, kFigureFiles> g_figureFiles{};
+
+const SHAPEFILE* FigureShapes(int file) {
+  uint8_t* block = g_figureFiles[size_t(file)];
+  return block ? SHAPE_parsefile({block, static_cast<size_t>(MEM_blocksize(block))}) : nullptr;
+}
+
+void LoadFigureFiles() {
+  if (g_figureFiles[kFigureTemplate]) return;
+  char common[kPathSize];
+  VPATH_MakePath(common, "miscgame", "common.viv");
+  const SlotNames names = RENDINIT_SlotNames();
+  constexpr int kSlotsOfFiles[kFigureFiles] = {
+      kSlotPlayerTemplate, kSlotPlayerBuild,  kSlotArmsAndLegs,   kSlotMouth,
+      kSlotLargeJerseys,   kSlotSmallJerseys, kSlotLargeJerseys2, kSlotSmallJerseys2};
+  for (int file = 0; file < kFigureFiles; ++file) {
+    const std::string path = std::string(common) + "|" + names[size_t(kSlotsOfFiles[file])];
+    g_figureFiles[size_t(file)] = static_cast<uint8_t*>(FILE_loadandunpack(path.c_str(), 0));
+  }
+}
+
+// The team's away uniform, or the generic one in its colours.
+MemPtr<uint8_t> LoadFigureUniform(const SETEAM& team) {
+  char archive[kPathSize];
+  VPATH_MakePath(archive, "teamdata", "teamdata.viv");
+  const std::string code(team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2));
+  const bool own = RENDINIT_IsPlainFileName(code) && !code.empty();
+  MemPtr<uint8_t> block;
+  if (own)
+    block.reset(static_cast<uint8_t*>(
+        FILE_loadandunpack((std::string(archive) + "|" + code + "awy.fsh").c_str(), 0)));
+  if (block) return block;
+  block.reset(
+      static_cast<uint8_t*>(FILE_loadandunpack((std::string(archive) + "|xxawy.fsh").c_str(), 0)));
+  if (!block) return nullptr;
+  const uint32_t primary = PLRTEX_TeamColour(team.PCOLORR, team.PCOLORG, team.PCOLORB);
+  const uint32_t secondary = PLRTEX_TeamColour(team.SCOLORR, team.SCOLORG, team.SCOLORB);
+  SHAPE_Recolour(const_cast<SHAPEFILE*>(SHAPE_parsefile(Bytes(block))), secondary, primary);
+  return block;
+}
+
+}  // namespace
+
+bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) {
+  if (slot < 0 || slot >= kSlots) return false;
+  LoadFigureFiles();
+  uint8_t* templ = g_figureFiles[kFigureTemplate];
+  if (!templ) return false;
+  const MemPtr<uint8_t> uniform = LoadFigureUniform(team);
+  PAINTSHAPES shapes{
+      FigureShapes(kFigureBuild), FigureShapes(kFigureArmsAndLegs), FigureShapes(kFigureMouth), {}};
+  for (int i = 0; i < 4; ++i) shapes.fonts[i] = FigureShapes(kFigureFonts + i);
+  const std::string code(team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2));
+  MemPtr<uint8_t> atlas = PaintAtlas(player, 1, uniform ? SHAPE_parsefile(Bytes(uniform)) : nullptr,
+                                     code.c_str(), templ, shapes);
+  if (!atlas) return false;
+  SLOTLOOK& look = g_looks[size_t(slot)];
+  PLAYERSLOT& figure = g_playerSlots[slot];
+  ForgetAtlas(&look);
+  look.block = atlas.release();
+  look.atlas = const_cast<SHAPEFILE*>(
+      SHAPE_parsefile({look.block, static_cast<size_t>(MEM_blocksize(look.block))}));
+  std::snprintf(look.cached, sizeof look.cached, "%.15s", FaceName(player).c_str());
+  // The front end draws every figure with the finest body, and so with the head of level 4.
+  for (int i = 0; i < kHeadRuns; ++i) {
+    look.heads[i].reset();
+    figure.heads[i] = nullptr;
+  }
+  const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
+  const PLAYERMODEL* body = g_playerModels.body[kLevels - 1].get();
+  MemPtr<uint8_t> head(static_cast<uint8_t*>(RENDINIT_LoadHead(names.model[kHeadRuns - 1])));
+  if (head && body) {
+    look.heads[0] = PLRMODEL_ReadHead(Bytes(head), names.model[kHeadRuns - 1].data(), *body,
+                                      g_playerModels.necks[kNecks - 1]);
+    const bool second = look.atlas && PLRTEX_Find(look.atlas, "m2p1");
+    PLRMODEL_RemapHead(look.heads[0].get(), second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
+    figure.heads[0] = look.heads[0].get();
+  }
+  if (!look.atlas) return false;
+  if (!figure.textures[0]) PLRTEX_CreateTextures(look.atlas, figure.textures);
+  PLRTEX_Upload(look.atlas, figure.textures);
+  return true;
+}
+
+void PLRMODEL_SwapFigures(int a, int b) {
+  if (a < 0 || b < 0 || a >= kSlots || b >= kSlots) return;
+  std::swap(g_looks[size_t(a)], g_looks[size_t(b)]);
+  std::swap(g_playerSlots[a].textures, g_playerSlots[b].textures);
+  std::swap(g_playerSlots[a].heads, g_playerSlots[b].heads);
+}
+
+void PLRMODEL_FreeFigures() {
+  PLRMODEL_FreeSlotLooks();
+  for (uint8_t*& block : g_figureFiles) MEM_free(std::exchange(block, nullptr));
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 struct HEADMODEL;
+struct SEPLAYER;
+struct SETEAM;
 struct SHAPEFILE;
 
 namespace plrlook {
@@ -31,3 +33,12 @@ const SHAPEFILE* PLRMODEL_SlotAtlas(int slot);
 // uniforms, build files and his face and portrait files, and writes it to the scratch folder under
 // his texture name with the side digit first (0 home, 1 away, 5 the referee).
 void RENDINIT_WritePlayerTextures(const char* home, const char* away);
+
+// The front end's figures. Paints the slot's atlas for the player in his team's away uniform (the
+// generic one in its colours when the team has none), uploads it into the slot's textures, and
+// loads his head for the front end's finest body. False when nothing could be painted.
+bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team);
+// Two slots trade what they wear: atlases, textures and heads.
+void PLRMODEL_SwapFigures(int a, int b);
+// Frees what the figures wear and the files they were painted from.
+void PLRMODEL_FreeFigures();

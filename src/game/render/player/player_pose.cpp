@@ -117,6 +117,9 @@ void PlayerModel_BindSlots() {
   for (int slot = 0; slot < kSlots; ++slot) {
     PLAYERSLOT& out = g_playerSlots[slot];
     out.actor = ACTOR_Object(slot == kRefereeSlot ? kRefereeObject : slot);
+    const int figure = slot - kFirstFigureSlot;
+    if (figure >= 0 && figure < 2 && g_frontEndFigures[figure])
+      out.actor = g_frontEndFigures[figure];
     out.skeleton = g_playerModels.skeletons[slot].get();
     out.referee = slot == kRefereeSlot;
     g_playerModels.isreferee[slot] = out.referee;

@@ -57,6 +57,11 @@ inline bool g_playersHidden = false;
 // While set, figures are drawn for a portrait: whole, whatever the view says.
 inline bool g_portraitMode = false;
 
+// The front end's own figures for draw slots 8 and 9, which stand in for the actor table's there
+// while set: the table keeps the last match's players for the screens after it.
+constexpr int kFirstFigureSlot = 8;
+inline ACTOR* g_frontEndFigures[2] = {};
+
 // Binds the slots to their actors: players 0-9 and the referee, from the actor table.
 void PlayerModel_BindSlots();
 

@@ -596,8 +596,9 @@ void PLRTEX_SetPortrait(PLRTEXCONTEXT* context) {
 
 void PLRTEX_Build(PLRTEXCONTEXT* context) {
   if (!context || !context->player) return;
-  if (!g_bSoftDriver && !RENDER_IsFrontEnd() && g_TextureLevel == 0 && context->atlas)
-    Relabel(context->atlas);
+  // The single-level textures of a hardware driver at texture detail 0 are 1-5-5-5, and the
+  // front end's figures are painted all at once like a match's players.
+  if (!g_bSoftDriver && g_TextureLevel == 0 && context->atlas) Relabel(context->atlas);
   const bool atlas = Begin(context);
   PLRTEX_SetPortrait(context);
   PLRTEX_DrawArmsAndLegs(context);
@@ -618,6 +619,7 @@ int PLRTEX_RebuildAll(PLRTEXCONTEXT* context, int restart, bool allatonce, int v
   do {
     switch (context->stage) {
       case 0:
+        if (!g_bSoftDriver && g_TextureLevel == 0 && context->atlas) Relabel(context->atlas);
         if (!Begin(context) && !context->window.width) context->window = Blank(256, 256);
         break;
       case 1: PLRTEX_DrawArmsAndLegs(context); break;

@@ -388,10 +388,7 @@ MODEL* RENDINIT_SideModel(int file) {
   return file >= 0 && file < kSideFiles ? g_loaded.sidemodels[file].get() : nullptr;
 }
 
-namespace {
-
-// A head file of the player archive, or of the default one with a letter of the name eased.
-void* LoadHead(const HeadName& name) {
+void* RENDINIT_LoadHead(const HeadName& name) {
   if (!name[0]) return nullptr;
   const std::string players = ArchivePath("plrdata", "plrdata.viv");
   void* block = FILE_loadandunpack(EntryPath(players, name.data()).c_str(), 0);
@@ -408,6 +405,8 @@ void* LoadHead(const HeadName& name) {
   return nullptr;
 }
 
+namespace {
+
 bool InUpdateFolder(const char* name) {
   return FILE_fexists((std::string(kUpdateFolder) + "\\" + name).c_str()) != 0;
 }
@@ -422,7 +421,7 @@ void WriteHeadModels(const SEPLAYER& player) {
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
   for (int level = 0; level < kHeadLevels; ++level) {
     if (!names.altmodel[level][0]) continue;
-    void* block = LoadHead(names.model[level]);
+    void* block = RENDINIT_LoadHead(names.model[level]);
     if (block && InUpdateFolder(names.altmodel[level].data())) {
       MEM_free(block);
       block = GFX_LoadWithDefault(names.altmodel[level].data(), nullptr);

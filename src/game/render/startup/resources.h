@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/render/model/model.h"
+#include "game/render/startup/head_names.h"
 
 enum ResourceSlot : int {
   kSlotCartShapes,
@@ -84,6 +85,10 @@ MODEL* RENDINIT_SideModel(int file);
 // from the player archive, the update folder or the defaults; home side, away side, then the
 // referee. Players whose face names are not plain get none.
 void RENDINIT_WriteHeadModels();
+
+// A head file of the player archive, or of the default one with a letter of the name eased; null
+// for none.
+void* RENDINIT_LoadHead(const HeadName& name);
 
 // Frees each distinct block of the array once, and clears the array.
 void RENDINIT_FreeUnique(void** blocks, int count);

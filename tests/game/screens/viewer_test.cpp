@@ -1,0 +1,89 @@
+// The front end's player viewer: its shattering, its fades, its build classes and the slots that
+// it answers for.
+
+#include <gtest/gtest.h>
+
+#include "game/screens/viewer/fe_player.h"
+
+namespace {
+
+using namespace feplayer;
+
+BRAXELVERTEX At(float x, float y) {
+  BRAXELVERTEX v{};
+  v.x = x;
+  v.y = y;
+  return v;
+}
+
+TEST(Viewer, AShatteringTriangleShrinksTowardThePointOfItsForm) {
+  const BRAXELVERTEX triangle[3] = {At(0, 0), At(2, 0), At(0, 2)};
+  struct Case {
+    int state;
+    float x, y;
+  };
+  // Not the circumcentre: the second form's point lies outside the triangle.
+  for (const Case& c : {Case{kShatterOut, 1, 1}, Case{kShatterIn, 1, 1}, Case{kShatterOut2, 1, -8},
+                        Case{kShatterIn2, 1, -8}}) {
+    float x = -1, y = -1;
+    EXPECT_TRUE(Calculate_Effect_FEPlayer(triangle, c.state, &x, &y)) << c.state;
+    EXPECT_FLOAT_EQ(x, c.x) << c.state;
+    EXPECT_FLOAT_EQ(y, c.y) << c.state;
+  }
+}
+
+TEST(Viewer, TheBuildClassFollowsWeightForHeightWithinOneToSeven) {
+  struct Case {
+    double height, weight;
+    int buildclass;
+  };
+  for (const Case& c : {Case{63, 110, 1}, Case{63, 120, 2}, Case{63, 100, 1}, Case{90, 200, 1},
+                        Case{70, 400, 7}, Case{77, 235, 7}})
+    EXPECT_EQ(FEPLAYER_BuildClass(c.height, c.weight), c.buildclass) << c.height << " " << c.weight;
+  EXPECT_FLOAT_EQ(FEPLAYER_ScaleAcross(8), 1.15f);
+  EXPECT_FLOAT_EQ(FEPLAYER_ScaleUp(8), 1.0f);
+  EXPECT_EQ(FEPLAYER_HeightFactor(77), (77 << 16) / 78);
+}
+
+TEST(Viewer, OnlySlotsEightAndNineAnswer) {
+  FEPLAYER_SetFade(kFirstSlot, 2.5f);
+  EXPECT_FLOAT_EQ(FEPLAYER_GetAlpha(kFirstSlot), 1.0f);
+  FEPLAYER_SetFade(kFirstSlot + 1, -1);
+  EXPECT_FLOAT_EQ(FEPLAYER_GetAlpha(kFirstSlot + 1), 0.0f);
+  for (int slot : {0, 7, 10, 32}) {
+    FEPLAYER_SetState(slot, kFadeOut);
+    FEPLAYER_SetFade(slot, 0.25f);
+    FEPLAYER_SetPosition(slot, 3);
+    EXPECT_EQ(FEPLAYER_GetState(slot), 0);
+    EXPECT_FLOAT_EQ(FEPLAYER_GetAlpha(slot), 1.0f);
+    EXPECT_EQ(FEPLAYER_GetPosition(slot), 0);
+    EXPECT_EQ(FEPLAYER_Slot(slot), nullptr);
+  }
+}
+
+TEST(Viewer, WithoutFurtherPositionsTheFigureComesBackToTheFirst) {
+  // No screen's row is loaded: the last position is 0.
+  FEPLAYER_SetPosition(kFirstSlot, 0);
+  EXPECT_EQ(FEPLAYER_GetNextPosition(kFirstSlot), 0);
+  EXPECT_EQ(FEPLAYER_GetPrevPosition(kFirstSlot), 0);
+}
+
+TEST(Viewer, AFadeDimsAndThinsTheVerticesAndAHoldLeavesThemOpaque) {
+  BRAXELVERTEX vertices[2] = {};
+  vertices[0].colour = 0x80FF8040;
+  vertices[1].colour = 0x00102030;
+  FEPLAYER_SetState(kFirstSlot, kFadeOut);
+  FEPLAYER_SetFade(kFirstSlot, 0.5f);
+  FEPLAYER_SetAlpha(2, vertices, kFirstSlot);
+  EXPECT_EQ(vertices[0].colour, 0x80804020u);  // rint(127.5) is 128, and each channel is halved
+  EXPECT_EQ(vertices[1].colour, 0x80081018u);
+  EXPECT_TRUE(FEPLAYER_IsTranslucent(kFirstSlot));
+
+  FEPLAYER_SetState(kFirstSlot, kHold);
+  FEPLAYER_SetFade(kFirstSlot, 1);
+  FEPLAYER_SetAlpha(2, vertices, kFirstSlot);
+  EXPECT_EQ(vertices[0].colour, 0xFF804020u);
+  EXPECT_FALSE(FEPLAYER_IsTranslucent(kFirstSlot));
+}
+
+}  // namespace
