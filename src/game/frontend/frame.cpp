@@ -17,6 +17,7 @@
 #include "game/frontend/scene_info.h"
 #include "game/frontend/transition.h"
 #include "game/render/camera.h"
+#include "game/render/player/player_arrows.h"
 #include "game/render/renderer.h"
 #include "game/render/target.h"
 #include "game/render/texture_budget.h"
@@ -91,6 +92,7 @@ constexpr RENDERFRONTEND kRendererCalls = {
 
 void StartRenderer() {
   RENDER_SetFrontEnd(&kRendererCalls);
+  g_captionsFrontEndActive = FE_IsActive;
   RENDER_Init();
   TexMem_RegisterSlotTypes();
   SND_service();

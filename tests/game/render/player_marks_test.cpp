@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "game/base/text_table.h"
 #include "game/render/player/player_marks.h"
+#include "game/render/scene/scene_draw.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "game/state/replay.h"
 #include "game/state/stat_line.h"
 #include "game/state/user_record.h"
 #include "vaun/geom/camera.h"
@@ -115,6 +118,49 @@ TEST_F(PlayerLabelTest, TheLabelStandsAboveThePlayersFeetFromEverySide) {
     EXPECT_NEAR(feet_x, 320, 2) << heading;
     EXPECT_LT(mark.anchor[1], feet_y - 20) << heading;
   }
+}
+
+// Player 1 on the same side is in a user's hands: player 3 is his teammate.
+TEST_F(PlayerLabelTest, AUserPlayersTeammateIsNamedWithTheButtonThatPassesToHim) {
+  ACTOR user{};
+  user.id = user.slot = 1;
+  user.user = 1;
+  ACTOR_Object(1) = &user;
+  USERS[0].side = 0;
+  USERS[0].controlled = 1;
+  actor_.user = kComputerControlled;
+  PLRMARK_LoadButtonTexts();
+  const std::string shoot = TEXT_Get("GLOBALTXT_SHOOT");
+  for (int setting : {0, 5, 2}) {
+    DETAILSVARS.star_ids = static_cast<uint8_t>(setting);
+    EXPECT_EQ(Label(), "Thackridge - " + shoot) << setting;
+  }
+  DETAILSVARS.star_ids = 3;
+  EXPECT_EQ(Label(), "7 - " + shoot);
+  // The fifth place passes by the button of the user player's own place.
+  actor_.slot = 4;
+  EXPECT_EQ(Label(), "7 - " + std::string(TEXT_Get("GLOBALTXT_CROSSOVER")));
+  // In a replay there are no hints; nor when the record names a player who is not the user's.
+  REPLAYDATA.transport = kReplayActive;
+  EXPECT_EQ(Label(), "7");
+  REPLAYDATA.transport = 0;
+  user.user = kComputerControlled;
+  EXPECT_EQ(Label(), "7");
+  ACTOR_Object(1) = nullptr;
+  USERS[0] = {};
+}
+
+TEST(PlayerMarks, NoPlayerIsMarkedWhileAScriptedSceneRuns) {
+  ACTOR actor{};
+  actor.user = 1;
+  ACTOR_Object(0) = &actor;
+  g_playerMarks[0] = {{1, 1}, false};
+  g_sceneRunning = [] { return 1; };
+  RENDER_DrawIndicators();
+  EXPECT_EQ(g_playerMarks[0].anchor[0], plrmarks::kNoAnchor);
+  EXPECT_TRUE(g_playerMarks[0].noindicator);
+  g_sceneRunning = nullptr;
+  ACTOR_Object(0) = nullptr;
 }
 
 }  // namespace

@@ -540,7 +540,35 @@ Canvas Indicator(bool dashed, bool ball) {
 
 }  // namespace
 
+// An arrow of the screen's edge, 16 pixels square, white with a dark rim: pointing down, down and
+// to the left, or left. Its hot spot is its point.
+Canvas EdgeArrow(int kind) {
+  constexpr int kSide = 16;
+  Canvas canvas(kSide, kSide);
+  static const std::vector<Point> kShapes[3] = {
+      {{3, 2}, {13, 2}, {13, 8}, {15, 8}, {8, 15}, {1, 8}, {3, 8}},    // down
+      {{6, 1}, {14, 9}, {10, 11}, {12, 13}, {1, 15}, {3, 4}, {5, 6}},  // down and to the left
+      {{14, 3}, {14, 13}, {8, 13}, {8, 15}, {1, 8}, {8, 1}, {8, 3}},   // left
+  };
+  canvas.Polygon(kShapes[kind]).FillOutlined(kWhite, Colour{0.09, 0.09, 0.12}, 1.5);
+  return canvas;
+}
+
+// The replay's target on the floor: a soft white ring round a lighter middle.
+Canvas TargetDisc() {
+  constexpr int kSide = 64;
+  constexpr double kMiddle = kSide / 2.0;
+  Canvas canvas(kSide, kSide);
+  canvas.Circle(kMiddle, kMiddle, 18).Fill(kWhite.Alpha(0.35));
+  canvas.Circle(kMiddle, kMiddle, 26).Stroke(kWhite, 6);
+  return canvas;
+}
+
 void AddPlayerMarkShapes(ShapeFile& common) {
+  common.Add("adn2", EdgeArrow(0), Format::kIndexedBlended, {8, 15});
+  common.Add("adl2", EdgeArrow(1), Format::kIndexedBlended, {1, 15});
+  common.Add("alt2", EdgeArrow(2), Format::kIndexedBlended, {1, 8});
+  common.Add("brce", TargetDisc(), Format::kIndexedBlended);
   // By shape number: the second four controllers' without and with the ball, then the first
   // four's and the computer's.
   common.Add("ind1", Indicator(true, false), Format::kIndexedBlended);

@@ -7,6 +7,7 @@
 #include "game/render/arena/crowd.h"
 #include "game/render/camera.h"
 #include "game/render/effects/uvanim.h"
+#include "game/render/player/player_arrows.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_marks.h"
 #include "game/render/scene/pick.h"
@@ -152,6 +153,7 @@ void Draw_Frame() {
     RENDER_ClearScreen();
     if (MATCHGLOBALS.drawflag || GAMESETUP.threepoint) {
       Draw_Viewports();
+      Marker_DrawEdgeArrows();
     } else if (g_bSoftDriver) {
       g_braxel.clearwindow();
     }

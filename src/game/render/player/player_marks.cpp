@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/base/network_game.h"
 #include "game/base/text_table.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/scene/scene_draw.h"
@@ -17,6 +18,7 @@
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/replay.h"
 #include "game/state/stat_line.h"
 #include "game/state/switches.h"
 #include "game/state/team_record.h"
@@ -62,7 +64,19 @@ const ACTOR* Player(int i) {
   return actor && actor->slot < kFirstHiddenSlot ? actor : nullptr;
 }
 
-int ControllerOf(const ACTOR& actor) { return actor.user > 0 ? actor.user - 1 : kNoController; }
+int ControllerOf(const ACTOR& actor) {
+  return actor.user > 0 ? PLRMARK_LocalController(actor.user - 1) : kNoController;
+}
+
+bool SceneRuns() { return RENDER_SceneRunning(); }
+bool InReplay() { return REPLAYDATA.transport != 0; }
+
+// The side's user player, when he is this machine's.
+bool LocalUserPlayer(int side) {
+  const int player = PLRMARK_UserPlayer(side);
+  const ACTOR* actor = player >= 0 ? ACTOR_Object(player) : nullptr;
+  return actor && actor->user > 0 && PLRMARK_IsLocalUser(actor->user - 1);
+}
 
 bool HoldsBall(const ACTOR& actor) {
   for (const BALLREC& ball : BALLS)
@@ -70,10 +84,11 @@ bool HoldsBall(const ACTOR& actor) {
   return false;
 }
 
-// The team has a human on it.
-bool Followed(const ACTOR& actor) {
+// The team has a human on it, or this machine's user plays for it.
+bool Followed(const ACTOR& actor, bool replay) {
   const int setting = DETAILSVARS.iddisplay;
-  return setting == 2 || (setting == 1 && TEAMRECS[actor.side & 1].humancontrollers > 0);
+  return setting == 2 || (setting == 1 && TEAMRECS[actor.side & 1].humancontrollers > 0) ||
+         (!replay && LocalUserPlayer(actor.side & 1));
 }
 
 // Into the camera's space: the floor point of a court position, and `up` above it.
@@ -124,7 +139,34 @@ void RENDER_PulseIndicator(int controller, int player) {
   }
 }
 
+int PLRMARK_UserPlayer(int side) {
+  for (int u = 0; u < kMatchUsers; ++u) {
+    const USERREC& user = USERS[u];
+    if (user.side != side || user.controlled < 0 || user.controlled >= kPlayers) continue;
+    // A record that no user fills says nothing: the player must be his.
+    const ACTOR* actor = ACTOR_Object(user.controlled);
+    if (actor && actor->user == u + 1) return user.controlled;
+  }
+  return -1;
+}
+
+bool PLRMARK_IsLocalUser(int user) {
+  if (!MP_IsActive()) return true;
+  return MP_IsClient() ? user >= 4 : user < 4;
+}
+
+int PLRMARK_LocalController(int controller) {
+  return MP_IsActive() && MP_IsClient() ? controller ^ 4 : controller;
+}
+
 void RENDER_DrawIndicators() {
+  if (SceneRuns()) {
+    for (PLAYERMARK& mark : g_playerMarks) {
+      mark.anchor[0] = mark.anchor[1] = kNoAnchor;
+      mark.noindicator = true;
+    }
+    return;
+  }
   for (int i = 0; i < kPlayers; ++i) {
     PLAYERMARK& mark = g_playerMarks[i];
     mark.anchor[0] = mark.anchor[1] = kNoAnchor;
@@ -134,7 +176,7 @@ void RENDER_DrawIndicators() {
     const int controller = ControllerOf(*actor);
     const bool holds = HoldsBall(*actor);
     const bool own = !GAMESETUP.threepoint && (controller != kNoController || holds);
-    if (!own && !Followed(*actor)) continue;
+    if (!own && !Followed(*actor, false)) continue;
     if (ViewPoint(*actor, 0, 0, 0).z <= 2) continue;
     mark.noindicator = false;
     const int shape =
@@ -179,6 +221,11 @@ bool PLRMARK_LabelText(int player, char* out, int size) {
   int setting = DETAILSVARS.star_ids;
   if (GAMESETUP.threepoint && (setting == kPosition || setting == kPositionNumberName))
     setting = kNone;
+  // A teammate of the side's user player is named, with the button that passes to him.
+  const int userplayer = PLRMARK_UserPlayer(actor->side & 1);
+  const ACTOR* user = userplayer >= 0 ? ACTOR_Object(userplayer) : nullptr;
+  const bool teammate = user && user != actor && !InReplay();
+  if (teammate && (setting == kNone || setting == kUserName)) setting = kName;
   const int position = std::clamp<int>(actor->rosterslot, 0, 11) < 5 ? actor->slot % 5 : -1;
   char number[8];
   std::snprintf(number, sizeof number, actor->number < 0 ? "00" : "%d", actor->number);
@@ -199,6 +246,15 @@ bool PLRMARK_LabelText(int player, char* out, int size) {
       std::snprintf(out, size_t(size), "%.19s", USERS[actor->user - 1].name);
       break;
     default: return false;
+  }
+  // A network game gives the hint only when its options allow it, which no option does yet.
+  if (teammate && out[0] && !MP_IsActive()) {
+    const int slot = actor->slot % 5;
+    const int button = slot == 4 ? user->slot % 5 : slot;
+    if (button >= 0 && button < 4) {
+      const size_t length = std::strlen(out);
+      std::snprintf(out + length, size_t(size) - length, " - %s", g_buttons[button]);
+    }
   }
   return out[0] != '\0';
 }
@@ -227,14 +283,16 @@ bool g_labelsHeld = false;
 void PLRMARK_HoldLabels(bool held) { g_labelsHeld = held; }
 
 void RENDER_DrawLabels() {
-  if (g_labelsHeld) return;
+  if (g_labelsHeld || SceneRuns()) return;
   const float sx = ScaleX(), sy = ScaleY();
   bool selected = false;
   for (int i = 0; i < kPlayers; ++i) {
     const PLAYERMARK& mark = g_playerMarks[i];
     const ACTOR* actor = Player(i);
     if (!actor || mark.anchor[0] == kNoAnchor) continue;
-    if (!HoldsBall(*actor) && ControllerOf(*actor) == kNoController && !Followed(*actor)) continue;
+    if (!HoldsBall(*actor) && ControllerOf(*actor) == kNoController &&
+        !Followed(*actor, InReplay()))
+      continue;
     char text[64];
     const float top = mark.anchor[1] + static_cast<float>((DETAILSVARS.resolution == 2) + 11) * sy;
     if (!RENDER_SceneRunning() && PLRMARK_LabelText(i, text, sizeof text)) {

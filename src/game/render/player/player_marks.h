@@ -32,6 +32,16 @@ struct INDICATORPULSE {
 };
 inline INDICATORPULSE g_indicatorPulses[plrmarks::kNoController + 1];
 
+// The object id of the player that a user on the side controls, -1 for none: the first user of
+// the side by user number.
+int PLRMARK_UserPlayer(int side);
+// Whether a user's player is this machine's: every user outside a network game; on the host the
+// first four, on the joining side the others.
+bool PLRMARK_IsLocalUser(int user);
+// The controller number as this machine sees it: on the joining side of a network game the two
+// halves of the eight are swapped, so that the local side's are always 0-3.
+int PLRMARK_LocalController(int controller);
+
 void RENDER_DrawIndicators();
 void RENDER_PulseIndicator(int controller, int player);
 // While held, no labels are drawn: a screen that shows the match in a picture of its own (the

@@ -16,6 +16,7 @@
 #include "game/render/effects/flash.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
+#include "game/render/player/player_arrows.h"
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_marks.h"
 #include "game/render/scene/arena_models.h"
@@ -245,13 +246,17 @@ void DrawFloorImages() {
   PLRSHADOW_DrawPass();
   for (int end = 0; end < 2; ++end) BASKET_DrawShadows(end);
   RENDER_DrawBallFloorImages();
-  if (g_bInMatch && !g_scene.staged) RENDER_DrawIndicators();
+  if (g_bInMatch && !g_scene.staged) {
+    RENDER_DrawIndicators();
+    Marker_DrawTarget();
+  }
   RENDER_SetZ(1);
 }
 
 // Over the players of a match: their labels and fatigue bars.
 void DrawLabels() {
   if (g_bInMatch && !g_scene.staged) RENDER_DrawLabels();
+  RENDER_DrawCaptions();
 }
 
 // The far basket first, and each basket's pieces far to near by their depth keys, so that a
