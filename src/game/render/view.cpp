@@ -168,6 +168,11 @@ void CAM_ExportView(const CAMREC* camera) {
 
 const VIEW& View_Current() { return g_view; }
 
+void View_LookThrough(const VIEW& view) {
+  g_view = view;
+  RENDER_LoadViewMatrix();
+}
+
 void RENDER_LoadViewMatrix() {
   GEOM_setrotation(&g_view.matrix);
   GEOM_settranslation(&g_view.translation);

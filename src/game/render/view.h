@@ -58,6 +58,8 @@ void CAM_ExportView(const CAMREC* camera);
 
 // The view that the last call set up.
 const VIEW& View_Current();
+// Looks through a view of the caller's own, until the next camera's.
+void View_LookThrough(const VIEW& view);
 
 // Gives that view to the geometry pipeline again.
 void RENDER_LoadViewMatrix();

@@ -211,6 +211,11 @@ void PLRMODEL_FreeSlotLooks() {
   }
 }
 
+const SHAPE* PLRMODEL_SlotPortrait(int slot) {
+  const SHAPEFILE* atlas = slot >= 0 && slot < kRefereeSlot ? g_looks[size_t(slot)].atlas : nullptr;
+  return atlas ? PLRTEX_Find(atlas, "port") : nullptr;
+}
+
 const SHAPEFILE* PLRMODEL_SlotAtlas(int slot) {
   return slot >= 0 && slot < kSlots ? g_looks[size_t(slot)].atlas : nullptr;
 }

@@ -3,9 +3,14 @@
 // coordinates moved to the atlas they are drawn with. Game thread.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct HEADMODEL;
+struct PLRTEXENTRY;
+struct SHAPE;
 struct SEPLAYER;
 struct SETEAM;
 struct SHAPEFILE;
@@ -42,3 +47,24 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team);
 void PLRMODEL_SwapFigures(int a, int b);
 // Frees what the figures wear and the files they were painted from.
 void PLRMODEL_FreeFigures();
+
+// The portrait that the atlas of draw slot 0-9 carries ("port"), for the overlay's player panels;
+// null when the slot has none.
+const SHAPE* PLRMODEL_SlotPortrait(int slot);
+
+// A created player's face: the base (the given shape, or without one the entry's shape of his
+// fourth part file) stretched to the layout entry's size, with the entry's shapes of part files 2,
+// 1 and 0 over it, each placed by its hot spot in the base's own size. A 16-bit shape of the
+// entry's size, the caller's to free; null without a base. The part files are read under FELOCK.
+SHAPE* PLRFACE_Compose(const char* code, const PLRTEXENTRY& entry, const SHAPE* base);
+// The four part files of a face code: position k of file k is the code's character upper-cased
+// (less one for the first three, and at most 'Y' for the third), the others 'Z'. The fourth is
+// left empty with a base.
+std::array<std::string, 4> PLRFACE_PartNames(const char* code, bool base);
+
+// Sets bit 15 of every pixel of a 16-bit shape, as a hardware driver's texture needs.
+void SHAPE_SetOpaqueBit(SHAPE* shape);
+// Replace everything from the first dot with ".fsh" or ".bin"; false, with the name unchanged,
+// when the buffer of `size` bytes cannot hold the result.
+bool PATH_SetExtFsh(char* path, size_t size);
+bool PATH_SetExtBin(char* path, size_t size);

@@ -1,0 +1,270 @@
+#include "game/render/player/player_portraits.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "game/base/text_table.h"
+#include "game/render/lights.h"
+#include "game/render/player/player_draw.h"
+#include "game/render/player/player_pose.h"
+#include "game/render/player/player_texture.h"
+#include "game/render/target.h"
+#include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/camera.h"
+#include "game/state/game_setup.h"
+#include "game/state/player.h"
+#include "game/state/team.h"
+#include "vaun/core/machine/display_info.h"
+#include "vaun/font/game_font.h"
+#include "vaun/geom/braxel.h"
+#include "vaun/geom/clip.h"
+#include "vaun/geom/vector.h"
+#include "vaun/texture/render_state.h"
+
+using namespace plrportrait;
+
+namespace {
+
+constexpr uint32_t kStripColour = 0xFF080808;
+constexpr uint32_t kNumberColour = 0xFFFFFFFF;
+constexpr int kNumberFont = kFontGame2;
+constexpr float kFieldOfView = 24;
+constexpr int32_t kPortraitSize = 0xFFFF;  // just below 1.0, 16.16
+
+struct PORTRAIT {
+  const SEPLAYER* player = nullptr;
+  PORTRAITCARD card{};
+};
+std::array<PORTRAIT, kPortraits> g_portraits;
+
+float RatioX() {
+  return DISPLAYINFO.screen_width > 0 ? float(DISPLAYINFO.screen_width) / 640 : 1.0f;
+}
+float RatioY() {
+  return DISPLAYINFO.screen_height > 0 ? float(DISPLAYINFO.screen_height) / 480 : 1.0f;
+}
+
+uint32_t Shade(uint32_t colour, float by) {
+  uint32_t out = colour & 0xFF000000u;
+  for (int shift : {0, 8, 16}) {
+    const float channel = float((colour >> shift) & 0xFF) * by;
+    out |= static_cast<uint32_t>(std::clamp(std::lround(channel), 0L, 255L)) << shift;
+  }
+  return out;
+}
+
+// Blending and the software driver's flat mode around a draw of the card.
+struct CardStates {
+  CardStates() : additive(RENDER_CachedState(braxel::kAdditive)) {
+    RENDER_BindTexture(nullptr);
+    RENDER_SetState(braxel::kAdditive, 0);
+    if (g_bSoftDriver) RENDER_SetState(braxel::kShade, 1);
+  }
+  ~CardStates() {
+    if (g_bSoftDriver) RENDER_SetState(braxel::kShade, 0);
+    if (additive >= 0) RENDER_SetState(braxel::kAdditive, additive);
+  }
+  intptr_t additive;
+};
+
+}  // namespace
+
+PORTRAITCARD Portrait_TeamCard(const SETEAM& team) {
+  const uint32_t primary = PLRTEX_TeamColour(team.PCOLORR, team.PCOLORG, team.PCOLORB);
+  const uint32_t secondary = PLRTEX_TeamColour(team.SCOLORR, team.SCOLORG, team.SCOLORB);
+  return {Shade(primary, 1.0f), Shade(primary, 0.45f), secondary, Shade(secondary, 0.7f)};
+}
+
+void Portrait_SetPlayer(int index, const SEPLAYER* player, const PORTRAITCARD& card) {
+  if (index < 0 || index >= kPortraits) return;
+  g_portraits[size_t(index)] = {player, card};
+}
+
+bool Portrait_Size(int flags, int width, int height, PORTRAITSIZE* size) {
+  struct Row {
+    int flag, width, height, strip, field, font, shadow;
+  };
+  static constexpr Row kRows[] = {
+      {kLarge, 144, 144, 13, 6, kFontGame90, 2},
+      {kMedium, 114, 114, 11, 2, kFontGame90, 2},
+      {kSmall, 84, 84, 11, 2, kFontGame65, 1},
+      {kFree, 0, 0, 0, 2, kFontGame90, 1},
+  };
+  for (const Row& row : kRows) {
+    if (!(flags & row.flag)) continue;
+    const bool free = row.flag == kFree;
+    size->cardwidth = free ? width : static_cast<int>(std::lround(row.width * RatioX()));
+    size->cardheight = free ? height : static_cast<int>(std::lround(row.height * RatioY()));
+    size->stripheight = static_cast<int>(std::lround(row.strip * RatioY()));
+    size->namefield = row.field;
+    size->font = row.font;
+    size->shadow = row.shadow;
+    return true;
+  }
+  return false;
+}
+
+bool Portrait_Clip(int* x, int* y, int* width, int* height, int screenwidth, int screenheight) {
+  if (*x > screenwidth || *y > screenheight || *x + *width < 0 || *y + *height < 0) return false;
+  if (*x < 0) {
+    *width += *x;
+    *x = 0;
+  }
+  if (*y < 0) {
+    *height += *y;
+    *y = 0;
+  }
+  *width = std::min(*width, screenwidth - *x);
+  *height = std::min(*height, screenheight - *y);
+  return *width > 0 && *height > 0;
+}
+
+void Portrait_DrawPanel(int x, int y, int width, int height, const PORTRAITCARD& card) {
+  if (!Portrait_Clip(&x, &y, &width, &height, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height))
+    return;
+  const CardStates states;
+  BRAXELVERTEX quad[4] = {
+      RENDER_FlatVertex(float(x), float(y + height), card.bottom),
+      RENDER_FlatVertex(float(x + width), float(y + height), card.bottom),
+      RENDER_FlatVertex(float(x + width), float(y), card.top),
+      RENDER_FlatVertex(float(x), float(y), card.top),
+  };
+  CLIP_setmode(clip::kFlat);
+  g_braxel.drawquad(&quad[0], &quad[1], &quad[2], &quad[3]);
+  CLIP_setmode(clip::kColour);
+}
+
+void Portrait_DrawFrame(int x, int y, int width, int height, const PORTRAITCARD& card) {
+  if (!Portrait_Clip(&x, &y, &width, &height, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height))
+    return;
+  const CardStates states;
+  const float l = float(x), t = float(y), r = float(x + width), b = float(y + height);
+  RENDER_DrawRect(l, t, float(width), 2, card.border);
+  RENDER_DrawRect(l, b - 1, float(width), 3, card.border);
+  RENDER_DrawRect(l, t, 2, float(height), card.border);
+  RENDER_DrawRect(r - 2, t, 2, float(height), card.border);
+  RENDER_DrawLine(l + 2, t + 3, r - 2, t + 3, card.rim);
+  RENDER_DrawLine(l + 3, b - 2, l + 3, t + 2, card.rim);
+  RENDER_DrawLine(r - 2, b - 2, r - 2, t + 2, card.rim);
+  RENDER_DrawLine(r - 2, b - 1, l + 2, b - 1, card.rim);
+}
+
+void Portrait_NumberText(int8_t number, char out[8]) {
+  if (number < 0) {
+    std::strcpy(out, "00");
+  } else {
+    std::snprintf(out, 8, "%d", number);
+  }
+}
+
+namespace {
+
+// The portrait's lights alone: the last three of the table, which the front end and the match
+// both keep for it.
+void PortraitLights(bool on) {
+  const int last = KovNumLights;
+  const int first = std::max(last - 3, 0);
+  for (int light = 0; light < last; ++light) {
+    const bool portrait = light >= first;
+    const bool lit = on ? portrait : (!portrait && (g_bInMatch || (light != 1 && light != 2)));
+    KOVLIGHT_Seti(light, KOVLP_ACTIVESTATE, lit);
+  }
+}
+
+// The portrait camera: from (182, 410, 0) through the rows (0, 0, -1), (0, 1, 0), (1, 0, 0)
+// tipped 13/360 of a turn, seen in the x mirror.
+void PortraitView() {
+  const MATRIX3 base = {{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+  MATRIX3 tip;
+  MATRIX_setrotatex(&tip, -13.0f / 360);
+  MATRIX3 rotation;
+  MATRIX_transform3(base, tip, &rotation);
+  VIEW view;
+  MATRIX_scale(rotation, {-1, 1, 1}, &view.matrix);
+  view.translation = VECTOR3{182, -410, 0} * view.matrix;
+  View_LookThrough(view);
+  KOVLIGHT_TransformToObject(view.matrix, view.translation);
+}
+
+void DrawName(int x, int y, int width, const PORTRAITSIZE& size, const char* name) {
+  RENDER_DrawRect(float(x), float(y + size.cardheight), float(size.cardwidth),
+                  float(size.stripheight), kStripColour);
+  const char* text = name[0] ? name : TEXT_Get("GLOBALTXT_EMPTY");
+  if (!text[0]) return;
+  FONT_Select(size.font);
+  FONT_SetColour(kNumberColour);
+  FONT_SetScale(RatioX(), RatioY());
+  int textwidth = 0, textheight = 0;
+  FONT_MeasureText(text, nullptr, nullptr, &textwidth, &textheight);
+  FONT_PrintAt(x + width - width / 2 - textwidth / 2,
+               y + size.cardheight + (size.stripheight - textheight) / 2 - 1, text);
+  FONT_SetScale(1, 1);
+}
+
+void DrawNumber(int x, int y, const PORTRAITSIZE& size, int8_t number) {
+  char text[8];
+  Portrait_NumberText(number, text);
+  FONT_Select(kNumberFont);
+  int width = 0;
+  FONT_MeasureText(text, nullptr, nullptr, &width, nullptr);
+  if (!g_bSoftDriver) {
+    FONT_SetColour(kStripColour);
+    FONT_PrintAt(x + size.cardwidth + size.shadow - 5 - width, y + size.shadow + 4, text);
+  }
+  FONT_SetColour(kNumberColour);
+  FONT_PrintAt(x + size.cardwidth - 5 - width, y + 4, text);
+}
+
+void NameOf(const SEPLAYER& player, int field, char out[40]) {
+  if (field == 6) {
+    std::snprintf(out, 40, "%.1s. %.19s", player.FNAME, player.NAME);
+    if (!player.FNAME[0]) std::snprintf(out, 40, "%.19s", player.NAME);
+  } else {
+    std::snprintf(out, 40, "%.19s", player.NAME);
+  }
+}
+
+}  // namespace
+
+void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int flags) {
+  if (index < 0 || index >= kPortraits || width == 0 || height == 0) return;
+  const PORTRAIT& portrait = g_portraits[size_t(index)];
+  ACTOR* actor = ACTOR_Object(index);
+  if (!portrait.player || !actor) return;
+  if (x > DISPLAYINFO.screen_width || y > DISPLAYINFO.screen_height || x + width < 0 ||
+      y + height < 0)
+    return;
+  PORTRAITSIZE size;
+  if (!Portrait_Size(flags, width, height, &size)) return;
+  PortraitLights(true);
+  const uint32_t seed = GAMESETUP.seed, seed2 = GAMESETUP.seed2;
+  const CAMPOSE pose = g_currentCamera->pose;
+  g_portraitMode = true;
+  if (g_portraitFigures.randomface) g_portraitFigures.randomface(index);
+  RENDER_SetZ(false);
+  Portrait_DrawPanel(x, y, size.cardwidth, size.cardheight - 1, portrait.card);
+  char name[40] = "";
+  if (flags & (kNameStrip | kNumber)) NameOf(*portrait.player, size.namefield, name);
+  if ((flags & kNumber) && portrait.player->PLAYERPKG[0] && name[0])
+    DrawNumber(x, y, size, portrait.player->NUMBER);
+  View_SetViewportRect(x, y, x + width, y + height, kFieldOfView);
+  const int32_t sizefactor = actor->sizefactor;
+  actor->sizefactor = kPortraitSize;
+  PortraitView();
+  PlayerModel_Prepare(index);
+  draw3dplayerbraxd(index);
+  actor->sizefactor = sizefactor;
+  Portrait_DrawFrame(x, y, size.cardwidth, size.cardheight - 1, portrait.card);
+  View_SetFullScreen(float(g_currentCamera->fov) * 45 / 65536);
+  if (flags & kNameStrip) DrawName(x, y, width, size, name);
+  PortraitLights(false);
+  RENDER_SetZ(true);
+  g_currentCamera->pose = pose;
+  g_portraitMode = false;
+  GAMESETUP.seed = seed;
+  GAMESETUP.seed2 = seed2;
+}

@@ -1,0 +1,63 @@
+// A player's portrait in 3D: his figure standing in a card of his team's colours (a gradient
+// panel under a two-tone frame), his jersey number in the corner and his name on a dark strip
+// under it. The figure of portrait i is object i with draw slot i. Game thread.
+#pragma once
+
+#include <cstdint>
+
+struct SEPLAYER;
+struct SETEAM;
+
+namespace plrportrait {
+
+constexpr int kPortraits = 8;
+
+// The flags of Portrait_DrawPlayer: the first size that is set wins.
+enum Flag : int {
+  kSmall = 0x1,
+  kMedium = 0x2,
+  kLarge = 0x4,
+  kNameStrip = 0x8,
+  kNumber = 0x10,
+  kFree = 0x20,
+};
+
+}  // namespace plrportrait
+
+// The card's colours, 0xAARRGGBB.
+struct PORTRAITCARD {
+  uint32_t top, bottom;  // the panel's gradient
+  uint32_t border, rim;  // the outer frame and the inner lines
+};
+// A card in a team's colours: its primary darkening down the panel, framed in its secondary.
+PORTRAITCARD Portrait_TeamCard(const SETEAM& team);
+
+// What a portrait shows: his row and his team's card. Set by whoever puts a player in a portrait.
+void Portrait_SetPlayer(int index, const SEPLAYER* player, const PORTRAITCARD& card);
+
+// The sizes of a flags word, in pixels of the screen: the card, the name strip, and which name
+// field and font it takes; false for flags without a size.
+struct PORTRAITSIZE {
+  int cardwidth, cardheight, stripheight;
+  int namefield, font, shadow;
+};
+bool Portrait_Size(int flags, int width, int height, PORTRAITSIZE* size);
+
+// The rectangle cut to the screen; false when none of it is on the screen.
+bool Portrait_Clip(int* x, int* y, int* width, int* height, int screenwidth, int screenheight);
+
+void Portrait_DrawPanel(int x, int y, int width, int height, const PORTRAITCARD& card);
+void Portrait_DrawFrame(int x, int y, int width, int height, const PORTRAITCARD& card);
+// The number as the card prints it: "00" when the byte's top bit is set.
+void Portrait_NumberText(int8_t number, char out[8]);
+
+// The whole portrait with its top left at (x, y); the width and height are the caller's rectangle,
+// which the figure's view fills.
+void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int flags);
+
+// The figures' idle animation, which stands above the renderer: the front end fills it.
+struct PORTRAITFIGURES {
+  void (*advance)(int count);
+  void (*randomface)(int index);
+};
+inline PORTRAITFIGURES g_portraitFigures{};
