@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/screens/viewer/create_player_preview.h"
 #include "game/screens/viewer/fe_player.h"
 
 namespace {
@@ -84,6 +87,24 @@ TEST(Viewer, AFadeDimsAndThinsTheVerticesAndAHoldLeavesThemOpaque) {
   FEPLAYER_SetAlpha(2, vertices, kFirstSlot);
   EXPECT_EQ(vertices[0].colour, 0xFF804020u);
   EXPECT_FALSE(FEPLAYER_IsTranslucent(kFirstSlot));
+}
+
+TEST(CreatePlayerPreview, TheChangeWordRebuildsItsPartsInOrderAndClearsWhatEachTakes) {
+  using namespace createplayer;
+  struct Case {
+    uint32_t word;
+    std::vector<int> parts;
+    uint32_t left;
+  };
+  for (const Case& c :
+       {Case{0x00000001, {kHead, kFace, kTeam, kBody}, 0}, Case{0x00000002, {kHead, kFace}, 0},
+        Case{0x00200000, {kHead}, 0}, Case{0x00008000, {kTeam}, 0}, Case{0x00000020, {kBody}, 0},
+        Case{0x00004000, {kBuild}, 0}, Case{0x00002000, {kHeight, kBuild}, 0},
+        Case{0x01000000, {}, 0x01000000}}) {
+    std::vector<int> parts;
+    EXPECT_EQ(CREATEPLAYER_Parts(c.word, &parts), c.left) << std::hex << c.word;
+    EXPECT_EQ(parts, c.parts) << std::hex << c.word;
+  }
 }
 
 }  // namespace

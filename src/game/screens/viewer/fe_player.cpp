@@ -21,6 +21,7 @@
 #include "game/render/player/player_pose.h"
 #include "game/render/renderer.h"
 #include "game/screens/after/after_entries.h"
+#include "game/screens/viewer/create_player_preview.h"
 #include "game/state/actor.h"
 #include "game/state/details.h"
 #include "game/state/random.h"
@@ -463,15 +464,22 @@ void OnScreenSet(int left) {
   g_screenRequest = creation ? kRequestCrossFade : kRequestHold;
 }
 
-void Start() { FEPLAYER_Init(); }
-void Stop() { FEPLAYER_FreeAll(); }
+void Start() {
+  FEPLAYER_Init();
+  CREATEPLAYER_Start();
+}
+void Stop() {
+  CREATEPLAYER_Stop();
+  FEPLAYER_FreeAll();
+}
 int Frame() {
   if (!g_viewer.running) return -1;
-  const int slot = Process_FEPlayer();
-  if (slot >= 0) {
-    PlayerModel_BindSlots();
-    ApplyBuild(slot);
-  }
+  const int slot = CREATEPLAYER_Update();
+  if (slot < 0) return slot;
+  PlayerModel_BindSlots();
+  // On the creation's screens the figure keeps the build of the player being made.
+  const int screen = SCREEN_GetCurrent();
+  if (screen != kScreenCreatePlayer && screen != kScreenEditPlayer) ApplyBuild(slot);
   return slot;
 }
 
@@ -667,6 +675,7 @@ void FEPLAYER_SetFlags(int flags) { g_viewer.control = flags; }
 int FEPLAYER_GetFlags() { return g_viewer.control; }
 void FEPLAYER_SetCrossFadePending(bool pending) { g_viewer.crossfadepending = pending; }
 const FEPLAYER* FEPLAYER_Slot(int slot) { return SlotOf(slot); }
+const SEPLAYER* FEPLAYER_ShowcasePlayer() { return &g_viewer.showcaseplayer; }
 
 void FEPLAYER_SetAlpha(int count, BRAXELVERTEX* vertices, int slot) {
   const FEPLAYER* figure = SlotOf(slot);

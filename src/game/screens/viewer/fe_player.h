@@ -90,6 +90,8 @@ int FEPLAYER_GetFlags();
 void FEPLAYER_SetCrossFadePending(bool pending);
 // The whole record of slot 8 or 9, for the tests; null for another.
 const FEPLAYER* FEPLAYER_Slot(int slot);
+// The champions' player on show.
+const SEPLAYER* FEPLAYER_ShowcasePlayer();
 
 // The 25 players that the figures are chosen from. Filled from the league when it is empty.
 void FEPLAYER_SetTemplates(const SEPLAYER* players, int count);

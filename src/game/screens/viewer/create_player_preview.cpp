@@ -1,0 +1,96 @@
+#include "game/screens/viewer/create_player_preview.h"
+
+#include <algorithm>
+
+#include "game/base/screen.h"
+#include "game/league/tables/teams.h"
+#include "game/render/player/player_looks.h"
+#include "game/render/player/player_pose.h"
+#include "game/screens/viewer/fe_player.h"
+#include "game/state/actor.h"
+#include "game/state/screen_id.h"
+#include "game/state/team.h"
+
+using namespace createplayer;
+
+namespace {
+
+struct PREVIEW {
+  SEPLAYER info{};
+  uint32_t change = 0;
+  bool running = false;
+};
+PREVIEW g_preview;
+
+bool OnCreationScreen() {
+  const int screen = SCREEN_GetCurrent();
+  return screen == kScreenCreatePlayer || screen == kScreenEditPlayer;
+}
+
+// The figure wears the player being made: his head, face, uniform and body are painted again.
+void Dress() {
+  SETEAM team{};
+  if (se_teams_seek(g_preview.info.TEAM) == 0) se_teams_read(&team, 1);
+  PLRMODEL_DressFigure(feplayer::kFirstSlot, g_preview.info, team);
+}
+
+void ApplyHeight() {
+  if (ACTOR* actor = g_frontEndFigures[0]) {
+    actor->heightfactor = FEPLAYER_HeightFactor(g_preview.info.HEIGHT);
+    actor->sizefactor = actor->heightfactor;
+  }
+}
+
+void ApplyBuild() {
+  const int build = FEPLAYER_BuildClass(g_preview.info.HEIGHT, g_preview.info.WEIGHT);
+  g_preview.info.BODYTYPE = static_cast<uint8_t>(build);
+  PLAYERSLOT& figure = g_playerSlots[feplayer::kFirstSlot];
+  figure.bodyscale[0] = figure.bodyscale[1] = FEPLAYER_ScaleAcross(build);
+  figure.handscale = FEPLAYER_ScaleUp(build);
+}
+
+}  // namespace
+
+uint32_t CREATEPLAYER_Parts(uint32_t word, std::vector<int>* parts) {
+  parts->clear();
+  for (int part = kHead; part <= kBuild; ++part) {
+    const PARTBITS& bits = kPartBits[part];
+    if (!(word & bits.rebuilds)) continue;
+    parts->push_back(part);
+    word &= ~bits.clears;
+  }
+  return word;
+}
+
+void CREATEPLAYER_Start() {
+  g_preview = {};
+  g_preview.running = true;
+}
+
+void CREATEPLAYER_Stop() { g_preview = {}; }
+
+const SEPLAYER* CREATEPLAYER_GetInfo() {
+  if (SCREEN_GetCurrent() == kScreenVictory) return FEPLAYER_ShowcasePlayer();
+  const FEPLAYER* figure = FEPLAYER_Slot(feplayer::kFirstSlot);
+  return figure ? &figure->info : nullptr;
+}
+
+SEPLAYER* CREATEPLAYER_GetPreviewInfo() { return &g_preview.info; }
+
+void CREATEPLAYER_Change(uint32_t bits) { g_preview.change |= bits; }
+uint32_t CREATEPLAYER_ChangeWord() { return g_preview.change; }
+
+int CREATEPLAYER_Update() {
+  if (g_preview.running && OnCreationScreen() && g_preview.change) {
+    std::vector<int> parts;
+    g_preview.change = CREATEPLAYER_Parts(g_preview.change, &parts);
+    // The figure's head, face, jersey and body are painted together, once for all of them.
+    const bool dress = std::ranges::any_of(parts, [](int part) { return part <= kBody; });
+    if (dress) Dress();
+    for (int part : parts) {
+      if (part == kHeight) ApplyHeight();
+      if (part == kBuild) ApplyBuild();
+    }
+  }
+  return Process_FEPlayer();
+}
