@@ -10,6 +10,7 @@
 #include "game/state/replay.h"
 #include "game/state/screen_id.h"
 #include "vaun/core/machine/display_info.h"
+#include "vaun/gfx/pixels/pixel_format.h"
 #include "vaun/texture/render_state.h"
 
 using testing::ElementsAre;
@@ -99,6 +100,27 @@ TEST_P(OverMatch, AChangeOfModeGivesTheMatchsViewTheNewSize) {
   View_KeptRect(&left, &top, &right, &bottom);
   EXPECT_EQ(right, 800);
   EXPECT_EQ(bottom, 600);
+}
+
+// A frame's ground of 32 bits darkens the match behind it by its alpha, and the part of it that a
+// control lays under itself again darkens nothing twice.
+TEST_P(OverMatch, ASeeThroughGroundDarkensTheMatchOnce) {
+  MemPtr<SHAPE> ground(SHAPE_create(kFrontEndWidth, 440, 32, 0));
+  for (int i = 0; i < ground->width * ground->height; ++i)
+    StorePixel<4>(ground->pixels() + 4 * i, 0x80000000);
+  const platform::Frame frame = Render(
+      [&] {
+        FE_DrawShape(0, 0, ground.get(), kDrawGradient, 1, 0, 0, kFrontEndWidth, 440, 0, nullptr);
+        // A card draws whole what it is given, so a control's part of the ground is not given.
+        if (g_bSoftDriver)
+          FE_DrawShape(0, 0, ground.get(), kDrawGradient, 1, 100, 100, 200, 200, 0, nullptr);
+      },
+      "see_through_ground");
+  EXPECT_EQ(frame.at(320, 460), kRed) << "below the ground";
+  for (const auto& [x, y] : {std::pair{320, 240}, {150, 150}}) {
+    EXPECT_NEAR(frame.at(x, y) >> 11, 15, 2) << x << ", " << y;
+    EXPECT_EQ(frame.at(x, y) & 0x07FF, 0) << x << ", " << y;
+  }
 }
 
 }  // namespace

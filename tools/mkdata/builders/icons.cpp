@@ -205,6 +205,13 @@ Canvas UserIcon() {
   return icon;
 }
 
+// The ground of the screens over a suspended match, which darkens the match behind their words.
+Canvas MatchGround() {
+  Canvas ground(640, 440);
+  ground.Rect(0, 0, 640, 440).Fill(Themed("night").Alpha(0.6));
+  return ground;
+}
+
 }  // namespace
 
 void BuildIcons() {
@@ -230,6 +237,7 @@ void BuildIcons() {
               ShapeFile().Add(name, picture, format).Finish());
   };
   write_shape("courthnew", "Laye", ShotChartCourt(), Format::kIndexed);
+  write_shape("matchgnd", "0000", MatchGround(), Format::kTrueColour);
   write_shape("1smallO", "0000", MadeMark(), Format::kIndexedBlended);
   write_shape("1smallX", "0000", MissedMark(), Format::kIndexedBlended);
   write_shape("1court5", "0000", PlayCourt(), Format::kIndexed);

@@ -18,6 +18,7 @@
 #include "vaun/display/main_window.h"
 #include "vaun/geom/clip.h"
 #include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/pixel_format.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
@@ -83,6 +84,13 @@ void Blit(const SHAPE* shape, int x, int y, int type) {
   }
 }
 
+// A ground of 32 bits is seen through, so it is laid over the background afresh each time and
+// never over itself.
+bool IsSeeThroughGround(const FEDRAWENTRY& entry) {
+  return entry.type >= kDrawGradient && entry.type <= kDrawTitledGradient && entry.shape &&
+         entry.shape->type == kShape32Bit;
+}
+
 void DrawAsQuads(const SHAPE* shape, int x, int y, int type, uint32_t flags) {
   const FETEXSLOT* chain = FETEX_Find(shape, type, flags, /*create=*/true);
   FETEX_DrawPieces(chain, x - shape->hotx, y - shape->hoty, 1);
@@ -103,6 +111,9 @@ void DrawEntryIn2D(const FEDRAWENTRY& entry) {
   GRAPH_setclip(area.left, area.top, area.right, area.bottom);
   if (entry.type == kDrawClippedBackground && FEBG_IsLoadingScreen()) {
     LOADSCRN_DrawBackground();
+  } else if (IsSeeThroughGround(entry)) {
+    if (background) SHAPE_drawopaquehot(background->shape, 0, 0);
+    SHAPE_drawblendhot(shape, entry.x, entry.y);
   } else {
     Blit(shape, entry.x, entry.y, entry.type);
   }

@@ -4,6 +4,7 @@
 
 #include "game/base/screen.h"
 #include "game/frontend/controls/kinds/kinds.h"
+#include "game/frontend/display_mode.h"
 #include "game/frontend/drawing/shape_cache.h"
 #include "game/frontend/layout/layout.h"
 #include "game/frontend/layout/lists.h"
@@ -12,6 +13,7 @@
 #include "game/state/screen_id.h"
 #include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
+#include "vaun/gfx/pixels/pixel_format.h"
 #include "vaun/gfx/windows/window.h"
 
 namespace voct {
@@ -337,7 +339,15 @@ void Panel::SubmitPart(RECT part) const {
     RestoreBackground(AreaOf(self));
 }
 
+// A main frame's ground of 32 bits lets the match or the scene behind show through. Drawn as
+// quads it goes whole with the frame in every frame, so a control's part of it would darken that
+// part twice; drawn in two dimensions, it is laid again under the control.
+bool Panel::HasSeeThroughGround() const {
+  return Styled(VOPANELSTYLE_TRANSPARENT) && texture.shape && texture.shape->type == kShape32Bit;
+}
+
 void Panel::Erase(const RECT& area) const {
+  if (HasSeeThroughGround() && FE_DrawsIn3D()) return;
   if (SHAPE* backdrop = Backdrop())
     SubmitShape(backdrop, GradientType(style, kPictured), area);
   else
@@ -345,8 +355,9 @@ void Panel::Erase(const RECT& area) const {
 }
 
 void Panel::SubmitLooseTexture(const RECT& area) const {
-  if (Styled(VOPANELSTYLE_TRANSPARENT) && texture.shape)
-    SubmitShape(texture.shape, kDrawKeyed, area);
+  if (!Styled(VOPANELSTYLE_TRANSPARENT) || !texture.shape) return;
+  if (!HasSeeThroughGround()) return SubmitShape(texture.shape, kDrawKeyed, area);
+  if (!FE_DrawsIn3D()) SubmitShape(texture.shape, DrawType(), area);
 }
 
 }  // namespace voct

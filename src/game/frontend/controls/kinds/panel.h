@@ -22,6 +22,8 @@ class Panel : public ControlOf<KOVBACKGROUND> {
   void Erase(const RECT& area) const;
   // The same, only for a transparent panel that has a texture.
   void SubmitLooseTexture(const RECT& area) const;
+  // A transparent frame whose texture of 32 bits lets what lies behind show through.
+  bool HasSeeThroughGround() const;
 
   LRESULT Handle(const Message& message) override;
   void Resubmit() override;
