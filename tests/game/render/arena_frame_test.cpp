@@ -28,6 +28,7 @@
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
 #include "vaun/texture/dtex.h"
+#include "vaun/texture/render_state.h"
 
 namespace {
 
@@ -161,6 +162,23 @@ TEST_P(ArenaFrameTest, AHomeArenaShowsItsCourtTheFarBasketAndNotTheFrameRightBef
   const Rgb under_near_board = At(frame, 320, 400);
   EXPECT_GT(under_near_board.blue, under_near_board.red)
       << "the near stanchion, low behind the camera's baseline, is not drawn";
+}
+
+// Below the highest crowd detail the steps wear the painted crowd, from the arena's pictures that
+// each driver loads from a file of its own.
+TEST_P(ArenaFrameTest, TheStepsWearThePaintedCrowdBelowTheHighestCrowdDetail) {
+  DETAILSVARS.texturedetail = 1;
+  DETAILSVARS.crowddetail = 1;
+  g_TextureLevel = 1;
+  const platform::Frame frame = Look("LL", false, "arena_ll_painted_crowd");
+  g_TextureLevel = 0;
+  int white = 0, all = 0;
+  for (int y = 10; y < 120; y += 2)
+    for (int x = 180; x < 460; x += 2, ++all) {
+      const Rgb pixel = At(frame, x, y);
+      white += pixel.red > 26 && pixel.green > 52 && pixel.blue > 26;
+    }
+  EXPECT_LT(white, all / 10) << "the far stands are painted, not bare white steps";
 }
 
 TEST_P(ArenaFrameTest, TheCourtSeenFromAbove) {

@@ -299,8 +299,11 @@ std::vector<ArchiveEntry> StandsFiles() {
     file.Add("oads", BoardArt(banner), Format::kHighColour);
     return file.Finish();
   };
+  // The software driver takes the arena's pictures from a file of its own, with the same art.
+  const auto pictures = shapes.Finish();
   return {{"staa.bin", WriteModel(StandsModel())},
-          {"staa.fsh", shapes.Finish()},
+          {"staa.fsh", pictures},
+          {"sftstaa.fsh", pictures},
           {"xboardr.fsh", art("KOV ZUNO 2000")},
           {"yboardp.fsh", art("THE PLAYOFFS")},
           {"zboardf.fsh", art("THE FINALS")}};
