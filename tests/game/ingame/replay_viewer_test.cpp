@@ -12,6 +12,7 @@
 #include "game/state/replay.h"
 #include "game/state/user_record.h"
 #include "vaun/core/threads/critsect.h"
+#include "vaun/core/timing/timer.h"
 
 namespace {
 
@@ -44,7 +45,17 @@ class ReplayViewer : public testing::Test {
     PCREPLAY_SaveMatchState();
     ASSERT_EQ(REPLAY_Start(), 1);
     PCREPLAY_TargetBall();
+    PCREPLAY_StartPacing();
     MATCHGLOBALS.framelength = 0;  // every frame due at once
+  }
+  // The match runs on for a moment after the last playback, with the ticks counted and no
+  // playback pacing them; then the timer stands still again.
+  static void RunTheClockAWhile() {
+    TIMER_reset();
+    TIMER_init(120);
+    TIMER_wait(30);
+    TIMER_shutdown();
+    ASSERT_GE(TIMER_ticks(), 30u);
   }
   // Runs a command as often as it takes to reach the end, with every frame due and the cameras
   // moving on as the screen moves them.
@@ -63,10 +74,11 @@ class ReplayViewer : public testing::Test {
 };
 
 TEST_F(ReplayViewer, PlayingAgainStopsAndTheEndOfTheRecordingStopsToo) {
+  RunTheClockAWhile();
   Open();
   const int start = REPLAYDATA.position;
   PCREPLAY_Command(kTransportPlay);
-  EXPECT_EQ(REPLAYDATA.position, start - 1);
+  EXPECT_EQ(REPLAYDATA.position, start - 1) << "one frame, however long since the last playback";
   PCREPLAY_Command(kTransportPlay);  // the same button again
   EXPECT_NE(g_replayViewer.mode, kTransportPlay);
   RunUntilStopped(kTransportFastForward);

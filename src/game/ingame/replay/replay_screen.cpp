@@ -558,8 +558,7 @@ void PCREPLAY_Enter() {
   // the one that the chooser shows.
   PCREPLAY_TargetBall();
   CAM_Set(GAMESETUP.currentcamera, kCameraCut, nullptr);
-  REPLAYDATA.sounds = 0;
-  MATCHGLOBALS.framelength = 1;
+  PCREPLAY_StartPacing();
   if (!OVERLAYCLOCKGRAPHICS.clock) {
     OVERLAY_LoadClocks();
     g_loadedClocks = true;

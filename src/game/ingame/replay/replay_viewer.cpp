@@ -152,20 +152,12 @@ bool HoldPicture() {
   return false;
 }
 
-// Ticks and accumulator afresh, and the first frame due at once.
-void StartPacing() {
-  REPLAYDATA.sounds = 0;
-  TIMER_delta();
-  V().accumulator = 0;
-  MATCHGLOBALS.framelength = 1;
-}
-
 // The automatic replay's frames, until the end of the recording, the Escape key or a skip; then
 // the last one held.
 void PlayBack() {
   PCREPLAY_TargetBall();
   REPLAY_ApplyCamera();
-  StartPacing();
+  PCREPLAY_StartPacing();
   bool done = false;
   do {
     while (!PCREPLAY_FrameDue()) speech_update();
@@ -239,6 +231,13 @@ void PCREPLAY_RestoreMatchState() {
     if (ACTOR* actor = ACTOR_Object(id)) actor->user = saved.actorusers[id];
   for (int user = 0; user < kMatchUsers; ++user) USERS[user].controlled = saved.controlled[user];
   Event_ReplayEnd(kind);
+}
+
+void PCREPLAY_StartPacing() {
+  REPLAYDATA.sounds = 0;
+  TIMER_delta();
+  V().accumulator = 0;
+  MATCHGLOBALS.framelength = 1;
 }
 
 int PCREPLAY_FrameDue() {

@@ -112,6 +112,11 @@ void PCREPLAY_Run();
 void PCREPLAY_SaveMatchState();
 void PCREPLAY_RestoreMatchState();
 
+// Paces a playback afresh: no sounds pending, the ticks counted from now, an empty accumulator
+// and the first frame due at once. Without it the first frame would count every tick since the
+// last playback, and jump that far into the recording.
+void PCREPLAY_StartPacing();
+
 // 1 when the next frame of the playback is due at the timer's 120 ticks a second.
 int PCREPLAY_FrameDue();
 
