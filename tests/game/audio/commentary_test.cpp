@@ -503,8 +503,14 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
   const Signal stranger_alone = NameAlone(stranger);
   EnterMatch();
   home_scorer = -1;
-  MATCHEVENT_SetListener([](MatchEvent event, int side, int player, int) {
-    if (event == kEventShotScored && side == 0 && home_scorer < 0) home_scorer = player;
+  // A field goal that the commentators can call alone: no score in the five seconds before it, whose
+  // lines would still be said.
+  MATCHEVENT_SetListener([](MatchEvent event, int side, int player, int points) {
+    static uint32_t last_score = 0;
+    if (event != kEventShotScored) return;
+    const bool alone = last_score == 0 || MATCHGLOBALS.tick - last_score >= 5 * 60;
+    last_score = MATCHGLOBALS.tick;
+    if (side == 0 && points >= 2 && alone && home_scorer < 0) home_scorer = player;
   });
 
   Signal heard;

@@ -501,14 +501,14 @@ TEST(Simulation, AMatchEnteredAgainRaisesTheRestart) {
 
 // The check value after a fixed match: the same number in the debug build under the sanitizers
 // and in the optimised build, since the simulation uses no floating point and no unspecified
-// order.
+// order. Any change to how the match plays changes it.
 TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   PLAYTABLES = {};
   SetUpMatch(0, 0, 2024);
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0x00995c79u) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0xab558550u) << std::hex << MATCH_CheckValue();
 }
 
 // Each end of a period is a stop of its own, however many overtimes are tied before one decides,

@@ -314,7 +314,7 @@ void Pass() {
     MATCHGLOBALS.situation = kSituationNone;
   }
   SIM.assister = ball.passer;
-  SIM.assistticks = 2 * kSecond + kSecond / 2;
+  SIM.assistticks = 3 * kSecond + kSecond / 2;
   BALL_Give(SIM.passtarget);
 }
 
@@ -382,7 +382,7 @@ void BALL_Pass(int from, int to, int code) {
                             (passer.pos[1] + receiver.pos[1]) / 2};
     if (Dist(d.pos, mid) > distance / 2 + 2 * kFoot || Dist(d.pos, receiver.pos) > 9 * kFoot)
       continue;
-    const int chance = 14 + PLAYERS_Rating(d, 4) / 8 +
+    const int chance = 17 + PLAYERS_Rating(d, 4) / 8 +
                        static_cast<int>(distance / (8 * kFoot)) * 3 -
                        PLAYERS_Rating(passer, 8) / 10;
     if (Chance(std::max(chance, 1))) {

@@ -106,7 +106,7 @@ int ShotValue(const ACTOR& actor, int* chance, int32_t closeout = 0) {
   // The offence looks for the three: the points are worth the longer odds.
   if (points != 3) return *chance * points;
   // A long three with a hand in his face is a bad shot whatever it would be worth.
-  return *chance < 310 ? *chance * 2 : *chance * 3;
+  return *chance * 13 / 5 - std::max(0, 340 - *chance) * 3;
 }
 
 // The object id of the man who has the ball in the running play's step, -1 without a play.
@@ -202,7 +202,7 @@ void Shoot(ACTOR& holder) {
     return;
   }
   const int block = PLAYERS_Rating(d, 5) * (inside ? 3 : 1) / 4 +
-                    (d.player->HEIGHT - holder.player->HEIGHT) * 4 + (inside ? 110 : 0);
+                    (d.player->HEIGHT - holder.player->HEIGHT) * 4 + (inside ? 170 : 0);
   if (Chance(std::max(block, 6))) {
     ball.shotresult = 0;
     ball.blocked = 1;
@@ -264,7 +264,7 @@ bool Contact(ACTOR& holder, bool driving) {
     return true;
   }
   const ACTOR& d = Player(defender);
-  const int steal = 6 + PLAYERS_Rating(d, 4) / 16 - PLAYERS_Rating(holder, 8) / 24 +
+  const int steal = 6 + PLAYERS_Rating(d, 4) / 20 - PLAYERS_Rating(holder, 8) / 20 +
                     (pressure - kPressureMedium) * 3;
   if (Chance(std::max(steal, 1))) {
     StripBall(holder, defender);
@@ -351,6 +351,13 @@ void Decide(ACTOR& holder) {
                      SIM.keyticks[holder.id] > 2 * kSecond;
   if (hurry) {
     if (!Contact(holder, holder.state == kStateDrive)) Shoot(holder);
+    return;
+  }
+  // With the clock running down and nothing close, he puts his head down and goes to the basket
+  // rather than heave it from where he stands.
+  if (clock < 5 * kSecond && holder.state != kStateDrive && distance > 20 * kFoot &&
+      value < kPoorShot) {
+    StartDrive(holder);
     return;
   }
   if (holder.state == kStateDrive) {
@@ -544,11 +551,11 @@ void TEAMAI_SetPlay(int play) {
 }
 
 void TEAMAI_ChooseShotMoment() {
-  // Between seven and nineteen seconds into the clock, most often near the middle.
+  // Between eight and twenty seconds into the clock, most often near the middle.
   SIM.possessionticks = 0;
   SIM.latepasses = 0;
   SIM.shotmoment =
-      static_cast<int16_t>(MatchSeconds(7) + Draw(MatchSeconds(6)) + Draw(MatchSeconds(6)));
+      static_cast<int16_t>(MatchSeconds(8) + Draw(MatchSeconds(6)) + Draw(MatchSeconds(6)));
 }
 
 int TEAMAI_DefensiveSet(int side) {
@@ -584,7 +591,7 @@ int TEAMAI_ShotChance(const ACTOR& shooter, int* points, int32_t closeout) {
   *points = three ? 3 : 2;
   int chance;
   if (feet < 5) {
-    chance = 560 + PLAYERS_Rating(shooter, 20) * 2 + PLAYERS_Rating(shooter, 3) * 3 / 4;
+    chance = 590 + PLAYERS_Rating(shooter, 20) * 2 + PLAYERS_Rating(shooter, 3) * 3 / 4;
   } else if (!three) {
     const int range = shooter.player->ratings.DSHOOTRANG;
     chance = 380 + PLAYERS_Rating(shooter, 0) * 3 - (feet - 5) * 8;
