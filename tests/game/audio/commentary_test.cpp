@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -481,8 +482,17 @@ TEST_F(Commentary, TheOneOnOneAnnouncerKnowsWhoIsWhoAndCallsTheScore) {
   EXPECT_NE(GAMESETUP.seed2, before) << "the draw is made";
 }
 
-// A match plays on, ticked in real time, and its mixed sound is heard. Its first home basket
-// plays the basket's effect, raises the crowd and is called with the scorer's name.
+// A match plays on, ticked in real time, and its mixed sound is heard. A home basket plays the
+// basket's effect, raises the crowd and is called with the scorer's name. The commentators leave
+// out a name that they have just said, so the first home field goals are heard in turn until one
+// is called by name.
+struct HomeBasket {
+  int scorer;
+  size_t heard_at;  // where its sound begins in what was heard
+  bool effect;
+};
+std::vector<HomeBasket> home_baskets;
+bool home_scored = false;
 int home_scorer = -1;
 
 TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
@@ -502,46 +512,65 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
   for (int i = 0; i < 12; ++i) alone.push_back(NameAlone(names[i]));
   const Signal stranger_alone = NameAlone(stranger);
   EnterMatch();
-  home_scorer = -1;
-  // A field goal that the commentators can call alone: no score in the five seconds before it, whose
-  // lines would still be said.
+  home_baskets.clear();
   MATCHEVENT_SetListener([](MatchEvent event, int side, int player, int points) {
-    static uint32_t last_score = 0;
-    if (event != kEventShotScored) return;
-    const bool alone = last_score == 0 || MATCHGLOBALS.tick - last_score >= 5 * 60;
-    last_score = MATCHGLOBALS.tick;
-    if (side == 0 && points >= 2 && alone && home_scorer < 0) home_scorer = player;
+    if (event == kEventShotScored && side == 0 && points >= 2) {
+      home_scored = true;
+      home_scorer = player;
+    }
   });
 
+  // Each basket's call is heard until the next home basket, at most twelve seconds.
+  constexpr size_t kCall = 12 * kRate;
+  constexpr size_t kBaskets = 4;
   Signal heard;
+  double best = 0, stranger_best = 0;
+  std::string best_name;
+  size_t judged = 0;
+  const auto judge = [&](size_t end) {
+    const HomeBasket& basket = home_baskets[judged++];
+    EXPECT_TRUE(basket.effect) << "the basket's effect";
+    const ACTOR* scorer = ACTOR_Object(basket.scorer);
+    if (!scorer || !scorer->player) return ADD_FAILURE() << "no scorer";
+    const std::string name = scorer->player->NAME;
+    const auto named = std::ranges::find(names, name);
+    if (named == names.end()) return ADD_FAILURE() << name << " is not on the home side";
+    const Signal after(heard.begin() + basket.heard_at, heard.begin() + end);
+    const double match = BestMatch(after, alone[named - names.begin()]);
+    if (match <= best) return;
+    best = match;
+    best_name = name;
+    stranger_best = BestMatch(after, stranger_alone);
+    KeepSound("basket.wav", after);
+    KeepSound("name.wav", alone[named - names.begin()]);
+  };
   const MatchInput idle[kMatchUsers] = {};
-  for (int tick = 0; tick < 60 * 240 && home_scorer < 0; ++tick) {
+  for (int tick = 0; tick < 60 * 300 && judged < kBaskets && best <= 0.45; ++tick) {
     REPLAYDATA.effectmask = 0;
+    home_scored = false;
     MATCH_Tick(idle);
+    if (home_scored) {
+      if (judged < home_baskets.size()) judge(heard.size());
+      home_baskets.push_back({home_scorer, heard.size(), (REPLAYDATA.effectmask & 1 << 4) != 0});
+    }
     Serve(heard, 1.0 / 60);
+    if (judged < home_baskets.size() && heard.size() >= home_baskets[judged].heard_at + kCall)
+      judge(home_baskets[judged].heard_at + kCall);
   }
-  ASSERT_GE(home_scorer, 0) << "no home basket in four minutes";
-  EXPECT_TRUE(REPLAYDATA.effectmask & 1 << 4) << "the basket's effect";
-  const ACTOR* scorer = ACTOR_Object(home_scorer);
-  ASSERT_TRUE(scorer && scorer->player);
-  const std::string name = scorer->player->NAME;
-  const Signal& scorer_alone = alone[std::ranges::find(names, name) - names.begin()];
-  const size_t basket = heard.size();
-  Serve(heard, 4);
-  while (SPEECH_IsBusy() && heard.size() < basket + 12 * kRate) Serve(heard, 0.5);
-  Serve(heard, 1);
-
-  const Signal after(heard.begin() + basket, heard.end());
-  KeepSound("basket.wav", after);
-  KeepSound("name.wav", scorer_alone);
+  if (judged < home_baskets.size()) {
+    Serve(heard, 4);
+    while (SPEECH_IsBusy() && heard.size() < home_baskets[judged].heard_at + kCall)
+      Serve(heard, 0.5);
+    judge(std::min(heard.size(), home_baskets[judged].heard_at + kCall));
+  }
   MATCHEVENT_SetListener(nullptr);
-  const double scorer_match = BestMatch(after, scorer_alone);
-  const double stranger_match = BestMatch(after, stranger_alone);
+  ASSERT_FALSE(home_baskets.empty()) << "no home field goal in five minutes";
+
   // Under the crowd the name's samples still stand out of the mix.
-  EXPECT_GT(scorer_match, 0.45) << name;
-  EXPECT_LT(stranger_match, scorer_match - 0.2) << stranger;
-  const auto clipped = std::ranges::count_if(after, [](float v) { return std::abs(v) >= 0.998f; });
-  EXPECT_LT(clipped, static_cast<long>(after.size() / 10000))
+  EXPECT_GT(best, 0.45) << best_name << " over " << home_baskets.size() << " home baskets";
+  EXPECT_LT(stranger_best, best - 0.2) << stranger;
+  const auto clipped = std::ranges::count_if(heard, [](float v) { return std::abs(v) >= 0.998f; });
+  EXPECT_LT(clipped, static_cast<long>(heard.size() / 10000))
       << "the mix seldom reaches full scale";
 }
 
