@@ -181,6 +181,28 @@ TEST_P(ArenaFrameTest, TheStepsWearThePaintedCrowdBelowTheHighestCrowdDetail) {
   EXPECT_LT(white, all / 10) << "the far stands are painted, not bare white steps";
 }
 
+// Every advertising board's art runs the same way round the court, so that the boards behind the
+// baselines read as those along the sideline do, not mirrored.
+TEST_P(ArenaFrameTest, EveryBoardReadsTheSameWayRoundTheCourt) {
+  Start("LL");
+  ASSERT_NE(g_arena.boards, nullptr);
+  const MODELPIECE& boards = *g_arena.boards;
+  int clockwise = 0, anticlockwise = 0;
+  for (size_t at = 0; at + 4 <= boards.parts[0].quads.size(); at += 4) {
+    const auto& first = boards.vertices[boards.parts[0].quads[at]];
+    const auto& last = boards.vertices[boards.parts[0].quads[at + 3]];
+    ASSERT_LT(first.u, last.u) << "the art grows from the first corner to the last";
+    // The way the art runs, crossed with the way to centre court, seen from above.
+    const float along_x = last.x - first.x, along_z = last.z - first.z;
+    const float turn = along_z * -first.x - along_x * -first.z;
+    (turn > 0 ? clockwise : anticlockwise) += 1;
+  }
+  Stop();
+  EXPECT_GT(clockwise + anticlockwise, 8);
+  EXPECT_TRUE(clockwise == 0 || anticlockwise == 0)
+      << clockwise << " one way, " << anticlockwise << " the other";
+}
+
 TEST_P(ArenaFrameTest, TheCourtSeenFromAbove) {
   const platform::Frame frame = Look("LL", true, "arena_ll_above");
   const Rgb centre = At(frame, 320, 240);

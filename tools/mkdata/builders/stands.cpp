@@ -177,7 +177,8 @@ CrowdPiece Courtside(const char* name, float x, VECTOR3 along) {
 }
 
 // The boards along the far sideline and behind both baselines, a quad each facing the court, with
-// the art's first panel on it until the boards take their own.
+// the art's first panel on it until the boards take their own. Each board's art runs along
+// `along`, which turns the same way round the court on every side, so that all read alike.
 Piece Boards() {
   Piece piece{.name = "aann1boards"};
   Part& part = piece.parts.emplace_back();
@@ -195,8 +196,8 @@ Piece Boards() {
   for (float z = -4 * kWide; z < 4 * kWide - 1; z += kWide) add({kSide, 0, z}, {0, 0, 1});
   constexpr float kEnd = kCourtHalfLength + 5 * kFoot;
   for (float x = -2 * kWide; x < 2 * kWide - 1; x += kWide) {
-    add({x, 0, kEnd}, {1, 0, 0});
-    add({-x, 0, -kEnd}, {-1, 0, 0});
+    add({-x, 0, kEnd}, {-1, 0, 0});
+    add({x, 0, -kEnd}, {1, 0, 0});
   }
   return piece;
 }
