@@ -621,41 +621,44 @@ int OnStatusRequest() {
   return MPPKT_Send(&reply, sizeof reply);
 }
 
+// A packet's record, read from no more than its length: a shorter kind (a block's end or its
+// acknowledgement carries no size) leaves the rest zero. The bytes after a packet belong to the
+// link, which may be filling them with the next one.
 template <typename Record>
-Record As(const uint8_t* packet) {
-  Record record;
-  std::memcpy(&record, packet, sizeof record);
+Record As(const uint8_t* packet, int length) {
+  Record record{};
+  std::memcpy(&record, packet, std::min(sizeof record, static_cast<size_t>(std::max(length, 0))));
   return record;
 }
 
 int Dispatch(uint8_t type, const uint8_t* packet, int length) {
   switch (type) {
     case MPPACKETTYPE_OPTION: {
-      const auto option = As<MPPKT_OPTION>(packet);
+      const auto option = As<MPPKT_OPTION>(packet, length);
       if (!IsOption(option)) return Drop();
       if (!EchoFirst(packet, length)) return 0;
       return OnOption(option);
     }
-    case MPPACKETTYPE_BLOCKSTART: return OnBlockStart(As<MPPKT_BLOCK>(packet));
-    case MPPACKETTYPE_BLOCKDATA: return OnBlockData(As<MPPKT_BLOCKDATA>(packet));
-    case MPPACKETTYPE_BLOCKEND: return OnBlockEnd(As<MPPKT_BLOCK>(packet));
-    case MPPACKETTYPE_BLOCKACK: return OnBlockAck(As<MPPKT_BLOCK>(packet));
-    case MPPACKETTYPE_BARRIER: MP_OnBarrier(As<MPPKT_WORD>(packet).value); return 1;
+    case MPPACKETTYPE_BLOCKSTART: return OnBlockStart(As<MPPKT_BLOCK>(packet, length));
+    case MPPACKETTYPE_BLOCKDATA: return OnBlockData(As<MPPKT_BLOCKDATA>(packet, length));
+    case MPPACKETTYPE_BLOCKEND: return OnBlockEnd(As<MPPKT_BLOCK>(packet, length));
+    case MPPACKETTYPE_BLOCKACK: return OnBlockAck(As<MPPKT_BLOCK>(packet, length));
+    case MPPACKETTYPE_BARRIER: MP_OnBarrier(As<MPPKT_WORD>(packet, length).value); return 1;
     case MPPACKETTYPE_INPUT:
     case MPPACKETTYPE_INPUTSYNC:
     case MPPACKETTYPE_INPUTREPEAT: return OnInput(packet, length);
     case MPPACKETTYPE_SYNC:
-      MP_SetDesyncFrame(As<MPPKT_WORD>(packet).value);
+      MP_SetDesyncFrame(As<MPPKT_WORD>(packet, length).value);
       MP_SignalSync();
       return 1;
     case MPPACKETTYPE_STATUSREPLY: {
-      const auto reply = As<MPPKT_STATUSREPLY>(packet);
+      const auto reply = As<MPPKT_STATUSREPLY>(packet, length);
       for (int i = 0; i < 4; ++i) remote_states[i] = reply.states[i];
       Post(kMsgRemoteControllers, 0, 0);
       return 1;
     }
     case MPPACKETTYPE_LINEUP: {
-      const auto lineup = As<MPPKT_LINEUP>(packet);
+      const auto lineup = As<MPPKT_LINEUP>(packet, length);
       if ((lineup.record.side != 0 && lineup.record.side != 1) ||
           !CheckLineup(lineup.record.lineup.index, kMatchRosterSize))
         return Drop();
@@ -663,21 +666,21 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
       return OnLineup(lineup);
     }
     case MPPACKETTYPE_RULES:
-      ApplyRules(As<MPPKT_RULES>(packet).rules);
+      ApplyRules(As<MPPKT_RULES>(packet, length).rules);
       Post(kMsgRulesReceived, 0, 0);
       return 1;
     case MPPACKETTYPE_STATUSREQUEST: return OnStatusRequest();
     case MPPACKETTYPE_HISTORYREQUEST: {
-      const int32_t frame = As<MPPKT_WORD>(packet).value;
+      const int32_t frame = As<MPPKT_WORD>(packet, length).value;
       return frame < 0 ? Drop() : MPPKT_SendHistory(frame);
     }
     case MPPACKETTYPE_HISTORYREPLY: {
-      const auto reply = As<MPPKT_HISTORYREPLY>(packet);
+      const auto reply = As<MPPKT_HISTORYREPLY>(packet, length);
       MP_OnHistoryReply(reply.frame, reply.value);
       return 1;
     }
     case MPPACKETTYPE_HISTORYFRAME:
-      if (!MP_IsHost()) MP_OnHistoryFrame(As<MPPKT_WORD>(packet).value);
+      if (!MP_IsHost()) MP_OnHistoryFrame(As<MPPKT_WORD>(packet, length).value);
       return 1;
     case MPPACKETTYPE_TIMEOUTHOME:
     case MPPACKETTYPE_TIMEOUTAWAY:
@@ -685,14 +688,14 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
       SendMessageA(GRAPH_gethwnd(), kMsgCallTimeout, type == MPPACKETTYPE_TIMEOUTHOME ? 0 : 1, 0);
       return 1;
     case MPPACKETTYPE_STRATEGY: {
-      const MPSTRATEGY record = StrategyOf(As<MPPKT_STRATEGY>(packet));
+      const MPSTRATEGY record = StrategyOf(As<MPPKT_STRATEGY>(packet, length));
       const MPPKT_STRATEGY echo = PacketOf(record);
       if (!EchoFirst(&echo, sizeof echo)) return 0;
       SendMessageA(GRAPH_gethwnd(), kMsgSetStrategy, 0, reinterpret_cast<LPARAM>(&record));
       return 1;
     }
     case MPPACKETTYPE_MATCHUP: {
-      const MPMATCHUP record = MatchupOf(As<MPPKT_MATCHUP>(packet));
+      const MPMATCHUP record = MatchupOf(As<MPPKT_MATCHUP>(packet, length));
       if (!IsMatchup(record)) return Drop();
       const MPPKT_MATCHUP echo = PacketOf(record);
       if (!EchoFirst(&echo, sizeof echo)) return 0;
@@ -702,10 +705,10 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
     case MPPACKETTYPE_GO: return OnGo();
     case MPPACKETTYPE_LOBBYCHAT:
     case MPPACKETTYPE_CHAT: MP_ShowChat(packet, length); return 1;
-    case MPPACKETTYPE_READY: return OnReady(As<MPPKT_READY>(packet));
+    case MPPACKETTYPE_READY: return OnReady(As<MPPKT_READY>(packet, length));
     case MPPACKETTYPE_ACK:
       // The acknowledgement of a chunk carries no send time.
-      if (const uint32_t sent = static_cast<uint32_t>(As<MPPKT_WORD>(packet).value))
+      if (const uint32_t sent = static_cast<uint32_t>(As<MPPKT_WORD>(packet, length).value))
         ControllerInput_UpdateLatency(sent);
       return 1;
     default: return Drop();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "game/net/packets.h"
 #include "game/net/session_fixture.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
@@ -304,6 +306,17 @@ TEST_F(HostSession, TakesAPlayersBlockOnlyWhenItIsWholeAndItsFileNamesStayInThei
   AnswersUpToAStatusRequest();
   EXPECT_STREQ(MATCHSETUP.network_away_player.PLAYERPKG, "plain");
   EXPECT_FALSE(MessageLog::Saw(kMsgBlockReceived));
+}
+
+// A block's end and its acknowledgement are eight bytes, and the link may be writing its next
+// packet straight after them: the handler reads no further than a packet's end.
+TEST_F(HostSession, ReadsAShortPacketNoFurtherThanItsEnd) {
+  for (const uint8_t type : {MPPACKETTYPE_BLOCKEND, MPPACKETTYPE_BLOCKACK}) {
+    const auto packet = std::make_unique<uint8_t[]>(8);
+    packet[0] = type;
+    packet[4] = kBlockPlayer;
+    EXPECT_EQ(MPPKT_Handle(packet.get(), 8), 1) << int{type};
+  }
 }
 
 TEST_F(HostSession, TakesRulesOnlyWithinTheirTables) {
