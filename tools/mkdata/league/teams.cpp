@@ -1,6 +1,8 @@
 #include "mkdata/league/teams.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "mkdata/league/dice.h"
 #include "mkdata/league/fields.h"
@@ -84,6 +86,11 @@ Team ReadTeam(const Row& source, int number) {
   ReadText(source, kName, row.TEAMNAME);
   SetText(row.SHPNAME, team.FileCode() + "tmlogo.fsh");
   SetRole(row, source);
+  // The renderer dresses a historic team in its decade's uniforms, which it knows by these.
+  static constexpr std::string_view kDecades[] = {"50", "60", "70", "80", "90"};
+  if (row.TEAMCODE == kHistoricalTeam &&
+      std::ranges::find(kDecades, source[kShort]) == std::end(kDecades))
+    source.Fail("a historic team's short name is its decade: 50, 60, 70, 80 or 90");
   SetColours(team);
 
   Dice dice(row.TEAMABR2);
