@@ -25,16 +25,19 @@ namespace {
 using namespace player;
 
 // What the grid shows in a row, counted from the first.
+// On the window thread, where the screen's timer changes what the cells show.
 std::vector<std::string> Row(int object, int row) {
   const HWND window = WindowOf(object);
-  const ScopedLock lock(FELOCK);
-  KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
-  if (grid->prerender_callback) grid->prerender_callback(grid, row);
   std::vector<std::string> cells;
-  for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns)) {
-    const char* text = column->cell_callback(grid, column, row);
-    cells.emplace_back(text ? text : "");
-  }
+  OnWindowThread([&] {
+    const ScopedLock lock(FELOCK);
+    KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
+    if (grid->prerender_callback) grid->prerender_callback(grid, row);
+    for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns)) {
+      const char* text = column->cell_callback(grid, column, row);
+      cells.emplace_back(text ? text : "");
+    }
+  });
   return cells;
 }
 

@@ -315,10 +315,11 @@ void ReadMonth() {
   for (const std::string& text : glance.day_texts) glance.day_names.push_back(text.c_str());
 }
 
+// The day button's texts are drawn on the window thread, under the lock.
 void Refresh() {
-  ReadMonth();
   {
     const ScopedLock lock(FELOCK);
+    ReadMonth();
     BuildList();
   }
   MonthChoice().Show(g_screen);
