@@ -354,7 +354,8 @@ TEST(MultiplayerSetup, ReceivesTheGameOnceBothAreReadyAndGoesOn) {
     Post(kMsgBlockReceived, 1);
     WaitUntil("the way to the match",
               [] { return SCREEN_GetCurrent() != kScreenMultiplayerSetup; });
-    EXPECT_EQ(SCREEN_GetCurrent(), kScreenShowcase);
+    // The showcase leads on by itself to the introduction, perhaps before this looks.
+    EXPECT_THAT(SCREEN_GetCurrent(), testing::AnyOf(kScreenShowcase, kScreenGameIntro));
   });
 }
 
