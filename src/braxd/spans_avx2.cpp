@@ -4,7 +4,8 @@
 
 #include "braxd/spans.h"
 
-#ifdef __x86_64__
+// Clang, which builds only the fuzz targets, takes the portable spans.
+#if defined(__x86_64__) && !defined(__clang__)
 
 #include <immintrin.h>
 

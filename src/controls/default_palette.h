@@ -28,7 +28,11 @@ inline constexpr std::array<uint32_t, kPaletteSize> kDefaultPalette = [] {
   for (int red = 0; red < 6; ++red)
     for (int green = 0; green < 6; ++green)
       for (int blue = 0; blue < 5; ++blue) add(red * 51, green * 51, blue * 255 / 4);
-  for (int level = 8; count < kLastGreys; level += 4) add_grey(level);
+  int dark = 8;
+  while (count < kLastGreys) {  // add_grey counts what it adds
+    add_grey(dark);
+    dark += 4;
+  }
   for (int level = 128; level <= 240; level += 8) add_grey(level);
   add_grey(255);
   return palette;

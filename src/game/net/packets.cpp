@@ -40,7 +40,6 @@ namespace {
 constexpr int kDefaultRemotePlayer = 350;
 constexpr int kDefaultHostPlayer = 765;
 constexpr int kSlotsPerSide = 4;
-constexpr int kHostedSides = 2;
 
 struct BlockIn {
   uint8_t* buffer;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kOpen = 6 * kFoot;
 constexpr int32_t kTight = 3 * kFoot;
 constexpr int kMinDecision = 12;
 // The holder looks the floor over this long before he gives the ball up to a man only a little
