@@ -88,6 +88,8 @@ struct SimState {
   int16_t possessionticks;  // since the offence had the ball with a fresh clock
   int16_t shotmoment;       // when, in those ticks, the offence starts to look for its shot
   int16_t drivestart;       // the holder's holdticks when his drive began
+  int16_t foulcall[2];      // a side's user has called for a foul on the ball
+  int16_t doublecall[2];    // a side's user has called for a double team on the ball
   uint32_t possessions[2];
 };
 
@@ -183,3 +185,5 @@ void USERS_Read(const uint32_t input[]);
 bool USERS_Controls(const ACTOR& actor);
 void USERS_Tick();
 void USERS_GiveBall(int id);
+// The action that calls play assignment n, 0-7, with play calling held.
+int USERS_CallButton(bool offence, int n);

@@ -242,6 +242,10 @@ void MATCH_Tick(const MatchInput input[kMatchUsers]) {
   g.checkvalue = MATCH_CheckValue();
 }
 
+bool MATCH_DunkInFlight() {
+  return CURRENTBALL->state == kBallShot && CURRENTBALL->shotkind == kDunk;
+}
+
 bool MATCH_IsOver() { return MATCHGLOBALS.period == kGameOverPeriod || MATCHGLOBALS.matchover; }
 
 uint32_t MATCH_CheckValue() {

@@ -38,6 +38,9 @@ int SUBS_OpenWindow();
 // The final buzzer has gone, or a one-on-one game is won.
 bool MATCH_IsOver();
 
+// A dunk is on its way through the rim.
+bool MATCH_DunkInFlight();
+
 // A check value of the whole simulation state after the last tick; peers in lock-step and the
 // tests compare it.
 uint32_t MATCH_CheckValue();

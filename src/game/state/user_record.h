@@ -9,6 +9,7 @@
 constexpr int kMatchUsers = 8;
 constexpr int kButtonLabelSize = 12;
 constexpr int kUserButtons = 8;  // shoot, pass, turbo, crossover, dunk, drive, pivot, switch
+constexpr int kUserPlays = 8;    // the plays he can call, on offence and on defence
 
 struct USERREC {
   int16_t controlled;    // object id of his player, -1 none
@@ -22,8 +23,8 @@ struct USERREC {
   TeamTotals career;
   char name[20];
   char buttonlabel[kUserButtons][kButtonLabelSize];
-  uint8_t offplay[8], defplay[8], playnum[8];  // his play assignments
-  int32_t ticks;                               // time in control, in match ticks
+  uint8_t offplay[kUserPlays], defplay[kUserPlays], playnum[kUserPlays];  // his assignments
+  int32_t ticks;  // time in control, in match ticks
 };
 
 inline USERREC USERS[kMatchUsers];

@@ -9,9 +9,11 @@
 
 #include "game/input/controller_queues.h"
 #include "game/input/user_input.h"
+#include "game/match/events/match_events.h"
 #include "game/match/made_up_teams.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
+#include "game/state/play_tables.h"
 #include "support/runtime.h"
 
 namespace {
@@ -91,6 +93,83 @@ TEST_F(UserControl, OnDefenceHeSwitchesToAnotherMan) {
   EXPECT_LT(Controlled(), 5);
   EXPECT_EQ(Player(Controlled()).user, 1);
   EXPECT_EQ(Player(before).user, kComputerControlled);
+}
+
+// Play calling held down turns his buttons into the calls of his controller's assignments.
+constexpr uint32_t kCalling = 1u << kActionPlayCalling;
+
+// Sets 3 and 16 of the play tables, each play one long step.
+void TwoSets() {
+  PLAYTABLES = {};
+  PLAYTABLES.set[3] = {20, 4};
+  PLAYTABLES.set[16] = {kOffensivePlays - 1, 1};
+  for (int play : {20, 21, 22, 23, kOffensivePlays - 1}) {
+    PLAYTABLES.play[play].step[0].duration = 5000;
+    PLAYTABLES.play[play].step[1].duration = kPlayEnd;
+  }
+}
+
+TEST_F(UserControl, OnOffenceHisButtonsCallTheAssignedPlays) {
+  TwoSets();
+  ControllerSlot& slot = MATCHSETUP.slots[0];
+  slot.OFFPLAY[1] = 3;  // shoot: the third play of set 3
+  slot.PLAYNUM[1] = 3;
+  slot.OFFPLAY[7] = 16;  // direct pass: a set of one play
+  slot.PLAYNUM[7] = 0;
+  UntilUserHasTheBall();
+  const uint32_t captions = MATCHEVENT_Count(kEventPlayCallText);
+  Tick(kCalling);
+  Tick(kCalling | 1u << kActionShoot);
+  // The call, not a shot: the offence runs the play from its first step.
+  EXPECT_NE(CURRENTBALL->state, kBallShot);
+  EXPECT_EQ(TEAMRECS[0].currentplay, PLAYTABLES.set[3].first + 2);
+  EXPECT_EQ(TEAMRECS[0].playstep, 0);
+  EXPECT_EQ(MATCHEVENT_Count(kEventPlayCallText), captions + 1);
+  Tick(kCalling);
+  Tick(kCalling | 1u << kActionDirectPassSwitch);
+  EXPECT_NE(CURRENTBALL->state, kBallPassed);
+  EXPECT_EQ(TEAMRECS[0].currentplay, PLAYTABLES.set[16].first);
+  // Without play calling the same button is a shot again.
+  Tick(0);
+  Tick(1u << kActionShoot);
+  EXPECT_EQ(CURRENTBALL->state, kBallShot);
+}
+
+TEST_F(UserControl, OnDefenceHisCallsSetTheDefenceFoulAndDouble) {
+  ControllerSlot& slot = MATCHSETUP.slots[0];
+  // jump, handcheck, switch, steal, turbo, face-up, direct pass, last man back
+  const uint8_t calls[8] = {2, 8, 6, 7, 5, 0, 1, 3};
+  std::copy(std::begin(calls), std::end(calls), slot.DEFPLAY);
+  for (int t = 0; t < 60 * 60 * 5 && (SIM.offence != 1 || MATCHGLOBALS.stoppage ||
+                                      CURRENTBALL->state != kBallHeld || !SIM.frontcourt);
+       ++t)
+    Tick(0);
+  ASSERT_EQ(SIM.offence, 1);
+  const int controlled = Controlled();
+  const auto call = [](int action) {
+    Tick(kCalling);
+    Tick(kCalling | 1u << action);
+  };
+  call(kActionJump);
+  EXPECT_EQ(TEAMRECS[0].strategy.defset, 2);
+  call(kActionTurbo);
+  EXPECT_EQ(TEAMRECS[0].strategy.defset, kDefensiveSets);
+  const uint8_t boxout = TEAMRECS[0].strategy.boxout;
+  call(kActionHandCheck);
+  EXPECT_EQ(TEAMRECS[0].strategy.boxout, boxout == 2 ? 1 : 2);
+  call(kActionSteal);
+  EXPECT_EQ(SIM.doublecall[0], 1);
+  EXPECT_EQ(SIM.doublecall[1], 0);
+  // The switch button calls the foul and switches nobody; the foul is made as soon as a defender
+  // reaches the man with the ball.
+  const int16_t fouls = TEAMRECS[0].fouls;
+  call(kActionSwitch);
+  EXPECT_EQ(Controlled(), controlled);
+  for (int t = 0; t < 10 * 60 && TEAMRECS[0].fouls == fouls; ++t) Tick(0);
+  EXPECT_EQ(TEAMRECS[0].fouls, fouls + 1);
+  EXPECT_EQ(MATCHGLOBALS.foul.ruling, kRulingDefensiveFoul);
+  EXPECT_LT(MATCHGLOBALS.foul.player, 5);
+  EXPECT_EQ(SIM.foulcall[0], 0);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ int ChooseRebounder(int shooting_side) {
     const TEAMREC& team = TEAMRECS[actor.side];
     if (offence && team.strategy.crashboards == 2) weight = weight * 3 / 2;
     if (!offence && team.strategy.boxout == 1) weight = weight * 2 / 3;
+    if (!offence && team.strategy.boxout == 2) weight = weight * 5 / 4;
     weights[id] = weight;
     total += weight;
   }

@@ -106,7 +106,7 @@ MatchEventListener listener;
 
 // Fans the event out through its hook.
 void CallHook(MatchEvent event, [[maybe_unused]] int a, [[maybe_unused]] int b,
-              [[maybe_unused]] int c) {
+              [[maybe_unused]] int c, [[maybe_unused]] int d) {
   switch (event) {
     case kEventMatchStart: return Event_MatchStart();
     case kEventMatchRestart: return Event_MatchRestart();
@@ -169,8 +169,7 @@ void CallHook(MatchEvent event, [[maybe_unused]] int a, [[maybe_unused]] int b,
     case kEventShotClock: return Event_ShotClock(a);
     case kEventPauseBegin: return Event_PauseBegin();
     case kEventPauseEnd: return Event_PauseEnd();
-    case kEventPlayCallText:  // four arguments: its caller calls it itself
-      return;
+    case kEventPlayCallText: return Event_PlayCallText(a, b, c, d);
     case kEventReplayOverlay: return Event_ReplayOverlay();
     case kEventReplayEnd: return Event_ReplayEnd(a);
     case kEventOneCheckHint: return Event_OneCheckHint(a);
@@ -196,10 +195,10 @@ void CallHook(MatchEvent event, [[maybe_unused]] int a, [[maybe_unused]] int b,
 
 }  // namespace
 
-void MATCHEVENT_Raise(MatchEvent event, int a, int b, int c) {
+void MATCHEVENT_Raise(MatchEvent event, int a, int b, int c, int d) {
   if (event < 0 || event >= kEventCount) return;
   ++counts[event];
-  CallHook(event, a, b, c);
+  CallHook(event, a, b, c, d);
   if (listener) listener(event, a, b, c);
 }
 

@@ -92,8 +92,9 @@ enum MatchEvent : int {
   kEventCount
 };
 
-// Raises an event with its arguments (unused ones 0) and counts it.
-void MATCHEVENT_Raise(MatchEvent event, int a = 0, int b = 0, int c = 0);
+// Raises an event with its arguments (unused ones 0) and counts it. Only a play call has a fourth,
+// which the listener does not hear.
+void MATCHEVENT_Raise(MatchEvent event, int a = 0, int b = 0, int c = 0, int d = 0);
 
 // Somebody who hears every event as it is raised, after the hooks: a test, a tool. One at a
 // time; nullptr for none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <utility>
 
 #include "game/animation/cameras/cameras.h"
@@ -16,7 +17,9 @@
 #include "game/match/events/match_events.h"
 #include "game/match/loop/actor_animation.h"
 #include "game/match/loop/loop_calls.h"
+#include "game/match/loop/slow_motion.h"
 #include "game/match/results/save_results.h"
+#include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 #include "game/render/arena/crowd.h"
 #include "game/render/arena/net.h"
@@ -68,6 +71,7 @@ struct Pass {
 
 MatchTime match_time;
 Pass pass;
+SlowMotion slow_motion;
 // Read from other threads, to tell a match that goes on slowly from one that stands still.
 std::atomic<uint32_t> frames_drawn = 0;
 MatchInput last_input[kMatchUsers];
@@ -75,6 +79,31 @@ MatchInput last_input[kMatchUsers];
 bool MatchGoesOn() {
   return !MATCH_IsOver() && !GAME_RestartRequested() && !MATCHGLOBALS.matchover &&
          !GAMESETUP.matchend && !feglobal.quit;
+}
+
+// While a user holds play calling his card shows what each button calls, at the left for the
+// home side and at the right for the away side; it goes when he lets go.
+void ShowPlayCards(const MatchInput input[kMatchUsers]) {
+  constexpr MatchInput kCallingBit = MatchInput{1} << kActionPlayCalling;
+  const MatchHookViews& views = HOOKS_Views();
+  if (!views.overlay_show || !views.overlay_cancel) return;
+  for (int u = 0; u < kMatchUsers; ++u) {
+    USERREC& user = USERS[u];
+    if (user.side < 0 || !((input[u] ^ last_input[u]) & kCallingBit)) continue;
+    const bool offence = SIM.offence == user.side;
+    const int card = (user.side == 0 ? 42 : 44) + (offence ? 0 : 1);
+    if (!(input[u] & kCallingBit)) {
+      views.overlay_cancel(card);
+      continue;
+    }
+    // Only this machine's users have buttons that it can name.
+    const bool local = u < kQueuesPerSide && !MP_IsActive();
+    for (int n = 0; n < kUserPlays; ++n) {
+      const char* label = local ? USERINPUT_BindingLabel(u, USERS_CallButton(offence, n)) : "";
+      std::snprintf(user.buttonlabel[n], sizeof user.buttonlabel[n], "%s", label);
+    }
+    views.overlay_show(card, u, nullptr);
+  }
 }
 
 // A press of a user's pause button, not its being held down.
@@ -95,7 +124,9 @@ void NotePause(const MatchInput input[kMatchUsers]) {
 bool PlayTick() {
   MatchInput input[kMatchUsers];
   if (!ControllerInput_TakeFrame(input)) return false;
+  if (slow_motion.Passes(input)) return true;
   MATCH_Tick(input);
+  slow_motion.Follow();
   UVANIM_Update();
   CRDANIM_Hooks.tick();
   RENDER_AnimateNets(1);
@@ -106,6 +137,7 @@ bool PlayTick() {
   ++MATCHGLOBALS.ticksincedraw;
   ++pass.played;
   ++pass.camera_ticks;
+  ShowPlayCards(input);
   NotePause(input);
   return true;
 }
@@ -284,6 +316,7 @@ int GAME_StopMark() {
 void GAME_RunMatch() {
   match_time.Start();
   pass = {};
+  slow_motion = {};
   frames_drawn = 0;
   shown_stop = -1;
   for (MatchInput& input : last_input) input = ~MatchInput{0};

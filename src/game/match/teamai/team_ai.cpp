@@ -155,6 +155,7 @@ int PressureOn(const ACTOR& man) {
 // team, a strong scorer has it in the post, or the half-court trap springs at the sideline.
 bool DoubleTeamed(const ACTOR& holder) {
   if (PLAYERS_OneOnOne()) return false;
+  if (SIM.doublecall[1 - holder.side]) return true;
   const int chosen = holder.matchup & 0xFF;
   if (chosen == kDoubleTeamYes) return true;
   if (chosen == kDoubleTeamNo) return false;
@@ -636,6 +637,8 @@ void TEAMAI_NewPossession(int side) {
   g.team = &TEAMRECS[side];
   g.other = &TEAMRECS[1 - side];
   TEAMRECS[side].currentplay = -1;
+  // A defence's calls hold until it has the ball itself.
+  SIM.foulcall[side] = SIM.doublecall[side] = 0;
   if (GAMESETUP.shotclock) g.shotclock = MatchSeconds(24);
   TEAMAI_ChooseShotMoment();
   SIM.lastshotsecond = 24;

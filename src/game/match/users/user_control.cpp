@@ -5,13 +5,36 @@
 #include "game/input/user_input.h"
 #include "game/match/sim_state.h"
 #include "game/state/match_setup.h"
+#include "game/state/play_tables.h"
 #include "game/state/user_record.h"
 
 namespace {
 
 constexpr int kSwitchLock = 20;
 constexpr int kTurboFlag = 1 << 4;
-constexpr int kApexTicks = 24;  // from the jump to the top of it
+constexpr int kApexTicks = 24;             // from the jump to the top of it
+constexpr int32_t kFoulReach = 5 * kFoot;  // a called foul is made from this near the ball
+
+// While he holds play calling, a button calls the play assigned to it in place of what it does:
+// the action that calls each of the eight assignments, on offence and on defence.
+constexpr int kOffenceCalls[kUserPlays] = {kActionPass,      kActionShoot,           kActionPivot,
+                                           kActionCrossover, kActionTurbo,           kActionDunk,
+                                           kActionDrive,     kActionDirectPassSwitch};
+constexpr int kDefenceCalls[kUserPlays] = {
+    kActionJump,  kActionHandCheck, kActionSwitch,           kActionSteal,
+    kActionTurbo, kActionFaceUp,    kActionDirectPassSwitch, kActionLastManBack};
+// The defensive calls past the sets.
+enum DefenceCall { kCallAutoSwitch = 5, kCallFoul, kCallDoubleTeam, kCallBoxOut };
+// How Event_PlayCallText names a call.
+enum CallCaption {
+  kCaptionDoubleTeam,
+  kCaptionFoul,
+  kCaptionBoxOut,
+  kCaptionAutoSwitch,
+  kCaptionDefensiveSet = 6,
+  kCaptionPlay,
+  kCaptionDynamicSet,
+};
 
 bool Held(const USERREC& user, int action) { return user.input & (1u << action); }
 bool Pressed(const USERREC& user, int action) {
@@ -108,6 +131,90 @@ void Offence(USERREC& user, ACTOR& actor) {
   }
 }
 
+// His controller's assignments, which the play screens may have changed since the last call.
+void TakeAssignments(USERREC& user) {
+  if (!user.slot) return;
+  std::copy_n(user.slot->OFFPLAY, kUserPlays, user.offplay);
+  std::copy_n(user.slot->DEFPLAY, kUserPlays, user.defplay);
+  std::copy_n(user.slot->PLAYNUM, kUserPlays, user.playnum);
+}
+
+// The play of an offensive set that he called: its number in the set, or one the match picks.
+void CallOffence(const USERREC& user, int u, int n) {
+  const int set = user.offplay[n];
+  if (set >= kOffensiveSets) return;
+  const OFFENSIVESET& chosen = PLAYTABLES.set[set];
+  if (chosen.count <= 0) return;
+  const int number = user.playnum[n];
+  const int pick = number > 0 && number <= chosen.count ? number - 1 : Draw(chosen.count);
+  TEAMAI_SetPlay(chosen.first + pick);
+  // The sets of one play each are named as one-on-one moves: iso, post-up, pick.
+  if (set >= kChoosableOffensiveSets)
+    MATCHEVENT_Raise(kEventPlayCallText, u, kCaptionDynamicSet, kOffensiveSets - set);
+  else
+    MATCHEVENT_Raise(kEventPlayCallText, u, kCaptionPlay, set, pick);
+}
+
+void CallDefence(const USERREC& user, int u, int n) {
+  const int call = user.defplay[n];
+  TEAMREC& team = TEAMRECS[user.side];
+  switch (call) {
+    case kCallAutoSwitch:
+      team.strategy.defset = kDefensiveSets;  // the team's own choice again
+      MATCHEVENT_Raise(kEventPlayCallText, u, kCaptionAutoSwitch);
+      return;
+    case kCallFoul:
+      SIM.foulcall[user.side] = 1;
+      MATCHEVENT_Raise(kEventPlayCallText, u, kCaptionFoul);
+      return;
+    case kCallDoubleTeam:
+      SIM.doublecall[user.side] = 1;
+      MATCHEVENT_Raise(kEventPlayCallText, u, kCaptionDoubleTeam);
+      return;
+    case kCallBoxOut:
+      team.strategy.boxout = team.strategy.boxout == 2 ? 1 : 2;
+      MATCHEVENT_Raise(kEventPlayCallText, u, kCaptionBoxOut);
+      return;
+    default:
+      if (call >= kDefensiveSets) return;
+      team.strategy.defset = static_cast<uint8_t>(call);
+      MATCHEVENT_Raise(kEventPlayCallText, u, kCaptionDefensiveSet, call);
+  }
+}
+
+// With play calling held, the buttons call plays and do nothing else this tick.
+void CallPlays(USERREC& user, int u) {
+  if (!Held(user, kActionPlayCalling)) return;
+  const bool offence = SIM.offence == user.side;
+  const int* calls = offence ? kOffenceCalls : kDefenceCalls;
+  uint32_t mask = 0;
+  for (int n = 0; n < kUserPlays; ++n) mask |= 1u << calls[n];
+  for (int n = 0; n < kUserPlays; ++n) {
+    if (!Pressed(user, calls[n])) continue;
+    TakeAssignments(user);
+    if (offence)
+      CallOffence(user, u, n);
+    else
+      CallDefence(user, u, n);
+  }
+  user.input &= ~mask;
+  user.previous &= ~mask;
+}
+
+// A called foul is made by the nearest defender as soon as he can reach the man with the ball.
+void FoulOnCall() {
+  if (SIM.offence < 0 || !SIM.foulcall[1 - SIM.offence]) return;
+  const BALLREC& ball = *CURRENTBALL;
+  if (ball.holder < 0 || ball.state != kBallHeld || SideOfObject(ball.holder) != SIM.offence)
+    return;
+  ACTOR& holder = Player(ball.holder);
+  int32_t distance;
+  const int fouler = TEAMAI_NearestDefender(holder, &distance);
+  if (fouler < 0 || distance > kFoulReach) return;
+  SIM.foulcall[1 - SIM.offence] = 0;
+  REF_CallFoul(kRulingDefensiveFoul, fouler, holder.id, 0);
+}
+
 void Defence(USERREC& user, int u) {
   if (user.switchlock > 0) --user.switchlock;
   const bool asked = Pressed(user, kActionSwitch) || Pressed(user, kActionDirectPassSwitch);
@@ -148,6 +255,7 @@ void USERS_Setup() {
     user.tonight = {};
     user.ticks = 0;
     user.slot = &MATCHSETUP.slots[u];
+    TakeAssignments(user);
     const uint8_t side = GAMESETUP.ctrlside[u];
     user.side = static_cast<int16_t>(side == kSideHome ? 0 : side == kSideAway ? 1 : -1);
     user.position = GAMESETUP.ctrlpos[u];
@@ -167,6 +275,8 @@ void USERS_Read(const uint32_t input[]) {
     USERS[u].input = USERS[u].side >= 0 ? input[u] : 0;
   }
 }
+
+int USERS_CallButton(bool offence, int n) { return (offence ? kOffenceCalls : kDefenceCalls)[n]; }
 
 bool USERS_Controls(const ACTOR& actor) { return actor.user > kComputerControlled; }
 
@@ -192,6 +302,7 @@ void USERS_Tick() {
   for (int u = 0; u < kMatchUsers; ++u) {
     USERREC& user = USERS[u];
     if (user.side < 0) continue;
+    CallPlays(user, u);
     if (SIM.offence == user.side) {
       if (user.controlled < 0 || SideOfObject(user.controlled) != user.side)
         Control(user, u, NearestToBall(user.side));
@@ -203,4 +314,5 @@ void USERS_Tick() {
     Move(user, actor);
     if (SIM.offence == user.side) Offence(user, actor);
   }
+  if (!MATCHGLOBALS.stoppage) FoulOnCall();
 }
