@@ -1,5 +1,6 @@
 #include "game/ingame/ingame_calls.h"
 
+#include "game/audio/hooks/match_hooks.h"
 #include "game/ingame/flow/pause_menu.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_graphics.h"
@@ -30,4 +31,5 @@ void INGAME_FillLoopCalls() {
   calls.instant_replay = PCREPLAY_Run;
   calls.pause_menu = GAME_PauseMenu;
   calls.overlay_value = OVERLAY_SetValue;
+  HOOKS_Views().end_celebration = PCREPLAY_EndCelebration;
 }

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/hooks/match_hooks.h"
 #include "game/audio/sound_manager.h"
+#include "game/ingame/replay/replay_viewer.h"
 #include "game/state/ball.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
@@ -64,6 +67,60 @@ class Hooks : public GameTest {
     return CROWDSND_Level() - before;
   }
 };
+
+struct Scene {
+  int anchor;
+  std::string name;
+  int outofplay;  // the setting while the scene starts
+};
+std::vector<Scene> scenes;
+
+TEST_F(Hooks, TheWinnersOfAFiveOnFiveGameCelebrateWhenItEnds) {
+  struct Case {
+    int home, away, period;
+    uint8_t threepoint, oneonone;
+    uint16_t transport;
+    int anchor;  // -1 no scene
+    const char* scene;
+  };
+  const Case cases[] = {
+      {101, 99, 3, 0, 0, 0, 0, "ENDOGAME.seb"},  // the home side wins in the fourth
+      {99, 104, 4, 0, 0, 0, 5, "ENDOGAM2.seb"},  // the visitors in overtime
+      {99, 99, 3, 0, 0, 0, -1, nullptr},         // level: no winner
+      {60, 40, 2, 0, 0, 0, -1, nullptr},         // not the last period
+      {20, 15, 3, 1, 0, 0, -1, nullptr},         // a shoot-out
+      {101, 99, 3, 0, 0, 2, -1, nullptr},        // a playback shows recorded frames
+      {9, 11, 0, 0, 1, 0, 0, "1on1cel2.seb"},    // one-on-one: the home player's scene
+  };
+  HOOKS_Views().end_celebration = PCREPLAY_EndCelebration;
+  HOOKS_Views().scene_start = [](int anchor, const char* name, int) {
+    scenes.push_back({anchor, name, GAMESETUP.outofplay});
+    return 1;
+  };
+  for (const Case& c : cases) {
+    scenes.clear();
+    TEAMRECS[0].score = static_cast<int16_t>(c.home);
+    TEAMRECS[1].score = static_cast<int16_t>(c.away);
+    MATCHGLOBALS.period = static_cast<int16_t>(c.period);
+    GAMESETUP.threepoint = c.threepoint;
+    GAMESETUP.oneonone = c.oneonone;
+    GAMESETUP.outofplay = 0;
+    REPLAYDATA.transport = c.transport;
+    Event_EndOfGame();
+    SCOPED_TRACE(testing::Message() << c.home << "-" << c.away << " period " << c.period);
+    if (c.anchor < 0) {
+      EXPECT_TRUE(scenes.empty());
+      continue;
+    }
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0].anchor, c.anchor);
+    EXPECT_EQ(scenes[0].name, c.scene);
+    EXPECT_EQ(scenes[0].outofplay, c.oneonone ? 0 : 1);
+    EXPECT_EQ(GAMESETUP.outofplay, 0);
+  }
+  GAMESETUP.threepoint = GAMESETUP.oneonone = 0;
+  REPLAYDATA.transport = 0;
+}
 
 TEST_F(Hooks, AHomeBasketRaisesTheArenaMoreThanAnAwayOne) {
   const int home = LevelAfter([] {

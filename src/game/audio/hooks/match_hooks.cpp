@@ -39,6 +39,7 @@ bool g_andone;  // the last foul came on a make: the next basket is an and-one
 constexpr int kHome = 0;
 constexpr int kAway = 5;
 constexpr int kHomePlayer0 = 0;  // the object id of the home side's first player
+constexpr int kAwayPlayer0 = 5;
 // Crowd chant choices.
 constexpr int kChantNone = -1;
 constexpr int kChantOoh = 28;
@@ -302,7 +303,19 @@ void Event_EndOfGame() {
                                                                : "1on1cel1.seb";
     if (g_views.scene_start) g_views.scene_start(kHomePlayer0, scene, kHomePlayer0);
     Show(49, 7);
+    return;
   }
+  // The winners of a game decided in the fourth period or in overtime celebrate on the floor,
+  // with the players out of play shown for the scene.
+  const int home = TEAMRECS[0].score, away = TEAMRECS[1].score;
+  int side = 0;
+  if (Shootout() || MATCHGLOBALS.period < 3 || home == away || !g_views.end_celebration ||
+      !g_views.end_celebration(home > away, &side) || !g_views.scene_start)
+    return;
+  const uint8_t outofplay = std::exchange(GAMESETUP.outofplay, uint8_t{1});
+  if (side == 0) g_views.scene_start(kHomePlayer0, "ENDOGAME.seb", kHomePlayer0);
+  if (side == 5) g_views.scene_start(kAwayPlayer0, "ENDOGAM2.seb", kAwayPlayer0);
+  GAMESETUP.outofplay = outofplay;
 }
 
 void Event_MatchEndCleanup() {

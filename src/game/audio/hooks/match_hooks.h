@@ -25,6 +25,8 @@ struct MatchHookViews {
   bool (*overlay_is_close)();
   // Starts a scene of that name measured from the anchor's place, for the lead; 0 when it is not.
   int (*scene_start)(int anchor, const char* name, int lead);
+  // Whether the winners celebrate when a match is won, and which side: 0 home, 5 away.
+  int (*end_celebration)(int homewon, int* side);
 };
 MatchHookViews& HOOKS_Views();
 

@@ -176,6 +176,12 @@ void PlayBack() {
 
 }  // namespace
 
+int PCREPLAY_EndCelebration(int homewon, int* side) {
+  if (REPLAYDATA.transport != 0) return 0;
+  *side = homewon ? 0 : 5;
+  return 1;
+}
+
 void PCREPLAY_SaveMatchState() {
   ReplaySavedMatch& saved = V().saved;
   REPLAYDATA.transport = kReplayActive;

@@ -107,6 +107,10 @@ inline CRITSECT* PCREPLAYLOCK;
 // the replay's cameras, holds again and gives the match back as it was. Called by the match loop.
 void PCREPLAY_Run();
 
+// Asked when a match is won: whether the winners celebrate it on the floor, and which side (0 home,
+// 5 away). Not while a playback shows recorded frames, whose players a scene would take over.
+int PCREPLAY_EndCelebration(int homewon, int* side);
+
 // Keep and give back what playback overwrites: the match's ball and frame values, the teams, the
 // camera, the detail and who controls whom.
 void PCREPLAY_SaveMatchState();
