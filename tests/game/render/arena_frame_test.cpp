@@ -38,8 +38,8 @@ class ArenaFrameTest : public DriverTest {
   void SetUp() override {
     DriverTest::SetUp();
     // Without an install.dat the game's folders are the drive's top.
-    for (const char* name :
-         {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin", "rohlights.bin"}) {
+    for (const char* name : {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin",
+                             "rohlights.bin", "rdlights.bin", "ntlights.bin"}) {
       const std::string staged =
           std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
       CopyFromStage(staged + name);
@@ -460,6 +460,42 @@ TEST_P(ArenaFrameTest, TheBasketsAreMirroredInTheFloorWithTheBoardsReflections) 
   for (int y = 480 / 3; y < 480; ++y)
     for (int x = 0; x < 640; ++x) below += changed[size_t(y) * 640 + x];
   EXPECT_GT(below, 50) << "the far basket's image in the floor";
+}
+
+// One-on-one on the outdoor court by day and by night, set up as the game's match set-up does:
+// the court's code is the arena's too. Even at the lowest crowd detail the court and its baskets
+// stand on the asphalt.
+TEST_P(ArenaFrameTest, TheOutdoorCourtShowsItsFloorAndBasketsFromBehindTheBaselineAndFromAbove) {
+  for (const auto& [court, crowd] : {std::pair{"rd", 2}, std::pair{"nt", 0}}) {
+    GAMESETUP.oneonone = 1;
+    GAMESETUP.oneononecourt = std::string(court) == "nt" ? 2 : 1;
+    DETAILSVARS.crowddetail = static_cast<uint8_t>(crowd);
+    std::strcpy(MATCHSETUP.court_code, court);
+    std::strcpy(MATCHSETUP.arena_code, court);
+    std::snprintf(MATCHSETUP.court_model, sizeof MATCHSETUP.court_model, "%scrt.bin", court);
+    std::snprintf(MATCHSETUP.court_shapes, sizeof MATCHSETUP.court_shapes, "%scrt.fsh", court);
+    Start(court);
+    EXPECT_NE(g_arena.playground, nullptr) << court;
+    const platform::Frame behind = Draw(kBehindBaseline, std::string("outdoor_") + court);
+    const platform::Frame above = Draw(kAbove, std::string("outdoor_above_") + court);
+    Stop();
+    for (const platform::Frame* frame : {&behind, &above}) {
+      int dark = 0, all = 0;
+      for (int y = 240; y < 480; y += 4)
+        for (int x = 0; x < 640; x += 4, ++all) {
+          const Rgb pixel = At(*frame, x, y);
+          dark += pixel.red < 3 && pixel.green < 6 && pixel.blue < 3;
+        }
+      EXPECT_LT(dark, all / 10) << court << ": the court fills the lower half";
+    }
+    int board = 0;
+    for (int y = 70; y < 100; ++y)
+      for (int x = 290; x < 350; ++x) {
+        const Rgb pixel = At(behind, x, y);
+        board += pixel.red > 18 && pixel.green > 36 && pixel.blue > 18;
+      }
+    EXPECT_GT(board, 100) << court << ": the far basket's board over its pole";
+  }
 }
 
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);

@@ -1,11 +1,13 @@
 // The indoor arenas: for every team with a home court, the neutral and the all-star arena, the
-// court, walls and roof ("<code>crt.bin"), and the basket that the match draws at both ends.
+// court, walls and roof ("<code>crt.bin"), and the basket that the match draws at both ends; and
+// the two outdoor playgrounds of one-on-one with their own baskets.
 //
 // Space is the renderer's: 64 units a foot, x across the court, y up, z along it, the baskets at
 // -z and +z. The basket is built for the end at +z; the match mirrors it for the other.
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <string>
@@ -45,7 +47,9 @@ float Units(int32_t court_units) { return static_cast<float>(court_units) * kUni
 
 struct Look {
   std::map<std::string, uint32_t> colours;
-  float falloff = 0;
+  float falloff = 0;        // indoors
+  float night = 1;          // how bright the night court is under its lamps
+  float night_falloff = 0;  // and how much darker its corners are
 
   uint32_t operator[](const std::string& name) const {
     const auto found = colours.find(name);
@@ -56,10 +60,13 @@ struct Look {
 
 Look ReadLook() {
   Look look;
+  const std::map<std::string, float Look::*> shares = {{"falloff", &Look::falloff},
+                                                       {"night", &Look::night},
+                                                       {"night_falloff", &Look::night_falloff}};
   for (const Row& row : ReadRows("arena/courts.txt", Split::kBars)) {
     row.ExpectSize(2);
-    if (row[0] == "falloff") {
-      look.falloff = static_cast<float>(row.Int(1, 0, 100)) / 100;
+    if (const auto share = shares.find(row[0]); share != shares.end()) {
+      look.*(share->second) = static_cast<float>(row.Int(1, 0, 100)) / 100;
     } else {
       look.colours[row[0]] = Colour(row, 1);
     }
@@ -74,16 +81,20 @@ uint32_t Packed(const struct Colour& colour) {
   return 0xFF000000u | byte(colour.red) << 16 | byte(colour.green) << 8 | byte(colour.blue);
 }
 
-// The colour as the roof lights leave it at a place on the floor: brightest at centre court.
-uint32_t Lit(uint32_t colour, float x, float z, float falloff) {
-  const float reach = std::hypot(x / (kHalfWidth * 1.6f), z / (kHalfLength * 1.3f));
-  const float light = 1 - falloff * std::min(1.0f, reach * reach);
+// The colour at a share of its brightness, its alpha kept.
+uint32_t Shaded(uint32_t colour, float share) {
   uint32_t out = colour & 0xFF000000u;
   for (int shift : {16, 8, 0}) {
-    const float channel = static_cast<float>((colour >> shift) & 0xFF) * light;
+    const float channel = static_cast<float>((colour >> shift) & 0xFF) * share;
     out |= static_cast<uint32_t>(std::clamp(channel, 0.0f, 255.0f)) << shift;
   }
   return out;
+}
+
+// The colour as the roof lights leave it at a place on the floor: brightest at centre court.
+uint32_t Lit(uint32_t colour, float x, float z, float falloff) {
+  const float reach = std::hypot(x / (kHalfWidth * 1.6f), z / (kHalfLength * 1.3f));
+  return Shaded(colour, 1 - falloff * std::min(1.0f, reach * reach));
 }
 
 // A flat face at a height, facing up, in the order given or the other way round.
@@ -149,16 +160,23 @@ Piece Surround(const Look& look) {
   return piece;
 }
 
-// The hardwood, the key in the home colour, the logo's circle and the painted lines.
-Piece Court(const Look& look, uint32_t home, uint32_t trim) {
+// What the court is laid in: boards of two shades along it, and how much darker the far corners
+// are.
+struct Floor {
+  uint32_t light, dark;
+  float falloff;
+};
+
+// The floor, the key in the home colour, the logo's circle and the painted lines.
+Piece Court(const Look& look, const Floor& floor, uint32_t home, uint32_t trim) {
   Piece piece{.name = "aann6court"};
-  const float falloff = look.falloff;
+  const float falloff = floor.falloff;
   Part& wood = NewBackgroundPart(piece, "ocrt");
   constexpr int kPlanks = 25;  // two feet each, along the court
   constexpr float kSection = 8 * kFoot;
   for (int plank = 0; plank < kPlanks; ++plank) {
     const float x0 = -kHalfWidth + plank * 2 * kFoot, x1 = x0 + 2 * kFoot;
-    const uint32_t colour = plank % 2 ? look["wood"] : look["wood_dark"];
+    const uint32_t colour = plank % 2 ? floor.light : floor.dark;
     for (float z = -kHalfLength; z < kHalfLength; z += kSection)
       AddRectangle(piece, wood, x0, z, x1, std::min(z + kSection, kHalfLength), 0, colour, falloff);
   }
@@ -236,6 +254,36 @@ Piece BoxPiece(const char* name, const char* material, const VECTOR3& low, const
   return piece;
 }
 
+// The ring round its centre over the court, a tube of sixteen sides.
+void AddRing(Piece& piece, Part& part, float z, uint32_t colour) {
+  const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
+  constexpr int kRingSides = 16;
+  constexpr float kTube = kInch * 0.6f;
+  for (int i = 0; i < kRingSides; ++i) {
+    const float a = 2 * std::numbers::pi * i / kRingSides;
+    const float b = 2 * std::numbers::pi * (i + 1) / kRingSides;
+    const VECTOR3 centre = {0, rim_y, z};
+    const auto at = [&](float angle, float r, float y) {
+      return centre + VECTOR3{r * std::sin(angle), y, r * std::cos(angle)};
+    };
+    for (const auto& [r0, y0, r1, y1] :
+         std::vector<std::array<float, 4>>{{radius + kTube, kTube, radius - kTube, kTube},
+                                           {radius + kTube, -kTube, radius + kTube, kTube},
+                                           {radius - kTube, -kTube, radius + kTube, -kTube},
+                                           {radius - kTube, kTube, radius - kTube, -kTube}}) {
+      Surface face;
+      for (const VECTOR3& p : {at(a, r0, y0), at(b, r0, y0), at(b, r1, y1), at(a, r1, y1)}) {
+        Vertex vertex;
+        vertex.position = p;
+        vertex.colour = colour;
+        face.vertices.push_back(vertex);
+      }
+      face.triangles = {{0, 2, 1}, {0, 3, 2}};
+      AddSurface(piece, part, face);
+    }
+  }
+}
+
 // The basket at +z: stanchion, padding, arm, the glass with its frame and the ring.
 Mesh Basket(const Look& look) {
   Mesh mesh;
@@ -292,32 +340,7 @@ Mesh Basket(const Look& look) {
   // The ring, and the plate that holds it to the board.
   const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
   Piece ring{.name = "ffnathre"};
-  Part& rim = NewPart(ring, "orim");
-  constexpr int kRingSides = 16;
-  constexpr float kTube = kInch * 0.6f;
-  for (int i = 0; i < kRingSides; ++i) {
-    const float a = 2 * std::numbers::pi * i / kRingSides;
-    const float b = 2 * std::numbers::pi * (i + 1) / kRingSides;
-    const VECTOR3 centre = {0, rim_y, kRimZ};
-    const auto at = [&](float angle, float r, float y) {
-      return centre + VECTOR3{r * std::sin(angle), y, r * std::cos(angle)};
-    };
-    for (const auto& [r0, y0, r1, y1] :
-         std::vector<std::array<float, 4>>{{radius + kTube, kTube, radius - kTube, kTube},
-                                           {radius + kTube, -kTube, radius + kTube, kTube},
-                                           {radius - kTube, -kTube, radius + kTube, -kTube},
-                                           {radius - kTube, kTube, radius - kTube, -kTube}}) {
-      Surface face;
-      for (const VECTOR3& p : {at(a, r0, y0), at(b, r0, y0), at(b, r1, y1), at(a, r1, y1)}) {
-        Vertex vertex;
-        vertex.position = p;
-        vertex.colour = look["rim"];
-        face.vertices.push_back(vertex);
-      }
-      face.triangles = {{0, 2, 1}, {0, 3, 2}};
-      AddSurface(ring, rim, face);
-    }
-  }
+  AddRing(ring, NewPart(ring, "orim"), kRimZ, look["rim"]);
   // The shot clock on the board's top edge, its face towards the court.
   constexpr float kClockHalf = 10 * kInch, kClockHigh = 16 * kInch, kClockDeep = 8 * kInch;
   const float clock_y = top + kInch;
@@ -342,6 +365,245 @@ Mesh Basket(const Look& look) {
   return mesh;
 }
 
+// The playgrounds: one by day under the sun ("rd"), one at night under two lamp posts ("nt").
+// Their model is drawn in order, what lies behind first: the sky, the asphalt, the houses round
+// the block, the court with its run-off, the fence, the lamp posts and the two baskets on their
+// poles, which are pieces of the court's own.
+constexpr float kSkyX = kHalfWidth + 150 * kFoot, kSkyZ = kHalfLength + 150 * kFoot;
+constexpr float kSkyHigh = 240 * kFoot;
+constexpr float kRunOff = 6 * kFoot;
+constexpr float kFenceX = kHalfWidth + 20 * kFoot, kFenceZ = kHalfLength + 22 * kFoot;
+constexpr float kFenceHigh = 12 * kFoot;
+constexpr float kLampX = 2400, kLampY = 1500;  // where the night court's lights hang
+
+struct Outdoors {
+  const Look& look;
+  bool night;
+
+  // By day everything keeps its colour; at night it is darker, and darker still away from the
+  // lamps at half court.
+  uint32_t At(uint32_t colour, float x, float z) const {
+    if (!night) return colour;
+    const float reach = std::min(1.0f, std::hypot(x / (kFenceX * 1.3f), z / (kFenceZ * 0.9f)));
+    return Shaded(colour, look.night * (1 - look.night_falloff * reach * reach));
+  }
+  uint32_t operator[](const std::string& name) const { return At(look[name], 0, 0); }
+};
+
+// A piece with its parts made at once, so that all of them may be filled together.
+Piece WithParts(const char* name, std::initializer_list<const char*> materials) {
+  Piece piece{.name = name};
+  for (const char* material : materials) NewPart(piece, material);
+  return piece;
+}
+
+// Every vertex from one colour at the bottom to the other at the top.
+Surface Graded(Surface surface, uint32_t low, uint32_t high) {
+  for (Vertex& vertex : surface.vertices)
+    vertex.colour = vertex.position.y > kSkyHigh / 2 ? high : low;
+  return surface;
+}
+
+// Four walls facing in round the middle, from corner to corner anticlockwise seen from above.
+std::array<std::pair<VECTOR3, VECTOR3>, 4> Sides(float x, float z) {
+  const VECTOR3 corners[4] = {{-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}};
+  std::array<std::pair<VECTOR3, VECTOR3>, 4> sides;
+  for (int i = 0; i < 4; ++i) sides[i] = {corners[i], corners[(i + 1) % 4]};
+  return sides;
+}
+
+Piece Sky(const Outdoors& out) {
+  Piece piece{.name = "aann8sky"};
+  Part& part = NewBackgroundPart(piece, "osky");
+  const uint32_t low = out.look[out.night ? "sky_night_low" : "sky_day_low"];
+  const uint32_t high = out.look[out.night ? "sky_night" : "sky_day"];
+  for (const auto& [a, b] : Sides(kSkyX, kSkyZ))
+    AddSurface(piece, part, Graded(Panel(b, a - b, {0, kSkyHigh, 0}), low, high));
+  AddSurface(
+      piece, part,
+      Painted(Panel({-kSkyX, kSkyHigh, kSkyZ}, {2 * kSkyX, 0, 0}, {0, 0, -2 * kSkyZ}), high));
+  return piece;
+}
+
+// The asphalt from the court's run-off out to the sky, in squares of two shades.
+Piece Ground(const Outdoors& out) {
+  Piece piece{.name = "aann4ground"};
+  Part& part = NewBackgroundPart(piece, "oasp");
+  constexpr float kStep = 24 * kFoot;
+  constexpr float kInnerX = kHalfWidth + kRunOff, kInnerZ = kHalfLength + kRunOff;
+  int cell = 0;
+  for (float x = -kSkyX; x < kSkyX; x += kStep)
+    for (float z = -kSkyZ; z < kSkyZ; z += kStep, ++cell) {
+      const float x1 = std::min(x + kStep, kSkyX), z1 = std::min(z + kStep, kSkyZ);
+      const uint32_t colour = out.look[cell % 3 ? "asphalt" : "asphalt_dark"];
+      // The court's own piece covers its middle; the cells round it are cut to its edge.
+      const auto add = [&](float a0, float c0, float a1, float c1) {
+        if (a1 <= a0 || c1 <= c0) return;
+        const float mx = (a0 + a1) / 2, mz = (c0 + c1) / 2;
+        AddRectangle(piece, part, a0, c0, a1, c1, 0, out.At(colour, mx, mz), 0);
+      };
+      if (x1 <= -kInnerX || x >= kInnerX || z1 <= -kInnerZ || z >= kInnerZ) {
+        add(x, z, x1, z1);
+        continue;
+      }
+      add(x, z, x1, -kInnerZ);
+      add(x, kInnerZ, x1, z1);
+      add(x, std::max(z, -kInnerZ), -kInnerX, std::min(z1, kInnerZ));
+      add(kInnerX, std::max(z, -kInnerZ), x1, std::min(z1, kInnerZ));
+    }
+  return piece;
+}
+
+// The houses round the block, a row beyond each side of the fence, their windows towards the
+// court: dark by day, lit at night.
+Piece Houses(const Outdoors& out) {
+  Piece piece = WithParts("aann8houses", {"ohse", "ownd"});
+  Part &walls = piece.parts[0], &windows = piece.parts[1];
+  const char* const kWalls[] = {"brick", "stucco", "slate", "brick", "slate", "stucco", "stucco"};
+  const VECTOR3 up = {0, 1, 0};
+  int house = 0;
+  // Each row from its first corner along to its next, its front that far out from the court.
+  for (const auto& [a, b] : Sides(kFenceX + 60 * kFoot, kFenceZ + 60 * kFoot)) {
+    const VECTOR3 run = b - a;
+    const float length = std::hypot(run.x, run.z);
+    const VECTOR3 along = run * (1 / length);
+    VECTOR3 outward;
+    VECTOR_cross(up, along, &outward);
+    for (float start = 0; start < length;) {
+      const float width = (40 + 9 * (house * 7 % 5)) * kFoot;
+      const float high = (24 + 11 * (house * 3 % 4)) * kFoot;
+      const float used = std::min(width, length - start);
+      const VECTOR3 front = a + along * start;
+      const VECTOR3 corners[2] = {front, front + along * used + outward * (40 * kFoot)};
+      const VECTOR3 low = {std::min(corners[0].x, corners[1].x), 0,
+                           std::min(corners[0].z, corners[1].z)};
+      const VECTOR3 top = {std::max(corners[0].x, corners[1].x), high,
+                           std::max(corners[0].z, corners[1].z)};
+      const VECTOR3 middle = (low + top) * 0.5f;
+      AddSurface(piece, walls,
+                 Painted(Box(low, top), out.At(out.look[kWalls[house % 7]], middle.x, middle.z)));
+      // Rows of windows a foot before the front; seen from the court, `along` runs to the left.
+      const uint32_t glass = out.look[out.night ? "window_night" : "window_day"];
+      for (float y = 6 * kFoot; y + 6 * kFoot < high; y += 11 * kFoot)
+        for (float x = 5 * kFoot; x + 9 * kFoot < used; x += 10 * kFoot) {
+          const bool lit = !out.night || (house + static_cast<int>(x + y)) % 3 != 0;
+          const VECTOR3 corner = front + along * x - outward * kFoot;
+          AddSurface(
+              piece, windows,
+              Painted(Panel(corner + VECTOR3{0, y, 0}, along * (4 * kFoot), {0, 5 * kFoot, 0}),
+                      lit ? glass : out.look["window_day"]));
+        }
+      start += used + 3 * kFoot;
+      ++house;
+    }
+  }
+  return piece;
+}
+
+// The chain-link fence round the court, seen through, and its top rail. Each side faces the court,
+// so that the side between a camera outside it and the court is not drawn.
+Piece Fence(const Outdoors& out) {
+  Piece piece = WithParts("aann5fence", {"afnc", "ofnr"});
+  Part &mesh = piece.parts[0], &rail = piece.parts[1];
+  const uint32_t link = (out["fence"] & 0xFFFFFF) | 0x70000000u;
+  for (const auto& [a, b] : Sides(kFenceX, kFenceZ)) {
+    AddSurface(piece, mesh, Painted(Panel(a, b - a, {0, kFenceHigh, 0}), link));
+    AddSurface(
+        piece, rail,
+        Painted(Panel(a + VECTOR3{0, kFenceHigh, 0}, b - a, {0, 3 * kInch, 0}), out["fence_rail"]));
+  }
+  return piece;
+}
+
+// A lamp post beside the court at half court, its arm out over the sideline, on the side of x
+// that `side` gives.
+Piece LampPost(const Outdoors& out, float side, const char* name) {
+  Piece piece = WithParts(name, {"olmp", "olit"});
+  Part &steel = piece.parts[0], &lamp = piece.parts[1];
+  const float post = kLampX + 4 * kFoot;
+  const auto box = [&](Part& part, float x0, float y0, float x1, float y1, float half_z,
+                       uint32_t colour) {
+    AddSurface(piece, part,
+               Painted(Box({std::min(side * x0, side * x1), y0, -half_z},
+                           {std::max(side * x0, side * x1), y1, half_z}),
+                       colour));
+  };
+  box(steel, post - 5 * kInch, 0, post + 5 * kInch, kLampY + 2 * kFoot, 5 * kInch,
+      out["lamp_post"]);
+  box(steel, kLampX, kLampY + kFoot, post, kLampY + 18 * kInch, 3 * kInch, out["lamp_post"]);
+  box(lamp, kLampX - 14 * kInch, kLampY, kLampX + 14 * kInch, kLampY + kFoot, 10 * kInch,
+      out.look[out.night ? "lamp_on" : "lamp_off"]);
+  return piece;
+}
+
+// One end's basket, at +z or -z by `end`: the pole behind the baseline, the strut out to the
+// board, the painted steel board with its square, and the ring.
+Piece Goal(const Outdoors& out, float end, const char* name) {
+  Piece piece{.name = name};
+  const float half = Units(kBackboardHalfWidth);
+  const float bottom = Units(kBackboardBottom), top = Units(kBackboardTop);
+  constexpr float kPole = 5 * kInch;
+  const float pole_z = kHalfLength + 3 * kFoot;
+  // A box between two depths along the court, measured towards this end.
+  const auto box = [&](Part& part, float x0, float y0, float z0, float x1, float y1, float z1,
+                       uint32_t colour) {
+    AddSurface(
+        piece, part,
+        Painted(Box({x0, y0, std::min(end * z0, end * z1)}, {x1, y1, std::max(end * z0, end * z1)}),
+                colour));
+  };
+  Part& steel = NewPart(piece, "opol");
+  box(steel, -kPole, 0, pole_z - kPole, kPole, top + kFoot, pole_z + kPole, out["pole"]);
+  box(steel, -3 * kInch, bottom + kFoot, kBoardZ + kInch, 3 * kInch, bottom + kFoot + 6 * kInch,
+      pole_z - kPole, out["pole"]);
+  Part& board = NewPart(piece, "obak");
+  box(board, -half, bottom, kBoardZ, half, top, kBoardZ + kInch, out["board_outdoor"]);
+  constexpr float kMark = 2 * kInch;
+  for (const auto& [x0, y0, x1, y1] : std::vector<std::array<float, 4>>{
+           {-half, bottom, half, bottom + kMark},
+           {-half, top - kMark, half, top},
+           {-half, bottom, -half + kMark, top},
+           {half - kMark, bottom, half, top},
+           {-12 * kInch, bottom + 6 * kInch, 12 * kInch, bottom + 8 * kInch},
+           {-12 * kInch, bottom + 6 * kInch, -10 * kInch, bottom + 24 * kInch},
+           {10 * kInch, bottom + 6 * kInch, 12 * kInch, bottom + 24 * kInch},
+           {-12 * kInch, bottom + 22 * kInch, 12 * kInch, bottom + 24 * kInch}})
+    box(board, x0, y0, kBoardZ - 1, x1, y1, kBoardZ, out["board_line"]);
+  const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
+  Part& rim = NewPart(piece, "orim");
+  box(rim, -4 * kInch, rim_y - 3 * kInch, kRimZ + radius, 4 * kInch, rim_y + kInch, kBoardZ,
+      out["rim"]);
+  AddRing(piece, rim, end * kRimZ, out["rim"]);
+  return piece;
+}
+
+Bytes Playground(const Look& look, bool night) {
+  const Outdoors out{look, night};
+  Mesh mesh;
+  const float falloff = night ? look.night_falloff : 0;
+  const Floor paint = {out["playground"], out["playground_dark"], falloff};
+  Piece court = Court(look, paint, out["playground_key"], out["playground_trim"]);
+  // The run-off round the lines, in a colour of its own, out to the asphalt.
+  Part& run_off = NewBackgroundPart(court, "orun");
+  constexpr float kX = kHalfWidth + kRunOff, kZ = kHalfLength + kRunOff;
+  for (const auto& [x0, z0, x1, z1] :
+       std::vector<std::array<float, 4>>{{-kX, -kZ, kX, -kHalfLength},
+                                         {-kX, kHalfLength, kX, kZ},
+                                         {-kX, -kHalfLength, -kHalfWidth, kHalfLength},
+                                         {kHalfWidth, -kHalfLength, kX, kHalfLength}})
+    AddRectangle(court, run_off, x0, z0, x1, z1, 0, out["run_off"], falloff);
+  mesh.pieces = {Sky(out),
+                 Ground(out),
+                 Houses(out),
+                 std::move(court),
+                 Fence(out),
+                 LampPost(out, 1, "aann5lamppost"),
+                 LampPost(out, -1, "aann5lamppost1"),
+                 Goal(out, -1, "aann8goal1"),
+                 Goal(out, 1, "aann8goal")};
+  return WriteModel(ModelFromMesh(mesh));
+}
+
 }  // namespace
 
 void BuildArenas() {
@@ -350,7 +612,8 @@ void BuildArenas() {
   const auto add_court = [&](const std::string& code, uint32_t home, uint32_t trim) {
     Mesh mesh;
     // Drawn in this order without depth: what lies behind first.
-    mesh.pieces = {Walls(look), Surround(look), Court(look, home, trim)};
+    const Floor wood = {look["wood"], look["wood_dark"], look.falloff};
+    mesh.pieces = {Walls(look), Surround(look), Court(look, wood, home, trim)};
     courts.push_back({code + "crt.bin", WriteModel(ModelFromMesh(mesh))});
     courts.push_back({code + "bbd.fsh", BackboardShapes(home, trim)});
   };
@@ -374,6 +637,12 @@ void BuildArenas() {
   AddPlayerMarkShapes(common_shapes);
   common.push_back({"common.fsh", common_shapes.Finish()});
   for (ArchiveEntry& entry : BallFiles()) common.push_back(std::move(entry));
+  // The playgrounds, the software driver's under names of its own.
+  for (const auto& [code, night] : {std::pair{"rd", false}, std::pair{"nt", true}}) {
+    const Bytes model = Playground(look, night);
+    common.push_back({std::string(code) + "crt.bin", model});
+    common.push_back({"sft" + std::string(code) + "crt.bin", model});
+  }
   for (ArchiveEntry& entry : PlayerLookFiles()) common.push_back(std::move(entry));
   WriteData("miscgame", "common.viv", Archive(common));
 }

@@ -129,7 +129,9 @@ void ShowOptionalPiece(MODELPIECE* piece) {
     shown = false;
   if (NameHas(*piece, "mediapeople") && DETAILSVARS.texturedetail == 0) shown = false;
   if (NameHas(*piece, "mediastatic") && DETAILSVARS.texturedetail >= 1) shown = false;
-  if (Outdoor() && !DETAILSVARS.crowddetail && kind != '4' && kind != '7' && kind != '8')
+  // At the lowest crowd detail the playground keeps its floor, baskets and background.
+  if (Outdoor() && !DETAILSVARS.crowddetail && kind != '4' && kind != '7' && kind != '8' &&
+      piece != g_arena.playground)
     shown = false;
   if ((NameHas(*piece, "media") || NameHas(*piece, "monitor")) && CloseCamera()) shown = false;
   // On the playground the lamp posts would stand in front of a camera low at the side.
