@@ -291,6 +291,10 @@ void PCREPLAY_Run() {
       }
     }
     PCREPLAY_RestoreMatchState();
+  } else {
+    // Skipped before it began: the play is not asked for again at the next pass.
+    REPLAYDATA.autoreplay = 0;
+    REPLAYDATA.marktime = -1;
   }
   REPLAYDATA.slowmotion = 0;
   // Only a replay that took the replay's camera gives it back.

@@ -152,10 +152,15 @@ bool StopAwaitsScreen() {
   return (PeriodJustEnded() || MATCH_IsOver()) && shown_stop != GAME_StopMark();
 }
 
+// An instant replay is shown at the dead ball that asked for it, however many ticks were due, so
+// that what it shows and what the match plays after it never depend on the machine's pace.
+bool ReplayAwaits() { return REPLAYDATA.autoreplay && GAME_LoopCalls().instant_replay; }
+
 // Plays every tick that is due and has its input; a tick that waits for input stays due.
 void PlayDueTicks() {
   match_time.Count();
-  while (match_time.due > 0 && MatchGoesOn() && !pass.pause && !StopAwaitsScreen() && PlayTick())
+  while (match_time.due > 0 && MatchGoesOn() && !pass.pause && !StopAwaitsScreen() &&
+         !ReplayAwaits() && PlayTick())
     --match_time.due;
 }
 
@@ -226,7 +231,7 @@ void ShowPauseMenu() {
 
 void ShowInstantReplay() {
   const MatchLoopCalls& calls = GAME_LoopCalls();
-  if (!REPLAYDATA.autoreplay || !calls.instant_replay) return;
+  if (!ReplayAwaits()) return;
   calls.instant_replay();
   pass.drawn = false;
   match_time.Start();
