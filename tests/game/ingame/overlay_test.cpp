@@ -52,6 +52,12 @@ class OverlayTest : public GameTest {
   ~OverlayTest() override {
     OVERLAY_Shutdown();
     std::copy(std::begin(saved_), std::end(saved_), OverlayMessageTable);
+    // The kinds of match and the replay that the tests set stay behind for no other test.
+    GAMESETUP = {};
+    REPLAYDATA = {};
+    MATCHGLOBALS = {};
+    MATCHSETUP = {};
+    DETAILSVARS = {};
   }
 
   static std::vector<int> Ids() {

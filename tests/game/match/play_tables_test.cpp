@@ -16,6 +16,7 @@ namespace {
 class PlayTablesTest : public GameTest {
  protected:
   PlayTablesTest() { PLAYTABLES = {}; }
+  ~PlayTablesTest() override { PLAYTABLES = {}; }
 
   static std::vector<uint8_t> ShippedFile() {
     char path[kPathSize];

@@ -89,6 +89,7 @@ TEST(Simulation, TheSameSeedPlaysTheSameMatch) {
 }
 
 TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
+  PLAYTABLES = {};  // the sides' own choices, as in the check value's match
   uint32_t events[kEventCount] = {};
   int points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, to = 0, fouls = 0;
   int assists = 0, blocks = 0, offensive = 0;
