@@ -10,20 +10,28 @@
 #include "game/driver/game_run.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
+#include "game/ingame/flow/ready_popup.h"
+#include "game/league/match/match_teams.h"
 #include "game/net/session.h"
 #include "game/settings/game_options.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
 #include "layouts/gsetup.h"
+#include "layouts/halftime.h"
 #include "layouts/mdmconn.h"
 #include "layouts/mp1setup.h"
 #include "layouts/mpsetup.h"
 #include "layouts/netconn.h"
+#include "layouts/pause.h"
+#include "layouts/popup.h"
 #include "layouts/readypopup.h"
 #include "layouts/tcpconn.h"
 #include "platform/keyboard.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/display/main_window.h"
 
 namespace {
@@ -384,6 +392,109 @@ TEST(OneOnOneNetworkSetup, SendsThePickedPlayerAndTakesHimOnceAcknowledged) {
       EXPECT_NE(GAMEOPT_Get(kOptionPointsToWin), points);
       EXPECT_THAT((std::array{11, 15, 21}), testing::Contains(GAMEOPT_Get(kOptionPointsToWin)));
       Shot("mp1setup");
+    });
+  }
+}
+
+}  // namespace
+
+// The screens over a network match, on the host of a game whose other machine is played by
+// posting what its packets would make the session post.
+namespace {
+
+namespace pause = layouts::pause;
+namespace half = layouts::halftime;
+
+ScreenEntry g_shown;  // the game's own entry of the screen that a test starts on
+
+void EnterAsHost() {
+  GAMESETUP.mode = kModeMultiplayer;
+  if (!MP_IsOpen()) {
+    ASSERT_TRUE(MP_Open(kProtocolUdp, "Al"));
+    MP_Session().state = kSessionHosting;
+    MP_SetReadyDone(1);  // as the set-up's exchange left it
+  }
+  g_shown();
+}
+
+Start OverANetworkMatch(int test, int screen) {
+  InstallWithSettings(test, "nickname=Al\n");
+  return Reached(
+      {.screen = screen, .prepare = [screen] { g_shown = SCREEN_SetEntry(screen, EnterAsHost); }});
+}
+
+// The session is left once the notice comes, and nothing is lost any more.
+void ExpectTheGameLeft() {
+  WaitForScreen(kScreenDisconnected);
+  EXPECT_FALSE(MP_IsDisconnected());
+  EXPECT_EQ(MP_Session().state, kSessionIdle);
+}
+
+// The pause menu, the statistics after a quarter and the one-on-one victory go back to the match
+// once both machines are ready.
+TEST(OverANetworkMatch, AScreenGoesOnOnceBothMachinesAreReady) {
+  for (const int screen : {kScreenPause, kScreenQuickStats, kScreenOneOnOneVictory}) {
+    Play(OverANetworkMatch(8, screen), [screen] {
+      // The last exchange is over; this one starts afresh.
+      EXPECT_EQ(MP_Session().readydone, 0);
+      // The other machine's ready is its own to show.
+      Post(kMsgReadyChanged, 1, 1);
+      EXPECT_FALSE(READYPOPUP_IsOpen());
+      Click(Toolbar(kToolbarNext));
+      EXPECT_EQ(TextOf(layouts::readypopup::kText), TEXT_Get("TXT_WAITING_FOR_PEER"));
+      EXPECT_EQ(MP_Session().ownready, 1);
+      Click(layouts::readypopup::kCancelButton);
+      EXPECT_FALSE(READYPOPUP_IsOpen());
+      EXPECT_EQ(MP_Session().ownready, 0);
+      EXPECT_EQ(SCREEN_GetCurrent(), screen);
+      Click(Toolbar(kToolbarNext));
+      // The match goes on here alone, with teams to play.
+      OnGameThread([] {
+        const ScopedLock lock(FELOCK);
+        GAMESETUP.quarter = 11;
+        se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+      });
+      MP_Session().state = kSessionIdle;
+      Post(kMsgBothReady);
+      WaitUntil("the match", [screen] { return SCREEN_GetCurrent() != screen; });
+    });
+  }
+}
+
+// Each screen asks before it leaves a network game; a no gives it back, and a yes loses the game
+// for both machines, whose notice then takes this one out of it.
+TEST(OverANetworkMatch, AScreenLeavesTheGameOnlyOnceAskedAndThroughItsLoss) {
+  struct Case {
+    int screen;
+    Object asks;
+  };
+  for (const Case c : {Case{kScreenPause, Toolbar(kToolbarMain)},
+                       {kScreenHalftime, half::kQuitButton},
+                       {kScreenEndGame, Toolbar(kToolbarBack)},
+                       {kScreenOneOnOneVictory, Toolbar(kToolbarBack)}}) {
+    Play(OverANetworkMatch(9, c.screen), [c] {
+      Click(c.asks);
+      EXPECT_EQ(TextOf(layouts::popup::kLine2), TEXT_Get("GLOBALTXT_WANT_TO_DISCONNECT"));
+      Click(kPopupNo);
+      EXPECT_EQ(MP_Session().state, kSessionHosting);
+      EXPECT_EQ(SCREEN_GetCurrent(), c.screen);
+      Click(c.asks);
+      Click(kPopupYes);
+      ExpectTheGameLeft();
+    });
+  }
+}
+
+// A game that the other machine has left takes every screen over the match to the notice.
+TEST(OverANetworkMatch, ALostGameLeavesEveryScreenForTheNotice) {
+  for (const int screen : {kScreenPause, kScreenHalftime, kScreenEndGame, kScreenEqualScore,
+                           kScreenQuickStats, kScreenPlayerOfGame, kScreenOneOnOneVictory}) {
+    Play(OverANetworkMatch(10, screen), [screen] {
+      // A ready pop-up that is open goes first.
+      if (screen != kScreenEqualScore && screen != kScreenPlayerOfGame)
+        Post(kMsgReadyChanged, 0, 1);
+      OnWindowThread(MP_SetDisconnected);
+      ExpectTheGameLeft();
     });
   }
 }

@@ -64,9 +64,7 @@ void OnToolbar(int button) {
     if (!INGAME_SendReady(g_screen)) g_screen.Leave(kChoiceContinue, kWipeOutToBottom);
     return;
   }
-  if (GAMESETUP.mode == kModeMultiplayer)
-    return g_screen.AskAndLeave("GLOBALTXT_ARE_YOU_SURE_YOU", "GLOBALTXT_WANT_TO_DISCONNECT",
-                                kChoiceMenu, kWipeOutToLeft);
+  if (GAMESETUP.mode == kModeMultiplayer) return INGAME_AskDisconnect(g_screen);
   g_screen.Leave(kChoicePlayerOfGame, kWipeOutToRight);
 }
 
@@ -80,10 +78,12 @@ void OnMessage(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
     return ShowNextGame();
   if (message == kMsgConnectionLost) {
     if (READYPOPUP_IsOpen()) READYPOPUP_Close(0);
+    if (SCREEN_IsAsking()) return;
+    INGAME_LeaveNetworkGame();
     INGAME_SetMenuTarget(kScreenDisconnected);
     return g_screen.Leave(kChoiceMenu, kWipeOutToLeft);
   }
-  READYPOPUP_OnMessage(message, lparam);
+  READYPOPUP_OnMessage(message, wparam, lparam);
 }
 
 int NextScreen(int choice) {

@@ -58,7 +58,9 @@ Screen g_screen({.name = "eqscore",
                  .next_screen = NextScreen});
 
 void OnMessage(HWND, UINT message, WPARAM, LPARAM) {
-  if (message == kMsgConnectionLost) g_screen.Leave(kChoiceBack, kWipeOutToLeft);
+  if (message != kMsgConnectionLost) return;
+  INGAME_LeaveNetworkGame();
+  g_screen.Leave(kChoiceBack, kWipeOutToLeft);
 }
 
 void OnToolbar(int button) {

@@ -45,6 +45,8 @@ void OnButton(int object) {
     case kOptionsButton: return SCREEN_Set(kScreenOptions);
     case kRulesButton: return SCREEN_Set(kScreenRules);
     case kQuitButton:
+      // A network game is left through its lost state, which both machines then see.
+      if (GAMESETUP.mode == kModeMultiplayer) return INGAME_AskDisconnect(g_screen);
       return g_screen.AskAndLeave("TXT_ARE_YOU_SURE_YOU", "TXT_WANT_TO_QUIT?", kChoiceQuit,
                                   kWipeOutToBottom);
     default: return g_screen.Leave(object, kWipeOutToLeft);
@@ -63,13 +65,15 @@ void OnMenu(int screen) { INGAME_LeaveForMenu(g_screen, screen); }
 
 void OnPopupClosed(int result) { INGAME_AfterReadyPopup(g_screen, result, kChoiceContinue); }
 
-void OnMessage(HWND, UINT message, WPARAM, LPARAM lparam) {
+// The lost game's notice comes again every half second while it stays lost: an open pop-up goes
+// first.
+void OnMessage(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kMsgConnectionLost) {
     if (READYPOPUP_IsOpen()) return READYPOPUP_Close(0);
     if (!SCREEN_IsAsking()) g_screen.Leave(kChoiceQuit, kWipeOutToLeft);
     return;
   }
-  READYPOPUP_OnMessage(message, lparam);
+  READYPOPUP_OnMessage(message, wparam, lparam);
 }
 
 int NextScreen(int choice) {

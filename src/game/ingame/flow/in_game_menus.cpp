@@ -5,6 +5,8 @@
 #include "game/audio/music.h"
 #include "game/base/format.h"
 #include "game/base/screen.h"
+#include "game/base/text_table.h"
+#include "game/frontend/layout/popup.h"
 #include "game/league/tables/teams.h"
 #include "game/net/session.h"
 #include "game/state/felock.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kFadeTicks = 50;
 
 std::atomic<int> g_menuTarget = kScreenResumeMatch;
+Screen* g_asking;  // the screen whose disconnect question is open
 
 }  // namespace
 
@@ -49,7 +52,28 @@ void INGAME_EndMatch(int next_screen) {
 
 int INGAME_Quit() {
   INGAME_EndMatch(1);
-  return GAMESETUP.mode == kModeMultiplayer ? kScreenDisconnected : kScreenResumeMatch;
+  if (GAMESETUP.mode != kModeMultiplayer) return kScreenResumeMatch;
+  INGAME_LeaveNetworkGame();
+  return kScreenDisconnected;
+}
+
+void INGAME_LeaveNetworkGame() {
+  if (GAMESETUP.mode != kModeMultiplayer) return;
+  MP_ClearDisconnected();
+  MP_Shutdown();
+}
+
+void INGAME_AskDisconnect(Screen& screen) {
+  if (POPUP_IsOpen()) return;
+  g_asking = &screen;
+  LAYMAN_DisableLayout(screen);
+  POPUP_Show(
+      kPopupNetworkYesNo, /*fade=*/true,
+      [](int answer) {
+        if (answer == kPopupYes) return MP_SetDisconnected();
+        if (g_asking->IsBuilt()) LAYMAN_EnableLayout(*g_asking);
+      },
+      2, TEXT_Get("GLOBALTXT_ARE_YOU_SURE_YOU"), TEXT_Get("GLOBALTXT_WANT_TO_DISCONNECT"));
 }
 
 void INGAME_SetMenuTarget(int screen) { g_menuTarget = screen; }
@@ -58,7 +82,9 @@ int INGAME_MenuTarget() {
   const int target = g_menuTarget;
   if (target == kScreenGameSetup) {
     INGAME_EndMatch(0);
-    return GAMESETUP.mode == kModeMultiplayer ? kScreenDisconnected : kScreenResumeMatch;
+    if (GAMESETUP.mode != kModeMultiplayer) return kScreenResumeMatch;
+    INGAME_LeaveNetworkGame();
+    return kScreenDisconnected;
   }
   if (target == kScreenResumeMatch) INGAME_EndMatch(1);
   return target;
@@ -78,9 +104,7 @@ bool INGAME_SendReady(Screen& screen) {
 }
 
 void INGAME_ResetReady() {
-  if (GAMESETUP.mode != kModeMultiplayer) return;
-  MP_SetReadyDone(0);
-  MP_ResetReady();
+  if (GAMESETUP.mode == kModeMultiplayer) MP_SetReadyDone(0);
 }
 
 void INGAME_AfterReadyPopup(Screen& screen, int result, int continue_choice) {

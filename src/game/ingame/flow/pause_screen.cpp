@@ -13,6 +13,7 @@
 #include "game/ingame/flow/ready_popup.h"
 #include "game/ingame/ingame_screens.h"
 #include "game/ingame/overlay/overlay_percents.h"
+#include "game/net/session.h"
 #include "game/settings/game_options.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -123,14 +124,16 @@ void OnButton(int object) {
   }
 }
 
-// Continue: the match goes on.
+// Continue: the match goes on, in a network game once both machines are ready.
 void OnToolbar(int button) {
   if (button != kToolbarNext) return FellThrough();
-  g_screen.Leave(kChoiceContinue, LeavingWipe());
+  if (!INGAME_SendReady(g_screen)) g_screen.Leave(kChoiceContinue, LeavingWipe());
 }
 
 void OnMenu(int screen) {
-  if (!g_screen.IsBuilt() || screen == SCREEN_GetCurrent()) return;
+  if (MP_IsDisconnected() || !g_screen.IsBuilt() || screen == SCREEN_GetCurrent()) return;
+  if (screen == kScreenGameSetup && GAMESETUP.mode == kModeMultiplayer)
+    return INGAME_AskDisconnect(g_screen);
   g_target = screen;
   g_screen.Leave(kChoiceMenu, LeavingWipe());
 }
@@ -140,7 +143,7 @@ void OnPopupClosed(int result) {
   LAYMAN_EnableLayout(g_screen);
 }
 
-void OnMessage(HWND, UINT message, WPARAM, LPARAM lparam) {
+void OnMessage(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kMsgTimeoutCalled) return UpdateTimeoutButtons();
   if (message == kMsgConnectionLost) {
     if (READYPOPUP_IsOpen()) READYPOPUP_Close(0);
@@ -148,7 +151,7 @@ void OnMessage(HWND, UINT message, WPARAM, LPARAM lparam) {
     g_target = kScreenGameSetup;
     return g_screen.Leave(kChoiceMenu, LeavingWipe());
   }
-  READYPOPUP_OnMessage(message, lparam);
+  READYPOPUP_OnMessage(message, wparam, lparam);
 }
 
 // Out of the match, to a screen after it.
@@ -162,6 +165,7 @@ int ToGameSetup() {
   if (GAMESETUP.attractstate) return kScreenResumeMatch;
   if (GAMESETUP.mode == kModeMultiplayer) {
     INGAME_EndMatch(0);
+    INGAME_LeaveNetworkGame();
     return kScreenDisconnected;
   }
   return EndMatch(0, kScreenGameSetup);
@@ -281,6 +285,7 @@ void PAUSE_Enter() {
   CreateControls();
   SetUpToolbar();
   READYPOPUP_SetClosed(OnPopupClosed);
+  INGAME_ResetReady();
   const bool from_match = SCREEN_GetPrevious() == kScreenResumeMatch;
   g_screen.Show(from_match ? (GAMESETUP.fastpause ? kWipeCut : kWipeInFromBottom)
                            : kWipeInFromRight);

@@ -40,9 +40,10 @@ void READYPOPUP_Close(int result) {
 
 bool READYPOPUP_IsOpen() { return g_open; }
 
-bool READYPOPUP_OnMessage(UINT message, LPARAM lparam) {
+bool READYPOPUP_OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case kMsgReadyChanged:
+      if (wparam != 0) return true;
       if (lparam)
         READYPOPUP_Open();
       else

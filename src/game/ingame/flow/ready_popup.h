@@ -13,6 +13,7 @@ bool READYPOPUP_IsOpen();
 // What the screen below does once the pop-up has gone.
 void READYPOPUP_SetClosed(void (*on_closed)(int result));
 
-// The network's messages about the ready exchange, for the screen's message callback. Whether the
-// message was one of them.
-bool READYPOPUP_OnMessage(UINT message, LPARAM lparam);
+// The network's messages about the ready exchange, for the screen's message callback: this
+// machine's ready opens it and its withdrawal closes it (the other machine's are not its own to
+// show), and both ready close it to go on. Whether the message was one of them.
+bool READYPOPUP_OnMessage(UINT message, WPARAM wparam, LPARAM lparam);

@@ -21,6 +21,7 @@
 #include "game/league/players/player_text.h"
 #include "game/league/saves/saves.h"
 #include "game/match/lineup.h"
+#include "game/net/session.h"
 #include "game/net/window_messages.h"
 #include "game/settings/game_options.h"
 #include "game/state/felock.h"
@@ -371,7 +372,9 @@ void OnMessage(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
       return;
     case kMsgAttractChanged: StopWalk(); return g_screen.Leave(kChoiceNext);
     case kMsgConnectionLost:
+      // Before the match there is only the lost state to leave; the notice takes it from there.
       if (SCREEN_IsAsking()) return;
+      MP_ClearDisconnected();
       StopWalk();
       return g_screen.Leave(kChoiceBack);
   }

@@ -16,6 +16,7 @@
 #include "game/frontend/screen/selector.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/frontend/screen/table_look.h"
+#include "game/ingame/flow/in_game_menus.h"
 #include "game/ingame/menus/auto_lineups.h"
 #include "game/ingame/menus/energy_bar.h"
 #include "game/ingame/menus/lineup_text.h"
@@ -326,8 +327,9 @@ void OnMessage(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
       return OnLineupApplied(static_cast<int>(wparam), static_cast<int>(lparam));
     case kMsgDragEnded: return SetButtons();
     case kMsgConnectionLost:
-      if (!SCREEN_IsAsking()) g_screen.Leave(kChoiceBack);
-      return;
+      if (SCREEN_IsAsking()) return;
+      INGAME_LeaveNetworkGame();
+      return g_screen.Leave(kChoiceBack);
   }
 }
 

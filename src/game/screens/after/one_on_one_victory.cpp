@@ -11,6 +11,8 @@
 #include "game/frontend/frame.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/frontend/screen_switch.h"
+#include "game/ingame/flow/in_game_menus.h"
+#include "game/ingame/flow/ready_popup.h"
 #include "game/match/box_score.h"
 #include "game/match/loop/match_loop.h"
 #include "game/screens/after/after_entries.h"
@@ -24,7 +26,6 @@
 #include "game/state/stat_line.h"
 #include "game/state/team_record.h"
 #include "layouts/end1on1.h"
-#include "layouts/readypopup.h"
 #include "layouts/vict1on1.h"
 #include "platform/window_messages.h"
 #include "vaun/core/diagnostics/error.h"
@@ -110,6 +111,7 @@ void VICT1ON1_Exit(int message) {
 
 int VICT1ON1_NextScreen(int message) {
   if (message == kMsgSelectNewPlayers) return SCREEN_GetCurrent();
+  if (message == kChoiceConnectionLost) return kScreenDisconnected;
   return kScreenResumeMatch;
 }
 
@@ -117,10 +119,6 @@ void VICT1ON1_EnterDone() {
   if (const int message = std::exchange(g_vars->pendingmessage, 0))
     PostMessageA(GRAPH_gethwnd(), message, 0, 0);
 }
-
-void ReadyPopup_Show();
-void ReadyPopup_Close(int choice);
-bool ReadyPopup_IsOpen();
 
 void VICT1ON1_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM lparam);
 void VICT1ON1_OnOption(int option);
@@ -138,16 +136,12 @@ void VICT1ON1_Leave(int message) { g_screen.Leave(message, kWipeOutToLeft); }
 void VICT1ON1_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case kMsgConnectionLost:
-      if (ReadyPopup_IsOpen()) ReadyPopup_Close(0);
-      return g_screen.Leave(kChoiceBack, kWipeOutToLeft);
-    case kMsgReadyChanged:
-      if (wparam != 0) return;
-      if (lparam && !ReadyPopup_IsOpen()) return ReadyPopup_Show();
-      if (!lparam && ReadyPopup_IsOpen()) ReadyPopup_Close(0);
+      if (READYPOPUP_IsOpen()) READYPOPUP_Close(0);
+      INGAME_LeaveNetworkGame();
+      if (g_screen.IsBuilt()) g_screen.Leave(kChoiceConnectionLost, kWipeOutToLeft);
       return;
-    case kMsgBothReady:
-      if (!ReadyPopup_IsOpen()) ReadyPopup_Show();
-      return ReadyPopup_Close(1);
+    case kMsgReadyChanged:
+    case kMsgBothReady: READYPOPUP_OnMessage(message, wparam, lparam); return;
     case kMsgRematchWinnersBall:
     case kMsgRematchShootForBall:
     case kMsgSelectNewPlayers:
@@ -206,13 +200,12 @@ const char* VICT1ON1_ColDispFunc(KOVDGRIDDATA*, VODGRIDCOLUMN* column, int row) 
 
 void VICT1ON1_OnToolBarMSG(int button) {
   if (button == kToolbarNext) {
-    if (IsMultiplayer()) return LAYMAN_DisableLayout(g_screen);
+    // Both machines play what the rematch choice says once both are ready.
+    if (INGAME_SendReady(g_screen)) return;
     LAYMAN_DisableLayout(g_screen);
     return SCREEN_Set(kScreenOneOnOneEnd);
   }
-  if (button == kToolbarBack && MP_IsActive())
-    g_screen.AskAndLeave("GLOBALTXT_ARE_YOU_SURE_YOU", "GLOBALTXT_WANT_TO_DISCONNECT", kChoiceBack,
-                         kWipeOutToLeft);
+  if (button == kToolbarBack && MP_IsActive()) INGAME_AskDisconnect(g_screen);
 }
 
 void CreateGrid() {
@@ -246,26 +239,9 @@ void END1ON1_OnButtonMSG(int button) {
   g_endPopup.Leave(kChoiceBack, kWipeCut);
 }
 
-// The ready pop-up
-
-namespace ready = layouts::readypopup;
-
-Screen g_readyPopup({.name = "readypopup", .shape = ScreenShape::kPopup});
-
-void ReadyPopup_Show() {
-  g_readyPopup.Load();
-  g_readyPopup.CreateTexts({ready::kText});
-  LAYMAN_CreateProgress(g_readyPopup, ready::kProgress, 0, 0, 100, 10);
-  g_readyPopup.CreateButtons({ready::kCancelButton}, [](KOVBUTTONDATA*, int) {});
-  g_readyPopup.Show(kWipeCut);
-}
-
-bool ReadyPopup_IsOpen() { return g_readyPopup.IsBuilt(); }
-
-// Choice 1 leaves the victory screen by the rematch choice that both machines agreed.
-void ReadyPopup_Close(int choice) {
-  g_readyPopup.Leave(choice, kWipeCut);
-  if (choice == 0) return;
+// Once both machines are ready the screen is left by the rematch choice that they share.
+void ReadyPopup_Closed(int result) {
+  if (result != 1) return LAYMAN_EnableLayout(g_screen);
   LAYMAN_DisableLayout(g_screen);
   const int rematch = GAMEOPT_Get(kOptionRematch);
   MATCHSETUP.restartmatch = rematch == kRematchWinner || rematch == kRematchShoot;
@@ -299,6 +275,8 @@ void VICT1ON1_Enter() {
   g_screen.AddToolbar(VICT1ON1_OnToolBarMSG);
   TOOLBAR_Command(kToolbarDisable,
                   IsMultiplayer() ? kToolbarMenuBits : kToolbarMenuBits | kToolbarBackBit);
+  READYPOPUP_SetClosed(ReadyPopup_Closed);
+  INGAME_ResetReady();
   g_screen.Show(kWipeInFromRight);
 }
 

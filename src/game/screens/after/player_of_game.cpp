@@ -6,12 +6,14 @@
 #include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/flow/in_game_menus.h"
 #include "game/league/players/player_text.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/stat_grid.h"
 #include "game/screens/after/stat_lines.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
+#include "game/state/messages.h"
 #include "game/state/team_record.h"
 #include "layouts/plrogame.h"
 
@@ -31,6 +33,7 @@ void PLROGAME_Exit(int) {
 }
 
 int PLROGAME_NextScreen(int choice) {
+  if (choice == kChoiceConnectionLost) return kScreenDisconnected;
   return choice == kChoiceNext ? kScreenEndGame : SCREEN_GetPrevious();
 }
 
@@ -42,10 +45,19 @@ void PLROGAME_EnterDone() {
   PBP_ScreenLines(kPlayerOfGameLine);
 }
 
+void PLROGAME_OnGlobalMsg(HWND, UINT message, WPARAM, LPARAM);
+
 Screen g_screen({.name = "plrogame",
                  .on_shown = PLROGAME_EnterDone,
+                 .on_message = PLROGAME_OnGlobalMsg,
                  .on_exit = PLROGAME_Exit,
                  .next_screen = PLROGAME_NextScreen});
+
+void PLROGAME_OnGlobalMsg(HWND, UINT message, WPARAM, LPARAM) {
+  if (message != kMsgConnectionLost) return;
+  INGAME_LeaveNetworkGame();
+  g_screen.Leave(kChoiceConnectionLost, kWipeOutToLeft);
+}
 
 PeriodList g_periods;
 PlayerOfGame g_chosen;

@@ -8,12 +8,16 @@
 #include "game/base/screen.h"
 #include "game/base/text_table.h"
 #include "game/frontend/screen/skeleton.h"
+#include "game/ingame/flow/in_game_menus.h"
+#include "game/ingame/flow/ready_popup.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/stat_grid.h"
 #include "game/screens/after/stat_lines.h"
 #include "game/state/felock.h"
+#include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/messages.h"
 #include "layouts/qstats.h"
 
 namespace {
@@ -35,6 +39,7 @@ void QSTATS_Exit(int) {
 }
 
 int QSTATS_NextScreen(int choice) {
+  if (choice == kChoiceConnectionLost) return kScreenDisconnected;
   if (choice != kChoiceNext) return kScreenEqualScore;
   if (MATCHGLOBALS.matchstop == kStopEndOfGame) return kScreenPlayerOfGame;
   return MATCHGLOBALS.matchstop == kStopHalfTime ? kScreenKeyPlayers : kScreenResumeMatch;
@@ -48,10 +53,33 @@ void QSTATS_EnterDone() {
   PBP_ScreenLines(MATCHGLOBALS.matchstop == kStopEndOfGame ? kFinalBuzzerLine : kNumbersLine);
 }
 
+void QSTATS_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM lparam);
+
 Screen g_screen({.name = "qstats",
                  .on_shown = QSTATS_EnterDone,
+                 .on_message = QSTATS_OnGlobalMsg,
                  .on_exit = QSTATS_Exit,
                  .next_screen = QSTATS_NextScreen});
+
+void QSTATS_LeaveForMatch(int choice) {
+  if (choice == kChoiceBack || AtHalfOrEnd()) return g_screen.Leave(choice, kWipeOutToLeft);
+  g_screen.Leave(choice, kWipeOutToBottom, kLayoutScreen | kLayoutToolbar);
+}
+
+void QSTATS_OnReadyPopupClosed(int result) {
+  if (result == 1) return QSTATS_LeaveForMatch(kChoiceNext);
+  LAYMAN_EnableLayout(g_screen);
+}
+
+void QSTATS_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != kMsgConnectionLost) {
+    READYPOPUP_OnMessage(message, wparam, lparam);
+    return;
+  }
+  if (READYPOPUP_IsOpen()) READYPOPUP_Close(0);
+  INGAME_LeaveNetworkGame();
+  g_screen.Leave(kChoiceConnectionLost, kWipeOutToLeft);
+}
 
 PeriodList g_periods;
 // Each row's label and the two sides' values, built for the current period. Under FELOCK.
@@ -94,10 +122,11 @@ Selector Period() {
 
 void QSTATS_OnPeriodButton(KOVMLTIBUTDATA*, int code) { Period().Handle(g_screen, code); }
 
+// Back to the match after a period, in a network game once both machines are ready; half time
+// and the end of the game have their own screens for that.
 void QSTATS_OnToolBarMSG(int choice) {
-  if (choice == kChoiceBack) return g_screen.Leave(choice, kWipeOutToLeft);
-  if (AtHalfOrEnd()) return g_screen.Leave(choice, kWipeOutToLeft);
-  g_screen.Leave(choice, kWipeOutToBottom, kLayoutScreen | kLayoutToolbar);
+  if (choice == kChoiceNext && !AtHalfOrEnd() && INGAME_SendReady(g_screen)) return;
+  QSTATS_LeaveForMatch(choice);
 }
 
 }  // namespace
@@ -121,5 +150,7 @@ void QSTATS_Enter() {
                       QSTATS_ColDispFunc);
   g_screen.AddToolbar(QSTATS_OnToolBarMSG);
   TOOLBAR_Command(kToolbarHide, kToolbarMenuBits);
+  READYPOPUP_SetClosed(QSTATS_OnReadyPopupClosed);
+  INGAME_ResetReady();
   g_screen.Show();
 }
