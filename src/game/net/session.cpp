@@ -14,6 +14,7 @@
 #include "game/base/version.h"
 #include "game/match/loop/loop_calls.h"
 #include "game/net/lockstep.h"
+#include "game/net/modem_list.h"
 #include "game/net/packets.h"
 #include "game/state/messages.h"
 #include "game/state/screen_id.h"
@@ -218,6 +219,7 @@ void MP_Init() {
 
 bool MP_Open(int protocol, const char* nickname) {
   if (MP_IsOpen()) MP_Close();
+  MP_BuildModemList();
   Clear();
   session.event = EVENT_createmanual();
   int major = 0, minor = 0, build = 0, revision = 0;

@@ -10,10 +10,10 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/input/controller_queues.h"
+#include "game/net/modem_list.h"
 #include "game/net/packets.h"
 #include "game/net/session.h"
 #include "game/screens/net/hosting.h"
-#include "game/screens/net/modem_list.h"
 #include "game/screens/net/net_entries.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"
@@ -227,7 +227,6 @@ void MDMCONN_Enter() {
                                std::span(g_nickname, kNicknameLength));
   kMultiplayerSection.ReadText(kPhoneKey, "", g_phone);
   MP_Open(kProtocolModem, g_nickname);
-  MP_BuildModemList();
   ControllerInput_SetFramesPerPacket(kFramesPerPacket);
   CreateControls();
   g_screen.AddToolbar(MDMCONN_OnToolBarMSG);

@@ -1,4 +1,4 @@
-#include "game/screens/net/modem_list.h"
+#include "game/net/modem_list.h"
 
 #include <array>
 #include <mutex>
