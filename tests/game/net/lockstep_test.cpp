@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/input/controller_queues.h"
+#include "game/input/input_service.h"
+#include "game/input/user_input.h"
 #include "game/league/engine.h"
 #include "game/league/saves/saves.h"
 #include "game/match/made_up_teams.h"
@@ -16,6 +18,8 @@
 #include "game/net/session_fixture.h"
 #include "game/state/actor.h"
 #include "game/state/match_globals.h"
+#include "game/state/user_record.h"
+#include "platform/player_input.h"
 #include "support/game_fixture.h"
 #include "support/second_program.h"
 
@@ -30,18 +34,26 @@ constexpr int16_t kLastPeriod = 3;
 constexpr double kClockSpeed =
     5;  // the tick after which the other machine's match goes its own way
 
+// The keyboard's user, who shoots with J, on each machine: the host's plays for the home side with
+// its slot, the other's for the away side with the same slot of the other four.
+constexpr int kScanJ = 0x24;
+constexpr int kKeyboardUser = 2;
+constexpr int kUserSlots[] = {kKeyboardUser, kQueuesPerSide + kKeyboardUser};
+
 class TwoMachines : public SessionTest {
  protected:
   TwoMachines() {
     platform::SetClockSpeed(kClockSpeed);
     StartGameModules();
     EXPECT_EQ(se_load_league(0, kSaveDefault), 0);
+    EXPECT_TRUE(USERINPUT_Init());
     ControllerInput_Init();
     ControllerInput_Flush();
   }
   ~TwoMachines() override {
     ControllerInput_SetEnabled(false);
     ControllerInput_Shutdown();
+    USERINPUT_Shutdown();
     MP_Close();
     se_exit();
     StopGameModules();
@@ -122,8 +134,9 @@ class TwoMachines : public SessionTest {
   }
 
   // Plays the match as the match loop does, each tick once every controller's input is there.
-  // The other machine's match may be made to go its own way.
-  static void PlayInStep(bool diverge = false) {
+  // The other machine's match may be made to go its own way. Which users' shots the match took.
+  static std::array<bool, kMatchUsers> PlayInStep(bool diverge = false) {
+    std::array<bool, kMatchUsers> shot = {};
     GAMESETUP.matchend = 0;
     MATCH_Setup();
     // A short match: its last quarter, which the home side leads too far to go to overtime.
@@ -135,6 +148,7 @@ class TwoMachines : public SessionTest {
       MatchInput input[kMatchUsers];
       if (ControllerInput_TakeFrame(input)) {
         MATCH_Tick(input);
+        for (int u = 0; u < kMatchUsers; ++u) shot[u] |= (USERS[u].input & 1u << kActionShoot) != 0;
         if (diverge && OtherPart() && MATCHGLOBALS.tick == kDivergeAt) ++TEAMRECS[0].score;
         ControllerInput_RecordCheck(static_cast<int32_t>(MATCHGLOBALS.tick), MATCH_CheckValue());
         MP_MatchTick();
@@ -144,6 +158,7 @@ class TwoMachines : public SessionTest {
       MP_MatchPass();
     }
     ControllerInput_SetEnabled(false);
+    return shot;
   }
 
   Subnet subnet_;
@@ -154,7 +169,16 @@ TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) 
   ASSERT_NO_FATAL_FAILURE(Connect(other));
   ASSERT_NO_FATAL_FAILURE(ExchangeSetUp());
 
-  PlayInStep();
+  // Both machines' users hold their shot through the match: each machine's match takes the
+  // other's user as its own takes its own.
+  GAMESETUP.ctrlside[kUserSlots[0]] = kSideHome;
+  GAMESETUP.ctrlside[kUserSlots[1]] = kSideAway;
+  platform::PressKey(kScanJ);
+  const std::array<bool, kMatchUsers> shot = PlayInStep();
+  platform::ReleaseKey(kScanJ);
+  USERINPUT_WaitKeyUp(kScanJ);
+  for (int u = 0; u < kMatchUsers; ++u)
+    EXPECT_EQ(shot[u], std::ranges::count(kUserSlots, u) > 0) << "user " << u;
   EXPECT_TRUE(MATCH_IsOver());
   EXPECT_EQ(GAMESETUP.matchend, 0) << "went apart at " << MP_DesyncFrame();
   EXPECT_TRUE(MPPKT_WasReceived(MPPACKETTYPE_INPUTSYNC)) << "the matches were checked";
