@@ -1,9 +1,11 @@
 // The screens after a period and after a match, over a match that the game really played.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -35,6 +37,7 @@
 #include "layouts/keyplyrs.h"
 #include "layouts/playstat.h"
 #include "layouts/plrogame.h"
+#include "layouts/plyrcalc.h"
 #include "layouts/qstats.h"
 #include "layouts/scenario.h"
 #include "layouts/teamstat.h"
@@ -401,6 +404,47 @@ TEST(AfterTheMatch, PlayerStatisticsShowTheBoxScoreAndPrintIt) {
     EXPECT_THAT(TextOf(layouts::compare::kLeftPlayer), testing::HasSubstr(name));
     EXPECT_EQ(TextOf(layouts::compare::kLeftTeam), MATCHSETUP.away_team.CITYNAME);
     Shot("compare_in_match");
+  });
+}
+
+// The custom button opens the calculator over the screen; coming back, every row's custom cell is
+// the formula's value, with the column in view, and a formula that does not read says so.
+TEST(AfterTheMatch, TheCustomColumnIsTheCalculatorsFormula) {
+  Play(AfterAMatch(), [] {
+    using namespace layouts::playstat;
+    constexpr int kCustomColumn = 64;
+    EnterInTheMatch(kScreenPlayerStats);
+    const auto write = [](const std::function<void()>& keys) {
+      Click(kCustomButton);
+      WaitForScreen(kScreenStatCalculator);
+      Click(layouts::plyrcalc::kClear);
+      keys();
+      Click(layouts::plyrcalc::kEquals);
+      WaitForScreen(kScreenPlayerStats);
+      WaitUntilIdle();
+    };
+    write([] {
+      const RECT fields = RectOf(layouts::plyrcalc::kFields);
+      ClickAt({fields.left + 40, fields.top + 7});  // games
+      Type("*2+1");
+    });
+    EXPECT_GT(VOCT_GridGetFirstColumn(WindowOf(kGrid)), 0);
+    for (int row = 0; row < RowCount(kGrid); ++row) {
+      char value[16];
+      std::snprintf(value, sizeof value, "%.2f", MATCHSETUP.home.players[row].GAMES * 2 + 1.0);
+      EXPECT_EQ(Cells(kGrid, row).at(kCustomColumn), value) << row;
+    }
+    Shot("playstat_custom");
+    // The screen still answers: the next side's rows carry the formula too.
+    ClickNext(kTeam);
+    EXPECT_EQ(TextOf(kSide), "Away");
+    char value[16];
+    std::snprintf(value, sizeof value, "%.2f", MATCHSETUP.away.players[0].GAMES * 2 + 1.0);
+    EXPECT_EQ(Cells(kGrid, 0).at(kCustomColumn), value);
+    write([] { Type("2*("); });
+    EXPECT_EQ(Cells(kGrid, 0).at(kCustomColumn), "Error");
+    write([] {});
+    EXPECT_EQ(Cells(kGrid, 0).at(kCustomColumn), "N/A");
   });
 }
 

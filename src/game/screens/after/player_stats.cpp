@@ -19,6 +19,7 @@
 #include "game/frontend/screen/selector.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/frontend/screen/table_look.h"
+#include "game/frontend/screen_switch.h"
 #include "game/ingame/menus/energy_bar.h"
 #include "game/league/saves/saves.h"
 #include "game/league/tables/careers.h"
@@ -28,6 +29,7 @@
 #include "game/match/box_score.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/stats_toolbar.h"
+#include "game/screens/league/calculator_screen.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
@@ -203,6 +205,8 @@ void AppendLeague() {
 }
 
 void PLAYSTAT_Fill() {
+  // The calculator's formula, as it stands, is the custom column of every row.
+  g.custom_ok = se_playerstats_set_custom(PLYRCALC_Expression()) != 0;
   se_playerstats_clear();
   if (g.level == kLevelGame) {
     AppendSide(MATCHSETUP.home, MATCHSETUP.home_team, 0, true);
@@ -282,8 +286,7 @@ const char* PLAYSTAT_ColDispFunc(KOVDGRIDDATA* grid, VODGRIDCOLUMN* grid_column,
   if (!column) return nullptr;
   if (column->id == kEnergyColumn) return Energy(grid, grid_column, g.row);
   if (column->id == kCustomColumn) {
-    const char* expression = se_playerstats_custom_text();
-    if (!expression || !*expression) return TEXT_Get("TXT_N/A");
+    if (!*PLYRCALC_Expression()) return TEXT_Get("TXT_N/A");
     if (!g.custom_ok) return TEXT_Get("TXT_ERROR");
   }
   se_playerstats_text(column->stat, &g.row, g_cell, sizeof g_cell);
@@ -474,7 +477,19 @@ void PLAYSTAT_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM) {
 // Buttons and leaving
 
 // The comparison and the player card open on the current row's player, on both sides.
+// The calculator opens over this screen, which waits for it with its keys, messages and timer
+// released.
+void OpenCalculator() {
+  if (g_screen.IsLeaving() || SCREEN_GetCurrent() != kScreenPlayerStats) return;
+  KillTimer(GRAPH_gethwnd(), kSearchTimer);
+  LAYMAN_DetachSliderKeys(g_screen, kRowSlider);
+  LAYMAN_DetachSliderKeys(g_screen, kColumnSlider);
+  LAYMAN_DisableLayout(g_screen);
+  SCREEN_Set(kScreenStatCalculator);
+}
+
 void PLAYSTAT_OnButtonMSG(int button) {
+  if (button == kCustomButton) return OpenCalculator();
   if (button == kCompareButton || button == kViewButton) {
     if (g_screen.IsLeaving()) return;
     {
@@ -662,9 +677,34 @@ void SetUpToolbar() {
   STATSBAR_SetUp(g_screen, PLAYSTAT_OnToolBarMSG, PLAYSTAT_OnToolBarTarget, g.in_match);
 }
 
+void Listen() {
+  LAYMAN_AttachSliderKeys(g_screen, kRowSlider);
+  LAYMAN_AttachSliderKeys(g_screen, kColumnSlider);
+  SetTimer(GRAPH_gethwnd(), kSearchTimer, kSearchMilliseconds, nullptr);
+}
+
+// Back from the calculator: the rows again with its formula, and the custom column, the last,
+// in view.
+void ReturnFromCalculator() {
+  LAYMAN_DisableLayout(g_screen);
+  {
+    const ScopedLock lock(FELOCK);
+    PLAYSTAT_Fill();
+    Refilter();
+  }
+  Redraw();
+  int lowest, highest;
+  LAYMAN_GetSliderRange(g_screen, kColumnSlider, &lowest, &highest);
+  LAYMAN_SetSliderPos(g_screen, kColumnSlider, highest, /*notify=*/true);
+  Listen();
+  LAYMAN_EnableLayout(g_screen);
+  g_screen.Resume();
+}
+
 }  // namespace
 
 void PLAYSTAT_Enter() {
+  if (g_screen.IsBuilt()) return ReturnFromCalculator();
   g.search.clear();
   g.search_ticks = 0;
   g.in_match = g_bInMatch;
@@ -680,16 +720,11 @@ void PLAYSTAT_Enter() {
   g_screen.Load();
   CreateControls();
   SetUpToolbar();
-  // The statistic of the player's own is written on the calculator, which the custom column does
-  // not read yet.
-  g_screen.SetEnabled({kCustomButton}, false);
   ShowGroup(kAveragesGroup, false);
   ShowGroup(kRatingsGroup, false);
   PLAYSTAT_SetLevelView();
   if (g.all_star) g_screen.SetEnabled({kLevel}, false);
-  LAYMAN_AttachSliderKeys(g_screen, kRowSlider);
-  LAYMAN_AttachSliderKeys(g_screen, kColumnSlider);
-  SetTimer(GRAPH_gethwnd(), kSearchTimer, kSearchMilliseconds, nullptr);
+  Listen();
   g_screen.Show();
 }
 
