@@ -163,6 +163,19 @@ TEST_F(TimerTest, NeverRunsAheadOfTheClock) {
   EXPECT_FALSE(TIMER_timedout());
 }
 
+TEST_F(TimerTest, TheFirstDeltaAfterARestartCountsFromTheRestart) {
+  TIMER_init(500);
+  TIMER_wait(30);
+  TIMER_delta();
+  TIMER_init(500);
+  TIMER_wait(5);
+  const int delta = TIMER_delta();
+  const uint32_t ticks = TIMER_ticks();
+  TIMER_shutdown();
+  EXPECT_GE(delta, 5);
+  EXPECT_LE(static_cast<uint32_t>(delta), ticks);
+}
+
 std::array<std::atomic<int>, 17> calls;
 
 template <int kIndex>

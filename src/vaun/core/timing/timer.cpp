@@ -101,7 +101,10 @@ void TIMER_init(int rate) {
     ERROR_report("TIMER_init - BAD TIMER FREQUENCY SPECIFIED %d\n", rate);
     rate = kDefaultRate;
   }
+  // The count starts again, and so does TIMER_delta's, which would otherwise measure from a tick
+  // of the count before.
   ticks = 0;
+  delta_mark = 0;
   if (const char* failure = Start(rate == 0 ? kDefaultRate : rate)) {
     TIMER_shutdown();
     ERROR_report("TIMER_init - %s\n", failure);

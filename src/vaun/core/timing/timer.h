@@ -5,8 +5,8 @@
 
 using TimerFunction = void (*)();
 
-// Starts or restarts the timer at 1 to 1000 ticks a second (0 means 100). A failure is reported and
-// leaves it stopped.
+// Starts or restarts the timer at 1 to 1000 ticks a second (0 means 100), counting from 0, and
+// TIMER_delta with it. A failure is reported and leaves it stopped.
 void TIMER_init(int rate);
 void TIMER_shutdown();
 
