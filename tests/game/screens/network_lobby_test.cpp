@@ -14,10 +14,13 @@
 #include "game/screens/net/found_games.h"
 #include "game/screens/net/hosting.h"
 #include "game/screens/net/presence.h"
+#include "game/screens/net/speed_bars.h"
 #include "platform/clock.h"
 #include "support/runtime.h"
 #include "support/scratch_drive.h"
 #include "vaun/core/memory/memory.h"
+#include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/windows/window.h"
 
 namespace {
 
@@ -243,6 +246,74 @@ TEST_F(LobbyOnline, ForgetsASilentPlayerAfterTwoSecondsTimesTheFactor) {
     EXPECT_THAT(Names(), testing::ElementsAre("Bo")) << factor;
     MP_ClearPresence();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A cell of the found games' speed column, as the lobby's grid draws it.
+class SpeedColumn : public RuntimeTest {
+ protected:
+  static constexpr int kWidth = 80, kHeight = 12;
+
+  SpeedColumn() : window_(WINDOW_new(kWidth, kHeight, 32, 0)) { WINDOW_set(window_); }
+  ~SpeedColumn() override {
+    WINDOW_release();
+    WINDOW_destroy(window_);
+  }
+
+  uint32_t At(int x, int y) const {
+    uint32_t pixel;
+    std::memcpy(&pixel, WINDOW_current()->address(x, y), sizeof pixel);
+    return pixel & 0xFFFFFF;
+  }
+
+  // The row of the cell's middle, a character a pixel: '.' for the ground, 'w' for white, 'g',
+  // 'y' and 'r' for the bars' colours.
+  std::string Middle() const {
+    std::string row;
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t pixel = At(x, kHeight / 2);
+      row += pixel == 0xFFFFFF   ? 'w'
+             : pixel == 0x00AA00 ? 'g'
+             : pixel == 0xE2E250 ? 'y'
+             : pixel == 0xAA0000 ? 'r'
+                                 : '.';
+    }
+    return row;
+  }
+
+  WINDOW* window_;
+};
+
+// 80 pixels give bars of 13, the first two in, each two after the last.
+std::string Bars(int count, char colour, char ground = '.') {
+  std::string row = std::string(2, ground);
+  for (int bar = 0; bar < 5; ++bar)
+    row += std::string(13, bar < count ? colour : ground) + std::string(2, ground);
+  return row + std::string(80 - row.size(), ground);
+}
+
+TEST_F(SpeedColumn, ShowsFewerBarsAndWarmerColoursAsAGameAnswersMoreSlowly) {
+  struct Case {
+    uint32_t latency;
+    int bars;
+    char colour;
+  };
+  const Case cases[] = {{0, 5, 'g'},   {79, 5, 'g'},  {80, 4, 'g'},    {134, 4, 'g'},
+                        {135, 3, 'y'}, {199, 3, 'y'}, {200, 2, 'r'},   {245, 1, 'r'},
+                        {299, 1, 'r'}, {300, 0, 'r'}, {100000, 0, 'r'}};
+  for (const Case& c : cases) {
+    WINDOW_clear(0xFF000000);
+    NETCONN_DrawSpeedBars(0, 0, kWidth, kHeight, c.latency, /*selected=*/false);
+    EXPECT_EQ(Middle(), Bars(c.bars, c.colour)) << c.latency;
+    EXPECT_EQ(At(2, 0), 0u) << "a pixel above the bars";
+  }
+  // The selected row's cell is white under its bars.
+  NETCONN_DrawSpeedBars(0, 0, kWidth, kHeight, 140, /*selected=*/true);
+  EXPECT_EQ(Middle(), Bars(3, 'y', 'w'));
+  EXPECT_EQ(At(2, kHeight - 1), 0xFFFFFFu);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "controls/records.h"
 #include "game/frontend/layout/layout.h"
+#include "vaun/gfx/windows/window.h"
 
 // How a column looks: the fields of VODGRIDCOLUMN between its id and its title.
 struct GridColumnDefinition {
@@ -26,6 +27,17 @@ struct GridColumnDefinition {
 };
 
 using CellCallback = decltype(VODGRIDCOLUMN::cell_callback);
+
+// From a cell callback, while the grid draws and holds FELOCK: `draw` (x, y) paints the cell whose
+// corner that is straight into the grid's picture, and the window that was current comes back.
+template <typename Draw>
+void LAYMAN_DrawIntoCell(KOVDGRIDDATA* grid, Draw draw) {
+  // The current window is a copy, which the switch overwrites.
+  WINDOW previous = *WINDOW_current();
+  if (!WINDOW_set(grid->surface)) return;
+  draw(grid->draw_x, grid->draw_y);
+  WINDOW_set(&previous);
+}
 
 // The usual look of a table's column, and of the one column of a pop-up list.
 GridColumnDefinition* LAYMAN_InitGridColumn(GridColumnDefinition* dgridcol);

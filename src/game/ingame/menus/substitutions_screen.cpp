@@ -31,7 +31,6 @@
 #include "game/state/screen_id.h"
 #include "game/state/team_record.h"
 #include "layouts/subs.h"
-#include "vaun/gfx/windows/window.h"
 
 namespace {
 
@@ -215,14 +214,11 @@ Row RowOf(KOVDGRIDDATA* grid, int row) {
   return shown;
 }
 
-// Drawn straight into the grid's picture, under the lock that the grid holds while it draws.
 void DrawEnergy(KOVDGRIDDATA* grid, VODGRIDCOLUMN* column, int status) {
-  // The current window is a copy, which the switch overwrites.
-  WINDOW previous = *WINDOW_current();
-  if (!WINDOW_set(grid->surface)) return;
-  SUBS_DrawEnergyBar(grid->draw_x + 1, grid->draw_y + 1, column->width - 2, grid->line_height - 2,
-                     kEnergySegments, status);
-  WINDOW_set(&previous);
+  LAYMAN_DrawIntoCell(grid, [&](int x, int y) {
+    SUBS_DrawEnergyBar(x + 1, y + 1, column->width - 2, grid->line_height - 2, kEnergySegments,
+                       status);
+  });
 }
 
 const char* CellText(KOVDGRIDDATA* grid, VODGRIDCOLUMN* column, int row) {

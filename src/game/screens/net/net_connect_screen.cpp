@@ -22,6 +22,7 @@
 #include "game/screens/net/hosting.h"
 #include "game/screens/net/net_entries.h"
 #include "game/screens/net/presence.h"
+#include "game/screens/net/speed_bars.h"
 #include "game/state/game_setup.h"
 #include "game/state/messages.h"
 #include "game/state/screen_id.h"
@@ -280,7 +281,7 @@ void NETCONN_OnChatKey(KOVTEXTCONTROL*, int key) {
 
 // The grids
 
-const char* NETCONN_GameGridText(KOVDGRIDDATA*, VODGRIDCOLUMN* column, int row) {
+const char* NETCONN_GameGridText(KOVDGRIDDATA* grid, VODGRIDCOLUMN* column, int row) {
   if (!MP_IsOpen() || !MP_GetFoundGame(row)) return "";
   if (MP_GetFoundGamePassword(row))
     column->text_colour = column->current_text_colour = VOColour_Get("COLOUR_DARK_WHITE");
@@ -293,6 +294,12 @@ const char* NETCONN_GameGridText(KOVDGRIDDATA*, VODGRIDCOLUMN* column, int row) 
     case kPasswordColumn:
       return Text(MP_GetFoundGamePassword(row) ? "GLOBALTXT_YES" : "GLOBALTXT_NO");
     case kVersionColumn: return MP_GetFoundGameVersion(row);
+    case kSpeedColumn:
+      LAYMAN_DrawIntoCell(grid, [&](int x, int y) {
+        NETCONN_DrawSpeedBars(x, y, column->width, grid->line_height, MP_GetFoundGameSpeed(row),
+                              row == grid->current_row);
+      });
+      return nullptr;
     default: return "";
   }
 }
