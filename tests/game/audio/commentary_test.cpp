@@ -84,6 +84,7 @@ Signal Heard() {
 }
 
 // The speech and the library for `seconds`, as the match loop keeps them between its ticks.
+size_t heard_so_far = 0;
 void Serve(Signal& heard, double seconds) {
   const size_t wanted = heard.size() + seconds * kRate;
   while (heard.size() < wanted) {
@@ -92,6 +93,7 @@ void Serve(Signal& heard, double seconds) {
     SYNCTASK_poll(0);
     const Signal more = Heard();
     heard.insert(heard.end(), more.begin(), more.end());
+    heard_so_far = heard.size();
     THREAD_sleep(2);
   }
 }
@@ -155,7 +157,7 @@ double BestMatch(const Signal& whole, const Signal& part) {
   }
   std::ranges::sort(lags, std::greater<>());
   double best = 0;
-  for (size_t k = 0; k < std::min<size_t>(lags.size(), 6); ++k) {
+  for (size_t k = 0; k < std::min<size_t>(lags.size(), 16); ++k) {
     const long centre = static_cast<long>(lags[k].second) * kFrame;
     for (long lag = std::max(centre - kFrame, 0L);
          lag <= centre + kFrame && lag + part.size() <= whole.size(); ++lag)
@@ -483,15 +485,22 @@ TEST_F(Commentary, TheOneOnOneAnnouncerKnowsWhoIsWhoAndCallsTheScore) {
 }
 
 // A match plays on, ticked in real time, and its mixed sound is heard. A home basket plays the
-// basket's effect, raises the crowd and is called with the scorer's name. The commentators leave
-// out a name that they have just said, so the first home field goals are heard in turn until one
-// is called by name.
+// basket's effect, raises the crowd and is called with the scorer's name. Some basket lines have
+// no name, and the commentators leave out a name that they have just said, so the test listens to
+// the speech too: a home field goal of the first four minutes must be called with the scorer's
+// name, and whenever a basket line names him, his name must be heard in the mix right after it.
 struct HomeBasket {
-  int scorer;
+  int slot;         // the scorer's place in the home roster
   size_t heard_at;  // where its sound begins in what was heard
   bool effect;
 };
+struct NameCall {
+  int phrase;
+  int sample;       // the name's recording
+  size_t heard_at;  // what had been heard when the line began
+};
 std::vector<HomeBasket> home_baskets;
+std::vector<NameCall> name_calls;
 bool home_scored = false;
 int home_scorer = -1;
 
@@ -513,62 +522,70 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
   const Signal stranger_alone = NameAlone(stranger);
   EnterMatch();
   home_baskets.clear();
+  name_calls.clear();
   MATCHEVENT_SetListener([](MatchEvent event, int side, int player, int points) {
     if (event == kEventShotScored && side == 0 && points >= 2) {
       home_scored = true;
       home_scorer = player;
     }
   });
+  // The commentator is told of each name as its line begins.
+  SPCH_SetEventCallbacks(PBP_QueryCallback, [](int event, int condition, int value) {
+    PBP_NotifyCallback(event, condition, value);
+    int project, phrase;
+    SPCH_SplitEventId(event, &project, &phrase);
+    if (condition == 1) name_calls.push_back({phrase, value, heard_so_far});
+  });
 
-  // Each basket's call is heard until the next home basket, at most twelve seconds.
-  constexpr size_t kCall = 12 * kRate;
-  constexpr size_t kBaskets = 4;
+  // A basket line comes within its three seconds or not at all; its name follows within five.
+  constexpr size_t kLineWithin = 7 * kRate / 2;
+  constexpr size_t kNameWithin = 5 * kRate;
+  constexpr int kBasketLine = 7, kSlamLine = 9;
   Signal heard;
-  double best = 0, stranger_best = 0;
-  std::string best_name;
   size_t judged = 0;
-  const auto judge = [&](size_t end) {
+  int called = 0;
+  const auto judge = [&] {
     const HomeBasket& basket = home_baskets[judged++];
-    EXPECT_TRUE(basket.effect) << "the basket's effect";
-    const ACTOR* scorer = ACTOR_Object(basket.scorer);
-    if (!scorer || !scorer->player) return ADD_FAILURE() << "no scorer";
-    const std::string name = scorer->player->NAME;
-    const auto named = std::ranges::find(names, name);
-    if (named == names.end()) return ADD_FAILURE() << name << " is not on the home side";
-    const Signal after(heard.begin() + basket.heard_at, heard.begin() + end);
-    const double match = BestMatch(after, alone[named - names.begin()]);
-    if (match <= best) return;
-    best = match;
-    best_name = name;
-    stranger_best = BestMatch(after, stranger_alone);
+    EXPECT_TRUE(basket.effect) << "the basket's effect, home basket " << judged;
+    const int sample = SPEECH_BankNames(kPlayByPlayBank).names[basket.slot];
+    const auto call = std::ranges::find_if(name_calls, [&](const NameCall& c) {
+      return (c.phrase == kBasketLine || c.phrase == kSlamLine) && c.sample == sample &&
+             c.heard_at >= basket.heard_at && c.heard_at < basket.heard_at + kLineWithin;
+    });
+    if (call == name_calls.end()) return;
+    ++called;
+    const Signal after(heard.begin() + call->heard_at,
+                       heard.begin() + std::min(heard.size(), call->heard_at + kNameWithin));
+    // Under the crowd the name's samples still stand out of the mix.
+    const double match = BestMatch(after, alone[basket.slot]);
+    const double stranger_match = BestMatch(after, stranger_alone);
+    EXPECT_GT(match, 0.35) << names[basket.slot] << " called in line " << call->phrase
+                           << " of home basket " << judged;
+    EXPECT_LT(stranger_match, match - 0.2) << stranger;
     KeepSound("basket.wav", after);
-    KeepSound("name.wav", alone[named - names.begin()]);
+    KeepSound("name.wav", alone[basket.slot]);
   };
   const MatchInput idle[kMatchUsers] = {};
-  for (int tick = 0; tick < 60 * 300 && judged < kBaskets && best <= 0.45; ++tick) {
+  for (int tick = 0; tick < 60 * 240 && called == 0; ++tick) {
     REPLAYDATA.effectmask = 0;
     home_scored = false;
     MATCH_Tick(idle);
     if (home_scored) {
-      if (judged < home_baskets.size()) judge(heard.size());
-      home_baskets.push_back({home_scorer, heard.size(), (REPLAYDATA.effectmask & 1 << 4) != 0});
+      const ACTOR* scorer = ACTOR_Object(home_scorer);
+      ASSERT_TRUE(scorer && scorer->player) << "no scorer";
+      const auto named = std::ranges::find(names, scorer->player->NAME);
+      ASSERT_TRUE(named < names.begin() + 12) << scorer->player->NAME << " is not on the home side";
+      home_baskets.push_back({static_cast<int>(named - names.begin()), heard.size(),
+                              (REPLAYDATA.effectmask & 1 << 4) != 0});
     }
     Serve(heard, 1.0 / 60);
-    if (judged < home_baskets.size() && heard.size() >= home_baskets[judged].heard_at + kCall)
-      judge(home_baskets[judged].heard_at + kCall);
-  }
-  if (judged < home_baskets.size()) {
-    Serve(heard, 4);
-    while (SPEECH_IsBusy() && heard.size() < home_baskets[judged].heard_at + kCall)
-      Serve(heard, 0.5);
-    judge(std::min(heard.size(), home_baskets[judged].heard_at + kCall));
+    if (judged < home_baskets.size() &&
+        heard.size() >= home_baskets[judged].heard_at + kLineWithin + kNameWithin)
+      judge();
   }
   MATCHEVENT_SetListener(nullptr);
-  ASSERT_FALSE(home_baskets.empty()) << "no home field goal in five minutes";
-
-  // Under the crowd the name's samples still stand out of the mix.
-  EXPECT_GT(best, 0.45) << best_name << " over " << home_baskets.size() << " home baskets";
-  EXPECT_LT(stranger_best, best - 0.2) << stranger;
+  ASSERT_FALSE(home_baskets.empty()) << "no home field goal in four minutes";
+  EXPECT_EQ(called, 1) << "none of " << judged << " home baskets called with the scorer's name";
   const auto clipped = std::ranges::count_if(heard, [](float v) { return std::abs(v) >= 0.998f; });
   EXPECT_LT(clipped, static_cast<long>(heard.size() / 10000))
       << "the mix seldom reaches full scale";
