@@ -443,6 +443,7 @@ TEST(OverANetworkMatch, AScreenGoesOnOnceBothMachinesAreReady) {
       Click(Toolbar(kToolbarNext));
       EXPECT_EQ(TextOf(layouts::readypopup::kText), TEXT_Get("TXT_WAITING_FOR_PEER"));
       EXPECT_EQ(MP_Session().ownready, 1);
+      Shot("ready_over_" + std::to_string(screen));
       Click(layouts::readypopup::kCancelButton);
       EXPECT_FALSE(READYPOPUP_IsOpen());
       EXPECT_EQ(MP_Session().ownready, 0);
