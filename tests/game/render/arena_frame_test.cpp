@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/render/arena/basket.h"
+#include "game/render/arena/crowd.h"
 #include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
@@ -77,11 +78,12 @@ class ArenaFrameTest : public DriverTest {
 
   void Start(const char* arena, const char* home = "xx") {
     char code[3] = {arena[0], arena[1], 0};
-    g_bInMatch = true;
+    // As the match's start does: the renderer first, its textures uploaded, and only then is the
+    // match under way.
     RENDER_Init(false, code, home, "xx");
-    // As the match's start does once the renderer runs.
     TexMem_RegisterSlotTypes();
     DTEX_upload();
+    g_bInMatch = true;
   }
   void Stop() {
     g_bInMatch = false;
@@ -153,6 +155,25 @@ Rgb At(const platform::Frame& frame, int x, int y) {
           static_cast<int>(pixel & 31)};
 }
 
+// The pixels that differ between two frames.
+std::vector<bool> Changed(const platform::Frame& a, const platform::Frame& b) {
+  std::vector<bool> changed(a.pixels.size());
+  for (size_t i = 0; i < changed.size(); ++i) changed[i] = a.pixels[i] != b.pixels[i];
+  return changed;
+}
+
+// The far stands' nearly white pixels, seen from behind the baseline, of so many looked at.
+constexpr int kFarStandsSamples = 55 * 140;
+int WhiteInTheFarStands(const platform::Frame& frame) {
+  int white = 0;
+  for (int y = 10; y < 120; y += 2)
+    for (int x = 180; x < 460; x += 2) {
+      const Rgb pixel = At(frame, x, y);
+      white += pixel.red > 26 && pixel.green > 52 && pixel.blue > 26;
+    }
+  return white;
+}
+
 TEST_P(ArenaFrameTest, AHomeArenaShowsItsCourtTheFarBasketAndNotTheFrameRightBeforeTheCamera) {
   const platform::Frame frame = Look("LL", false, "arena_ll");
   const Rgb wood = At(frame, 120, 300), key = At(frame, 320, 440), padding = At(frame, 320, 135);
@@ -172,13 +193,34 @@ TEST_P(ArenaFrameTest, TheStepsWearThePaintedCrowdBelowTheHighestCrowdDetail) {
   g_TextureLevel = 1;
   const platform::Frame frame = Look("LL", false, "arena_ll_painted_crowd");
   g_TextureLevel = 0;
-  int white = 0, all = 0;
-  for (int y = 10; y < 120; y += 2)
-    for (int x = 180; x < 460; x += 2, ++all) {
-      const Rgb pixel = At(frame, x, y);
-      white += pixel.red > 26 && pixel.green > 52 && pixel.blue > 26;
+  EXPECT_LT(WhiteInTheFarStands(frame), kFarStandsSamples / 10)
+      << "the far stands are painted, not bare white steps";
+}
+
+// The people in the stands change with the crowd's mood, seated to clapping to on their feet,
+// and the stands stay full of them: the crowd starts with the renderer, before the match is under
+// way.
+TEST_P(ArenaFrameTest, TheStandsStayFullOfPeopleAsTheCrowdsMoodChanges) {
+  // The software driver's crowd is flat: three sheets of people, one for each mood.
+  DETAILSVARS.texturedetail = 1;
+  g_TextureLevel = 1;
+  MATCHGLOBALS.crowdlevel = 30;
+  Start("LL");
+  platform::Frame before;
+  for (const auto& [level, mood] :
+       {std::pair{30, "seated"}, std::pair{80, "clapping"}, std::pair{120, "standing"}}) {
+    MATCHGLOBALS.crowdlevel = static_cast<int16_t>(level);
+    for (int tick = 0; tick < 4; ++tick) CRDANIM_Hooks.tick();  // as the match's ticks do
+    const platform::Frame frame = Draw(kBehindBaseline, std::string("crowd_") + mood);
+    EXPECT_LT(WhiteInTheFarStands(frame), kFarStandsSamples / 10)
+        << mood << ": the stands are full of people";
+    if (!before.pixels.empty()) {
+      EXPECT_TRUE(Changed(before, frame) != std::vector<bool>(frame.pixels.size())) << mood;
     }
-  EXPECT_LT(white, all / 10) << "the far stands are painted, not bare white steps";
+    before = frame;
+  }
+  Stop();
+  g_TextureLevel = 0;
 }
 
 // Every advertising board's art runs the same way round the court, so that the boards behind the
@@ -255,13 +297,6 @@ TEST_P(ArenaFrameTest, TheScoreboardPaintsTheScoresAtTheirPlacesAndOnlyWhatChang
   EXPECT_EQ(LitPixels(kPanelMain, 103, 145, 154, 179), 0);
   EXPECT_EQ(SCOREBOARD_Paints().home, 1) << "no player's figures changed";
   Stop();
-}
-
-// The pixels that differ between two frames.
-std::vector<bool> Changed(const platform::Frame& a, const platform::Frame& b) {
-  std::vector<bool> changed(a.pixels.size());
-  for (size_t i = 0; i < changed.size(); ++i) changed[i] = a.pixels[i] != b.pixels[i];
-  return changed;
 }
 
 int LitShotClock() {

@@ -13,6 +13,7 @@
 #include "game/render/effects/shape_texels.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/model/model.h"
+#include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/state_sort.h"
 #include "game/render/startup/resources.h"
@@ -193,7 +194,7 @@ void Retexture(std::vector<DTEX_Texture**>& parts, DTEX_Texture* texture, bool s
 
 void FlatUpdate() {
   CRDANIM_Hooks.excitement(Excitement());
-  if (g_crowd.state == g_crowd.previous || Outdoor() || !g_bInMatch ||
+  if (g_crowd.state == g_crowd.previous || Outdoor() || RENDER_IsFrontEnd() ||
       DETAILSVARS.crowddetail != 2 || g_crowd.state < 0)
     return;
   const int state = g_crowd.state;
@@ -320,7 +321,7 @@ void StepCells(std::array<CROWDCELL, kCrowdCells>& cells, bool turn) {
 void AnimatedTick() {
   if (++g_crowd.ticks < kTicksAStep) return;
   g_crowd.ticks = 0;
-  if (Outdoor() || !g_bInMatch || DETAILSVARS.crowddetail != 2) return;
+  if (Outdoor() || RENDER_IsFrontEnd() || DETAILSVARS.crowddetail != 2) return;
   CRDANIM_Hooks.refresh = true;
   CRDANIM_Hooks.excitement(Excitement());
   StepCells(g_crowd.seats, true);
@@ -530,7 +531,8 @@ void CRDANIM_LoadAnims(int person, int set, const char* name) {
 }
 
 void CRDANIM_Init(const char* arena) {
-  if (!g_arena.stands || Outdoor() || !g_bInMatch) return;
+  // The renderer starts for the match before the match is under way.
+  if (!g_arena.stands || Outdoor() || RENDER_IsFrontEnd()) return;
   CRDANIM_Shutdown();
   g_crowd.state = g_crowd.previous = -1;
   if (g_TextureLevel > 1) g_crowdMips = 4;
