@@ -51,13 +51,16 @@ struct BlockOut {
   std::atomic<bool> sending;
   THREADREC thread;
   bool started;  // the thread has to be waited for
+  // The block as it was when its sending started, as the wire carries it: its thread's, which
+  // frees it.
+  uint8_t* wire;
+  uint32_t size;
 };
 
 // The receiving side belongs to the client link's thread, which hands packets over one at a time.
 BlockIn blocks_in[kBlockCount];
 BlockOut blocks_out[kBlockCount];
 std::mutex start_lock;  // of the senders' records
-SEPLAYER staging;
 std::atomic<bool> received[MPPACKETTYPE_NUMPACKETTYPES];
 std::atomic<uint32_t> remote_states[4];
 
@@ -291,15 +294,15 @@ void Encode(std::span<const uint8_t> block, std::span<uint8_t> wire) {
   std::ranges::copy(block, wire.begin());
 }
 
-void SendBlock(void* data) {
-  const auto id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
-  const bool host = MP_IsHost();
+// The block as it is now, as the wire carries it, or null. It is taken on the thread that starts
+// the sending, which may change the records straight after; the sender's thread never reads them.
+uint8_t* TakeBlock(uint32_t id, uint32_t* size) {
   CONNECTBLOCK host_block;
   REMOTECONNECTBLOCK remote_block;
   std::span<const uint8_t> source;
   switch (id) {
     case kBlockConnect:
-      if (host) {
+      if (MP_IsHost()) {
         host_block = HostConnectBlock();
         source = BytesOf(&host_block);
       } else {
@@ -309,16 +312,18 @@ void SendBlock(void* data) {
       break;
     case kBlockMatchSetup: source = {MatchSetupHead(), kMatchSetupBlockBytes}; break;
     case kBlockControllers: source = BytesOf(OwnSlots(), kSlotsPerSide); break;
-    default: source = BytesOf(&staging); break;
+    default: source = BytesOf(&OwnPlayer()); break;
   }
-  const uint32_t size = static_cast<uint32_t>(source.size());
-  auto* wire = static_cast<uint8_t*>(MEM_alloc("TXBLOCK", PACK_bound(size), MEM_defaultflags));
-  if (!wire) {
-    blocks_out[id].sending = false;
-    return;
-  }
-  Encode(source, {wire, PACK_bound(size)});
+  *size = static_cast<uint32_t>(source.size());
+  auto* wire = static_cast<uint8_t*>(MEM_alloc("TXBLOCK", PACK_bound(*size), MEM_defaultflags));
+  if (wire) Encode(source, {wire, PACK_bound(*size)});
+  return wire;
+}
 
+void SendBlock(void* data) {
+  const auto id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
+  const uint8_t* wire = blocks_out[id].wire;
+  const uint32_t size = blocks_out[id].size;
   const MPPKT_BLOCK start = {MPPACKETTYPE_BLOCKSTART, {}, id, size};
   if (OfferUntilTaken(&start, sizeof start)) {
     for (uint32_t sent = 0; sent < size && MP_IsActive(); THREAD_sleep(1)) {
@@ -334,7 +339,7 @@ void SendBlock(void* data) {
     const MPPKT_BLOCK end = {MPPACKETTYPE_BLOCKEND, {}, id, 0};
     if (MP_IsActive()) OfferUntilTaken(&end, 8);
   }
-  MEM_free(wire);
+  MEM_free(std::exchange(blocks_out[id].wire, nullptr));
   // With no game to send it to, nobody will acknowledge the block.
   if (!MP_IsActive()) blocks_out[id].sending = false;
 }
@@ -783,10 +788,12 @@ void MPPKT_StartBlockSend(uint32_t id) {
   BlockOut& out = blocks_out[id];
   if (out.sending.exchange(true)) return;
   if (std::exchange(out.started, false)) THREAD_wait(&out.thread, 0);
-  if (id == kBlockPlayer) staging = OwnPlayer();
-  out.started = THREAD_createwithdata(SendBlock, reinterpret_cast<void*>(uintptr_t{id}), 0,
-                                      kPriorityBelowNormal, &out.thread) != nullptr;
-  if (!out.started) out.sending = false;
+  out.wire = TakeBlock(id, &out.size);
+  out.started = out.wire && THREAD_createwithdata(SendBlock, reinterpret_cast<void*>(uintptr_t{id}),
+                                                  0, kPriorityBelowNormal, &out.thread) != nullptr;
+  if (out.started) return;
+  if (out.wire) MEM_free(std::exchange(out.wire, nullptr));
+  out.sending = false;
 }
 
 bool MPPKT_IsSendingBlock(uint32_t id) { return id < kBlockCount && blocks_out[id].sending; }

@@ -211,8 +211,9 @@ bool MPPKT_SendReady(int ready);
 // The rules and the seed of GAMESETUP; with `wait` until the link takes them, else once.
 bool MPPKT_SendRules(bool wait);
 
-// Starts a thread that sends block `id` 0-3 unless it is being sent already. Its receiver's
-// acknowledgement ends the sending.
+// Starts a thread that sends block `id` 0-3 unless it is being sent already. The block goes as
+// it is at the call, whatever changes its records meet after. Its receiver's acknowledgement ends
+// the sending.
 void MPPKT_StartBlockSend(uint32_t id);
 bool MPPKT_IsSendingBlock(uint32_t id);
 // The host reads the network rules and the default one-on-one players first; either machine then

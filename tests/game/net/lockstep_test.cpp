@@ -91,6 +91,8 @@ class TwoMachines : public SessionTest {
       MATCHSETUP.network_away_player = players[0];
       MATCHSETUP.network_home_player = players[1];
       GAMESETUP.quarter = 11;  // thirty seconds
+      // The match's block carries the controller slots too, and may arrive after them.
+      platform::CopyText(MATCHSETUP.slots[0].USERNAME, "Hostuser");
       ASSERT_TRUE(MPPKT_SendRules(true));
       MPPKT_StartBlockSend(kBlockMatchSetup);
     } else {
@@ -99,9 +101,8 @@ class TwoMachines : public SessionTest {
       ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockMatchSetup));
       ASSERT_TRUE(MessageLog::AwaitMessage(kMsgRulesReceived));
       EXPECT_STREQ(MP_GetNickname(1), "Hosta");
+      platform::CopyText(MATCHSETUP.slots[4].USERNAME, "Guestuser");
     }
-    platform::CopyText(MATCHSETUP.slots[MP_IsHost() ? 0 : 4].USERNAME,
-                       MP_IsHost() ? "Hostuser" : "Guestuser");
     MPPKT_StartBlockSend(kBlockControllers);
     MPPKT_StartBlockSend(kBlockPlayer);
     ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockControllers));

@@ -165,6 +165,28 @@ class HostSession : public SessionTest {
     return answers;
   }
 
+  // What the host sent of a block of `size` bytes: its start, its chunks and its end.
+  std::vector<Packet> AwaitBlock(uint32_t size) {
+    const size_t count = (size + kBlockChunkBytes - 1) / kBlockChunkBytes + 2;
+    std::vector<Packet> packets;
+    while (packets.size() < count) {
+      std::vector<Packet> more = guest.Await(1);
+      if (more.empty()) break;
+      packets.insert(packets.end(), more.begin(), more.end());
+    }
+    return packets;
+  }
+
+  // The bytes that a block's chunks carried.
+  static Packet ChunkData(const std::vector<Packet>& packets) {
+    Packet data;
+    for (size_t i = 1; i + 1 < packets.size(); ++i) {
+      EXPECT_EQ(packets[i].size(), sizeof(MPPKT_BLOCKDATA));
+      data.insert(data.end(), packets[i].begin() + 12, packets[i].end());
+    }
+    return data;
+  }
+
   RawGuest guest;
 };
 
@@ -350,19 +372,10 @@ TEST_F(HostSession, SendsABlockThatPackingWouldGrowAsItIsWithZerosAfterIt) {
   const Packet sent = Bytes(MATCHSETUP.network_home_player);
   MPPKT_StartBlockSend(kBlockPlayer);
   const int chunks = (kPlayerBlockBytes + kBlockChunkBytes - 1) / kBlockChunkBytes;
-  std::vector<Packet> packets;
-  while (packets.size() < size_t(chunks + 2)) {
-    std::vector<Packet> more = guest.Await(1);
-    if (more.empty()) break;
-    packets.insert(packets.end(), more.begin(), more.end());
-  }
+  const std::vector<Packet> packets = AwaitBlock(kPlayerBlockBytes);
   ASSERT_EQ(packets.size(), size_t(chunks + 2));
   EXPECT_EQ(packets.front(), Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockPlayer, 484}));
-  Packet data;
-  for (int i = 1; i <= chunks; ++i) {
-    ASSERT_EQ(packets[i].size(), sizeof(MPPKT_BLOCKDATA));
-    data.insert(data.end(), packets[i].begin() + 12, packets[i].end());
-  }
+  const Packet data = ChunkData(packets);
   EXPECT_TRUE(std::equal(sent.begin(), sent.end(), data.begin()));
   EXPECT_TRUE(
       std::all_of(data.begin() + sent.size(), data.end(), [](uint8_t b) { return b == 0; }));
@@ -370,6 +383,21 @@ TEST_F(HostSession, SendsABlockThatPackingWouldGrowAsItIsWithZerosAfterIt) {
   EXPECT_TRUE(MPPKT_IsSendingBlock(kBlockPlayer)) << "until it is acknowledged";
   ASSERT_TRUE(guest.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, kBlockPlayer, 0}, 8)));
   EXPECT_TRUE(Eventually([] { return !MPPKT_IsSendingBlock(kBlockPlayer); }));
+}
+
+// The game may set its records up anew straight after it started a block: the block goes as it was.
+TEST_F(HostSession, SendsABlockAsItWasWhenItsSendingStarted) {
+  std::strcpy(MATCHSETUP.slots[0].USERNAME, "Hostuser");
+  std::strcpy(MATCHSETUP.slots[3].USERNAME, "Fourth");
+  MPPKT_StartBlockSend(kBlockControllers);
+  MATCHSETUP = {};
+  const std::vector<Packet> packets = AwaitBlock(kControllersBlockBytes);
+  ASSERT_EQ(packets.size(), 4u + 2);
+  ControllerSlot slots[4];
+  ASSERT_EQ(FILE_unpack(ChunkData(packets), {reinterpret_cast<uint8_t*>(slots), sizeof slots}),
+            int{sizeof slots});
+  EXPECT_STREQ(slots[0].USERNAME, "Hostuser");
+  EXPECT_STREQ(slots[3].USERNAME, "Fourth");
 }
 
 class JoinedSession : public SessionTest {
