@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/ingame/flow/in_game_menus.h"
 #include "game/input/controller_queues.h"
 #include "game/input/input_service.h"
 #include "game/input/user_input.h"
@@ -195,6 +196,20 @@ TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) 
     EXPECT_EQ(frame, last);
     EXPECT_EQ(value, own_value);
   }
+  MPPKT_WaitForRemote();
+
+  // The end of the game waits for both again. The other machine is there first: its ready stays
+  // while the host's screen comes up and starts the exchange afresh.
+  MessageLog::Clear();
+  if (OtherPart()) {
+    INGAME_ResetReady();
+    MP_SendReady(1);
+  } else {
+    ASSERT_TRUE(Eventually([] { return MP_Session().remoteready == 1; }));
+    INGAME_ResetReady();
+    MP_SendReady(1);
+  }
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBothReady));
   MPPKT_WaitForRemote();
 
   // A match that goes its own way on one machine takes both to the lost-sync pop-up, which ends
