@@ -533,6 +533,29 @@ TEST_P(ArenaFrameTest, TheOutdoorCourtShowsItsFloorAndBasketsFromBehindTheBaseli
   }
 }
 
+// The boards stand before the stands: seen low from centre court, the far sideline's boards hide
+// the first rows of people behind them, who change as the crowd rises.
+TEST_P(ArenaFrameTest, TheBoardsHideThePeopleBehindThem) {
+  DETAILSVARS.texturedetail = 1;
+  g_TextureLevel = 1;
+  MATCHGLOBALS.crowdlevel = 30;
+  Start("LL");
+  constexpr CAMPOSE kLowAtCentre = {0, 0, 100 << 13, 32768 << 16, 0, 65536};
+  const platform::Frame seated = Draw(kLowAtCentre, "boards_seated");
+  MATCHGLOBALS.crowdlevel = 120;
+  for (int tick = 0; tick < 4; ++tick) CRDANIM_Hooks.tick();
+  const platform::Frame standing = Draw(kLowAtCentre, "boards_standing");
+  Stop();
+  g_TextureLevel = 0;
+  const std::vector<bool> changed = Changed(seated, standing);
+  const auto count = [&](int y0, int y1) {
+    return std::count(changed.begin() + y0 * 640, changed.begin() + y1 * 640, true);
+  };
+  EXPECT_GT(count(0, 230), 1000) << "the people rose";
+  // But for the narrow gaps between the boards.
+  EXPECT_LT(count(246, 280), 100) << "the boards before them stay as they were";
+}
+
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);
 
 }  // namespace

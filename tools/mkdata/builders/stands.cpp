@@ -202,9 +202,10 @@ Piece Boards() {
   return piece;
 }
 
+// Drawn in order where nothing sorts them: the steps, the people on them and round the court, and
+// last the boards, which stand before them all.
 MODEL StandsModel() {
   Mesh mesh;
-  mesh.pieces.push_back(Boards());
   std::vector<std::vector<std::vector<int>>> groups;
   for (const Bank& bank : kBanks) {
     mesh.pieces.push_back(Steps(bank, true));
@@ -217,9 +218,10 @@ MODEL StandsModel() {
     mesh.pieces.push_back(crowd.piece);
     groups.push_back(crowd.groups);
   }
+  const size_t first_crowd = mesh.pieces.size() - crowds.size();
+  mesh.pieces.push_back(Boards());
   MODEL model = ModelFromMesh(mesh);
   // The groups name quads by their place in the part's list of indices, four a quad.
-  const size_t first_crowd = model.pieces.size() - crowds.size();
   for (size_t i = 0; i < crowds.size(); ++i) {
     MODELPART& part = model.pieces[first_crowd + i].parts[0];
     for (const std::vector<int>& group : groups[i]) {
