@@ -56,6 +56,8 @@ void Texture::Update(const void* pixels, const void* palette) {
     if (palette) SetPalette(palette);
     Expand<uint8_t>(indexes_.data(), [this](uint8_t index) { return palette_[index]; });
   } else if (pixels) {
+    // The first copy is kept at the second update, and compared with from the third.
+    if (updates_ < 3 && ++updates_ == 2) sent_.assign(texel_count_ * sizeof(uint16_t), std::byte{});
     switch (format_) {
       case TEXTURE_ARGB_1555: return Expand<uint16_t>(pixels, kFrom1555);
       case TEXTURE_ARGB_4444: return Expand<uint16_t>(pixels, kFrom4444);
@@ -71,16 +73,26 @@ void Texture::SetPalette(const void* palette) {
   palette_[kTransparentIndex] &= ~kOpaque;
 }
 
+bool Texture::RowChanged(const void* row, size_t offset, size_t bytes) {
+  if (sent_.empty() || indexed()) return true;
+  std::byte* const kept = sent_.data() + offset;
+  if (updates_ > 2 && std::memcmp(kept, row, bytes) == 0) return false;
+  std::memcpy(kept, row, bytes);
+  return true;
+}
+
 template <typename Stored>
 void Texture::Expand(const void* pixels, auto to_argb) {
-  auto* source = static_cast<const std::byte*>(pixels);
+  auto* const start = static_cast<const std::byte*>(pixels);
+  const std::byte* source = start;
   Stored stored[kLargestTextureSide];
   for (MipLevel& level : levels_) {
     const int width = level.width;
+    const size_t bytes = width * sizeof(Stored);
     uint32_t* row = level.texels.data();
-    for (int y = 0; y < level.height; ++y, row += level.pitch()) {
-      std::memcpy(stored, source, width * sizeof(Stored));
-      source += width * sizeof(Stored);
+    for (int y = 0; y < level.height; ++y, row += level.pitch(), source += bytes) {
+      if (!RowChanged(source, source - start, bytes)) continue;
+      std::memcpy(stored, source, bytes);
       std::transform(stored, stored + width, row, to_argb);
       row[width] = row[0];
     }

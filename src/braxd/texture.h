@@ -39,6 +39,8 @@ class Texture {
   void SetPalette(const void* palette);
   template <typename Stored>
   void Expand(const void* pixels, auto to_argb);
+  // Whether a row of `bytes` at `offset` of what is sent differs from what was sent before.
+  bool RowChanged(const void* row, size_t offset, size_t bytes);
 
   TextureFormat format_;
   PaletteType palette_type_;
@@ -47,6 +49,10 @@ class Texture {
 
   // An indexed texture keeps both halves, since either may be replaced alone.
   std::vector<uint8_t> indexes_;
+  // A texture that is sent again, such as a page of pictures of which one changes at a time,
+  // keeps what it was sent last; only the rows that differ from it are converted again.
+  int updates_ = 0;
+  std::vector<std::byte> sent_;
   std::array<uint32_t, 256> palette_{};
 };
 

@@ -293,3 +293,27 @@ TEST(Rasteriser, EveryProcessorDrawsTheSamePixelsWhateverTheVertices) {
 }
 
 }  // namespace
+
+// A texture sent again and again, with a few rows changed each time and one row changed back,
+// holds what the same pixels sent once to a new texture give, on every level.
+TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
+  constexpr int kSide = 16, kTexels = kSide * kSide + 8 * 8 + 4 * 4;
+  std::mt19937 random(5);
+  for (const int format : {TEXTURE_ARGB_1555, TEXTURE_ARGB_4444, TEXTURE_RGB_565}) {
+    Pixels sent(kTexels);
+    std::ranges::generate(sent, std::ref(random));
+    const Pixels first = sent;
+    braxd::Texture texture(kSide, kSide, TextureFormat(format), PALETTE_NONE, 2);
+    for (int update = 0; update < 5; ++update) {
+      for (int changes = 0; changes < 3; ++changes) sent[random() % kTexels] = random();
+      if (update == 3) std::copy_n(first.begin(), kSide, sent.begin());  // the first row again
+      texture.Update(sent.data(), nullptr);
+      braxd::Texture fresh(kSide, kSide, TextureFormat(format), PALETTE_NONE, 2);
+      fresh.Update(sent.data(), nullptr);
+      ASSERT_EQ(texture.levels().size(), 3u);
+      for (size_t level = 0; level < texture.levels().size(); ++level)
+        EXPECT_TRUE(texture.levels()[level].texels == fresh.levels()[level].texels)
+            << "format " << format << ", update " << update << ", level " << level;
+    }
+  }
+}
