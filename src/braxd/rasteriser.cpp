@@ -91,7 +91,8 @@ struct Rasteriser::Gradients {
 };
 
 void Rasteriser::SetTarget(const BRAXELLOCK& target) {
-  ClearDepth();
+  // A target of the same width lays the shared depth out alike, so a clear may go on waiting.
+  if (!target.pixels || target.width != target_.width) ClearDepth();
   target_ = {};
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   const size_t depths = static_cast<size_t>(target.width) * target.height + kLanes;

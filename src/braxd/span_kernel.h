@@ -70,9 +70,9 @@ inline Colours Dither(Colours colours, int x, int y, bool is555) {
 }
 
 // Replacing pixels never reads the vertices' alpha, so `kWithAlpha` false leaves it 0.
-template <bool kWithAlpha = true>
+template <bool kGouraud, bool kWithAlpha = true>
 inline Colours VertexColours(const Shading& shading, Place place) {
-  if (!shading.gouraud) return Colours::FromArgb(Words{} + shading.colour);
+  if (!kGouraud) return Colours::FromArgb(Words{} + shading.colour);
   const auto channel = [&](const Plane& plane) {
     Ints value = Truncate(place.On(plane));
     value = value > 0 ? value : 0;
@@ -129,21 +129,22 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
           AddScaled(under.alpha_green, over.alpha_green, weight)};
 }
 
-// Shades eight adjacent pixels, of which the `covered` belong to the primitive.
-template <Sampling kSampling, Combining kCombining>
+// Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
+// `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded.
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud>
 inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints covered,
                        std::byte* pixels, float* depths) {
   const Floats eye_depth = shading.perspective ? 1.0f / place.On(shading.w) : Floats{} + 1.0f;
 
   Floats z{}, old_z{};
-  if (shading.test_depth || shading.write_depth) {
+  if constexpr (kDepth) {
     z = place.On(shading.z) * eye_depth;
     old_z = Load<Floats>(depths);
     if (shading.test_depth) covered &= shading.pass_nearer_only ? z < old_z : z <= old_z;
     if (!Any(covered)) return;
   }
 
-  Colours colours = VertexColours<kCombining != Combining::kReplace>(shading, place);
+  Colours colours = VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, place);
   Words alpha = Words{} + 255;
   if constexpr (kSampling != Sampling::kNone) {
     const auto& levels = shading.texture->levels();
@@ -151,7 +152,7 @@ inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints cov
     const Words u = Words(Truncate(place.On(shading.u) * eye_depth + 0.5f)) >> level;
     const Words v = Words(Truncate(place.On(shading.v) * eye_depth + 0.5f)) >> level;
     const Colours texels = Sample<kSampling>(levels[level], u, v);
-    const bool white = !shading.gouraud && shading.colour == 0xFFFFFFFF;
+    const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
     colours = white ? texels : Modulate(texels, colours);
     alpha = texels.Alpha();
   }
@@ -165,15 +166,15 @@ inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints cov
   const bool whole = !Any(~covered);
   const Words old_pixels = whole && opaque ? Words{} : Widen(Load<Shorts>(pixels));
   if (!opaque) colours = Combine<kCombining>(colours, old_pixels, is555);
-  if (shading.gouraud) colours = Dither(colours, place.column, place.row, is555);
+  if constexpr (kGouraud) colours = Dither(colours, place.column, place.row, is555);
   const Words new_pixels = ToPixels(colours, is555);
   Store(pixels, Narrow(whole ? new_pixels : Select(covered, new_pixels, old_pixels)));
-  if (shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
+  if (kDepth && shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
 
-template <Sampling kSampling, Combining kCombining>
-[[gnu::flatten]] void FillSpans(const Surface& target, const Shading& shared,
-                                std::span<const Span> spans) {
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud>
+[[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
+                               std::span<const Span> spans) {
   // Copies, which no store to a pixel can change behind the compiler's back.
   const Surface surface = target;
   const Shading shading = shared;
@@ -191,13 +192,25 @@ template <Sampling kSampling, Combining kCombining>
       std::byte edge[sizeof(Shorts)] = {};
       if (room < kLanes) [[unlikely]]
         std::memcpy(edge, pixels, room * sizeof(uint16_t));
-      ShadeEight<kSampling, kCombining>(shading, surface.is555, place,
-                                        kLaneNumbers < span.right - x,
-                                        room < kLanes ? edge : pixels, depths);
+      ShadeEight<kSampling, kCombining, kDepth, kGouraud>(shading, surface.is555, place,
+                                                          kLaneNumbers < span.right - x,
+                                                          room < kLanes ? edge : pixels, depths);
       if (room < kLanes) [[unlikely]]
         std::memcpy(pixels, edge, room * sizeof(uint16_t));
     }
   }
+}
+
+// Most primitives neither test nor write depth, and most are shaded flat: each kind has a loop of
+// its own, which does no more than it needs.
+template <Sampling kSampling, Combining kCombining>
+void FillSpans(const Surface& target, const Shading& shading, std::span<const Span> spans) {
+  const bool depth = shading.test_depth || shading.write_depth;
+  if (depth && shading.gouraud)
+    return FillRuns<kSampling, kCombining, true, true>(target, shading, spans);
+  if (depth) return FillRuns<kSampling, kCombining, true, false>(target, shading, spans);
+  if (shading.gouraud) return FillRuns<kSampling, kCombining, false, true>(target, shading, spans);
+  FillRuns<kSampling, kCombining, false, false>(target, shading, spans);
 }
 
 template <Sampling kSampling>

@@ -317,3 +317,26 @@ TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
     }
   }
 }
+
+// Depth is cleared when it is next used, on whichever target of the size comes next; a target of
+// another size has it cleared before it is laid out anew.
+TEST(Rasteriser, AClearOfDepthHoldsForTheNextTargetWhateverItsSize) {
+  Pixels first(8 * 8), second(8 * 8), narrow(4 * 8);
+  braxd::Rasteriser rasteriser;
+  rasteriser.state = {.blend = kBlendOpaque, .depth_buffer = true};
+  const auto cover = [&](int width, float z, uint32_t colour) {
+    const BRAXELVERTEX a = At(0, 0, colour, 0, 0, z), b = At(width, 0, colour, 0, 0, z),
+                       c = At(width, 8, colour, 0, 0, z), d = At(0, 8, colour, 0, 0, z);
+    rasteriser.Triangle(a, b, c);
+    rasteriser.Triangle(a, c, d);
+  };
+  for (Pixels* next : {&second, &narrow}) {
+    const int width = next == &narrow ? 4 : 8;
+    rasteriser.SetTarget({first.data(), 8 * 2, TEXTURE_RGB_565, 8, 8});
+    cover(8, 0.1f, 0xFF0000FF);
+    rasteriser.Clear(0);
+    rasteriser.SetTarget({next->data(), width * 2, TEXTURE_RGB_565, width, 8});
+    cover(width, 0.9f, kWhite);
+    EXPECT_THAT(*next, Each(0xFFFF)) << "on a target " << width << " wide";
+  }
+}
