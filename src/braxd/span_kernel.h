@@ -131,9 +131,9 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded.
-template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud>
-inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints covered,
-                       std::byte* pixels, float* depths) {
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555>
+inline void ShadeEight(const Shading& shading, Place place, Ints covered, std::byte* pixels,
+                       float* depths) {
   const Floats eye_depth = shading.perspective ? 1.0f / place.On(shading.w) : Floats{} + 1.0f;
 
   Floats z{}, old_z{};
@@ -165,14 +165,14 @@ inline void ShadeEight(const Shading& shading, bool is555, Place place, Ints cov
                       (kCombining == Combining::kAlpha && !Any(covered & (Ints(alpha) != 255)));
   const bool whole = !Any(~covered);
   const Words old_pixels = whole && opaque ? Words{} : Widen(Load<Shorts>(pixels));
-  if (!opaque) colours = Combine<kCombining>(colours, old_pixels, is555);
-  if constexpr (kGouraud) colours = Dither(colours, place.column, place.row, is555);
-  const Words new_pixels = ToPixels(colours, is555);
+  if (!opaque) colours = Combine<kCombining>(colours, old_pixels, kIs555);
+  if constexpr (kGouraud) colours = Dither(colours, place.column, place.row, kIs555);
+  const Words new_pixels = ToPixels(colours, kIs555);
   Store(pixels, Narrow(whole ? new_pixels : Select(covered, new_pixels, old_pixels)));
   if (kDepth && shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
 
-template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud>
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555>
 [[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
                                std::span<const Span> spans) {
   // Copies, which no store to a pixel can change behind the compiler's back.
@@ -192,9 +192,8 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud>
       std::byte edge[sizeof(Shorts)] = {};
       if (room < kLanes) [[unlikely]]
         std::memcpy(edge, pixels, room * sizeof(uint16_t));
-      ShadeEight<kSampling, kCombining, kDepth, kGouraud>(shading, surface.is555, place,
-                                                          kLaneNumbers < span.right - x,
-                                                          room < kLanes ? edge : pixels, depths);
+      ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555>(
+          shading, place, kLaneNumbers < span.right - x, room < kLanes ? edge : pixels, depths);
       if (room < kLanes) [[unlikely]]
         std::memcpy(pixels, edge, room * sizeof(uint16_t));
     }
@@ -202,15 +201,18 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud>
 }
 
 // Most primitives neither test nor write depth, and most are shaded flat: each kind has a loop of
-// its own, which does no more than it needs.
-template <Sampling kSampling, Combining kCombining>
+// its own, for each kind of page, which does no more than it needs.
+template <Sampling kSampling, Combining kCombining, bool... kKnown>
 void FillSpans(const Surface& target, const Shading& shading, std::span<const Span> spans) {
-  const bool depth = shading.test_depth || shading.write_depth;
-  if (depth && shading.gouraud)
-    return FillRuns<kSampling, kCombining, true, true>(target, shading, spans);
-  if (depth) return FillRuns<kSampling, kCombining, true, false>(target, shading, spans);
-  if (shading.gouraud) return FillRuns<kSampling, kCombining, false, true>(target, shading, spans);
-  FillRuns<kSampling, kCombining, false, false>(target, shading, spans);
+  if constexpr (sizeof...(kKnown) == 3) {
+    FillRuns<kSampling, kCombining, kKnown...>(target, shading, spans);
+  } else {
+    const bool next = sizeof...(kKnown) == 0   ? shading.test_depth || shading.write_depth
+                      : sizeof...(kKnown) == 1 ? shading.gouraud
+                                               : target.is555;
+    next ? FillSpans<kSampling, kCombining, kKnown..., true>(target, shading, spans)
+         : FillSpans<kSampling, kCombining, kKnown..., false>(target, shading, spans);
+  }
 }
 
 template <Sampling kSampling>
