@@ -44,15 +44,31 @@ inline Words ToPixels(Colours colours, bool is555) {
   return (red_blue >> 8 & 0xF800) | (green << 3 & 0x07E0) | blue;
 }
 
+// A plane's value along one row, as it was at the origin's column: at_origin + per_y * y.
+struct RowPlane {
+  float at_row, per_x;
+};
+
+// The planes of a shading along the row of a span, worked out once for all its pixels.
+struct RowPlanes {
+  RowPlane w, z, u, v, alpha, red, green, blue;
+
+  RowPlanes(const Shading& shading, float y) {
+    const auto along = [y](const Plane& plane) {
+      return RowPlane{plane.at_origin + plane.per_y * y, plane.per_x};
+    };
+    w = along(shading.w), z = along(shading.z), u = along(shading.u), v = along(shading.v);
+    alpha = along(shading.alpha), red = along(shading.red), green = along(shading.green);
+    blue = along(shading.blue);
+  }
+};
+
 // Eight pixels of a row.
 struct Place {
   int column, row;  // of the first
   Floats x;         // from the shading's origin
-  float y;
 
-  Floats On(const Plane& plane) const {
-    return plane.at_origin + plane.per_y * y + plane.per_x * x;
-  }
+  Floats On(const RowPlane& plane) const { return plane.at_row + plane.per_x * x; }
 };
 
 // Ordered dither, which keeps a slow gradient from breaking into bands. A colour that the page can
@@ -71,16 +87,16 @@ inline Colours Dither(Colours colours, int x, int y, bool is555) {
 
 // Replacing pixels never reads the vertices' alpha, so `kWithAlpha` false leaves it 0.
 template <bool kGouraud, bool kWithAlpha = true>
-inline Colours VertexColours(const Shading& shading, Place place) {
+inline Colours VertexColours(const Shading& shading, const RowPlanes& planes, Place place) {
   if (!kGouraud) return Colours::FromArgb(Words{} + shading.colour);
-  const auto channel = [&](const Plane& plane) {
+  const auto channel = [&](const RowPlane& plane) {
     Ints value = Truncate(place.On(plane));
     value = value > 0 ? value : 0;
     return Words(value < 255 ? value : 255);
   };
-  const Words alpha = kWithAlpha ? channel(shading.alpha) << 16 : Words{};
-  return {Halves(channel(shading.red) << 16 | channel(shading.blue)),
-          Halves(alpha | channel(shading.green))};
+  const Words alpha = kWithAlpha ? channel(planes.alpha) << 16 : Words{};
+  return {Halves(channel(planes.red) << 16 | channel(planes.blue)),
+          Halves(alpha | channel(planes.green))};
 }
 
 // The level on which a pixel covers the nearest to one texel: half the area's binary exponent.
@@ -132,25 +148,26 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555>
-inline void ShadeEight(const Shading& shading, Place place, Ints covered, std::byte* pixels,
-                       float* depths) {
-  const Floats eye_depth = shading.perspective ? 1.0f / place.On(shading.w) : Floats{} + 1.0f;
+inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place place, Ints covered,
+                       std::byte* pixels, float* depths) {
+  const Floats eye_depth = shading.perspective ? 1.0f / place.On(planes.w) : Floats{} + 1.0f;
 
   Floats z{}, old_z{};
   if constexpr (kDepth) {
-    z = place.On(shading.z) * eye_depth;
+    z = place.On(planes.z) * eye_depth;
     old_z = Load<Floats>(depths);
     if (shading.test_depth) covered &= shading.pass_nearer_only ? z < old_z : z <= old_z;
     if (!Any(covered)) return;
   }
 
-  Colours colours = VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, place);
+  Colours colours =
+      VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, planes, place);
   Words alpha = Words{} + 255;
   if constexpr (kSampling != Sampling::kNone) {
     const auto& levels = shading.texture->levels();
     const int level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
-    const Words u = Words(Truncate(place.On(shading.u) * eye_depth + 0.5f)) >> level;
-    const Words v = Words(Truncate(place.On(shading.v) * eye_depth + 0.5f)) >> level;
+    const Words u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f)) >> level;
+    const Words v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f)) >> level;
     const Colours texels = Sample<kSampling>(levels[level], u, v);
     const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
     colours = white ? texels : Modulate(texels, colours);
@@ -180,9 +197,9 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   const Shading shading = shared;
 
   for (const Span span : spans) {
+    const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
     for (int x = span.left; x < span.right; x += kLanes) {
-      const Place place{x, span.y, kLaneOffsets + static_cast<float>(x - shading.origin_x),
-                        static_cast<float>(span.y - shading.origin_y)};
+      const Place place{x, span.y, kLaneOffsets + static_cast<float>(x - shading.origin_x)};
       std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
       float* const depths = surface.depth + span.y * surface.width + x;
 
@@ -193,7 +210,8 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       if (room < kLanes) [[unlikely]]
         std::memcpy(edge, pixels, room * sizeof(uint16_t));
       ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555>(
-          shading, place, kLaneNumbers < span.right - x, room < kLanes ? edge : pixels, depths);
+          shading, planes, place, kLaneNumbers < span.right - x, room < kLanes ? edge : pixels,
+          depths);
       if (room < kLanes) [[unlikely]]
         std::memcpy(pixels, edge, room * sizeof(uint16_t));
     }
