@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/audio/commentary/announcer.h"
@@ -37,6 +39,7 @@
 #include "game/state/stat_line.h"
 #include "game/state/team_record.h"
 #include "mkdata/synth/signal.h"
+#include "platform/clock.h"
 #include "platform/speakers.h"
 #include "sound/bank.h"
 #include "sound/speech.h"
@@ -76,12 +79,48 @@ std::vector<std::string> BankNames() {
   return names;
 }
 
+int64_t heard_in_all = 0;  // frames
 Signal Heard() {
   Signal heard;
   for (const platform::SoundFrame frame : platform::TakeHeardSound())
     heard.push_back(frame.left / 32768.0f);
+  heard_in_all += heard.size();
   return heard;
 }
+
+// A clock of the test's own for a match that is heard from end to end. It runs fast while the mixer
+// keeps up with it, and slows right down whenever nothing more was heard for a few of the mixer's
+// passes, so that the heard sound, the timers and the match keep in step however loaded the
+// machine is, and go as fast as it allows.
+class PacedClock {
+ public:
+  PacedClock() { pacing = this; }
+  ~PacedClock() {
+    pacing = nullptr;
+    platform::SetClockSpeed(1);
+  }
+  PacedClock(const PacedClock&) = delete;
+
+  static inline PacedClock* pacing = nullptr;
+
+  void Pace() {
+    const platform::Nanoseconds now = platform::Now();
+    if (std::exchange(heard_, heard_in_all) != heard_in_all) heard_when_ = now;
+    const bool behind = now - heard_when_ > kMostAhead;
+    if (behind != behind_ || !started_) platform::SetClockSpeed(behind ? kSlow : kFast);
+    behind_ = behind;
+    started_ = true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+
+ private:
+  static constexpr platform::Nanoseconds kMostAhead = 40 * platform::kMillisecond;
+  static constexpr double kFast = 4, kSlow = 0.25;
+
+  int64_t heard_ = 0;
+  platform::Nanoseconds heard_when_ = platform::Now();
+  bool behind_ = false, started_ = false;
+};
 
 // The speech and the library for `seconds`, as the match loop keeps them between its ticks.
 size_t heard_so_far = 0;
@@ -94,7 +133,10 @@ void Serve(Signal& heard, double seconds) {
     const Signal more = Heard();
     heard.insert(heard.end(), more.begin(), more.end());
     heard_so_far = heard.size();
-    THREAD_sleep(2);
+    if (PacedClock::pacing)
+      PacedClock::pacing->Pace();
+    else
+      THREAD_sleep(2);
   }
 }
 
@@ -484,7 +526,7 @@ TEST_F(Commentary, TheOneOnOneAnnouncerKnowsWhoIsWhoAndCallsTheScore) {
   EXPECT_NE(GAMESETUP.seed2, before) << "the draw is made";
 }
 
-// A match plays on, ticked in real time, and its mixed sound is heard. A home basket plays the
+// A match plays on, ticked with its heard sound, and that sound is heard. A home basket plays the
 // basket's effect, raises the crowd and is called with the scorer's name. Some basket lines have
 // no name, and the commentators leave out a name that they have just said, so the test listens to
 // the speech too: a home field goal of the first four minutes must be called with the scorer's
@@ -509,6 +551,7 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
   // The match is played in real time, at a pace that this build cannot keep.
   GTEST_SKIP() << "a match in real time is not played under ThreadSanitizer";
 #endif
+  const PacedClock clock;
   const std::vector<std::string> names = BankNames();
   ASSERT_GE(names.size(), 14u);
   for (int i = 0; i < 12; ++i) {
