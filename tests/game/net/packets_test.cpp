@@ -255,7 +255,8 @@ TEST_F(HostSession, DropsEveryMalformedOrHostilePacketAndChangesNothing) {
   EXPECT_THAT(MessageLog::GameMessages(), ElementsAre());
   EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_OPTION));
   EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_LINEUP));
-  EXPECT_TRUE(MPPKT_WasReceived(MPPACKETTYPE_STATUSREQUEST));
+  // The request counts once its handler is done, which may be just after its answer went.
+  EXPECT_TRUE(Eventually([] { return MPPKT_WasReceived(MPPACKETTYPE_STATUSREQUEST); }));
 }
 
 TEST_F(HostSession, EchoesAGuestsOptionBeforeItAppliesItAndSendsNothingOnceNetworkPlayIsOff) {
@@ -263,9 +264,8 @@ TEST_F(HostSession, EchoesAGuestsOptionBeforeItAppliesItAndSendsNothingOnceNetwo
   const Packet option = Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionStyle, kStyleArcade, 0});
   ASSERT_TRUE(guest.Send(option));
   EXPECT_THAT(guest.Await(1), ElementsAre(option));
-  Settle();
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgOptionChanged)) << "applied after its echo went";
   EXPECT_EQ(GAMESETUP.style, kStyleArcade);
-  EXPECT_TRUE(MessageLog::Saw(kMsgOptionChanged));
 
   // The host's own change is sent before it applies.
   GAMEOPT_Set(kOptionQuarter, 3);
