@@ -367,14 +367,14 @@ Mesh Basket(const Look& look) {
 
 // The playgrounds: one by day under the sun ("rd"), one at night under two lamp posts ("nt").
 // Their model is drawn in order, what lies behind first: the sky, the asphalt, the houses round
-// the block, the court with its run-off, the fence, the lamp posts and the two baskets on their
-// poles, which are pieces of the court's own.
+// the block, the court with its run-off, the lamp posts and the two baskets on their poles, which
+// are pieces of the court's own.
 constexpr float kSkyX = kHalfWidth + 150 * kFoot, kSkyZ = kHalfLength + 150 * kFoot;
 constexpr float kSkyHigh = 240 * kFoot;
 constexpr float kRunOff = 6 * kFoot;
-constexpr float kFenceX = kHalfWidth + 20 * kFoot, kFenceZ = kHalfLength + 22 * kFoot;
-constexpr float kFenceHigh = 12 * kFoot;
-constexpr float kLampX = 2400, kLampY = 1500;  // where the night court's lights hang
+constexpr float kYardX = kHalfWidth + 20 * kFoot, kYardZ = kHalfLength + 22 * kFoot;
+// Where the night court's lights hang, on the side of -x: the cameras stand on the other.
+constexpr float kLampX = 2400, kLampY = 1500, kLampZ = 1500;
 
 struct Outdoors {
   const Look& look;
@@ -384,7 +384,7 @@ struct Outdoors {
   // lamps at half court.
   uint32_t At(uint32_t colour, float x, float z) const {
     if (!night) return colour;
-    const float reach = std::min(1.0f, std::hypot(x / (kFenceX * 1.3f), z / (kFenceZ * 0.9f)));
+    const float reach = std::min(1.0f, std::hypot(x / (kYardX * 1.3f), z / (kYardZ * 0.9f)));
     return Shaded(colour, look.night * (1 - look.night_falloff * reach * reach));
   }
   uint32_t operator[](const std::string& name) const { return At(look[name], 0, 0); }
@@ -454,7 +454,7 @@ Piece Ground(const Outdoors& out) {
   return piece;
 }
 
-// The houses round the block, a row beyond each side of the fence, their windows towards the
+// The houses round the block, a row beyond each side of the yard, their windows towards the
 // court: dark by day, lit at night.
 Piece Houses(const Outdoors& out) {
   Piece piece = WithParts("aann8houses", {"ohse", "ownd"});
@@ -463,7 +463,7 @@ Piece Houses(const Outdoors& out) {
   const VECTOR3 up = {0, 1, 0};
   int house = 0;
   // Each row from its first corner along to its next, its front that far out from the court.
-  for (const auto& [a, b] : Sides(kFenceX + 60 * kFoot, kFenceZ + 60 * kFoot)) {
+  for (const auto& [a, b] : Sides(kYardX + 60 * kFoot, kYardZ + 60 * kFoot)) {
     const VECTOR3 run = b - a;
     const float length = std::hypot(run.x, run.z);
     const VECTOR3 along = run * (1 / length);
@@ -500,33 +500,15 @@ Piece Houses(const Outdoors& out) {
   return piece;
 }
 
-// The chain-link fence round the court, seen through, and its top rail. Each side faces the court,
-// so that the side between a camera outside it and the court is not drawn.
-Piece Fence(const Outdoors& out) {
-  Piece piece = WithParts("aann5fence", {"afnc", "ofnr"});
-  Part &mesh = piece.parts[0], &rail = piece.parts[1];
-  const uint32_t link = (out["fence"] & 0xFFFFFF) | 0x70000000u;
-  for (const auto& [a, b] : Sides(kFenceX, kFenceZ)) {
-    AddSurface(piece, mesh, Painted(Panel(a, b - a, {0, kFenceHigh, 0}), link));
-    AddSurface(
-        piece, rail,
-        Painted(Panel(a + VECTOR3{0, kFenceHigh, 0}, b - a, {0, 3 * kInch, 0}), out["fence_rail"]));
-  }
-  return piece;
-}
-
-// A lamp post beside the court at half court, its arm out over the sideline, on the side of x
-// that `side` gives.
-Piece LampPost(const Outdoors& out, float side, const char* name) {
+// A lamp post on the far side of the court from the cameras, its arm out over the sideline and
+// its lamp at `z` along the court, where the night court's light hangs.
+Piece LampPost(const Outdoors& out, float z, const char* name) {
   Piece piece = WithParts(name, {"olmp", "olit"});
   Part &steel = piece.parts[0], &lamp = piece.parts[1];
   const float post = kLampX + 4 * kFoot;
   const auto box = [&](Part& part, float x0, float y0, float x1, float y1, float half_z,
                        uint32_t colour) {
-    AddSurface(piece, part,
-               Painted(Box({std::min(side * x0, side * x1), y0, -half_z},
-                           {std::max(side * x0, side * x1), y1, half_z}),
-                       colour));
+    AddSurface(piece, part, Painted(Box({-x1, y0, z - half_z}, {-x0, y1, z + half_z}), colour));
   };
   box(steel, post - 5 * kInch, 0, post + 5 * kInch, kLampY + 2 * kFoot, 5 * kInch,
       out["lamp_post"]);
@@ -596,9 +578,8 @@ Bytes Playground(const Look& look, bool night) {
                  Ground(out),
                  Houses(out),
                  std::move(court),
-                 Fence(out),
-                 LampPost(out, 1, "aann5lamppost"),
-                 LampPost(out, -1, "aann5lamppost1"),
+                 LampPost(out, kLampZ, "aann5lamppost"),
+                 LampPost(out, -kLampZ, "aann5lamppost1"),
                  Goal(out, -1, "aann8goal1"),
                  Goal(out, 1, "aann8goal")};
   return WriteModel(ModelFromMesh(mesh));
