@@ -547,10 +547,6 @@ bool home_scored = false;
 int home_scorer = -1;
 
 TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
-#if defined(__SANITIZE_THREAD__)
-  // The match is played in real time, at a pace that this build cannot keep.
-  GTEST_SKIP() << "a match in real time is not played under ThreadSanitizer";
-#endif
   const PacedClock clock;
   const std::vector<std::string> names = BankNames();
   ASSERT_GE(names.size(), 14u);
