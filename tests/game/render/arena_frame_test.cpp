@@ -14,6 +14,7 @@
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/startup/resources.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
 #include "game/state/court.h"
@@ -498,8 +499,8 @@ TEST_P(ArenaFrameTest, TheBasketsAreMirroredInTheFloorWithTheBoardsReflections) 
 }
 
 // One-on-one on the outdoor court by day and by night, set up as the game's match set-up does:
-// the court's code is the arena's too. Even at the lowest crowd detail the court and its baskets
-// stand on the asphalt.
+// the court's code is the arena's too, and the players wear street kits. Even at the lowest crowd
+// detail the court and its baskets stand on the asphalt.
 TEST_P(ArenaFrameTest, TheOutdoorCourtShowsItsFloorAndBasketsFromBehindTheBaselineAndFromAbove) {
   for (const auto& [court, crowd] : {std::pair{"rd", 2}, std::pair{"nt", 0}}) {
     GAMESETUP.oneonone = 1;
@@ -511,6 +512,9 @@ TEST_P(ArenaFrameTest, TheOutdoorCourtShowsItsFloorAndBasketsFromBehindTheBaseli
     std::snprintf(MATCHSETUP.court_shapes, sizeof MATCHSETUP.court_shapes, "%scrt.fsh", court);
     Start(court);
     EXPECT_NE(g_arena.playground, nullptr) << court;
+    // The first and last of the sides' files: the two players' street kits.
+    EXPECT_NE(RENDINIT_SideBlock(0), nullptr) << court << ": the home player's kit";
+    EXPECT_NE(RENDINIT_SideBlock(kSideFiles - 1), nullptr) << court << ": the away player's";
     const platform::Frame behind = Draw(kBehindBaseline, std::string("outdoor_") + court);
     const platform::Frame above = Draw(kAbove, std::string("outdoor_above_") + court);
     Stop();

@@ -601,6 +601,16 @@ std::vector<ArchiveEntry> UniformFiles() {
   // The generic pair in mask colours: the home side's first colour is its primary, the away
   // side's its secondary, so that the away body takes the primary.
   add("xx", HomeCloth(kFirst, kSecond), AwayCloth(kSecond, kFirst), false);
+  // The playground's own, "p1hom.fsh" to "p6hom.fsh": five street kits that one-on-one draws by
+  // lot, and the sixth of the street player.
+  static constexpr std::pair<Colour, Colour> kStreetKits[] = {
+      {{0.80, 0.16, 0.12}, {0.98, 0.82, 0.20}}, {{0.10, 0.36, 0.70}, {0.95, 0.95, 0.95}},
+      {{0.12, 0.52, 0.30}, {0.96, 0.90, 0.70}}, {{0.45, 0.18, 0.55}, {0.98, 0.70, 0.15}},
+      {{0.92, 0.50, 0.10}, {0.12, 0.12, 0.14}}, {{0.10, 0.10, 0.12}, {0.90, 0.72, 0.22}}};
+  int number = 1;
+  for (const auto& [first, second] : kStreetKits)
+    files.push_back(
+        {"p" + std::to_string(number++) + "hom.fsh", Pack(Uniform(AwayCloth(first, second)))});
   return files;
 }
 
