@@ -113,6 +113,9 @@ struct TEAMREC {
   int16_t timeoutguard;  // non-zero while a time-out is being called
   int16_t fouls;         // team fouls of this period
   int16_t periodfouls[8];
+  // From two minutes left in a period, the team fouls at which the other side shoots free throws
+  // for the rest of it; 0 before.
+  int16_t foulmark;
   int16_t counter[kTeamCounters];
   uint16_t run;        // points in a row the other side did not answer; kRunShown
   uint32_t lastscore;  // game clock at the last score; kDroughtShown

@@ -136,11 +136,14 @@ TEST_F(OverlayCaptionsTest, PercentagesWithoutAttemptsAreNoughtAndRowsTenToThirt
 
 TEST_F(OverlayCaptionsTest, AFoulCaptionCountsThePlayersFoulsAndHidesForAFoulOutOrInjury) {
   SetGameValue(kMatchRosterSize + 2, kStatFouls, 3);  // slot 7
+  TEAMRECS[0].foulmark = 5;
+  TEAMRECS[1].foulmark = 2;  // the last two minutes, with no team foul yet
   OVERLAY_Show(28, 7, nullptr);
   Overlay* m = Shown(28);
   ASSERT_NE(m, nullptr);
   EXPECT_STREQ(m->texts[0], "17 Player7");
   EXPECT_STREQ(m->text, "3 personal fouls");
+  EXPECT_EQ(m->values[2], 2) << "the mark of the player's own side";
   Draw(m, "fouls");
   OVERLAY_Purge();
   for (const int kind : {kRulingFouledOut, kRulingInjuredForQuarter}) {
@@ -157,18 +160,22 @@ TEST_F(OverlayCaptionsTest, AFoulCaptionCountsThePlayersFoulsAndHidesForAFoulOut
 
 TEST_F(OverlayCaptionsTest, TheFoulCaptionCountsTheTeamFoulsUpToThePenalty) {
   const struct {
-    int period, fouls;
+    int period, fouls, mark;  // the side's mark of the last two minutes, 0 before them
     const char* line;
-  } cases[] = {{0, 0, "0 team fouls"},
-               {0, 1, "1 team foul"},
-               {3, 4, "4 team fouls"},
-               {3, 5, "In the penalty"},
-               {kOvertimePeriod, 4, "In the penalty"}};
+  } cases[] = {{0, 0, 0, "0 team fouls"},
+               {0, 1, 0, "1 team foul"},
+               {3, 4, 0, "4 team fouls"},
+               {3, 5, 0, "In the penalty"},
+               {kOvertimePeriod, 4, 0, "In the penalty"},
+               {3, 1, 3, "1 foul to give"},
+               {3, 2, 3, "0 fouls to give"},
+               {3, 3, 3, "In the penalty"},
+               {3, 2, 5, "2 fouls to give"}};
   for (const auto& c : cases) {
     MATCHGLOBALS.period = static_cast<int16_t>(c.period);
     char line[kOverlayTextSize];
-    OVERLAY_PenaltyLine(c.fouls, line);
-    EXPECT_STREQ(line, c.line) << c.period << " " << c.fouls;
+    OVERLAY_PenaltyLine(c.fouls, c.mark, line);
+    EXPECT_STREQ(line, c.line) << c.period << " " << c.fouls << " " << c.mark;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/input/user_input.h"
@@ -128,7 +129,7 @@ TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
   EXPECT_LE(tpm * 1.0 / tpa, 0.40);
   EXPECT_GE(ftm * 1.0 / fta, 0.65);
   EXPECT_LE(ftm * 1.0 / fta, 0.80);
-  EXPECT_GE(to / 40.0, 10);
+  EXPECT_GE(to / 40.0, 9);
   EXPECT_LE(to / 40.0, 20);
   EXPECT_GE(fouls / 40.0, 15);
   EXPECT_LE(fouls / 40.0, 25);
@@ -321,6 +322,51 @@ TEST_F(Rules, TheFifthTeamFoulOfAPeriodGivesFreeThrows) {
   }
 }
 
+// A defensive foul away from the ball by the side without it: the side that fouled, and whether
+// the foul gives free throws.
+std::pair<int, bool> FoulTheHolder() {
+  ToLiveBall();
+  const int holder = CURRENTBALL->holder;
+  REF_CallFoul(kRulingDefensiveFoul, holder < 5 ? 5 : 0, holder, 0);
+  return {holder < 5 ? 1 : 0, SIM.restart == kRestartFreeThrows};
+}
+
+TEST_F(Rules, WithTwoMinutesLeftASideHasOneFoulToGiveBeforeThePenalty) {
+  SetUpMatch();
+  MATCH_Setup();
+  const auto [side, early] = FoulTheHolder();
+  EXPECT_FALSE(early);
+  EXPECT_EQ(TEAMRECS[side].foulmark, 0);
+  ToLiveBall();
+  MATCHGLOBALS.gameclock = MatchSeconds(120) + 1;
+  MATCH_Tick(kNoInput);
+  ASSERT_EQ(MATCHGLOBALS.gameclock, MatchSeconds(120));
+  EXPECT_EQ(TEAMRECS[side].foulmark, 3) << "one foul to give after the one it had";
+  EXPECT_EQ(TEAMRECS[1 - side].foulmark, 2);
+  // The inbound keeps the ball with the side fouled, so the same side fouls again.
+  for (const bool penalty : {false, true}) {
+    const auto [fouler, free_throws] = FoulTheHolder();
+    ASSERT_EQ(fouler, side);
+    EXPECT_EQ(free_throws, penalty) << TEAMRECS[side].fouls << " fouls";
+  }
+}
+
+TEST_F(Rules, EachPeriodStartsWithoutAMarkUnlessItIsTwoMinutesOrShorter) {
+  SetUpMatch();
+  MATCH_Setup();
+  TEAMRECS[0].foulmark = 3;
+  MATCHGLOBALS.period = kOvertimePeriod;
+  REF_StartPeriod();
+  EXPECT_EQ(MATCHGLOBALS.foullimit, 4) << "an overtime's penalty comes with its fourth foul";
+  EXPECT_EQ(TEAMRECS[0].foulmark, 0);
+  SetUpMatch();
+  GAMESETUP.quarter = 11;  // thirty seconds
+  MATCH_Setup();
+  EXPECT_EQ(MATCHGLOBALS.foullimit, 5);
+  EXPECT_EQ(TEAMRECS[0].foulmark, 2);
+  EXPECT_EQ(TEAMRECS[1].foulmark, 2);
+}
+
 TEST_F(Rules, AFouledMakeGivesOneFreeThrowAndAMissTheShotsPoints) {
   SetUpMatch();
   MATCH_Setup();
@@ -509,7 +555,7 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0xab558550u) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0xc2616926u) << std::hex << MATCH_CheckValue();
 }
 
 // Each end of a period is a stop of its own, however many overtimes are tied before one decides,

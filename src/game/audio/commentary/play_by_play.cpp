@@ -195,7 +195,9 @@ void ShotResultLine(bool made, bool rebound) {
   if (!made && !Stoppage()) ColourComment_OnShotResult(slot, TeamOfSlot(slot), g_pbp.kindbit);
 }
 
-int FoulLimit() {
+// The side's own mark late in a period, else the period's limit.
+int FoulLimit(const TEAMREC& team) {
+  if (team.foulmark) return team.foulmark;
   if (MATCHGLOBALS.foullimit) return MATCHGLOBALS.foullimit;
   return MATCHGLOBALS.period == kOvertimePeriod ? 4 : 5;
 }
@@ -766,7 +768,7 @@ void PBP_FoulLine(int slot) {
   if (FreeThrowsToCome() || !PBP_Gate()) return;
   const int side = SideOfSlot(slot);
   const TEAMREC& team = TEAMRECS[side != 0];
-  const int limit = FoulLimit();
+  const int limit = FoulLimit(team);
   const int fouls = GameStat(slot, kStatFouls);
   const int personal = fouls >= 1 && fouls <= 8 ? 1 << (fouls - 1) : 0;
   const int first = limit, second = team.fouls;
@@ -781,7 +783,7 @@ void PBP_FoulLine(int slot) {
              side ? 2 : 1});
   if (GAMESETUP.foulout && fouls >= GAMESETUP.foulout && team.fouls > 5)
     Queue(24, {slot, PBP_PlayerNumber(slot), TeamOfSlot(slot), Prio(23, side)});
-  if (MATCHGLOBALS.foullimit && team.fouls == MATCHGLOBALS.foullimit - 1)
+  if (MATCHGLOBALS.foullimit && team.fouls == limit - 1)
     Queue(25, {TeamOfSlot(slot), Prio(23, side), side});
 }
 

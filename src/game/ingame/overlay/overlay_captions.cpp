@@ -298,6 +298,7 @@ void OVERLAY_InitPlayerCaption(Overlay* m) {
       int team = 0;
       STAT_TeamTotals(IsAway(m->value), kBoxScoreGame, kStatTeamFouls, &team, -1, nullptr);
       m->values[1] = team;
+      m->values[2] = TEAMRECS[IsAway(m->value) ? 1 : 0].foulmark;
       const int kind = MATCHGLOBALS.stoppagekind;
       if (kind == kRulingFouledOut || kind == kRulingInjuredForQuarter) return Hide(m);
       if (kind == kRulingTechnical)
@@ -312,9 +313,15 @@ void OVERLAY_InitPlayerCaption(Overlay* m) {
   }
 }
 
-void OVERLAY_PenaltyLine(int fouls, std::span<char> out) {
+void OVERLAY_PenaltyLine(int fouls, int mark, std::span<char> out) {
   const int limit = MATCHGLOBALS.period >= kOvertimePeriod ? 4 : 5;
-  if (fouls >= limit)
+  if (mark && fouls < mark) {
+    const int to_give = mark - fouls - 1;
+    if (to_give == 1)
+      TEXT_Format(out, "%s", TEXT_Get("GLOBALTXT_1_TO_GIVE"));
+    else
+      TEXT_Format(out, TEXT_Get("GLOBALTXT_TO_GIVE_d"), to_give);
+  } else if (mark || fouls >= limit)
     TEXT_Format(out, "%s", TEXT_Get("GLOBALTXT_PENALTY_SITUATION"));
   else if (fouls == 1)
     TEXT_Format(out, "%s", TEXT_Get("GLOBALTXT_1_TEAM"));
@@ -334,7 +341,7 @@ void OVERLAY_DrawPlayerCaption(Overlay* m) {
   Body(x + logo + kNameGap, y + head, m->text);
   if (m->id == 28) {
     char penalty[kOverlayTextSize];
-    OVERLAY_PenaltyLine(m->values[1], penalty);
+    OVERLAY_PenaltyLine(m->values[1], m->values[2], penalty);
     OVERLAY_DrawBodyBar(x + logo, x + 320, y + head + kRow, kRow);
     Body(x + 314, y + head + kRow, penalty, kOverlayAlignRight);
   }

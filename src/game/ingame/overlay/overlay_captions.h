@@ -15,8 +15,9 @@ void OVERLAY_InitTeamStat(Overlay* message);  // rows 10-24
 void OVERLAY_DrawTeamStat(Overlay* message);
 void OVERLAY_InitPlayerCaption(Overlay* message);  // rows 25-29
 void OVERLAY_DrawPlayerCaption(Overlay* message);
-// The foul caption's second line: a side's team fouls, or that it is in the penalty.
-void OVERLAY_PenaltyLine(int fouls, std::span<char> out);
+// The foul caption's second line: a side's team fouls, the fouls it has to give once it has a
+// mark late in the period, or that it is in the penalty.
+void OVERLAY_PenaltyLine(int fouls, int mark, std::span<char> out);
 void OVERLAY_DrawSubstitution(Overlay* message);  // row 30
 void OVERLAY_InitArena(Overlay* message);         // row 31
 void OVERLAY_InitScorePanel(Overlay* message);    // rows 32, 33

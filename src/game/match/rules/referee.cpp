@@ -22,6 +22,21 @@ constexpr int kTiredEnergy = kEnergyFull * 45 / 100;
 constexpr int kRestedEnergy = kEnergyFull * 80 / 100;
 constexpr int kOvertimeTicks = 5 * 60 * kSecond;
 constexpr int kRunForTimeout = 8;
+constexpr int kPenaltyFouls = 5;
+constexpr int kOvertimePenaltyFouls = 4;
+constexpr int kLastMinutesTicks = 2 * 60 * kSecond;
+
+// With two minutes left a side has one foul to give before the penalty, unless the period's limit
+// comes sooner.
+void MarkLastMinutes() {
+  for (TEAMREC& team : TEAMRECS)
+    if (!team.foulmark)
+      team.foulmark = static_cast<int16_t>(std::min<int>(MATCHGLOBALS.foullimit, team.fouls + 2));
+}
+
+int PenaltyFouls(const TEAMREC& team) {
+  return team.foulmark ? team.foulmark : MATCHGLOBALS.foullimit;
+}
 
 int StoppageTicks() { return GAMESETUP.outofplay ? kStoppageTicks : kQuickStoppageTicks; }
 bool OneOnOne() { return GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne; }
@@ -398,7 +413,7 @@ void REF_CallFoul(int ruling, int fouler, int fouled, int shots) {
     return;
   }
   // A defensive foul away from a shot gives free throws only in the penalty.
-  if (shots == 0 && team.fouls >= g.foullimit) shots = 2;
+  if (shots == 0 && team.fouls >= PenaltyFouls(team)) shots = 2;
   BALL_MakeDead(victim.pos);
   if (shots > 0) {
     g.freethrow = {static_cast<int16_t>(fouled), 1, static_cast<int16_t>(shots), 0};
@@ -490,9 +505,12 @@ void REF_StartPeriod() {
   TEAMRECS[1].direction = OneOnOne() ? 1 : -TEAMRECS[0].direction;
   if (OneOnOne()) TEAMRECS[0].direction = 1;
   TEAMRECS[0].fouls = TEAMRECS[1].fouls = 0;
+  TEAMRECS[0].foulmark = TEAMRECS[1].foulmark = 0;
+  g.foullimit = overtime ? kOvertimePenaltyFouls : kPenaltyFouls;
   g.periodlength = overtime ? kOvertimeTicks : g.periodlength;
   if (OneOnOne()) g.periodlength = 0;
   g.gameclock = g.periodstart = g.periodlength;
+  if (g.gameclock > 0 && g.gameclock <= kLastMinutesTicks) MarkLastMinutes();
   g.periodatchange = g.period;
   SIM.lastshownsecond = static_cast<int16_t>(g.gameclock / kSecond);
   g.shotclock = -1;
@@ -583,6 +601,7 @@ void REF_Tick() {
   if (g.gameclock > 0 && !(Practice())) {
     --g.gameclock;
     SIM.clockran = 1;
+    if (g.gameclock == kLastMinutesTicks) MarkLastMinutes();
     STATS_CountTime();
     const int second = g.gameclock / kSecond;
     if (second != SIM.lastshownsecond) {

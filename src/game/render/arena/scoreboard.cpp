@@ -636,7 +636,9 @@ SCOREBOARDMAIN SCOREBOARD_MainValues() {
     const TEAMREC& team = TEAMRECS[side];
     v.score[side] = team.score;
     v.fouls[side] = team.fouls;
-    v.tofoul[side] = limit != 0 && team.fouls < limit ? limit - team.fouls - 1 : 0;
+    // Late in a period a side's own mark comes before the period's limit.
+    const int penalty = team.foulmark ? team.foulmark : limit;
+    v.tofoul[side] = penalty != 0 && team.fouls < penalty ? penalty - team.fouls - 1 : 0;
     v.timeouts[side] = team.timeouts;
     v.bonus[side] = team.fouls >= bonus;
   }
