@@ -110,16 +110,22 @@ void Arrive() {
   SCREEN_Set(kScreenGameSetup);
 }
 
-// The shipped league, with the standings' draft order: the league order backwards.
-template <int kScreen>
+// The shipped league, or a league of its first `kTeams` teams, with the standings' draft order:
+// the league order backwards.
+template <int kScreen, int kTeams = kMaxLeagueTeams>
 void WithShippedLeague() {
   static const ScreenEntry enter = SCREEN_SetEntry(kScreen, [] {
     {
       const ScopedLock lock(FELOCK);
-      league::SeatDefaultDivisions();
-      for (int index = 0; index < feglobal.numgmteams; ++index)
-        MATCHSETUP.draftorder[index] =
-            feglobal.divisionteams[feglobal.numgmteams - 1 - index]->team;
+      std::ranges::fill(feglobal.picklist, nullptr);
+      if (kTeams < kMaxLeagueTeams) {
+        SeatLeague(kTeams);
+      } else {
+        league::SeatDefaultDivisions();
+        for (int index = 0; index < feglobal.numgmteams; ++index)
+          MATCHSETUP.draftorder[index] =
+              feglobal.divisionteams[feglobal.numgmteams - 1 - index]->team;
+      }
     }
     enter();
   });
@@ -190,6 +196,45 @@ TEST(DraftOrder, MovesTeamsAsksBeforeLosingThemAndWritesThePickList) {
                      CityOf(feglobal.picklist[place]->team));
          }
        });
+}
+
+// A league smaller than the lottery: every team is drawn or placed, and both screens go on.
+template <int kTeams>
+void RunDraftScreensWith() {
+  Play({.screen = kScreenDraftLottery, .prepare = WithShippedLeague<kScreenDraftLottery, kTeams>},
+       [] {
+         using namespace layouts::draftlot;
+         EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kPicks)), kTeams);
+         EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kChances)), kTeams);
+         WaitUntil("the last pick", [] { return CanClick(kPicksScroll); });
+         for (int pick = 0; pick < kTeams; ++pick)
+           EXPECT_EQ(Row(kPicks, pick)[1], CityOf(feglobal.picklist[pick]->team)) << pick;
+         EXPECT_EQ(feglobal.picklist[kTeams], nullptr);
+         Shot("draft_lottery_" + std::to_string(kTeams));
+         Click(Toolbar(kToolbarNext));
+         WaitUntil("re-signing", [] { return g_arrived == kScreenReSignPlayer; });
+       });
+  Play({.screen = kScreenDraftOrder, .prepare = WithShippedLeague<kScreenDraftOrder, kTeams>}, [] {
+    using namespace layouts::draftord;
+    ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), kTeams);
+    Click(kShuffleButton);
+    Click(kDownButton);
+    std::vector<std::string> shown;
+    for (int place = 0; place < kTeams; ++place) shown.push_back(Row(kGrid, place)[1]);
+    Click(Toolbar(kToolbarNext));
+    WaitUntil("the draft", [] { return g_arrived == kScreenDraft; });
+    for (int place = 0; place < kTeams; ++place) {
+      ASSERT_NE(feglobal.picklist[place], nullptr) << place;
+      EXPECT_EQ(shown[place].substr(0, shown[place].find('\n')),
+                CityOf(feglobal.picklist[place]->team));
+    }
+    EXPECT_EQ(feglobal.picklist[kTeams], nullptr);
+  });
+}
+
+TEST(DraftLottery, AndTheDraftOrderRunToTheEndWithFewerTeamsThanLotteryPlaces) {
+  RunDraftScreensWith<5>();
+  RunDraftScreensWith<1>();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the player card, the manager status, the league set-up and the custom textures.
 
 #include <atomic>
+#include <filesystem>
 #include <vector>
 
 #include "controls/records.h"
@@ -285,6 +286,84 @@ TEST(Trades, RefusesASixteenthPlayerAndDoneSavesATrade) {
        });
 }
 
+// The default league cannot be saved: a file stands where its folder would be.
+void BlockTheDefaultSave() {
+  TradeFreely();
+  std::filesystem::remove_all(ScratchFolder() / "saves" / "DEFAULT");
+  WriteScratchFile("saves/DEFAULT", "in the way");
+}
+
+TEST(Trades, SayWhenTheLeagueCannotBeSavedAndCancelStillUndoesTheTrade) {
+  Play({.screen = kScreenTrades,
+        .prepare = [] { OpenOnHomeTeam<kScreenTrades>(BlockTheDefaultSave); }},
+       [] {
+         using namespace layouts::trades;
+         const int16_t left = MATCHSETUP.selteam;
+         const int16_t given = FirstOf(left);
+         ClickAt(InGrid(kLeftGrid, 80, 0));
+         ClickAt(InGrid(kRightGrid, 80, 0));
+         Click(kProposeButton);
+         WaitUntil("the trade", [&] { return TeamOf(given) != left; });
+         Click(Toolbar(kToolbarNext));
+         EXPECT_THAT(PopupLines(2), HasSubstr("could not be saved"));
+         Shot("trades_save_failed");
+         Click(kPopupYes);
+         EXPECT_EQ(SCREEN_GetCurrent(), kScreenTrades);
+         Click(Toolbar(kToolbarBack));
+         Click(kPopupYes);
+         WaitForScreen(kScreenGameSetup);
+         EXPECT_EQ(TeamOf(given), left);
+       });
+}
+
+TEST(Rosters, SayWhenTheLeagueCannotBeSavedAndCancelStillUndoesTheMoves) {
+  Play({.screen = kScreenReorderRosters,
+        .prepare = [] { OpenOnHomeTeam<kScreenReorderRosters>(BlockTheDefaultSave); }},
+       [] {
+         using namespace layouts::rosters;
+         const int16_t team = MATCHSETUP.selteam;
+         const std::vector<int16_t> before = Roster(team);
+         ClickAt(InGrid(kGrid, 80, 0));
+         Click(kDownButton);
+         ASSERT_NE(Roster(team), before);
+         Click(Toolbar(kToolbarNext));
+         EXPECT_THAT(PopupLines(2), HasSubstr("could not be saved"));
+         Click(kPopupYes);
+         EXPECT_EQ(SCREEN_GetCurrent(), kScreenReorderRosters);
+         Click(Toolbar(kToolbarBack));
+         Click(kPopupYes);
+         WaitForScreen(kScreenGameSetup);
+         EXPECT_EQ(Roster(team), before);
+       });
+}
+
+// A season in which nobody controls a team and the computer's teams are not to be edited.
+void SeasonOfComputerTeams() {
+  GAMESETUP.mode = kModeSeason;
+  feglobal.editcputeams = 0;
+  league::SeatDefaultDivisions();
+  se_teams_apply_divisions();
+}
+
+TEST(Trades, LeaveTradesBetweenComputerTeamsToTheCommissionerNamingTheTeam) {
+  Play({.screen = kScreenTrades,
+        .prepare = [] { OpenOnHomeTeam<kScreenTrades>(SeasonOfComputerTeams); }},
+       [] {
+         using namespace layouts::trades;
+         const int16_t left = MATCHSETUP.selteam;
+         const int16_t given = FirstOf(left);
+         ClickAt(InGrid(kLeftGrid, 80, 0));
+         ClickAt(InGrid(kRightGrid, 80, 0));
+         const std::string right_city = TextOf(kRightTeam);
+         Click(kProposeButton);
+         EXPECT_THAT(PopupLines(1), HasSubstr(right_city + " turns the trade down."));
+         Shot("trades_computer_teams");
+         Click(layouts::popup::kDeclineChoice);
+         LetTimePass(200);
+         EXPECT_EQ(TeamOf(given), left);
+       });
+}
+
 }  // namespace
 
 namespace {
@@ -512,6 +591,52 @@ TEST(ManagerStatus, ListsTheContractsThatTheTeamPays) {
            EXPECT_EQ(MATCHSETUP.selplayer, Roster(engine.default_away).at(0));
          });
   }
+}
+
+// What a cell of a grid reads as it would be drawn, on the window thread.
+std::string CellOf(int object, int row, int column) {
+  const HWND window = WindowOf(object);
+  std::string cell;
+  OnWindowThread([&] {
+    const ScopedLock lock(FELOCK);
+    KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
+    if (grid->prerender_callback) grid->prerender_callback(grid, grid->top_row);
+    if (grid->row_callback) grid->row_callback(grid, row - grid->top_row);
+    int index = 0;
+    for (VODGRIDCOLUMN* shown : Items4<VODGRIDCOLUMN>(grid->columns)) {
+      if (index++ != column) continue;
+      const char* text = shown->cell_callback(grid, shown, row);
+      cell = text ? text : "";
+    }
+  });
+  return cell;
+}
+
+// In free agency: the away player is paid the minimum on the home team's contract, more on his
+// own; a home player's contract has run out.
+void FreeAgencyWithAnExpiredContract() {
+  PayAnAwayPlayer();
+  league::EditPlayer(Roster(engine.default_away).at(0), [](SEPLAYER& record) {
+    record.SALARY = 2 * feglobal.minsalary + 100;
+    record.SALARY2 = feglobal.minsalary;
+  });
+  league::EditPlayer(Roster(engine.default_home).at(0),
+                     [](SEPLAYER& record) { record.YRSREMAIN = 0; });
+  feglobal.seasonphase = 1;  // free agency
+}
+
+TEST(ManagerStatus, ShowsTheMinimumOfTheContractShownAndNoRowForAnExpiredContract) {
+  Play(
+      {.screen = kScreenManagerStatement,
+       .prepare = [] { OpenOnHomeTeam<kScreenManagerStatement>(FreeAgencyWithAnExpiredContract); }},
+      [] {
+        using namespace layouts::mgrstate;
+        EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kActiveGrid)), 8);
+        ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kWaivedGrid)), 1);
+        EXPECT_EQ(TextOf(kSpots), "7");
+        EXPECT_EQ(CellOf(kWaivedGrid, 0, 3), "Minimum/2");
+        Shot("manager_status_free_agency");
+      });
 }
 
 }  // namespace
