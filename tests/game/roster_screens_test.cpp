@@ -70,6 +70,24 @@ std::string PopupLines(int count) {
   return text;
 }
 
+// What a grid's cell in the column of `column_id` reads as it would be drawn, on the window thread.
+std::string CellOf(int object, int row, int column_id) {
+  const HWND window = WindowOf(object);
+  std::string cell = "(no such column)";
+  OnWindowThread([&] {
+    const ScopedLock lock(FELOCK);
+    KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
+    if (grid->prerender_callback) grid->prerender_callback(grid, grid->top_row);
+    if (grid->row_callback) grid->row_callback(grid, row - grid->top_row);
+    for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns)) {
+      if (column->id != column_id) continue;
+      const char* text = column->cell_callback(grid, column, row);
+      cell = text ? text : "";
+    }
+  });
+  return cell;
+}
+
 // The screen opens on the default home team, after `edit` has run in the started league.
 template <int kScreen>
 void OpenOnHomeTeam(void (*edit)()) {
@@ -132,6 +150,38 @@ TEST(Rosters, MovesPlayersByButtonAndDragAndCancelUndoesTheVisit) {
          Click(kPopupYes);
          WaitForScreen(kScreenGameSetup);
          EXPECT_EQ(Roster(team), before);
+       });
+}
+
+// The home team has seventeen players, two more than a roster's places.
+void OverfillHomeRoster() {
+  SEPLAYER agents[kMaxRosterSize];
+  const int count =
+      std::min(se_playr_read_team(engine.free_agents, agents, kMaxRosterSize), kMaxRosterSize);
+  int size = se_playr_read_team(engine.default_home, nullptr, 0);
+  for (int index = 0; index < count && size < kMaxRosterSize + 2; ++index, ++size)
+    se_playr_move_to_team(agents[index].PLAYERID, engine.default_home, kEndOfRoster);
+}
+
+TEST(Rosters, ShowThePlayersPastTheFifteenthOnInjuredReserve) {
+  Play({.screen = kScreenReorderRosters,
+        .prepare = [] { OpenOnHomeTeam<kScreenReorderRosters>(OverfillHomeRoster); }},
+       [] {
+         using namespace layouts::rosters;
+         const std::vector<int16_t> players = Roster(MATCHSETUP.selteam);
+         ASSERT_EQ(players.size(), size_t(kMaxRosterSize + 2));
+         EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kGrid)), kMaxRosterSize + 2);
+         constexpr int kSlot = 87, kName = 6;
+         EXPECT_EQ(CellOf(kGrid, kMaxRosterSize - 1, kSlot), std::to_string(kMaxRosterSize));
+         for (const int row : {kMaxRosterSize, kMaxRosterSize + 1}) {
+           SEPLAYER player;
+           {
+             const ScopedLock lock(FELOCK);
+             ASSERT_TRUE(league::ReadPlayer(players[row], &player));
+           }
+           EXPECT_EQ(CellOf(kGrid, row, kSlot), "IR");
+           EXPECT_THAT(CellOf(kGrid, row, kName), HasSubstr(player.NAME)) << row;
+         }
        });
 }
 
@@ -593,25 +643,6 @@ TEST(ManagerStatus, ListsTheContractsThatTheTeamPays) {
   }
 }
 
-// What a cell of a grid reads as it would be drawn, on the window thread.
-std::string CellOf(int object, int row, int column) {
-  const HWND window = WindowOf(object);
-  std::string cell;
-  OnWindowThread([&] {
-    const ScopedLock lock(FELOCK);
-    KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
-    if (grid->prerender_callback) grid->prerender_callback(grid, grid->top_row);
-    if (grid->row_callback) grid->row_callback(grid, row - grid->top_row);
-    int index = 0;
-    for (VODGRIDCOLUMN* shown : Items4<VODGRIDCOLUMN>(grid->columns)) {
-      if (index++ != column) continue;
-      const char* text = shown->cell_callback(grid, shown, row);
-      cell = text ? text : "";
-    }
-  });
-  return cell;
-}
-
 // In free agency: the away player is paid the minimum on the home team's contract, more on his
 // own; a home player's contract has run out.
 void FreeAgencyWithAnExpiredContract() {
@@ -634,7 +665,7 @@ TEST(ManagerStatus, ShowsTheMinimumOfTheContractShownAndNoRowForAnExpiredContrac
         EXPECT_EQ(VOCT_GridGetRowCount(WindowOf(kActiveGrid)), 8);
         ASSERT_EQ(VOCT_GridGetRowCount(WindowOf(kWaivedGrid)), 1);
         EXPECT_EQ(TextOf(kSpots), "7");
-        EXPECT_EQ(CellOf(kWaivedGrid, 0, 3), "Minimum/2");
+        EXPECT_EQ(CellOf(kWaivedGrid, 0, /*salary*/ 3), "Minimum/2");
         Shot("manager_status_free_agency");
       });
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "game/base/format.h"
 #include "game/base/game_mode.h"
@@ -101,9 +102,8 @@ enum RostersChoice : int {
 
 struct Rosters {
   SETEAM team;
-  // The first of the roster, in its order; the rest are never read.
-  SEPLAYER roster[kMaxRosterSize];
-  int rows = 0;  // the whole roster
+  std::vector<SEPLAYER> roster;  // the whole roster, in its order, those past the fifteenth too
+  int rows = 0;
   bool changed = false;
   bool restricted = false;  // computer teams keep their order
   int drag_row = kNone;
@@ -128,11 +128,7 @@ Screen g_screen({.name = "rosters",
                  .next_screen = ROSTERS_NextScreen});
 
 bool InRoster(int row) { return row >= 0 && row < g_rosters.rows; }
-// Rows past the buffer have no record to show.
-const SEPLAYER* PlayerAt(int row) {
-  return row >= 0 && row < std::min(g_rosters.rows, kMaxRosterSize) ? &g_rosters.roster[row]
-                                                                    : nullptr;
-}
+const SEPLAYER* PlayerAt(int row) { return InRoster(row) ? &g_rosters.roster[row] : nullptr; }
 bool IsPlayable(int row) {
   const SEPLAYER* player = PlayerAt(row);
   return player && player->ISPLAYABLE;
@@ -164,7 +160,11 @@ void ROSTERS_FilterTeams() {
 }
 
 void ReadRoster() {
-  g_rosters.rows = se_playr_read_team(g_rosters.team.TEAMNUM, g_rosters.roster, kMaxRosterSize);
+  const int16_t team = g_rosters.team.TEAMNUM;
+  g_rosters.roster.resize(std::max(se_playr_read_team(team, nullptr, 0), 0));
+  g_rosters.rows = std::min(
+      se_playr_read_team(team, g_rosters.roster.data(), static_cast<int>(g_rosters.roster.size())),
+      static_cast<int>(g_rosters.roster.size()));
 }
 
 void ReadTeamAndRoster(int16_t number) {
