@@ -17,6 +17,7 @@
 #include "game/frontend/screen_switch.h"
 #include "game/input/input_service.h"
 #include "game/screens/setup/pictures.h"
+#include "game/screens/viewer/fe_player.h"
 #include "game/settings/game_options.h"
 #include "game/settings/game_settings.h"
 #include "game/shell/dispatcher.h"
@@ -663,6 +664,13 @@ INSTANTIATE_TEST_SUITE_P(Each, EachLanguage,
 
 namespace {
 
+// How much of the credits' player is seen.
+float ShownPlayer() {
+  float alpha = -1;
+  OnGameThread([&] { alpha = FEPLAYER_GetAlpha(feplayer::kFirstSlot); });
+  return alpha;
+}
+
 TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
 #if defined(__SANITIZE_THREAD__)
   // Every slide in turn on the running clock takes longer than a test may in this build.
@@ -673,9 +681,11 @@ TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
       using namespace layouts::credits;
       const bool english = language == kEnglish;
       const int start = RectOf(kRow1).top;
-      // The panel slides in, and its first slide opens with its captions.
+      // The panel slides in once the screen's player has gone through his showcase and faded out,
+      // and its first slide opens with its captions.
       const std::string first = english ? "The Match Ball" : "Der Spielball";
       WaitUntil(first, [&first] { return TextOf(kCaption1) == first; });
+      EXPECT_EQ(ShownPlayer(), 0.0f);
       EXPECT_EQ(TextOf(kCaption2),
                 english ? "Stitched, lit and spinning" : "Genäht, beleuchtet, in Drehung");
       EXPECT_LT(RectOf(kRow1).top, start);
@@ -691,14 +701,20 @@ TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
       Shot(english ? "credits" : "credits_german");
       EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
       if (english) {
-        // Every slide in turn, and after the last the first again.
+        // Every slide in turn, and after the last the first again; between them the player comes
+        // back in front and goes again.
+        bool back = false;
         for (const char* caption : {"Twenty-Nine Crests", "The Faces", "The Court", "The Controls",
                                     "The Keyboard", "The Arenas", "The Emblem", "Rivals",
                                     "The Stars", "The Trophy", "Kov Zuno 2000", "The Match Ball"}) {
-          WaitUntil(caption, [caption] { return TextOf(kCaption1) == caption; });
+          WaitUntil(caption, [caption, &back] {
+            back = back || ShownPlayer() == 1.0f;
+            return TextOf(kCaption1) == caption;
+          });
           LetTimePass(300);  // until it has opened
           Shot(std::string("credits_slide_") + caption);
         }
+        EXPECT_TRUE(back);
       }
       Click(Toolbar(kToolbarNext));
       WaitForScreen(kScreenGameSetup);

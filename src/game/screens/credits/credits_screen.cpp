@@ -16,6 +16,7 @@
 #include "game/screens/credits/credits_roll.h"
 #include "game/screens/credits/credits_table.h"
 #include "game/screens/entries.h"
+#include "game/screens/viewer/fe_player.h"
 #include "game/state/felock.h"
 #include "game/state/messages.h"
 #include "game/state/screen_id.h"
@@ -402,6 +403,14 @@ void CREDITS_SlideOut() {
   if (panel.offset > 0) return;
   panel.phase = kReturning;
   panel.offset = 0;
+  // The player comes back in front for his showcase; the panel waits until he has gone again.
+  const ScopedLock lock(FELOCK);
+  FEPLAYER_PoseShowcase();
+}
+
+bool PlayerHasGone() {
+  const ScopedLock lock(FELOCK);
+  return FEPLAYER_GetAlpha(feplayer::kFirstSlot) == 0;
 }
 
 void CREDITS_OnRowHover(KOVGENARTDATA* art, UINT message, int, int) {
@@ -419,8 +428,8 @@ void CREDITS_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM) {
   if (wparam == kScrollTimer) return CREDITS_ScrollRows();
   if (wparam != kSlideTimer) return;
   Panel& panel = g_credits->panel;
-  // The panel waits while the screen's player stands in front; no player stands there yet.
-  if (panel.phase < 0) ++panel.phase;
+  // The panel waits while the screen's player stands in front.
+  if (panel.phase < 0 && PlayerHasGone()) ++panel.phase;
   switch (panel.phase) {
     case kSlidingIn: return CREDITS_SlideIn();
     case kShowing: return CREDITS_SlideShow();
@@ -465,6 +474,10 @@ void CREDITS_Enter() {
     return;
   }
   g_credits = new Credits;
+  {
+    const ScopedLock lock(FELOCK);
+    FEPLAYER_PoseForScreen();
+  }
   g_screen.Load();
   LAYMAN_CreateBanner(g_screen, kTitle);
   const laymanobj& heading = static_cast<lminst*>(g_screen)->objects[kTitle];
