@@ -68,8 +68,10 @@ void RENDER_SetTarget(WINDOW* window) {
 
 WINDOW* RENDER_Target() { return g_target; }
 
+// The software driver's stands cover the whole screen, but its depth is kept from frame to frame
+// as a card's is not, and only a clear empties it: it clears as well, or what the frame before drew
+// nearer hides the players.
 void RENDER_ClearScreen() {
-  if (g_bSoftDriver && DETAILSVARS.crowddetail) return;  // the stands cover the whole screen
   if (StateSort_IsOn()) {
     // The state sort owns the depth buffer, and leaves it off between its passes.
     RENDER_SetState(braxel::kDepthBuffer, 1);

@@ -299,6 +299,20 @@ TEST_P(PlayerDrawTest, TheFloorMirrorsThePlayers) {
   EXPECT_NE(mirrored.pixels, plain.pixels);
 }
 
+// Where the stands are shown they cover the screen, but the frame before still must not hide the
+// players behind what it drew nearer.
+TEST_P(PlayerDrawTest, AFrameForgetsTheDepthOfTheFrameBefore) {
+  DETAILSVARS.crowddetail = 1;
+  const platform::Frame far = Frame("depth_far");
+  const CAMPOSE broadcast = g_cameras[0].pose;
+  g_cameras[0].pose = {1000 << 13, -1650 << 13, 500 << 13, 0, -2400 << 16, 40000};
+  Frame("depth_near");
+  g_cameras[0].pose = broadcast;
+  const platform::Frame again = Frame("depth_far_again");
+  EXPECT_EQ(Count(again, kBlue), Count(far, kBlue));
+  EXPECT_TRUE(again.pixels == far.pixels);
+}
+
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/render/scene/scene_draw.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
+#include "game/render/target.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
@@ -82,11 +83,8 @@ void SetUp() {
   g_walk.part = -1;
   RENDER_SetZ(0);
   if (g_bSoftDriver) {
-    if (!DETAILSVARS.crowddetail) {
-      g_braxel.clearwindow();
-    } else if (RENDER_WantsApron()) {
-      RENDER_SoftClearWithApron();
-    }
+    RENDER_ClearScreen();
+    if (DETAILSVARS.crowddetail && RENDER_WantsApron()) RENDER_SoftClearWithApron();
   }
   g_walk.phase = Phase::kPieces;
 }
