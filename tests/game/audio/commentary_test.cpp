@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,47 +165,54 @@ Signal NameAlone(const std::string& name) {
   return heard;
 }
 
-std::vector<double> Envelope(const Signal& signal, int frame) {
-  std::vector<double> envelope;
-  for (size_t at = 0; at + frame <= signal.size(); at += frame) {
-    double energy = 0;
-    for (int i = 0; i < frame; ++i) energy += signal[at + i] * signal[at + i];
-    envelope.push_back(std::sqrt(energy / frame));
+// In place; the size is a power of two.
+void Transform(std::vector<std::complex<double>>& values, bool inverse) {
+  const size_t n = values.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(values[i], values[j]);
   }
-  return envelope;
-}
-
-double Correlation(const float* a, const float* b, size_t n) {
-  double ab = 0, aa = 0, bb = 0;
-  for (size_t i = 0; i < n; ++i) ab += a[i] * b[i], aa += a[i] * a[i], bb += b[i] * b[i];
-  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+  for (size_t length = 2; length <= n; length <<= 1) {
+    const double angle = (inverse ? 2 : -2) * std::numbers::pi / static_cast<double>(length);
+    const std::complex<double> turn(std::cos(angle), std::sin(angle));
+    for (size_t start = 0; start < n; start += length) {
+      std::complex<double> w = 1;
+      for (size_t k = 0; k < length / 2; ++k, w *= turn) {
+        const std::complex<double> even = values[start + k];
+        const std::complex<double> odd = values[start + k + length / 2] * w;
+        values[start + k] = even + odd;
+        values[start + k + length / 2] = even - odd;
+      }
+    }
+  }
 }
 
 // How well `part` is heard somewhere in `whole` over the crowd and the effects: the best
-// correlation of the samples, near the places where the loudness follows it best.
+// correlation of the samples at any lag.
 double BestMatch(const Signal& whole, const Signal& part) {
-  constexpr int kFrame = 220;
-  if (part.size() < kFrame || whole.size() < part.size()) return 0;
-  const std::vector<double> we = Envelope(whole, kFrame), pe = Envelope(part, kFrame);
-  std::vector<std::pair<double, size_t>> lags;
-  for (size_t lag = 0; lag + pe.size() <= we.size(); ++lag) {
-    double sw = 0, sp = 0;
-    for (size_t i = 0; i < pe.size(); ++i) sw += we[lag + i], sp += pe[i];
-    const double mw = sw / pe.size(), mp = sp / pe.size();
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < pe.size(); ++i) {
-      const double a = we[lag + i] - mw, b = pe[i] - mp;
-      ab += a * b, aa += a * a, bb += b * b;
-    }
-    lags.push_back({aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0, lag});
-  }
-  std::ranges::sort(lags, std::greater<>());
+  if (part.empty() || whole.size() < part.size()) return 0;
+  size_t n = 1;
+  while (n < whole.size() + part.size()) n <<= 1;
+  std::vector<std::complex<double>> w(n), p(n);
+  std::ranges::copy(whole, w.begin());
+  std::ranges::copy(part, p.begin());
+  Transform(w, false);
+  Transform(p, false);
+  for (size_t i = 0; i < n; ++i) w[i] *= std::conj(p[i]);
+  Transform(w, true);  // w[lag] is now n times the sum of whole[lag + i] * part[i]
+
+  double part_energy = 0;
+  for (const float v : part) part_energy += v * v;
+  std::vector<double> energy_before(whole.size() + 1);  // of whole[0, i)
+  for (size_t i = 0; i < whole.size(); ++i)
+    energy_before[i + 1] = energy_before[i] + whole[i] * whole[i];
   double best = 0;
-  for (size_t k = 0; k < std::min<size_t>(lags.size(), 16); ++k) {
-    const long centre = static_cast<long>(lags[k].second) * kFrame;
-    for (long lag = std::max(centre - kFrame, 0L);
-         lag <= centre + kFrame && lag + part.size() <= whole.size(); ++lag)
-      best = std::max(best, Correlation(&whole[lag], part.data(), part.size()));
+  for (size_t lag = 0; lag + part.size() <= whole.size(); ++lag) {
+    const double energy = energy_before[lag + part.size()] - energy_before[lag];
+    if (energy > 1e-9 && part_energy > 0)
+      best = std::max(best, w[lag].real() / n / std::sqrt(energy * part_energy));
   }
   return best;
 }
