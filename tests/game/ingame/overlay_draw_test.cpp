@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_draw.h"
+#include "game/ingame/overlay/overlay_graphics.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "support/runtime.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/windows/window.h"
 
 namespace {
@@ -70,6 +75,38 @@ TEST_F(OverlayDrawTest, ABandBoxHasATwoPixelBorderAndDarkensDownItsBands) {
   EXPECT_LT(bottom & 0xFF, middle & 0xFF) << "darker down the box";
   OVERLAY_DrawLine(0, 31, 39, 31, 0xFFFFFFFF);
   EXPECT_EQ(GRAPH_getpixel(20, 31) | 0xFF000000, 0xFFFFFFFFu);
+}
+
+// In windows the portrait fills the box, and a player without one shows the maker's small logo.
+TEST_F(OverlayDrawTest, APortraitBoxScalesThePortraitIntoItOrShowsTheMakersLogo) {
+  const auto shape = [](int side, uint16_t colour) {
+    SHAPE* made = SHAPE_create(side, side, 565, MEM_defaultflags);
+    std::fill_n(reinterpret_cast<uint16_t*>(made->pixels()), side * side, colour);
+    return made;
+  };
+  SHAPE* portrait = shape(24, 0xF800);
+  SHAPE* logo = shape(10, 0x001F);
+  OVERLAY_BeginMeasure();
+  OVERLAY_DrawPortraitPicture(portrait, 4, 6);
+  EXPECT_EQ(OVERLAYMEASURING.right - OVERLAYMEASURING.left, kOverlayPortraitSide);
+  EXPECT_EQ(OVERLAYMEASURING.bottom - OVERLAYMEASURING.top, kOverlayPortraitSide);
+  OVERLAY_EndMeasure();
+
+  message_.right = 110, message_.bottom = 110;
+  ASSERT_EQ(OVERLAY_BeginDraw(&message_), 1);
+  OVERLAY_DrawPortraitPicture(portrait, 4, 6);
+  const auto red = [](uint32_t pixel) { return (pixel >> 16 & 0xFF) > 200 && (pixel & 0xFF) < 40; };
+  for (const auto& [x, y] : {std::pair{6, 8}, {50, 50}, {97, 99}})
+    EXPECT_TRUE(red(GRAPH_getpixel(x, y))) << x;
+  EXPECT_EQ(GRAPH_getpixel(104, 50) & 0xFFFFFF, 0u) << "nothing beyond the box";
+
+  OverlayGraphic& maker = OVERLAYGRAPHICSDATA.maker;
+  maker = {.height = 10, .width = 10, .shape = logo};
+  OVERLAY_DrawPortraitPicture(nullptr, 60, 60);
+  EXPECT_GT(GRAPH_getpixel(65, 65) & 0xFF, 200u) << "the logo";
+  maker = {};
+  MEM_free(logo);
+  MEM_free(portrait);
 }
 
 TEST(OverlayFormatTest, WritesStatisticsAndPairs) {

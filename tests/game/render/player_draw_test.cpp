@@ -6,6 +6,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "game/ingame/overlay/overlay_draw.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
@@ -311,6 +312,34 @@ TEST_P(PlayerDrawTest, AFrameForgetsTheDepthOfTheFrameBefore) {
   const platform::Frame again = Frame("depth_far_again");
   EXPECT_EQ(Count(again, kBlue), Count(far, kBlue));
   EXPECT_TRUE(again.pixels == far.pixels);
+}
+
+// The overlay's portrait box on the frame: the player of slot 0 from the chest up, facing out of
+// his team's green card, and nothing drawn beyond it.
+TEST_P(PlayerDrawTest, APortraitBoxShowsThePlayerInHisTeamsCard) {
+  SETEAM& team = MATCHSETUP.home_team;
+  team.PCOLORG = 255;
+  team.SCOLORR = 255;
+  const platform::Frame plain = Frame("portrait_box_none");
+  Draw_SetOverlayStep([] { OVERLAY_DrawPortraitBox(0, 500, 20); });
+  const platform::Frame boxed = Frame("portrait_box");
+  Draw_SetOverlayStep(nullptr);
+  constexpr int kLeft = 500, kTop = 20, kInset = 6;
+  int card = 0, figure = 0, outside = 0;
+  for (int y = 0; y < boxed.height; ++y)
+    for (int x = 0; x < boxed.width; ++x) {
+      const uint16_t p = boxed.pixels[y * boxed.width + x];
+      const bool inner = x >= kLeft + kInset && x < kLeft + kOverlayPortraitSide - kInset &&
+                         y >= kTop + kInset && y < kTop + kOverlayPortraitSide - kInset;
+      const bool box = x >= kLeft && x < kLeft + kOverlayPortraitSide && y >= kTop &&
+                       y < kTop + kOverlayPortraitSide;
+      const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2;
+      if (inner) (g > r + 60 ? card : figure) += 1;
+      if (!box) outside += p != plain.pixels[y * plain.width + x];
+    }
+  EXPECT_GT(card, 1500) << "the card";
+  EXPECT_GT(figure, 1500) << "his head and shoulders";
+  EXPECT_EQ(outside, 0);
 }
 
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);

@@ -5,13 +5,19 @@
 #include "game/base/format.h"
 #include "game/base/text_align.h"
 #include "game/ingame/overlay/overlay.h"
+#include "game/ingame/overlay/overlay_graphics.h"
 #include "game/ingame/overlay/overlay_measure.h"
+#include "game/render/player/player_looks.h"
+#include "game/render/player/player_portraits.h"
 #include "game/render/target.h"
+#include "game/state/actor.h"
+#include "game/state/match_setup.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/font/game_font.h"
 #include "vaun/geom/clip.h"
 #include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/drawing/draw_shape.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
@@ -153,6 +159,30 @@ void OVERLAY_DrawBandBox(int left, int top, int right, int bottom, int style) {
       fill(left + kBorder, band_top, right - kBorder, band_bottom, from);
     else
       OVERLAY_DrawGradient(left + kBorder, band_top, right - kBorder, band_bottom, from, to);
+  }
+}
+
+void OVERLAY_DrawPortraitBox(int slot, int x, int y) {
+  if (OVERLAYMEASURING.measuring || OverlayDrawMode == 1)
+    return OVERLAY_DrawPortraitPicture(PLRMODEL_SlotPortrait(slot), x, y);
+  const ACTOR* actor = slot >= 0 && slot < plrportrait::kPortraits ? ACTOR_Object(slot) : nullptr;
+  if (!actor || !actor->player) return;
+  const SETEAM& team = actor->side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team;
+  Portrait_SetPlayer(slot, actor->player, Portrait_TeamCard(team));
+  Portrait_DrawPlayer(slot, static_cast<int>(x * ScaleX()), static_cast<int>(y * ScaleY()),
+                      static_cast<int>(kOverlayPortraitSide * ScaleX()),
+                      static_cast<int>(kOverlayPortraitSide * ScaleY()), plrportrait::kFree);
+}
+
+void OVERLAY_DrawPortraitPicture(const SHAPE* portrait, int x, int y) {
+  if (OVERLAYMEASURING.measuring) {
+    OVERLAY_Widen(x, y, x + kOverlayPortraitSide, y + kOverlayPortraitSide);
+    return;
+  }
+  if (portrait) {
+    SHAPE_drawscaled(portrait, x, y, kOverlayPortraitSide, kOverlayPortraitSide);
+  } else {
+    OVERLAY_DrawLogo(kOverlayMakerLogo, x, y);
   }
 }
 

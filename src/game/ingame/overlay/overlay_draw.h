@@ -6,6 +6,7 @@
 
 struct DTEX_Texture;
 struct Overlay;
+struct SHAPE;
 
 constexpr int kOverlayStyles = 7;
 
@@ -38,6 +39,13 @@ void OVERLAY_DrawLine(int x0, int y0, int x1, int y1, uint32_t colour);
 // A box in a colour style with a 2-pixel dark border around three bands shaded from its fill to
 // its dark edge. No caption draws one.
 void OVERLAY_DrawBandBox(int left, int top, int right, int bottom, int style);
+// A player's portrait in a box of kOverlayPortraitSide at (x, y): on the frame his figure of draw
+// slot 0-7 in 3D on a card of his team's colours; in draw mode 1 the portrait of his atlas
+// scaled into the box, or the maker's small logo for a player without one. No caption draws one.
+constexpr int kOverlayPortraitSide = 96;
+void OVERLAY_DrawPortraitBox(int slot, int x, int y);
+// The box of draw mode 1 with a given portrait, or none.
+void OVERLAY_DrawPortraitPicture(const SHAPE* portrait, int x, int y);
 // The colour `part` / `parts` of the way from one colour to another, channel by channel.
 uint32_t OVERLAY_MixColour(uint32_t from, uint32_t to, int part, int parts);
 // The colours of titles on bars and coloured boxes, and of text on the body bars.

@@ -11,6 +11,7 @@
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_texture.h"
+#include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -34,6 +35,7 @@ constexpr uint32_t kNumberColour = 0xFFFFFFFF;
 constexpr int kNumberFont = kFontGame2;
 constexpr float kFieldOfView = 24;
 constexpr int32_t kPortraitSize = 0xFFFF;  // just below 1.0, 16.16
+constexpr int16_t kFacingTheCamera = 0;
 
 struct PORTRAIT {
   const SEPLAYER* player = nullptr;
@@ -240,6 +242,14 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
     return;
   PORTRAITSIZE size;
   if (!Portrait_Size(flags, width, height, &size)) return;
+  // From inside a match the court player stands in for the figure: in his pose of the moment, at
+  // the portrait's own place and turned to its camera; he is given his place back after.
+  const bool inmatch = g_bInMatch && !RENDER_IsStagedFrame();
+  const ACTOR courtplayer = *actor;
+  if (inmatch) {
+    actor->renderpos[0] = actor->renderpos[1] = actor->renderpos[2] = 0;
+    actor->angle[0] = kFacingTheCamera;
+  }
   PortraitLights(true);
   const uint32_t seed = GAMESETUP.seed, seed2 = GAMESETUP.seed2;
   const CAMPOSE pose = g_currentCamera->pose;
@@ -265,6 +275,7 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   RENDER_SetZ(true);
   g_currentCamera->pose = pose;
   g_portraitMode = false;
+  if (inmatch) *actor = courtplayer;
   GAMESETUP.seed = seed;
   GAMESETUP.seed2 = seed2;
 }
