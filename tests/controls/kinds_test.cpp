@@ -583,6 +583,20 @@ TEST_F(Grids, HighlightGreyAndBandTheirRows) {
   EXPECT_EQ(pair(picture(80, 44), picture(120, 44)), pair(kRed, kRed));
 }
 
+TEST_F(Grids, CentreATextOfTwoLinesInItsRowAsOneBlock) {
+  Grid tall{130, 40, 0, {130}};
+  tall.header_rows = 0;
+  tall.line_height = 39;
+  tall.visible_rows = tall.row_count = 1;
+  tall.column[0].cell_callback = [](KOVDGRIDDATA*, VODGRIDCOLUMN*, int) -> const char* {
+    return "Hob\nHob";
+  };
+  const Box ink = Render<KOVDGRIDDATA>(controls.RenderDGridControl, tall).Drawn();
+  ASSERT_FALSE(ink.empty());
+  EXPECT_GT(ink.bottom - ink.top, 20) << ink;  // both lines
+  EXPECT_NEAR(ink.top, 40 - ink.bottom, 2) << ink;
+}
+
 TEST_F(Grids, MarkTheColumnThatIsResizedWhileControlIsHeld) {
   grid.state |= VOGRIDSTATE_DRAGGING;
   grid.dragged_column = &grid.column[2];

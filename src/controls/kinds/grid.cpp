@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "controls/art.h"
 #include "controls/common.h"
@@ -79,11 +80,14 @@ int AlignedX(const KOVDGRIDDATA& grid, const VODGRIDCOLUMN& column, int alignmen
   }
 }
 
+// A text of several lines is centred as a block.
 void PrintInCell(const KOVDGRIDDATA& grid, int x, const TextBox& box, uint32_t colour,
                  const char* text) {
-  const int spare = grid.line_height - box.height;
-  const int y = spare / 2 + (spare & 1);
-  Print(grid.draw_x + x - box.left, grid.draw_y + y - box.top, colour, text);
+  int top = box.top, height = box.height;
+  if (std::strchr(text, '\n')) FONT_MeasureTextEx(text, nullptr, &top, nullptr, &height);
+  const int spare = grid.line_height - height;
+  const int y = std::max(spare / 2 + (spare & 1), 0);
+  Print(grid.draw_x + x - box.left, grid.draw_y + y - top, colour, text);
 }
 
 void DrawHeaderCell(const KOVDGRIDDATA& grid, const VODGRIDCOLUMN& column) {
