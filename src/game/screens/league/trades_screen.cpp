@@ -301,7 +301,8 @@ const char* PlayerCellText(const TradeSide& side, VODGRIDCOLUMN* column, int row
   se_playr_text(kStatInitialAndName, &player, name, sizeof name);
   se_playr_text(kStatSalary, &player, salary, sizeof salary);
   se_playr_text(kStatYearsRemaining, &player, years, sizeof years);
-  return TEXT_Format(text, "%s\n%s / %s %s", name, salary, years, TEXT_Get("TXT_YRS"));
+  return TEXT_Format(text, "%s\n%s / %s %s", name, salary, years,
+                     TEXT_Get(player.YRSREMAIN == 1 ? "TXT_YR" : "TXT_YRS"));
 }
 
 const char* GaugeCellText(int side, VODGRIDCOLUMN* column, int row) {
