@@ -7,11 +7,9 @@
 #include <string>
 
 #include "game/driver/game_run.h"
-#include "game/frontend/scene_info.h"
 #include "game/render/player/player_pose.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/viewer/fe_player.h"
-#include "game/state/details.h"
 
 namespace {
 
@@ -62,37 +60,6 @@ TEST_P(FrontEndPlayer, TheChampionsPlayersTakeTurnsOnTheirScreen) {
     }
     EXPECT_GE(ids.size(), 3u);
     EXPECT_TRUE(states.contains(feplayer::kFadeOut) && states.contains(feplayer::kFadeIn));
-  });
-}
-
-TEST_P(FrontEndPlayer, OnAnOrdinaryScreenAPlayerTakesEachPlaceOfItsStageInTurn) {
-  const char* shots = std::getenv("KOV_SHOTS");
-  Play({.driver = GetParam(), .clock_speed = shots ? 1.0 : 4.0}, [&] {
-    // Four places of a few seconds each, with another player at each; without the moving
-    // background he keeps the first.
-    bool moving = false;
-    OnGameThread([&] { moving = DETAILSVARS.movingbg; });
-    const std::set<int> stage = moving ? std::set<int>{0, 1, 2, 3} : std::set<int>{0};
-    std::set<int> places, ids;
-    // Long enough for the whole stage, and well past the first hold.
-    for (int n = 0; n < (moving ? 80 : 24) && !(moving && places == stage); ++n) {
-      if (shots && n % 4 == 0) Shot(Numbered("setup", n));
-      int place = -1;
-      bool shown = false;
-      OnGameThread([&] {
-        const FEPLAYER* figure = FEPLAYER_Slot(feplayer::kFirstSlot);
-        shown = FEBG_ScreenHasPlayer() && figure->dressed;
-        place = figure->position;
-        ids.insert(figure->info.PLAYERID);
-      });
-      EXPECT_TRUE(shown);
-      places.insert(place);
-      LetTimePass(500);
-    }
-    EXPECT_EQ(places, stage);
-    if (moving) {
-      EXPECT_GE(ids.size(), 2u);
-    }
   });
 }
 

@@ -62,9 +62,6 @@ int RunStage(int stage) {
     return kScene;
   }
   if (g_mode == Mode::kReplay) {
-    // The figure's time goes on under the saved picture, so that his hold comes to its end and
-    // he moves again.
-    if (stage == kScene) RENDER_FrontEndFigure().frame();
     RENDER_PresentBand(stage - kScene);
     return stage < kBands ? stage + 1 : kSetUp;
   }
