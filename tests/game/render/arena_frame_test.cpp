@@ -29,6 +29,8 @@
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
+#include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
 
@@ -77,11 +79,11 @@ class ArenaFrameTest : public DriverTest {
     DriverTest::TearDown();
   }
 
-  void Start(const char* arena, const char* home = "xx") {
+  void Start(const char* arena, const char* home = "xx", const char* away = "xx") {
     char code[3] = {arena[0], arena[1], 0};
     // As the match's start does: the renderer first, its textures uploaded, and only then is the
     // match under way.
-    RENDER_Init(false, code, home, "xx");
+    RENDER_Init(false, code, home, away);
     TexMem_RegisterSlotTypes();
     DTEX_upload();
     g_bInMatch = true;
@@ -558,6 +560,40 @@ TEST_P(ArenaFrameTest, TheBoardsHideThePeopleBehindThem) {
   EXPECT_GT(count(0, 230), 1000) << "the people rose";
   // But for the narrow gaps between the boards.
   EXPECT_LT(count(246, 280), 100) << "the boards before them stay as they were";
+}
+
+// The first `count` palette entries of a shape from `first` on.
+std::vector<uint32_t> Entries(const void* file, const char* shape, int first, int count) {
+  const SHAPE* found = file ? SHAPE_findentry(static_cast<const SHAPEFILE*>(file), shape) : nullptr;
+  const SHAPE* palette = found ? SHAPE_clut(found) : nullptr;
+  if (!palette) return {};
+  const auto* colours = reinterpret_cast<const uint32_t*>(palette->pixels());
+  return {colours + first, colours + first + count};
+}
+
+// The benches across from the cameras: with the players' bench detail the home side's players sit
+// on theirs in the home uniform's bench colours, the away side's in the away uniform's; without
+// it the benches stand empty.
+TEST_P(ArenaFrameTest, EachSidesPlayersSitOnItsBenchInItsColours) {
+  DETAILSVARS.playerbench = 1;
+  Start("LL", "ll", "lc");
+  const void* court = RENDINIT_Block(kSlotCourtShapes);
+  const std::vector<uint32_t> home = Entries(RENDINIT_SideBlock(0), "!BEN", 0, 4);
+  const std::vector<uint32_t> away = Entries(RENDINIT_SideBlock(kSideFiles - 1), "!BEN", 0, 4);
+  ASSERT_EQ(home.size(), 4u) << "the home uniform's bench colours";
+  EXPECT_NE(home, away);
+  for (const char* bench : {"tpba", "tpbb"}) {
+    EXPECT_EQ(Entries(court, bench, 1, 4), home) << bench;
+    EXPECT_EQ(Entries(court, bench, 5, 4), away) << bench;
+  }
+  // Before the home bench, at -z.
+  constexpr CAMPOSE kAtTheBench = {-1000 << 13, -800 << 13, 150 << 13, 0, -1200 << 16, 65536};
+  const platform::Frame players = Draw(kAtTheBench, "bench_players");
+  DETAILSVARS.playerbench = 0;
+  const platform::Frame empty = Draw(kAtTheBench, "bench_empty");
+  Stop();
+  const std::vector<bool> changed = Changed(players, empty);
+  EXPECT_GT(std::count(changed.begin(), changed.end(), true), 3000) << "the players on the bench";
 }
 
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);

@@ -210,6 +210,11 @@ Bytes Uniform(const Cloth& cloth) {
     }
   }
   file.Add("!FNT", Flat(1, 1, cloth.lettering), Format::kIndexedBlended);
+  // The colours that the side's players wear on their bench: body, trim, number and outline.
+  const uint32_t bench[] = {cloth.body.Argb(), cloth.trim.Argb(), cloth.digits.Argb(),
+                            cloth.outline.Argb()};
+  const uint8_t entries[] = {0, 1, 2, 3};
+  file.AddEncoded("!BEN", IndexedShape(4, 1, entries, bench));
   return file.Finish();
 }
 

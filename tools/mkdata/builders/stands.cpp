@@ -1,7 +1,8 @@
 // Four banks of seats rise from the floor round the court to the walls. On their steps sit the
 // people, one quad each: pieces of class 3 whose quads are put in groups of neighbours, so that
 // the crowd's code can give neighbours other people. Courtside, people stand on the floor. Under
-// them the steps come twice: textured with a painted crowd, and plain, for the lower details.
+// them the steps come twice: textured with a painted crowd, and plain, for the lower details. The
+// two sides' benches stand on the sideline across from the cameras.
 //
 // Space is the renderer's: 64 units a foot, x across the court, y up, z along it.
 
@@ -10,12 +11,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/render/model/model.h"
 #include "mkdata/draw/spectators.h"
 #include "mkdata/formats/model_file.h"
 #include "mkdata/formats/shape_file.h"
 #include "mkdata/mesh/mesh.h"
+#include "mkdata/mesh/shapes.h"
+#include "mkdata/mesh/surface.h"
 
 namespace mkdata {
 namespace {
@@ -202,8 +206,103 @@ Piece Boards() {
   return piece;
 }
 
-// Drawn in order where nothing sorts them: the steps, the people on them and round the court, and
-// last the boards, which stand before them all.
+// The benches on the sideline across from the cameras, the home side's at -z and the away side's
+// at +z: each an empty bench, and the same bench with the side's players sitting on it, whose
+// picture ("tpba" for the home side, "tpbb" for the away side) wears palette entries 1-4 or 5-8,
+// which the game fills with the colours of each side's uniform.
+constexpr float kBenchX = -(kCourtHalfWidth + 4 * kFoot);
+constexpr float kBenchLength = 20 * kFoot;
+constexpr float kBenchFrom = 6 * kFoot;  // from half court
+constexpr float kPlayersV = 0.25f;       // of the players' picture, the part that they fill
+constexpr uint32_t kBenchBack = 0xFF2A2E36;
+
+struct Bench {
+  const char* side;  // "west" or "east"
+  float end;         // -1 or 1
+  const char* picture;
+};
+constexpr Bench kBenches[] = {{"west", -1, "tpba"}, {"east", 1, "tpbb"}};
+
+// The bench's seat and back, along the sideline between two depths.
+void AddSeat(Piece& piece, float z0, float z1) {
+  Part& part = piece.parts.emplace_back();
+  part.material = "oben";
+  constexpr uint32_t kSeat = 0xFF3C4048;
+  AddSurface(
+      piece, part,
+      Painted(Box({kBenchX - 1.5f * kFoot, 0, z0}, {kBenchX + 0.5f * kFoot, 1.5f * kFoot, z1}),
+              kSeat));
+  AddSurface(piece, part,
+             Painted(Box({kBenchX - 2 * kFoot, 0, z0}, {kBenchX - 1.5f * kFoot, 5 * kFoot, z1}),
+                     kBenchBack));
+}
+
+std::vector<Piece> Benches() {
+  std::vector<Piece> pieces;
+  for (const Bench& bench : kBenches) {
+    const float near_z = bench.end * kBenchFrom, far_z = bench.end * (kBenchFrom + kBenchLength);
+    const float z0 = std::min(near_z, far_z), z1 = std::max(near_z, far_z);
+    const std::string side = bench.side;
+    Piece empty{.name = "aana0" + side.substr(0, 1) + "benchonly"};
+    AddSeat(empty, z0, z1);
+    Piece seat{.name = "aana0" + side + "bench"};
+    AddSeat(seat, z0, z1);
+    // The players, one picture on the seat's front edge, facing the court.
+    Piece players{.name = "aana0" + side + "player"};
+    Part& part = players.parts.emplace_back();
+    part.material = bench.picture;
+    part.tags = {"bothsides"};
+    const float x = kBenchX + 0.6f * kFoot, high = 5 * kFoot;
+    AddQuad(players, part,
+            {At({x, high, z1}, 0, 0), At({x, high, z0}, 1, 0), At({x, 0, z0}, 1, kPlayersV),
+             At({x, 0, z1}, 0, kPlayersV)});
+    for (Piece* piece : {&empty, &seat, &players}) {
+      piece->second = piece->vertices;  // the floor mirrors them
+      pieces.push_back(std::move(*piece));
+    }
+  }
+  return pieces;
+}
+
+// The players on a bench, seated side by side in their warm-ups: in palette entries first to
+// first + 3 (body, trim, number), with skin, hair and shoes of their own, before the bench's
+// high back. They fill the top quarter of a square picture.
+Bytes BenchPlayers(int first) {
+  constexpr int kWidth = 256, kHeight = 64, kPlayers = 6;
+  constexpr uint8_t kSkins = 9, kHair = 13, kShoe = 14;
+  std::vector<uint8_t> indices(kWidth * kWidth, 0);
+  const auto fill = [&](int x0, int y0, int x1, int y1, uint8_t index) {
+    for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) indices[y * kWidth + x] = index;
+  };
+  const auto body = static_cast<uint8_t>(first), trim = static_cast<uint8_t>(first + 1),
+             number = static_cast<uint8_t>(first + 2);
+  for (int i = 0; i < kPlayers; ++i) {
+    const int left = i * (kWidth / kPlayers) + 6, mid = left + 15;
+    const auto skin = static_cast<uint8_t>(kSkins + (i * 3 + first) % 4);
+    fill(mid - 6, 2, mid + 6, 5, kHair);
+    fill(mid - 6, 5, mid + 6, 16, skin);      // head
+    fill(mid - 3, 16, mid + 3, 19, skin);     // neck
+    fill(left + 2, 19, left + 28, 40, body);  // shoulders and chest
+    fill(left + 2, 19, left + 28, 21, trim);
+    fill(mid - 4, 25, mid + 4, 33, number);
+    fill(left - 2, 21, left + 3, 38, body);  // arms resting on the knees
+    fill(left + 27, 21, left + 32, 38, body);
+    fill(left + 2, 40, left + 28, 47, body);  // lap
+    fill(left + 4, 47, left + 12, 58, skin);  // shins
+    fill(left + 18, 47, left + 26, 58, skin);
+    fill(left + 2, 58, left + 13, 63, kShoe);
+    fill(left + 17, 58, left + 28, 63, kShoe);
+  }
+  // Until the game copies in the sides' colours, a grey warm-up.
+  const uint32_t palette[] = {kBenchBack, 0xFF707880, 0xFF505860, 0xFFE0E0E0, 0xFF404040,
+                              0xFF707880, 0xFF505860, 0xFFE0E0E0, 0xFF404040, 0xFFE8C4A0,
+                              0xFFC89470, 0xFF9A6A48, 0xFF6A4630, 0xFF201814, 0xFFF0F0F0};
+  return IndexedShape(kWidth, kWidth, indices, palette);
+}
+
+// Drawn in order where nothing sorts them: the steps, the people on them and round the court, the
+// benches, and last the boards, which stand before them all.
 MODEL StandsModel() {
   Mesh mesh;
   std::vector<std::vector<std::vector<int>>> groups;
@@ -219,6 +318,7 @@ MODEL StandsModel() {
     groups.push_back(crowd.groups);
   }
   const size_t first_crowd = mesh.pieces.size() - crowds.size();
+  for (Piece& bench : Benches()) mesh.pieces.push_back(std::move(bench));
   mesh.pieces.push_back(Boards());
   MODEL model = ModelFromMesh(mesh);
   // The groups name quads by their place in the part's list of indices, four a quad.
@@ -297,6 +397,8 @@ std::vector<ArchiveEntry> StandsFiles() {
   shapes.Add("tset", EmptySeats());
   shapes.Add("tfld", Canvas(256, 256));
   shapes.Add("ocrd", PaintedCrowd(), Format::kHighColour);
+  shapes.AddEncoded("tpba", BenchPlayers(1));
+  shapes.AddEncoded("tpbb", BenchPlayers(5));
   const auto art = [](const char* banner) {
     ShapeFile file;
     file.Add("oads", BoardArt(banner), Format::kHighColour);
