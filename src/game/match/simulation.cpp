@@ -225,6 +225,7 @@ void MATCH_Tick(const MatchInput input[kMatchUsers]) {
   if (MATCH_IsOver()) return;
   MatchGlobals& g = MATCHGLOBALS;
   ++g.tick;
+  if (g.shake > 0) --g.shake;
   USERS_Read(input);
   MATCHEVENT_Raise(kEventAudioTick);
   MATCHEVENT_Raise(kEventNop2);

@@ -136,6 +136,7 @@ struct MatchGlobals {
   int32_t targetpoint[2];  // the camera's explicit target
   int16_t drawflag;        // the loop ran its simulation step; the viewports may be drawn
   int16_t keylock;         // non-zero: the function keys change no camera
+  int16_t shake;           // ticks left that the screen shakes: a dunk has rattled the rim
   uint8_t whistle[2];      // 1, or 3 for a foul, when play is whistled dead; cleared bit by bit
   uint8_t mainmenu;        // return to the main menu after the match
   uint8_t reserved1;

@@ -45,6 +45,28 @@ void CountScores(MatchEvent event, int side, int, int points) {
   if (event == kEventShotScored) scored[side] += points;
 }
 
+// The shake counter at each dunk that rattles the rim.
+std::vector<int> shakes;
+void NoteShakes(MatchEvent event, int, int rattled, int) {
+  if (event == kEventRimShake && rattled) shakes.push_back(MATCHGLOBALS.shake);
+}
+
+TEST(Simulation, ADunkShakesTheScreenForAThirdOfASecond) {
+  SetUpMatch();
+  MATCH_Setup();
+  shakes.clear();
+  MATCHEVENT_SetListener(NoteShakes);
+  int tick = 0;
+  for (; shakes.empty() && tick < 60 * 60 * 48; ++tick) MATCH_Tick(kNoInput);
+  MATCHEVENT_SetListener(nullptr);
+  ASSERT_FALSE(shakes.empty()) << "no dunk in a match";
+  EXPECT_EQ(shakes[0], 20);
+  for (int t = 0; t < 19; ++t) MATCH_Tick(kNoInput);
+  EXPECT_EQ(MATCHGLOBALS.shake, 1);
+  MATCH_Tick(kNoInput);
+  EXPECT_EQ(MATCHGLOBALS.shake, 0);
+}
+
 TEST(Simulation, AMatchPlaysToTheBuzzerAndTheBoxScoreAddsUp) {
   SetUpMatch();
   MATCH_Setup();

@@ -9,6 +9,7 @@
 #include "game/render/effects/crowd_random.h"
 #include "game/render/effects/flares.h"
 #include "game/render/effects/flash.h"
+#include "game/render/effects/screen_shake.h"
 #include "game/render/effects/shake.h"
 #include "game/render/effects/sphere_texture.h"
 #include "game/render/effects/uvanim.h"
@@ -17,6 +18,7 @@
 #include "game/state/camera.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
 #include "game/state/replay.h"
 #include "vaun/core/timing/timer.h"
 
@@ -222,6 +224,28 @@ TEST_F(EffectsTest, RangesStayBelowTheirLimitAndCoverItAndOneSeedGivesOneSequenc
 // Intensity floor(sqrt(196 - r^2)) * 31 / 14, in red and blue and twice in green.
 // The flash is brightest where the board throws the camera's roof light, or its mirror image in x,
 // straight into the camera, and nothing more than three degrees off.
+TEST_F(EffectsTest, TheScreenJumpsAboutItsCentreOnlyWhileTheMatchsShakeCounterRuns) {
+  MATCHGLOBALS = {};
+  float x, y;
+  EXPECT_FALSE(SHAKE_ScreenOffset(&x, &y));
+  EXPECT_EQ(x, 0);
+  MATCHGLOBALS.shake = 5;
+  std::set<float> seen;
+  for (int frame = 0; frame < 200; ++frame) {
+    ASSERT_TRUE(SHAKE_ScreenOffset(&x, &y));
+    for (float offset : {x, y}) {
+      EXPECT_GE(offset, -15);
+      EXPECT_LE(offset, 14);
+      seen.insert(offset);
+    }
+  }
+  EXPECT_GT(seen.size(), 20u);
+  // A replay does not play the ticks that would run the counter out.
+  REPLAYDATA.transport = 2;
+  EXPECT_FALSE(SHAKE_ScreenOffset(&x, &y));
+  MATCHGLOBALS = {};
+}
+
 TEST(GlassGlint, FlashesOnlyNearTheLightsMirrorImage) {
   const auto unit = [](VECTOR3 v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

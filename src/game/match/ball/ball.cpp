@@ -12,6 +12,7 @@ constexpr int32_t kReleaseHeight = 8 * kFoot;
 constexpr int32_t kReboundHeight = 10 * kFoot;
 constexpr int32_t kReach = 3 * kFoot;
 constexpr int kBlockTick = 6;
+constexpr int16_t kDunkShakeTicks = 20;
 constexpr int kReboundWait = 3 * kSecond;
 
 BALLREC& Ball() { return *CURRENTBALL; }
@@ -114,7 +115,8 @@ void Score() {
   const int points = SIM.shotpoints;
   if (ball.shotresult == 2) MATCHEVENT_Raise(kEventRimHit, 1);
   if (ball.shotkind == kDunk) {
-    // He hangs on the rim a moment, and lets it go.
+    // He hangs on the rim a moment, and lets it go; the screen shakes with the basket.
+    MATCHGLOBALS.shake = kDunkShakeTicks;
     MATCHEVENT_Raise(kEventRimShake, ball.shooter, 1);
     MATCHEVENT_Raise(kEventShakeVariant, ball.shooter);
     MATCHEVENT_Raise(kEventShakeReset, ball.shooter);

@@ -285,6 +285,8 @@ bool PlayScene() {
   return true;
 }
 
+int UpdateCameras() { return CAM_UpdateAll(0, 0); }
+
 void Idle() {
   ServiceSound();
   // Sound that took longer than a tick leaves the next ticks due at once.
@@ -328,6 +330,7 @@ void GAME_RunMatch() {
   GAME_ResetAnimation();
   CAM_ResetAll(0);
   HOOKS_Views().scene_start = SEQ_Start;
+  Draw_SetCameraUpdate(UpdateCameras);
   StartIntroduction();
   bool play_started = false;
   while (MatchGoesOn()) {
@@ -348,6 +351,7 @@ void GAME_RunMatch() {
   PlaySceneOut();
   SEQ_Stop();
   HOOKS_Views().scene_start = nullptr;
+  Draw_SetCameraUpdate(nullptr);
   if (MATCH_IsOver()) ShowPeriodEnd();
   MeetRemote();
   MATCHEVENT_Raise(kEventMatchEndCleanup);

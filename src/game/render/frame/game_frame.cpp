@@ -44,6 +44,7 @@ struct FrameState {
   uint32_t lastframe = 0;  // ticks
   uint32_t overlay = 0;    // ticks of the last frame's overlay
   DrawOverlayStep step = nullptr;
+  DrawCameraUpdate cameras = nullptr;
 };
 FrameState g_frame;
 
@@ -124,6 +125,8 @@ void Draw_SetOverlayStep(DrawOverlayStep step) { g_frame.step = step; }
 
 void Draw_CameraCut() { g_frame.cutpending = true; }
 
+void Draw_SetCameraUpdate(DrawCameraUpdate update) { g_frame.cameras = update; }
+
 bool Draw_NeedsFullDraw() { return RENDER_CameraIsHeld(); }
 
 void Draw_Viewports() {
@@ -170,6 +173,7 @@ void Draw_Frame() {
 
 void Draw_GameFrame() {
   const uint32_t start = TIMER_ticks();
+  if (g_frame.cutpending && g_frame.cameras && g_frame.cameras() == 0) g_frame.cutpending = false;
   SND_service();
   CURRENTBALL = &BALLS[0];
   if (ReplayActive()) SYNCTASK_poll(0);

@@ -16,6 +16,10 @@ void Draw_Picture(int left, int top, int right, int bottom);
 
 // The cameras cut: the next slow frame may be left out while they settle.
 void Draw_CameraCut();
+// The match's cameras, which stand above the renderer: the loop fills this with their update,
+// non-zero while one still moves. A pending cut is dropped once they have settled. Null: never.
+using DrawCameraUpdate = int (*)();
+void Draw_SetCameraUpdate(DrawCameraUpdate update);
 // The frame must be drawn whole, whatever the cut.
 bool Draw_NeedsFullDraw();
 

@@ -14,6 +14,7 @@
 #include "game/render/camera.h"
 #include "game/render/effects/flares.h"
 #include "game/render/effects/flash.h"
+#include "game/render/effects/screen_shake.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/player/player_arrows.h"
@@ -31,6 +32,7 @@
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/timing/sync_task.h"
 #include "vaun/core/timing/timer.h"
+#include "vaun/geom/camera.h"
 #include "vaun/geom/geom.h"
 #include "vaun/input/keyboard.h"
 #include "vaun/input/scan_codes.h"
@@ -373,6 +375,13 @@ bool RENDER_SoftClearWithApron() {
 
 void RENDER_DrawSceneBody() {
   TouchHeap();
+  // A shaking screen moves the picture about its centre for this frame's scene.
+  const float centrex = g_projection.centrex, centrey = g_projection.centrey;
+  float shakex, shakey;
+  if (SHAKE_ScreenOffset(&shakex, &shakey)) {
+    g_projection.centrex += shakex;
+    g_projection.centrey += shakey;
+  }
   const VIEW& view = View_LookThroughCamera();
   RENDER_UpdatePieceVisibility();
   RENDER_SetZ(0);
@@ -398,6 +407,8 @@ void RENDER_DrawSceneBody() {
   RENDER_LoadViewMatrix();
   FLASH_Draw();
   g_scene.staged = false;
+  g_projection.centrex = centrex;
+  g_projection.centrey = centrey;
 }
 
 void RENDER_DrawScene() {
