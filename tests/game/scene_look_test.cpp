@@ -1,6 +1,7 @@
 // KOV_SHOTS=DIR keeps the pictures of a match's introduction, with the camera's place beside
-// each in poses.txt, and of its first dunk, frame after frame, for looking at; without it there
-// is nothing to see and the test is skipped.
+// each in poses.txt, of its first dunk in slow motion, frame after frame, and of the winners'
+// celebration at the end of a match, for looking at; without it there is nothing to see and the
+// test is skipped.
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,13 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
 #include "game/match/sim_state.h"
+#include "game/match/simulation.h"
 #include "game/state/ball.h"
 #include "game/state/camera.h"
+#include "game/state/match_globals.h"
+#include "game/state/screen_id.h"
+#include "game/state/team_record.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -35,6 +41,7 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
   Play(start, [] {
     GAMESETUP.quarter = 11;
     GAMESETUP.currentcamera = kCameraFollow;
+    GAMESETUP.slowmo = 1;
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenStarters);
     // The toolbar's click would wait for the match to end; this one is the mouse's alone.
@@ -67,6 +74,45 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
       Shot(Numbered("dunk", n));
       LetTimePass(33);
     }
+  });
+}
+
+TEST(SceneLook, TheWinnersCelebrateAtTheEnd) {
+  if (!std::getenv("KOV_SHOTS")) GTEST_SKIP() << "KOV_SHOTS is not set";
+  const Start start{
+      .driver = "rastd6z", .screen = kScreenControllerSetup, .clock_speed = 16, .prepare = [] {
+        if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
+        // Play goes on over every period's end.
+        for (const int over : {kScreenEqualScore, kScreenKeyPlayers, kScreenPlayerOfGame})
+          SCREEN_SetEntry(over, nullptr);
+      }};
+  Play(start, [] {
+    GAMESETUP.quarter = 11;  // thirty seconds
+    GAMESETUP.currentcamera = kCameraFollow;
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenStarters);
+    const RECT next = RectOf(Toolbar(kToolbarNext));
+    platform::ClickMouse((next.left + next.right) / 2, (next.top + next.bottom) / 2);
+    // The last seconds at the clock's pace, so that the celebration is not over before it is seen.
+    WaitUntil("the last seconds",
+              [] { return MATCHGLOBALS.period >= 3 && MATCHGLOBALS.gameclock < 5 * 60; });
+    platform::SetClockSpeed(1);
+    WaitUntil("the end of the match", [] { return SEQ_IsRunning() && MATCH_IsOver(); });
+    FILE* poses =
+        std::fopen((std::string(std::getenv("KOV_SHOTS")) + "/celebration.txt").c_str(), "w");
+    std::fprintf(poses, "%d-%d\n", TEAMRECS[0].score, TEAMRECS[1].score);
+    for (int n = 0; SEQ_IsRunning() && n < 40; ++n) {
+      Shot(Numbered("celebration", n));
+      const CAMPOSE& pose = g_currentCamera->pose;
+      std::fprintf(poses, "%d: camera %.1f %.1f %.1f;", n, pose.x / 65536.0 / 8,
+                   pose.y / 65536.0 / 8, pose.height / 65536.0 / 8);
+      for (int id = 0; id < 10; ++id)
+        std::fprintf(poses, " %d at %.1f %.1f facing %d;", id, Player(id).pos[0] / double(kFoot),
+                     Player(id).pos[1] / double(kFoot), Player(id).angle[0] & 1023);
+      std::fprintf(poses, "\n");
+      LetTimePass(200);
+    }
+    std::fclose(poses);
   });
 }
 

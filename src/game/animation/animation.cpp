@@ -461,7 +461,7 @@ void ANIM_BuildPose(ACTOR* actor) {
 }
 
 void PLAYER_Integrate(ACTOR* actor) {
-  const double facing = actor->angle[0] * (2 * std::numbers::pi / 1024);
+  const double facing = FacingTurns(actor->angle[0]) * 2 * std::numbers::pi;
   const double ahead = actor->motion[0], left = actor->motion[1];
   actor->pos[0] +=
       static_cast<int32_t>(std::lrint(ahead * std::cos(facing) - left * std::sin(facing)));

@@ -29,6 +29,11 @@ constexpr int8_t kComputerControlled = 0;  // 1 and above: the user's number plu
 constexpr int16_t kShotReleased = 50;
 
 constexpr int16_t kNoTracking = 512;  // the head-tracking angles of a player who looks ahead
+// The facing of a player who looks along the court's +x, as the renderer turns his model; each
+// quarter turn more turns him from +x towards +y.
+constexpr int kFacingAlongCourt = 768;
+// The way a facing looks on the court, in turns from +x towards +y.
+inline double FacingTurns(int facing) { return ((facing - kFacingAlongCourt) & 1023) / 1024.0; }
 
 struct ACTOR;
 using AnimEndCallback = void (*)(ACTOR* actor, int channel);

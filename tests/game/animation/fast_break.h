@@ -54,7 +54,7 @@ class FastBreak {
       if (id == 1) spot = guard;
       if (id == 2) spot = wing;
       Put(actors_[id], spot.x, spot.y, 0);
-      actors_[id].angle[0] = static_cast<int16_t>(tick * 3 & kAngleMask);
+      actors_[id].angle[0] = static_cast<int16_t>((tick * 3 + kFacingAlongCourt) & kAngleMask);
       actors_[id].joint[id % kBones] = static_cast<uint32_t>(tick * 2654435761u + id);
       actors_[id].channel[kChannelLower].key = tick << 16;
     }

@@ -69,7 +69,7 @@ Figure FIGURE_Pose(const ACTOR& actor) {
       place[bone][i] = (parent < 0 ? 0 : place[parent][i]) + world[bone][i][0] * o.x +
                        world[bone][i][1] * o.y + world[bone][i][2] * o.z;
   }
-  const double f = actor.angle[0] * (2 * std::numbers::pi / 1024);
+  const double f = FacingTurns(actor.angle[0]) * 2 * std::numbers::pi;
   const double ax = std::cos(f), ay = std::sin(f);   // ahead
   const double rx = std::sin(f), ry = -std::cos(f);  // his right
   Figure figure;
@@ -87,7 +87,7 @@ Figure FIGURE_Pose(const ACTOR& actor) {
 ACTOR FIGURE_Actor(int facing) {
   ACTOR actor{};
   ANIM_Reset(&actor);
-  actor.angle[0] = static_cast<int16_t>(facing);
+  actor.angle[0] = static_cast<int16_t>((facing + kFacingAlongCourt) & 1023);
   actor.cliprate = 256;
   return actor;
 }

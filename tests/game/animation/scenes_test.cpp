@@ -103,7 +103,7 @@ class Scenes : public ::testing::Test {
 };
 
 double EyeAlong(const ACTOR& lead) {
-  const double a = (lead.angle[0] & 1023) / 1024.0 * 2 * 3.14159265358979;
+  const double a = FacingTurns(lead.angle[0]) * 2 * 3.14159265358979;
   const double dx = g_currentCamera->pose.x / 65536.0 - lead.pos[0] / 256.0;
   const double dy = g_currentCamera->pose.y / 65536.0 - lead.pos[1] / 256.0;
   return (dx * std::cos(a) + dy * std::sin(a)) / kCourtUnitsPerFoot;
@@ -130,7 +130,7 @@ TEST_F(Scenes, AScenePlaysItsTracksAndGivesTheMatchBackAsItWasWhenItEnds) {
       EXPECT_EQ(lead.channel[kChannelLower].clip, clip::kCelebrate);
       EXPECT_EQ(lead.channel[kChannelLower].queuelength, 1);
       EXPECT_EQ(KOVLIGHT_Geti(9, KOVLP_ACTIVESTATE), 1);
-      const double facing = (before[7].angle[0] & 1023) / 1024.0 * 2 * 3.14159265358979;
+      const double facing = FacingTurns(before[7].angle[0]) * 2 * 3.14159265358979;
       EXPECT_NEAR(play.Actor(8).pos[0] / 256.0 - before[7].pos[0] / 256.0,
                   6 * kCourtUnitsPerFoot * std::cos(facing), 0.01);
       EXPECT_NEAR(play.Actor(8).pos[1] / 256.0 - before[7].pos[1] / 256.0,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -65,6 +67,24 @@ TEST(Simulation, ADunkShakesTheScreenForAThirdOfASecond) {
   EXPECT_EQ(MATCHGLOBALS.shake, 1);
   MATCH_Tick(kNoInput);
   EXPECT_EQ(MATCHGLOBALS.shake, 0);
+}
+
+TEST(Simulation, ARunningPlayerFacesTheWayHeRuns) {
+  SetUpMatch();
+  MATCH_Setup();
+  int seen = 0;
+  for (int tick = 0; tick < 60 * 60; ++tick) {
+    MATCH_Tick(kNoInput);
+    for (int id = 0; id < kPlayersOnCourt; ++id) {
+      const ACTOR& actor = Player(id);
+      if (FMATH_Dist(actor.vel[0], actor.vel[1]) < kFoot / kSecond) continue;
+      ++seen;
+      const double way = std::atan2(actor.vel[1], actor.vel[0]) / (2 * std::numbers::pi);
+      const double off = std::remainder(FacingTurns(actor.angle[0]) - way, 1.0);
+      ASSERT_LT(std::fabs(off), 0.02) << id << " at tick " << tick;
+    }
+  }
+  EXPECT_GT(seen, 1000);
 }
 
 TEST(Simulation, AMatchPlaysToTheBuzzerAndTheBoxScoreAddsUp) {

@@ -76,7 +76,7 @@ ACTOR* Present(int id) {
 
 Frame FrameOf(const ACTOR& actor) {
   return {static_cast<double>(actor.pos[0]) / kPositionOne,
-          static_cast<double>(actor.pos[1]) / kPositionOne, (actor.angle[0] & 1023) / 1024.0};
+          static_cast<double>(actor.pos[1]) / kPositionOne, FacingTurns(actor.angle[0])};
 }
 
 // The roles as object ids: his mates and rivals in object order from his place in his side.
@@ -183,7 +183,8 @@ void PlayActorEvent(const SCENEEVENT& e) {
       actor->pos[1] = static_cast<int32_t>(std::lround(p.y * kPositionOne));
       actor->vel[0] = actor->vel[1] = 0;
       const double facing = g_scene.anchor.facing + e.arg[2] / kFixed;
-      actor->angle[0] = static_cast<int16_t>(std::lround(facing * 1024) & 1023);
+      actor->angle[0] =
+          static_cast<int16_t>((std::lround(facing * 1024) + kFacingAlongCourt) & 1023);
       break;
     }
     case kActorClip:

@@ -67,7 +67,7 @@ void Face(ACTOR& actor) {
                        : 256 - (ax * 128) / std::max<int32_t>(ay, 1);
   if (x < 0) angle = 512 - angle;
   if (y < 0) angle = -angle;
-  actor.angle[0] = static_cast<int16_t>(angle & kAngleMask);
+  actor.angle[0] = static_cast<int16_t>((angle + kFacingAlongCourt) & kAngleMask);
   actor.heading[3] = actor.angle[0];
 }
 
