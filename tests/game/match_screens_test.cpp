@@ -270,6 +270,9 @@ int Back() {
 TEST_P(MatchScreens, TheReplayPlaysStepsRewindsAndChangesCameraThenGivesTheMatchBack) {
   const bool english = GetParam() == kEnglish;
   Play(AfterAMatch(GetParam()), [english] {
+    // An automatic replay in the match's last seconds would leave the ring with only the frames
+    // played since.
+    GAMESETUP.autoreplay = 0;
     PlayAMatch();
     ASSERT_EQ(REPLAYDATA.frames, kReplayRing) << "the match's last frames are recorded";
     GAMESETUP.currentcamera = kCameraClassic;
