@@ -53,7 +53,9 @@ struct Store {
 };
 
 // The controller input lock covers the words below it; each side's queues have a lock of their
-// own, taken after it.
+// own, taken after it. The sample lock, taken before both, is held around each sample: one that is
+// under way when sampling stops is sent and queued before the stop returns, never after it.
+CRITSECT* sample_lock;
 CRITSECT* input_lock;
 CRITSECT* queue_locks[2];
 Store* store;
@@ -178,6 +180,7 @@ void Sample() {
 void RunSampler() {
   for (unsigned due = 0; sampler_running;) {
     EVENT_wait(sample_due);
+    const ScopedLock samples(sample_lock);
     if (sampler_running && sampling && ++due % FramesPerSample() == 0) Sample();
   }
 }
@@ -200,6 +203,7 @@ bool TakeFrom(Side& side, uint32_t* words) {
 
 void ControllerInput_Init() {
   if (store) return;
+  sample_lock = CRITSECT_create();
   input_lock = CRITSECT_create();
   for (CRITSECT*& lock : queue_locks) lock = CRITSECT_create();
   store = static_cast<Store*>(MEM_alloc("CRITDATAQUEUE", sizeof(Store), MEM_defaultflags));
@@ -223,6 +227,7 @@ void ControllerInput_Shutdown() {
   MEM_free(std::exchange(store, nullptr));
   for (CRITSECT*& lock : queue_locks) CRITSECT_destroy(std::exchange(lock, nullptr));
   CRITSECT_destroy(std::exchange(input_lock, nullptr));
+  CRITSECT_destroy(std::exchange(sample_lock, nullptr));
 }
 
 void ControllerInput_Flush() {
@@ -245,6 +250,7 @@ bool ControllerInput_IsEnabled() {
 }
 
 bool ControllerInput_SetEnabled(bool enabled) {
+  const ScopedLock samples(sample_lock);
   ScopedLock lock(input_lock);
   return sampling.exchange(enabled);
 }

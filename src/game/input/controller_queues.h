@@ -32,7 +32,8 @@ void ControllerInput_Shutdown();
 // and sets the in-sync flag.
 void ControllerInput_Flush();
 
-// Whether the thread samples the controllers. Setting returns the old value.
+// Whether the thread samples the controllers. Setting returns the old value; once sampling is
+// off, a sample that was under way has been sent and queued, and no other follows.
 bool ControllerInput_IsEnabled();
 bool ControllerInput_SetEnabled(bool enabled);
 

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "game/base/network_game.h"
 #include "game/input/controller_queues.h"
 #include "game/input/input_service.h"
 #include "game/input/user_input.h"
+#include "game/state/game_setup.h"
 #include "platform/player_input.h"
 #include "platform/window_messages.h"
 #include "support/game_fixture.h"
+#include "vaun/core/threads/thread.h"
 #include "vaun/display/main_window.h"
 
 using namespace platform;
@@ -101,6 +105,32 @@ TEST_F(ControllerQueues, ACheckFailsOnlyOnTheSameFrameWithAnotherValue) {
   EXPECT_EQ(frame, 570);
   EXPECT_EQ(value, 0x1234u);
   EXPECT_FALSE(ControllerInput_TakeScheduledCheck(&frame, &value));
+}
+
+// A network game's sample that is under way when sampling stops goes before the stop returns: none
+// reaches the other machine after the stop, behind what this machine sends next.
+TEST_F(ControllerQueues, NoSampleGoesOutOnceSamplingHasStopped) {
+  static std::atomic<int> sending, sent;
+  NetworkGameCalls& calls = MP_NetworkCalls();
+  const NetworkGameCalls before = calls;
+  calls.session_state = [] { return 1; };
+  calls.send_input = [](const uint8_t*, int) {
+    ++sending;
+    THREAD_sleep(20);  // longer than a frame: the sampler is nearly always sending
+    ++sent;
+    return true;
+  };
+  MP_SetReach(true);
+  GAMESETUP.mode = kModeMultiplayer;
+  ControllerInput_SetEnabled(true);
+  ASSERT_TRUE(Eventually([] { return sending > 1; }));
+  ControllerInput_SetEnabled(false);
+  const int at_stop = sending;
+  EXPECT_EQ(sent, at_stop) << "a sample was still on its way";
+  THREAD_sleep(60);
+  EXPECT_EQ(sending, at_stop);
+  MP_SetReach(false);
+  calls = before;
 }
 
 // The thread samples the users' input into this machine's queues while sampling is on.
