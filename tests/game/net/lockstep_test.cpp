@@ -1,12 +1,14 @@
-// Two programs play one network game over the loopback network: the test is the host, and the
+// Two programs play one network game over each kind of link: the test is the host, and the
 // machine that joins is another process that runs the same test with its part named in the
 // environment.
 
 #include <sys/prctl.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
+#include "game/base/settings_file.h"
 #include "game/ingame/flow/in_game_menus.h"
 #include "game/input/controller_queues.h"
 #include "game/input/input_service.h"
@@ -17,23 +19,27 @@
 #include "game/match/simulation.h"
 #include "game/net/lockstep.h"
 #include "game/net/session_fixture.h"
+#include "game/screens/net/found_games.h"
+#include "game/screens/net/hosting.h"
 #include "game/state/actor.h"
 #include "game/state/match_globals.h"
 #include "game/state/user_record.h"
 #include "platform/player_input.h"
+#include "platform/process.h"
 #include "support/game_fixture.h"
+#include "support/matchmaking_server.h"
 #include "support/second_program.h"
+#include "support/telephone_exchange.h"
 
 namespace {
 
 constexpr char kPartVariable[] = "KOV_TEST_OTHER_MACHINE";
 constexpr uint32_t kSeed = 4242;
-constexpr int kDivergeAt = 100;
+constexpr int kDivergeAt = 100;  // the tick after which the other machine's match goes its own way
 constexpr int16_t kLastPeriod = 3;
 // A link lost takes ten seconds of the clock to notice, and a match of four thirty-second
 // quarters two minutes and more.
-constexpr double kClockSpeed =
-    5;  // the tick after which the other machine's match goes its own way
+constexpr double kClockSpeed = 5;
 
 // The keyboard's user, who shoots with J, on each machine: the host's plays for the home side with
 // its slot, the other's for the away side with the same slot of the other four.
@@ -41,7 +47,45 @@ constexpr int kScanJ = 0x24;
 constexpr int kKeyboardUser = 2;
 constexpr int kUserSlots[] = {kKeyboardUser, kQueuesPerSide + kKeyboardUser};
 
-class TwoMachines : public SessionTest {
+constexpr int kHostMachine = 1;
+constexpr int kModem = 0;
+
+// The game that the other machine finds in the lobby and joins, as the network connection screen
+// does.
+bool JoinFoundGame(int) {
+  if (!MP_OpenClientLink()) return false;
+  const bool found = Eventually([] { return MP_GetFoundGameCount() > 0 || !MP_StartGameSearch(); });
+  const HOSTENTRY* game = MP_GetFoundGame(0);
+  if (!found || !game) return false;
+  const HOSTENTRY chosen = *game;
+  MP_CloseClientLink();
+  return MP_JoinNetGame(&chosen, "");
+}
+
+bool HostNamedGame() { return MP_HostNetGame("Friday night", ""); }
+
+// A kind of link, and how the connection screens host and join a game over it.
+struct Link {
+  const char* name;
+  int protocol;
+  int frames_per_packet;
+  LinkKind kind;  // of the other machine's link; the host's own player's is shared memory
+  bool (*host)();
+  bool (*join)(int host_machine);
+};
+
+const Link kLinks[] = {
+    {"Udp", kProtocolUdp, 3, kLinkGathered, MP_HostUdpGame,
+     [](int host_machine) {
+       return MP_JoinUdpGame(wsock::inet_ntoa(platform::TestMachineAddress(host_machine)).c_str());
+     }},
+    {"Ipx", kProtocolIpx, 2, kLinkGathered, HostNamedGame, JoinFoundGame},
+    {"Matchmaker", kProtocolMatchmaker, 4, kLinkMatchmaker, HostNamedGame, JoinFoundGame},
+    {"Modem", kProtocolModem, 3, kLinkModem, [] { return MP_HostModemGame(kModem); },
+     [](int) { return MP_JoinModemGame(kModem, TelephoneExchange::kNumber); }},
+};
+
+class TwoMachines : public SessionTest, public testing::WithParamInterface<Link> {
  protected:
   TwoMachines() {
     platform::SetClockSpeed(kClockSpeed);
@@ -62,20 +106,39 @@ class TwoMachines : public SessionTest {
 
   static const char* OtherPart() { return getenv(kPartVariable); }
 
-  // Both machines' sessions, connected; the host's spawns the other.
+  // Both machines' sessions, connected; the host's spawns the other, which it tells the subnet
+  // and its modem's line.
   void Connect(std::optional<SecondProgram>& other) {
+    const Link& link = GetParam();
+    uint16_t subnet = subnet_.number;
+    std::string modem;
     if (const char* part = OtherPart()) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
-      platform::UseLoopbackNetwork(static_cast<uint16_t>(std::atoi(part)));
-      platform::BecomeTestMachine(2);
-      ASSERT_TRUE(Join("Guesto", 1));
+      std::istringstream(part) >> subnet >> modem;
     } else {
-      platform::UseLoopbackNetwork(subnet_.number);
-      platform::BecomeTestMachine(1);
-      ASSERT_TRUE(Host("Hosta"));
-      other.emplace(kPartVariable, std::to_string(subnet_.number));
+      modem = exchange_.Device(0);
+    }
+    platform::UseLoopbackNetwork(subnet);
+    platform::BecomeTestMachine(OtherPart() ? 2 : kHostMachine);
+    SetEnvironmentVariableA("KOV_MODEM", "COM1");
+    SetEnvironmentVariableA("KOV_COM1", modem.c_str());
+    const std::string host_address = wsock::inet_ntoa(platform::TestMachineAddress(kHostMachine));
+    kMultiplayerSection.WriteText("matchmakerserver", host_address.c_str());
+    ControllerInput_SetFramesPerPacket(link.frames_per_packet);
+    if (OtherPart()) {
+      ASSERT_TRUE(MP_Open(link.protocol, "Guesto"));
+      ASSERT_TRUE(link.join(kHostMachine));
+    } else {
+      if (link.protocol == kProtocolMatchmaker) server_.emplace();
+      ASSERT_TRUE(MP_Open(link.protocol, "Hosta"));
+      ASSERT_TRUE(link.host());
+      other.emplace(kPartVariable, std::to_string(subnet) + " " + exchange_.Device(1));
     }
     ASSERT_TRUE(MessageLog::AwaitMessage(kMsgPlayerConnected));
+    // The host's own player reaches its game over shared memory, whose packets go on to the other.
+    const CONN* own = CONMAN_clientlink(MP_GetClientLink());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->linkkind, OtherPart() ? link.kind : kLinkSharedMemory);
   }
 
   // The set-up exchange: the host's connect block and the other's answer, the host's match, and
@@ -164,9 +227,14 @@ class TwoMachines : public SessionTest {
   }
 
   Subnet subnet_;
+  TelephoneExchange exchange_;
+  std::optional<RunningServer> server_;
 };
 
-TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) {
+// A machine that is gone is missed the same way over any link.
+using GoneMachine = TwoMachines;
+
+TEST_P(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) {
   std::optional<SecondProgram> other;
   ASSERT_NO_FATAL_FAILURE(Connect(other));
   ASSERT_NO_FATAL_FAILURE(ExchangeSetUp());
@@ -223,7 +291,7 @@ TEST_F(TwoMachines, PlayAMatchInStepToTheEndAndBothStopWhenTheirMatchesGoApart) 
   }
 }
 
-TEST_F(TwoMachines, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
+TEST_P(GoneMachine, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
   std::optional<SecondProgram> other;
   ASSERT_NO_FATAL_FAILURE(Connect(other));
   if (OtherPart()) {
@@ -247,5 +315,9 @@ TEST_F(TwoMachines, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
   EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested);
   EXPECT_EQ(MP_GetClientLink(), nullptr);
 }
+
+const auto kLinkName = [](const testing::TestParamInfo<Link>& link) { return link.param.name; };
+INSTANTIATE_TEST_SUITE_P(Over, TwoMachines, testing::ValuesIn(kLinks), kLinkName);
+INSTANTIATE_TEST_SUITE_P(Over, GoneMachine, testing::Values(kLinks[0]), kLinkName);
 
 }  // namespace

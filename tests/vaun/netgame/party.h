@@ -11,7 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/test_network.h"
-#include "qorvex/server.h"
+#include "support/matchmaking_server.h"
 #include "support/runtime.h"
 #include "vaun/net/connection/connection.h"
 #include "vaun/net/manager/manager.h"
@@ -35,16 +35,6 @@ class NetGameTest : public TimedRuntimeTest {
     CONNpackettimeout = 1200;
   }
   ~NetGameTest() override { platform::SetClockSpeed(1); }
-};
-
-// A matchmaking server on the present machine.
-class RunningServer {
- public:
-  ~RunningServer() { server_.Stop(); }
-
- private:
-  qorvex::Server server_{{wsock::kAnyAddress, 8528}};
-  std::jthread thread_{[this] { server_.Run(); }};
 };
 
 class Party {
