@@ -8,6 +8,7 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
+#include "game/league/players/player_text.h"
 #include "game/league/season/divisions.h"
 #include "game/league/season/standings.h"
 #include "game/league/tables/players.h"
@@ -304,6 +305,9 @@ TEST(RetiredPlayers, ListLastSeasonsRetireesWithTheirOldTeams) {
     ASSERT_EQ(RowCount(kGrid), 2);
     EXPECT_EQ(TextOf(kName), earlier.NAME);
     EXPECT_EQ(Row(kGrid, 0)[2], AbbrevOf(earlier.ORIGTEAM));
+    // His age on the league's date, the opening day of its first season.
+    EXPECT_EQ(Row(kGrid, 0)[3], std::to_string(se_playr_age("19991101", &earlier)));
+    EXPECT_GT(std::stoi(Row(kGrid, 0)[3]), 20);
     EXPECT_NE(Row(kGrid, 0)[1], Row(kGrid, 1)[1]);
     EXPECT_NE(earlier.ORIGTEAM, engine.retired);
     EXPECT_THAT(TextOf(kHeight), testing::StartsWith("Height: "));

@@ -10,6 +10,7 @@
 #include "game/frontend/screen_switch.h"
 #include "game/league/players/player_text.h"
 #include "game/league/saves/saves.h"
+#include "game/league/season/new_season.h"
 #include "game/league/season/salary.h"
 #include "game/league/tables/teams.h"
 #include "game/render/camera.h"
@@ -53,8 +54,7 @@ void ChooseDefaultTeams() {
 }
 
 void SetLeagueDefaults() {
-  feglobal.seasonyear = kFirstSeasonYear;
-  feglobal.seasonindex = 0;
+  se_sched_first_season();
   feglobal.seasonlength = kSeasonLong;
   feglobal.freeagentoption = feglobal.cpuacceptance = feglobal.cputrades = true;
   feglobal.keephistory = feglobal.offseason = feglobal.editcputeams = true;

@@ -15,6 +15,7 @@
 #include "game/league/players/health.h"
 #include "game/league/saves/file_set.h"
 #include "game/league/schema.h"
+#include "game/league/season/new_season.h"
 #include "game/league/tables/teams.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
@@ -270,8 +271,7 @@ void se_reset_mode_database() {
   if (GAMEMODE_IsLeague()) {
     se_load_league(0, kSaveDefault);
     se_playr_recover_injuries(nullptr, false);
-    feglobal.seasonyear = kFirstSeasonYear;
-    feglobal.seasonindex = 0;
+    se_sched_first_season();
   }
   const uint8_t mode = std::exchange(GAMESETUP.mode, kModeExhibition);
   se_teams_recalc();

@@ -1,5 +1,6 @@
 #include "game/league/season/new_season.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -170,6 +171,13 @@ void AddMeetings(const Field& field, const Entrant& first, const Entrant& second
 }
 
 }  // namespace
+
+void se_sched_first_season() {
+  feglobal.seasonyear = kFirstSeasonYear;
+  feglobal.seasonindex = 0;
+  const auto opening = MakeDate(kFirstSeasonYear, 11, 1);
+  std::copy(opening.begin(), opening.end(), feglobal.curdate);
+}
 
 int se_sched_new_season() {
   se_teams_filter("TEAMCODE = 0");

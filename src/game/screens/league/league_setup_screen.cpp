@@ -15,6 +15,7 @@
 #include "game/frontend/screen/selector.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/league/players/marks.h"
+#include "game/league/season/new_season.h"
 #include "game/league/tables/teams.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
@@ -425,8 +426,7 @@ void LSETUP_Enter() {
       feglobal.randomoption = 0;
       feglobal.keepinseason = 0;
       LSETUP_ResetDivisions();
-      feglobal.seasonyear = kFirstSeasonYear;
-      feglobal.seasonindex = 0;
+      se_sched_first_season();
       feglobal.seasonlength = kSeasonLong;
       feglobal.freeagentoption = feglobal.cpuacceptance = feglobal.cputrades = 1;
       feglobal.keephistory = feglobal.offseason = feglobal.editcputeams = 1;
