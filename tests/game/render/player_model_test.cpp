@@ -116,9 +116,28 @@ TEST_F(PlayerModelTest, WhatIsWrittenReadsBackAsItWas) {
   EXPECT_EQ(model->influences[1].index, 21);
   EXPECT_EQ(model->patches[0].uv[3][1], 0.3f);
   EXPECT_EQ(model->facing[3], 3);
-  EXPECT_EQ(model->OutputTotal(), 24 + 2);
+  EXPECT_EQ(model->OutputTotal(0), 24 + 2);
   EXPECT_EQ(model->WeightedTotal(0), 22);
   EXPECT_EQ(mkdata::WritePlayerModel(*model), bytes);
+}
+
+// Every era is drawn, so the largest of them sizes what a model needs, not the first.
+TEST_F(PlayerModelTest, TheLargestEraSizesWhatTheModelNeeds) {
+  PLAYERMODEL fixture = Fixture();
+  PLAYERPART& fewer = fixture.parts[0][4];
+  fewer.rigidcount = 0;
+  fewer.rigidpositions.clear();
+  fewer.rigidnormals.clear();
+  PLAYERPART& more = fixture.parts[1][3];
+  more.weightedcount = 2;
+  more.weightedpositions.resize(2);
+  more.weightednormals.resize(2);
+  const PlayerModelPtr model = Read(mkdata::WritePlayerModel(fixture));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->OutputTotal(0), 25);
+  EXPECT_EQ(model->MostOutput(), 26);
+  EXPECT_EQ(model->WeightedTotal(0), 22);
+  EXPECT_EQ(model->MostWeighted(), 23);
 }
 
 TEST_F(PlayerModelTest, AFileCutAnywhereIsRefused) {
@@ -144,6 +163,13 @@ TEST_F(PlayerModelTest, ABadCountOrIndexIsRefusedByName) {
       {"patch vertex", [](PLAYERMODEL& m) { m.patches[0].vertex = 26; }},
       {"facing vertex", [](PLAYERMODEL& m) { m.facing[2] = 99; }},
       {"shift list vertex", [](PLAYERMODEL& m) { m.shiftlist[0] = 30; }},
+      {"era vertices",
+       [](PLAYERMODEL& m) {
+         PLAYERPART& part = m.parts[2][5];  // a third era larger than the screen vertices
+         part.rigidcount = 2;
+         part.rigidpositions.resize(2);
+         part.rigidnormals.resize(2);
+       }},
   };
   for (const auto& c : kCases) {
     PLAYERMODEL model = Fixture();

@@ -202,6 +202,9 @@ bool ReadModel(Reader& in, size_t size, PLAYERMODEL* model) {
                     &model->parts[era][part]))
         return false;
 
+  // Every era is drawn into the same screen vertices.
+  if (!in.Check(model->MostOutput() <= model->vertexcount, "era vertices")) return false;
+
   model->firstheadvertex = in.Int(kFirstHeadVertex);
   const int head = model->parts[0][kHeadPart].rigidcount;
   if (!in.Check(model->firstheadvertex >= 0 &&
@@ -257,8 +260,8 @@ MemPtr<uint8_t> LoadAnimsFile(const char* name, std::span<const uint8_t>* bytes)
 }
 
 void NoteMaxima(const PLAYERMODEL& model) {
-  g_playerModels.mostoutput = std::max(g_playerModels.mostoutput, model.OutputTotal());
-  g_playerModels.mostweighted = std::max(g_playerModels.mostweighted, model.WeightedTotal(0));
+  g_playerModels.mostoutput = std::max(g_playerModels.mostoutput, model.MostOutput());
+  g_playerModels.mostweighted = std::max(g_playerModels.mostweighted, model.MostWeighted());
 }
 
 void LoadNecks(const PLAYERMODEL* const bodies[kNecks]) {
@@ -298,10 +301,22 @@ std::unique_ptr<HANDS> LoadHands(const char* name, const PLAYERMODEL* body) {
 
 }  // namespace
 
-int PLAYERMODEL::OutputTotal() const {
+int PLAYERMODEL::OutputTotal(int era) const {
   int total = blendedcount;
-  for (const PLAYERPART& part : parts[0]) total += part.rigidcount;
+  for (const PLAYERPART& part : parts[era]) total += part.rigidcount;
   return total;
+}
+
+int PLAYERMODEL::MostOutput() const {
+  int most = 0;
+  for (int era = 0; era < kEras; ++era) most = std::max(most, OutputTotal(era));
+  return most;
+}
+
+int PLAYERMODEL::MostWeighted() const {
+  int most = 0;
+  for (int era = 0; era < kEras; ++era) most = std::max(most, WeightedTotal(era));
+  return most;
 }
 
 int PLAYERMODEL::WeightedTotal(int era) const {

@@ -161,10 +161,12 @@ struct PLAYERMODEL {
   std::vector<UVPATCH> patches;
   int32_t facing[4];
 
-  // Vertices of era 0 transformed straight into the output (rigid ones and blended ones), and
-  // those transformed into the weighted-vertex buffer.
-  int OutputTotal() const;
+  // Vertices of an era transformed straight into the output (rigid ones and blended ones), and
+  // those transformed into the weighted-vertex buffer; the most of any era.
+  int OutputTotal(int era) const;
   int WeightedTotal(int era) const;
+  int MostOutput() const;
+  int MostWeighted() const;
 };
 
 struct PLAYERBONE {
@@ -212,7 +214,8 @@ struct PLAYERMODELS {
   // The heads of head levels 0-2 that a slot wears until his own are loaded.
   std::unique_ptr<HEADMODEL> defaultheads[plrmodel::kHeadRuns];
   bool isreferee[plrmodel::kSlots];  // the slot draws the referee
-  // The largest OutputTotal and WeightedTotal(0) of the bodies loaded since LoadAll began.
+  // The largest MostOutput and MostWeighted of the bodies loaded since LoadAll began: every era
+  // is drawn, and a later body may be the larger.
   int mostoutput, mostweighted;
 };
 inline PLAYERMODELS g_playerModels;
