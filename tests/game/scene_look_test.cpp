@@ -39,7 +39,7 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
         if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
       }};
   Play(start, [] {
-    GAMESETUP.quarter = 11;
+    GAMESETUP.quarter = 3;
     GAMESETUP.currentcamera = kCameraFollow;
     GAMESETUP.slowmo = 1;
     Click(Toolbar(kToolbarNext));
@@ -66,10 +66,13 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
     const auto dunking = [] {
       return CURRENTBALL->state == kBallShot && CURRENTBALL->shotkind == kDunk;
     };
+    // The match runs on four times as fast until a dunk, which slow motion then shows.
+    platform::SetClockSpeed(4);
     for (int waited = 0; !dunking(); waited += 2) {
       if (waited > 150 * 1000) GTEST_SKIP() << "no dunk in the match";
       LetTimePass(2);
     }
+    platform::SetClockSpeed(1);
     for (int n = 0; n < 30; ++n) {
       Shot(Numbered("dunk", n));
       LetTimePass(33);
