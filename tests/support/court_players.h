@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/animation/clip_bank.h"
+#include "game/render/player/player_draw.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/textures/texture_table.h"
 #include "game/state/actor.h"
@@ -19,8 +20,11 @@
 #include "game/state/game_files.h"
 #include "game/state/player.h"
 #include "vaun/core/memory/memory.h"
+#include "vaun/file/packing/pack.h"
 #include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/texture/dtex.h"
+#include "vaun/texture/render_state.h"
 
 namespace courtplayers {
 
@@ -42,6 +46,17 @@ inline std::vector<uint8_t> Entry(const std::vector<uint8_t>& archive, const std
   const size_t offset = word(header), size = word(header + 4);
   if (offset + size > archive.size()) return {};
   return {archive.begin() + long(offset), archive.begin() + long(offset + size)};
+}
+
+// An entry of a staged archive, unpacked.
+inline std::vector<uint8_t> StagedEntry(const std::string& folder, const std::string& archive,
+                                        const std::string& name) {
+  std::vector<uint8_t> bytes = Entry(Staged(folder, archive), name);
+  const int size = FILE_unpackedsize(bytes);
+  if (size <= 0) return bytes;
+  std::vector<uint8_t> plain(static_cast<size_t>(size));
+  if (FILE_unpack(bytes, plain) != size) return {};
+  return plain;
 }
 
 // 5-6-5 colours.
@@ -110,6 +125,7 @@ struct Table {
   SEPLAYER players[10] = {};
   std::unique_ptr<HEADMODEL> heads[3];
   std::vector<CLIP> clips;
+  std::vector<uint8_t> floorimage;
 
   // Loads the match's bodies and the default heads; false when the stage lacks them.
   bool Load() {
@@ -128,7 +144,15 @@ struct Table {
     }
     for (int level = 0; level < kLevelsOfDetail; ++level)
       PLRMODEL_InitVertexColours(g_playerModels.body[level].get());
-    g_playerModels.reflection = PLRMODEL_ReadModel(Staged("anims", "ref3rhw.bin"), "ref3rhw.bin");
+    // As a match's start loads them: the software driver's reflection takes the floor's picture.
+    const char* reflection = g_bSoftDriver ? "ref3rsw.bin" : "ref3rhw.bin";
+    g_playerModels.reflection = PLRMODEL_ReadModel(Staged("anims", reflection), reflection);
+    g_playerReflection = nullptr;
+    if (g_bSoftDriver) {
+      floorimage = StagedEntry("miscgame", "common.viv", "reflect.fsh");
+      PLRREFL_CreateTexture(SHAPE_parsefile(floorimage));
+      if (!g_playerReflection) return false;
+    }
     g_playerModels.shadow = PLRMODEL_ReadModel(Staged("anims", "shadow3r.bin"), "shadow3r.bin");
     g_playerModels.plainlow = PLRMODEL_ReadModel(Staged("anims", "low3r.bin"), "low3r.bin");
     for (int level : {3, 4})

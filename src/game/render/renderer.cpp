@@ -22,6 +22,7 @@
 #include "game/render/effects/uvanim.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
+#include "game/render/player/player_draw.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_texture.h"
@@ -164,6 +165,12 @@ void StartMatch(const char* home, const char* away) {
   KOVLIGHT_BuildSpotTextures();
   StateSort_Build(g_arena.stands, g_arena.courtfloor);
   CreatePlayerTextures();
+  if (g_bSoftDriver) {
+    if (void* block = RENDINIT_Block(kSlotReflection))
+      PLRREFL_CreateTexture(SHAPE_parsefile(
+          {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}));
+    RENDINIT_FreeBlock(kSlotReflection);
+  }
   PlayerModel_BindSlots();
   PLRMODEL_RebuildTextures();
 }
@@ -191,6 +198,7 @@ void StopMatch() {
   RENDINIT_FreeResources();
   MODEL_FreeLightBackup();
   g_transition = nullptr;
+  g_playerReflection = nullptr;
 }
 
 }  // namespace

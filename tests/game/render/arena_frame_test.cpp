@@ -11,6 +11,7 @@
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
+#include "game/render/player/player_draw.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
@@ -113,6 +114,7 @@ class ArenaFrameTest : public DriverTest {
     Start(arena);
     EXPECT_NE(g_arena.background, nullptr) << "the court of " << arena;
     EXPECT_NE(g_basketSlots[kBasketRing], nullptr) << "the basket";
+    EXPECT_EQ(g_playerReflection != nullptr, g_bSoftDriver) << "the players' floor picture";
     const platform::Frame frame = Draw(above ? kAbove : kBehindBaseline, name);
     Stop();
     return frame;

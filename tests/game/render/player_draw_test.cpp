@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -292,12 +293,30 @@ TEST_P(PlayerDrawTest, EveryLevelOfDetailDrawsAWholeFigure) {
   }
 }
 
-TEST_P(PlayerDrawTest, TheFloorMirrorsThePlayers) {
+// A player's image in the floor is faint and in the floor's colours: a little lighter, where two
+// limbs overlap twice as much, but never a blob of his jersey's or skin's colours, on either
+// driver.
+TEST_P(PlayerDrawTest, TheFloorMirrorsThePlayersFaintlyInItsOwnColours) {
   DETAILSVARS.reflections = 1;
   const platform::Frame mirrored = Frame("reflections");
   DETAILSVARS.reflections = 0;
   const platform::Frame plain = Frame("no_reflections");
-  EXPECT_NE(mirrored.pixels, plain.pixels);
+  const uint16_t floor = plain.pixels[470 * plain.width + 5];
+  const auto rgb = [](uint16_t p) {
+    return std::array<int, 3>{(p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3};
+  };
+  const std::array<int, 3> wood = rgb(floor);
+  int images = 0, garish = 0;
+  for (size_t i = 0; i < plain.pixels.size(); ++i) {
+    if (plain.pixels[i] != floor || mirrored.pixels[i] == floor) continue;
+    ++images;
+    const std::array<int, 3> c = rgb(mirrored.pixels[i]);
+    bool faint = c[0] >= c[1] && c[1] >= c[2];
+    for (int k = 0; k < 3; ++k) faint = faint && c[k] >= wood[k] - 8 && c[k] <= wood[k] + 72;
+    garish += !faint;
+  }
+  EXPECT_GT(images, 2000) << "the players' images";
+  EXPECT_LT(garish, images / 100) << "of " << images << " pixels of their images";
 }
 
 // Where the stands are shown they cover the screen, but the frame before still must not hide the

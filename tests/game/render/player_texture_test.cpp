@@ -32,15 +32,7 @@ namespace {
 using namespace plrtex;
 
 // An entry of a staged archive, unpacked.
-std::vector<uint8_t> StagedEntry(const std::string& folder, const std::string& archive,
-                                 const std::string& name) {
-  std::vector<uint8_t> bytes = courtplayers::Entry(courtplayers::Staged(folder, archive), name);
-  const int size = FILE_unpackedsize(bytes);
-  if (size <= 0) return bytes;
-  std::vector<uint8_t> plain(static_cast<size_t>(size));
-  if (FILE_unpack(bytes, plain) != size) return {};
-  return plain;
-}
+using courtplayers::StagedEntry;
 
 SHAPEFILE* Shapes(std::vector<uint8_t>& bytes) {
   return const_cast<SHAPEFILE*>(SHAPE_parsefile(bytes));

@@ -582,6 +582,34 @@ void AddPlayerMarkShapes(ShapeFile& common) {
   common.Add("ind4", Indicator(false, true), Format::kIndexedBlended);
 }
 
+namespace {
+
+// Faint and dark: the driver adds it to the floor, which it lightens a little in the floor's own
+// colours, the skin showing through a touch, most at the feet and nothing from the chest up.
+Bytes FloorImage() {
+  using namespace floorimage;
+  constexpr Colour kWood = {0.80, 0.56, 0.32};
+  constexpr double kStrength = 0.2, kSkinShare = 0.35, kFadeHeight = 190;
+  const Looks& looks = ReadLooks();
+  Canvas canvas(kSide, kSide);
+  constexpr int kWidth = kSide / kColumns;
+  for (int column = 0; column < kColumns; ++column) {
+    const int skin = std::clamp(column - kFirstSkin, 0, kSkins - 1);
+    const Colour tint = column == kClothes ? kWood : kWood.Mix(looks.skin[skin], kSkinShare);
+    for (int row = 0; row < kSide; ++row) {
+      const double height = kCrown * row / (kSide - 1);
+      const double fade = kStrength * std::max(0.0, 1 - height / kFadeHeight);
+      const Colour colour = {tint.red * fade, tint.green * fade, tint.blue * fade};
+      canvas.Rect(column * kWidth, row, kWidth, 1).Fill(colour);
+    }
+  }
+  ShapeFile file;
+  file.Add("refl", canvas, Format::kTrueColour);
+  return file.Finish();
+}
+
+}  // namespace
+
 std::vector<ArchiveEntry> PlayerLookFiles() {
   return {
       {"pltemp.fsh", Pack(Template(1, false))},  {"pltemp2.fsh", Pack(Template(1, true))},
@@ -589,7 +617,7 @@ std::vector<ArchiveEntry> PlayerLookFiles() {
       {"plbuild.fsh", Pack(BuildShapes())},      {"armslegs.fsh", Pack(ArmsAndLegs())},
       {"mout.fsh", Pack(MouthShapes())},         {"largjers.fsh", Pack(NameFont(24))},
       {"smaljers.fsh", Pack(NameFont(18))},      {"largjers2.fsh", Pack(NameFont(12))},
-      {"smaljers2.fsh", Pack(NameFont(9))},
+      {"smaljers2.fsh", Pack(NameFont(9))},      {"reflect.fsh", Pack(FloorImage())},
   };
 }
 

@@ -10,8 +10,19 @@
 
 namespace mkdata {
 
+// The software driver's picture of the players in the floor, "reflect.fsh", one for every player:
+// a column for the clothes, then one for each of the six skins; its rows run from the floor at the
+// top to the crown of a standing player at the bottom, and fade out well below the waist.
+namespace floorimage {
+constexpr int kSide = 64;
+constexpr int kColumns = 8;
+constexpr int kClothes = 0;
+constexpr int kFirstSkin = 1;
+constexpr double kCrown = 416;  // in the renderer's units above the floor
+}  // namespace floorimage
+
 // For the common archive: "pltemp*.fsh", "plbuild.fsh", "armslegs.fsh", "mout.fsh" and the four
-// name fonts.
+// name fonts, and "reflect.fsh".
 std::vector<ArchiveEntry> PlayerLookFiles();
 // The players' indicators "ind1" to "ind4", for the common shape file "common.fsh".
 void AddPlayerMarkShapes(ShapeFile& common);

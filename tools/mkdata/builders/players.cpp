@@ -15,6 +15,7 @@
 #include "game/render/player/player_face.h"
 #include "game/render/player/player_model.h"
 #include "game/state/game_files.h"
+#include "mkdata/builders/looks.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/player_model_file.h"
 #include "mkdata/mesh/fields.h"
@@ -35,6 +36,9 @@ constexpr int kLayouts = 2;  // one texture, two textures
 constexpr int kRounds = 3;   // limbs, trunk, head
 // The parts whose far end is closed, and the head, closed at both ends.
 constexpr int kClosedEnds[] = {4, 9, 13, 17, 21};
+// The items of bare skin, which the floor's picture of a player shows in his own skin.
+constexpr const char* kSkinItems[] = {"face", "larm", "rarm", "lleg", "rleg"};
+constexpr float kRootHeight = 216;  // the pelvis above the floor, standing
 
 int16_t Whole(float value, const Bone& bone) {
   const float rounded = std::round(value);
@@ -92,6 +96,7 @@ struct ModelSource {
   std::string file;
   int level;
   bool ownhead;
+  bool floorimage;  // its coordinates lie in the floor's picture of the players
 };
 
 struct HandPose {
@@ -116,9 +121,16 @@ BodySource ReadBodies() {
   for (const Row& row : rows) {
     const std::string& what = row[0];
     if (what == "model") {
-      if (row.size() != 3 && row.size() != 4) row.Fail("model FILE LEVEL [own-head]");
-      if (row.size() == 4 && row[3] != "own-head") row.Fail("'" + row[3] + "' is not own-head");
-      source.models.push_back({row[1], row.Int(2, 0, kLevels - 1), row.size() == 4});
+      if (row.size() < 3 || row.size() > 5) row.Fail("model FILE LEVEL [own-head] [floor-image]");
+      ModelSource model{row[1], row.Int(2, 0, kLevels - 1), false, false};
+      for (size_t i = 3; i < row.size(); ++i) {
+        bool& option = row[i] == "own-head" ? model.ownhead : model.floorimage;
+        if (row[i] != "own-head" && row[i] != "floor-image")
+          row.Fail("'" + row[i] + "' is not own-head or floor-image");
+        if (option) row.Fail("'" + row[i] + "' is given twice");
+        option = true;
+      }
+      source.models.push_back(model);
     } else if (what == "sides") {
       row.ExpectSize(5);
       const int level = row.Int(1, 0, kLevels - 1);
@@ -201,6 +213,8 @@ struct Corner {
   VECTOR3 position[kEras];
   VECTOR3 normal;
   float u[kLayouts], v[kLayouts];
+  bool skin;
+  float height;  // above the floor, standing
 };
 
 // The tube of a part: its corners ring after ring, and its faces numbered in them.
@@ -268,6 +282,8 @@ Tube BuildTube(const BodySource& source, int p, const VECTOR3& bone, int sides,
           Normalized(frame.side * (std::sin(angle) / rx) + frame.front * (std::cos(angle) / rz));
       for (int layout = 0; layout < kLayouts; ++layout)
         uv(ring.item, around, ring.v, layout, corner);
+      corner.skin = std::find(std::begin(kSkinItems), std::end(kSkinItems), ring.item) !=
+                    std::end(kSkinItems);
       tube.corners.push_back(corner);
     }
   }
@@ -326,6 +342,15 @@ BRAXELVERTEX ScreenVertex(const Corner& corner, int array) {
   return {0, 0, 0, 0, 0xFFFFFFFFu, 0, corner.u[layout], corner.v[layout]};
 }
 
+// In the floor's picture the array is the skin: its column for the bare skin, the clothes' for the
+// rest, at the row of the corner's height.
+BRAXELVERTEX FloorImageVertex(const Corner& corner, int array) {
+  using namespace floorimage;
+  const int column = corner.skin ? kFirstSkin + array : kClothes;
+  const float row = std::clamp(corner.height / float(kCrown), 0.f, 1.f) * (kSide - 1);
+  return {0, 0, 0, 0, 0xFFFFFFFFu, 0, (float(column) + 0.5f) / kColumns, (row + 0.5f) / kSide};
+}
+
 struct Built {
   PLAYERMODEL model;
   HEADMODEL head;
@@ -359,7 +384,8 @@ std::vector<FACEPOINT> FacePoints(const BodySource& source, const Tube& head) {
 
 // The corners of the neck's last ring are blended: each follows one weighted vertex of the neck,
 // which the neck links tie to the head's joint points.
-Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level) {
+Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level,
+                 bool floorimage = false) {
   Built built{};
   PLAYERMODEL& model = built.model;
   Tube tubes[kParts];
@@ -367,7 +393,13 @@ Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level) 
     const PLAYERBONE& bone = skeleton.bones[p];
     const VECTOR3 offset{float(bone.offset[0]), float(bone.offset[1]), float(bone.offset[2])};
     tubes[p] = BuildTube(source, p, offset, source.sides[level][source.parts[p].round], nullptr);
+    // A part hangs from its parent's far joint.
+    const int parent = kBoneParents[p];
+    const float joint = parent == kRoot ? skeleton.position.y : skeleton.bones[parent].position.y;
+    for (Corner& corner : tubes[p].corners)
+      corner.height = kRootHeight + joint + corner.position[0].y;
   }
+  const auto screen_vertex = floorimage ? FloorImageVertex : ScreenVertex;
   // Output numbers: the rigid corners part after part, then the blended ones.
   int index[kParts] = {};
   int rigid = 0;
@@ -404,7 +436,7 @@ Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level) 
     }
     for (int c = 0; c < static_cast<int>(tube.corners.size()); ++c) {
       const int at = number(p, c);
-      for (int k = 0; k < kArrays; ++k) model.arrays[k][at] = ScreenVertex(tube.corners[c], k);
+      for (int k = 0; k < kArrays; ++k) model.arrays[k][at] = screen_vertex(tube.corners[c], k);
       model.bakedcolours[at] = Baked(tube.corners[c].normal);
     }
     PLAYERBATCH batch{};
@@ -470,7 +502,7 @@ void BuildPlayers() {
   const BodySource source = ReadBodies();
   for (const ModelSource& model : source.models)
     WriteData(gamefile::kSkeleton.folder, model.file,
-              WritePlayerModel(BuildModel(source, skeleton, model.level).model));
+              WritePlayerModel(BuildModel(source, skeleton, model.level, model.floorimage).model));
   std::vector<ArchiveEntry> heads;
   for (int level = 2; level < kLevels; ++level) {
     const Built built = BuildModel(source, skeleton, level);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/render/player/player_pose.h"
+#include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/texture/dtex.h"
 
 namespace plrdraw {
 
@@ -58,4 +60,10 @@ void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t*
 void PLRREFL_DrawPass();
 void PLRREFL_DrawPlayer(int object);
 void PLRREFL_JointRange(const SKELETON& skeleton, float* low, float* high);
+
+// The software driver's picture of every player in the floor: faint floor colours that fade with
+// the height above it, which the reflection model's coordinates pick by skin. Made at a match's
+// start from the first shape of the reflection shape file, or left null when there is none.
+inline DTEX_Texture* g_playerReflection;
+void PLRREFL_CreateTexture(const SHAPEFILE* shapes);
 void PLRSHADOW_DrawPass();

@@ -195,7 +195,11 @@ void PLRREFL_DrawPlayer(int object) {
     for (size_t b = 0; b < centres.size(); ++b) model->batches[b].centre = centres[b];
   };
   if (count == 0) return restore();
-  RENDER_BindTexture(player.textures[2] ? player.textures[set % 3] : player.textures[0]);
+  if (g_bSoftDriver) {
+    RENDER_BindTexture(g_playerReflection);
+  } else {
+    RENDER_BindTexture(player.textures[2] ? player.textures[set % 3] : player.textures[0]);
+  }
   CLIP_setmode(clip::kColour);
   if (!g_bSoftDriver) {
     model->litarrays |= 1u << set;
@@ -220,7 +224,7 @@ void PLRREFL_DrawPlayer(int object) {
   PLRDRAW_OrderBatchesMirrored(model, screen.data(), 0);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
   // The mirror turns every face round: the other winding shows the side that faces the eye.
-  const bool second = player.textures[1] && !player.textures[2];
+  const bool second = !g_bSoftDriver && player.textures[1] && !player.textures[2];
   const bool clip = GEOM_orcodes != 0;
   for (int32_t b : g_batchOrder) {
     const PLAYERBATCH& batch = model->batches[size_t(b)];
@@ -238,6 +242,15 @@ void PLRREFL_DrawPlayer(int object) {
   }
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
   restore();
+}
+
+void PLRREFL_CreateTexture(const SHAPEFILE* shapes) {
+  g_playerReflection = nullptr;
+  SHAPE* shape = shapes && SHAPE_count(shapes) > 0 ? SHAPE_entry(shapes, 0) : nullptr;
+  if (!shape) return;
+  g_playerReflection = TEXTURES_Create(shape, "PlayerReflection");
+  // The shape goes once the texture is made.
+  TexTable_Forget(shape);
 }
 
 void PLRREFL_DrawPass() {

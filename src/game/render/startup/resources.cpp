@@ -378,6 +378,11 @@ void RENDINIT_FreeResources() {
 void* RENDINIT_Block(int slot) {
   return slot >= 0 && slot < kResourceSlots ? g_loaded.blocks[slot] : nullptr;
 }
+void RENDINIT_FreeBlock(int slot) {
+  if (slot < 0 || slot >= kResourceSlots) return;
+  MEM_free(g_loaded.blocks[slot]);
+  g_loaded.blocks[slot] = nullptr;
+}
 MODEL* RENDINIT_Model(int slot) {
   return slot >= 0 && slot < kResourceSlots ? g_loaded.models[slot].get() : nullptr;
 }

@@ -78,6 +78,8 @@ void RENDINIT_LoadFrontEndResources();
 // What was loaded: a block, or a model for a .bin slot; null for what was not there.
 void* RENDINIT_Block(int slot);
 MODEL* RENDINIT_Model(int slot);
+// Frees a slot's block before the rest, for a file that is done with once its texture is made.
+void RENDINIT_FreeBlock(int slot);
 void* RENDINIT_SideBlock(int file);
 MODEL* RENDINIT_SideModel(int file);
 
