@@ -75,6 +75,7 @@ void RunScript(const Start& start, const std::function<void()>& script) {
   testing::UnitTest::GetInstance()->listeners().Append(new FailureRelay);
   g_shot_suffix = "_" + start.driver + "_" + kLanguageNames[start.language.value_or(kEnglish)];
   g_first_screen = start.screen;
+  g_game_thread_id = gettid();  // WinMain runs on this thread
   platform::SetClockSpeed(start.clock_speed);
 
   SCREEN_FillTable();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -36,6 +38,8 @@ namespace {
 
 using Function = std::function<void()>;
 
+// A wait gives up after this long, not counting the time in which the machine kept the game thread
+// waiting for a processor: a loaded machine gives a slow build as long as it needs.
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr int kClickGapMilliseconds = 600;  // no double click, and no button's least interval
 constexpr int kSegmentInset = 6;            // of a multi-button's arrows
@@ -50,7 +54,40 @@ std::mutex g_screens_lock;
 std::vector<int> g_screens_seen;
 std::atomic<int> g_last_busy_frame = 0;
 std::atomic<const Function*> g_errand = nullptr;
+// The frames that NextFrames still asks for, and those taken for it.
+std::atomic<int> g_frames_to_keep = 0;
+std::vector<platform::Frame> g_kept_frames;
 DWORD g_last_click = 0;
+
+// How long the game thread has been ready to run while others ran, from the scheduler's count.
+std::chrono::nanoseconds GameThreadKeptWaiting() {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", g_game_thread_id);
+  int64_t running = 0, waiting = 0;
+  if (std::FILE* file = std::fopen(path, "r")) {
+    if (std::fscanf(file, "%" SCNd64 " %" SCNd64, &running, &waiting) != 2) waiting = 0;
+    std::fclose(file);
+  }
+  return std::chrono::nanoseconds(waiting);
+}
+
+class Patience {
+ public:
+  Patience() { Renew(); }
+
+  void Renew() {
+    since_ = std::chrono::steady_clock::now();
+    kept_waiting_ = GameThreadKeptWaiting();
+  }
+  bool HasRunOut() const {
+    const auto waited = std::chrono::steady_clock::now() - since_;
+    return waited > kPatience && waited - (GameThreadKeptWaiting() - kept_waiting_) > kPatience;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point since_;
+  std::chrono::nanoseconds kept_waiting_;
+};
 
 std::vector<HWND> AllControls() {
   std::vector<HWND> windows;
@@ -85,6 +122,10 @@ void OnFrame() {
   const bool busy = SCREEN_IsChanging() || FE_InTransition() || FE_CompletionIsPending() ||
                     !FE_IsInteractive() || AnyPanelMoves();
   if (busy) g_last_busy_frame = g_frames + 1;
+  if (g_frames_to_keep > 0) {
+    g_kept_frames.push_back(platform::ShownFrame());
+    --g_frames_to_keep;
+  }
   ++g_frames;
   const int screen = SCREEN_GetCurrent();
   const std::scoped_lock lock(g_screens_lock);
@@ -182,8 +223,7 @@ void FinishClick() {
 
 // The game's exit destroys static objects, so this touches none of the game's.
 [[noreturn]] void AwaitExit(void (*meanwhile)()) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < deadline) {
+  for (const Patience patience; !patience.HasRunOut();) {
     if (meanwhile) meanwhile();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -192,18 +232,16 @@ void FinishClick() {
 
 }  // namespace
 
-// Patience runs out only while the game stands still: a drawn match on a loaded machine takes
-// longer than its minutes, but each frame of it is a step on.
+// Patience is renewed by each frame of a match, which is a step on however long the match takes.
 void WaitUntil(const std::string& what, const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  Patience patience;
   uint32_t match_frames = GAME_FramesDrawn();
   while (!condition()) {
-    const auto now = std::chrono::steady_clock::now();
     if (const uint32_t frames = GAME_FramesDrawn(); frames != match_frames) {
       match_frames = frames;
-      deadline = now + kPatience;
+      patience.Renew();
     }
-    if (now > deadline) GiveUp(what);
+    if (patience.HasRunOut()) GiveUp(what);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -273,6 +311,13 @@ platform::Frame Shot(const std::string& name) {
     SavePng565(path, frame.pixels.data(), frame.width, frame.height);
   }
   return frame;
+}
+
+std::vector<platform::Frame> NextFrames(int count) {
+  g_kept_frames.clear();
+  g_frames_to_keep = count;
+  WaitUntil("frames to be shown", [] { return Frames(), g_frames_to_keep == 0; });
+  return std::move(g_kept_frames);
 }
 
 void Click(Object object) { ClickAt(CentreOf(RectToClick(object))); }

@@ -1,10 +1,13 @@
 // What a script of Play can do. Each action waits until it is possible, and returns once the game
-// has dealt with it and is idle again. A wait that lasts a minute fails the test and ends the run.
+// has dealt with it and is idle again. A wait that lasts a minute fails the test and ends the run;
+// the time in which a loaded machine keeps the game waiting for a processor does not count, and a
+// frame of a match starts the minute afresh.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -52,6 +55,10 @@ std::string TextOf(Object object);
 // The picture on the screen. When KOV_SHOTS names a folder, it is kept there as
 // NAME_DRIVER_LANGUAGE.png.
 platform::Frame Shot(const std::string& name);
+
+// The pictures of the next frames in turn, each taken as it is shown: none is missed, however
+// slowly the script looks at them.
+std::vector<platform::Frame> NextFrames(int count);
 
 // The mouse
 

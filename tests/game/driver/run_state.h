@@ -12,3 +12,4 @@ struct RunState {
 
 inline RunState* g_run = nullptr;
 inline std::string g_shot_suffix;
+inline int g_game_thread_id = 0;  // the kernel's, in the game's process
