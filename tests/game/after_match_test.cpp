@@ -554,10 +554,6 @@ TEST(AfterTheMatch, ScenariosListTheirSlotsAndPlayTheChosenOne) {
 
 // Each screen with this match's figures, in English and in German, for the eye.
 TEST(AfterTheMatch, EveryScreenInBothLanguages) {
-#if defined(__SANITIZE_THREAD__)
-  // Two drawn matches on the running clock, at a pace that this build cannot keep.
-  GTEST_SKIP() << "a drawn match in real time is not played under ThreadSanitizer";
-#endif
   for (const Language language : {kEnglish, kGerman}) {
     Play(AfterAMatch({.language = language}, false, /*user_on_side=*/true), [] {
       const auto visit = [](int screen, const char* name, bool in_match, int ends_on) {

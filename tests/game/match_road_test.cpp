@@ -31,10 +31,6 @@ Start AtSides(const std::string& driver) {
 using MatchRoad = WithEachDriver;
 
 TEST_P(MatchRoad, LeadsFromTheChoiceOfSidesThroughAPlayedMatchBackToGameSetUp) {
-#if defined(__SANITIZE_THREAD__)
-  // A drawn match on the running clock, at a pace that this build cannot keep.
-  GTEST_SKIP() << "a drawn match in real time is not played under ThreadSanitizer";
-#endif
   Play(AtSides(GetParam()), [] {
     GAMESETUP.quarter = 11;  // quarters of thirty seconds
     Click(Toolbar(kToolbarNext));

@@ -114,13 +114,15 @@ TEST_P(Program, NeverLeavesThePlayerOnADeadScreen) {
   });
 }
 
-// Waits for the title card before the match, which leads on by itself, and reads it at the
-// clock's own pace; the match is then played fast.
+// Waits for the title card before the match, which leads on by itself after three seconds of the
+// clock: the clock goes slowly until the card is drawn, and stands still while it is read, however
+// long a slow build takes to answer. The match is then played fast.
 void SeeTheTitleCard(const std::string& shot, const std::function<void()>& read) {
-  platform::SetClockSpeed(1);
+  platform::SetClockSpeed(0.25);
   GoTo(kScreenGameIntro);
   player::WaitUntil("the title card", [] { return SCREEN_GetCurrent() == kScreenGameIntro; });
   player::WaitForFrames(4);
+  platform::SetClockSpeed(0);
   player::Shot(shot);
   read();
   platform::SetClockSpeed(16);
@@ -129,10 +131,6 @@ void SeeTheTitleCard(const std::string& shot, const std::function<void()>& read)
 // A match of 30-second quarters between two of the shipped teams, from the front end through the
 // title card and back to it.
 TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
-#if defined(__SANITIZE_THREAD__)
-  // A drawn match on the running clock, at a pace that this build cannot keep.
-  GTEST_SKIP() << "a drawn match in real time is not played under ThreadSanitizer";
-#endif
   Play(Plain({.driver = GetParam(), .clock_speed = 16}), [] {
     const int timeout = CONNpackettimeout;
     GAMESETUP.quarter = 11;
@@ -163,10 +161,6 @@ TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
 
 // One-on-one to 11 on the playground, 765 at home against 350, and back to the set-up.
 TEST_P(Program, PlaysOneOnOneToItsPointsAndGoesBack) {
-#if defined(__SANITIZE_THREAD__)
-  // A drawn match on the running clock, at a pace that this build cannot keep.
-  GTEST_SKIP() << "a drawn match in real time is not played under ThreadSanitizer";
-#endif
   Play(Plain({.driver = GetParam(), .clock_speed = 16}), [] {
     GAMESETUP.mode = kModeOneOnOne;
     GAMESETUP.oneonone = true;

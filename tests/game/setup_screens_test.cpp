@@ -672,10 +672,6 @@ float ShownPlayer() {
 }
 
 TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
-#if defined(__SANITIZE_THREAD__)
-  // Every slide in turn on the running clock takes longer than a test may in this build.
-  GTEST_SKIP() << "the credits' whole roll in real time is not watched under ThreadSanitizer";
-#endif
   for (const Language language : {kEnglish, kGerman}) {
     Play({.language = language, .screen = kScreenCredits}, [language] {
       using namespace layouts::credits;
