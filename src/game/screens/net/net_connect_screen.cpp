@@ -283,10 +283,9 @@ void NETCONN_OnChatKey(KOVTEXTCONTROL*, int key) {
 
 const char* NETCONN_GameGridText(KOVDGRIDDATA* grid, VODGRIDCOLUMN* column, int row) {
   if (!MP_IsOpen() || !MP_GetFoundGame(row)) return "";
-  if (MP_GetFoundGamePassword(row))
-    column->text_colour = column->current_text_colour = VOColour_Get("COLOUR_DARK_WHITE");
-  else
-    column->text_colour = column->current_text_colour = COLOURCACHE.text1;
+  // The chosen row keeps the grid's own colour, which reads on its highlight.
+  column->text_colour =
+      MP_GetFoundGamePassword(row) ? VOColour_Get("COLOUR_DARK_WHITE") : COLOURCACHE.text1;
   switch (column->id) {
     case kNameColumn: return MP_GetFoundGameName(row);
     case kTypeColumn: return MP_GetFoundGameType(row);
