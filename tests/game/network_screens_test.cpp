@@ -339,6 +339,11 @@ TEST(MultiplayerSetup, ChangesTheRulesThroughTheSharedOptions) {
     OnWindowThread([=] { GAMEOPT_Set(kOptionInjuries, !injuries); });
     WaitUntilIdle();
     EXPECT_EQ(SendMessageA(WindowOf(mpsetup::kInjuriesBox), kMsgGetChecked, 0, 0), !injuries);
+    // So do the host's rules, which replace the game's own all at once.
+    const bool slow_motion = GAMEOPT_Get(kOptionSlowMotion);
+    OnWindowThread([=] { GAMESETUP.slowmo = !slow_motion; });
+    Post(kMsgRulesReceived);
+    EXPECT_EQ(SendMessageA(WindowOf(mpsetup::kSlowMotionBox), kMsgGetChecked, 0, 0), !slow_motion);
     Click(Toolbar(kToolbarBack));
     Click(kPopupYes);
     WaitForScreen(kScreenGameSetup);

@@ -364,6 +364,7 @@ void MPSETUP_OnGlobalMsg(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     case WM_LBUTTONUP: return Drop(window, UnpackPoint(lparam));
     case kMsgInputChanged: return OnPad(LOWORD(wparam), HIWORD(wparam));
     case kMsgConnectionLost: return SETUPREADY_Lost();
+    case kMsgRulesReceived: return ShowAll();  // the host's, in place of this machine's own
   }
 }
 
@@ -452,5 +453,7 @@ void MPSETUP_Enter() {
   CreateControls();
   g_screen.AddToolbar(MPSETUP_OnToolBarMSG);
   ShowAll();
+  // The other machine shows the rules that this one starts from, not those it saved itself.
+  if (MP_IsHost()) MPPKT_SendRules(false);
   g_screen.Show(kWipeInFromRight);
 }
