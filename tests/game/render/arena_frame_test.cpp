@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/render/arena/basket.h"
@@ -15,6 +16,7 @@
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
 #include "game/render/startup/resources.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
@@ -228,26 +230,57 @@ TEST_P(ArenaFrameTest, TheStandsStayFullOfPeopleAsTheCrowdsMoodChanges) {
   g_TextureLevel = 0;
 }
 
-// Every advertising board's art runs the same way round the court, so that the boards behind the
-// baselines read as those along the sideline do, not mirrored.
-TEST_P(ArenaFrameTest, EveryBoardReadsTheSameWayRoundTheCourt) {
+// Every board reads the right way round where it is seen: the boards behind the baselines as those
+// along the sideline do from the court, and the sideline's from the cameras behind it too. Each
+// board's art is painted red on its left half and blue on its right, so that a board that
+// reads right turns from red to blue going right across the screen, and a mirrored one the other
+// way. At the lowest texture detail a board shows the art's whole width.
+TEST_P(ArenaFrameTest, EveryBoardReadsTheRightWayRoundFromWhereItIsSeen) {
   Start("LL");
   ASSERT_NE(g_arena.boards, nullptr);
-  const MODELPIECE& boards = *g_arena.boards;
-  int clockwise = 0, anticlockwise = 0;
-  for (size_t at = 0; at + 4 <= boards.parts[0].quads.size(); at += 4) {
-    const auto& first = boards.vertices[boards.parts[0].quads[at]];
-    const auto& last = boards.vertices[boards.parts[0].quads[at + 3]];
-    ASSERT_LT(first.u, last.u) << "the art grows from the first corner to the last";
-    // The way the art runs, crossed with the way to centre court, seen from above.
-    const float along_x = last.x - first.x, along_z = last.z - first.z;
-    const float turn = along_z * -first.x - along_x * -first.z;
-    (turn > 0 ? clockwise : anticlockwise) += 1;
+  DTEX_Texture* halves = DTEX_create(256, 256, TEXTURE_ARGB_1555, PALETTE_NONE, 0, "halves");
+  ASSERT_NE(halves, nullptr);
+  std::vector<uint16_t> texels(256 * 256);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = i % 256 < 128 ? 0xFC00 : 0x801F;
+  DTEX_update(halves, texels.data(), nullptr);
+  DTEX_Texture* const art = std::exchange(g_arena.boards->parts[0].texture, halves);
+  // Drawn in the models' order, the boards take their part's texture as it now is.
+  StateSort_Choose(false);
+  struct View {
+    const char* name;
+    CAMPOSE pose;
+  };
+  static constexpr View kViews[] = {
+      {"boards_cameras_side", {0, -2900 << 13, 600 << 13, 0, -1500 << 16, 65536}},
+      {"boards_from_the_court", {0, 1000 << 13, 150 << 13, 32768 << 16, 0, 65536}},
+      {"boards_behind_the_baseline", {1500 << 13, 0, 200 << 13, -16384 << 16, 0, 65536}},
+  };
+  for (const View& view : kViews) {
+    const platform::Frame frame = Draw(view.pose, view.name);
+    const auto kind = [](uint16_t p) {
+      const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+      if (r > 28 && g < 8 && b < 4) return 1;  // red
+      if (b > 28 && g < 8 && r < 4) return 2;  // blue
+      return 0;
+    };
+    int right = 0, mirrored = 0;
+    for (int y = 0; y < frame.height; ++y) {
+      int last = 0, since = 0;
+      for (int x = 0; x < frame.width; ++x) {
+        const int k = kind(frame.pixels[size_t(y * frame.width + x)]);
+        ++since;
+        if (k == 0) continue;
+        if (last != 0 && last != k && since == 1) (k == 2 ? right : mirrored) += 1;
+        last = k;
+        since = 0;
+      }
+    }
+    EXPECT_GT(right, 20) << view.name;
+    EXPECT_LT(mirrored, right / 10) << view.name << ": " << mirrored << " rows read mirrored";
   }
+  g_arena.boards->parts[0].texture = art;
+  DTEX_destroy(halves);
   Stop();
-  EXPECT_GT(clockwise + anticlockwise, 8);
-  EXPECT_TRUE(clockwise == 0 || anticlockwise == 0)
-      << clockwise << " one way, " << anticlockwise << " the other";
 }
 
 TEST_P(ArenaFrameTest, TheCourtSeenFromAbove) {

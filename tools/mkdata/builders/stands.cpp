@@ -180,28 +180,33 @@ CrowdPiece Courtside(const char* name, float x, VECTOR3 along) {
   return crowd;
 }
 
-// The boards along the far sideline and behind both baselines, a quad each facing the court, with
-// the art's first panel on it until the boards take their own. Each board's art runs along
-// `along`, which turns the same way round the court on every side, so that all read alike.
+// The boards along the cameras' sideline and behind both baselines, a quad each facing the court,
+// with the art's first panel on it until the boards take their own. Each board's art runs along
+// `along`, which turns the same way round the court on every side, so that all read alike. The
+// cameras see the sideline's boards from behind, so those carry the art on their backs too, laid
+// the other way so that it reads right from there; each face shows only from its own side.
 Piece Boards() {
   Piece piece{.name = "aann1boards"};
   Part& part = piece.parts.emplace_back();
   part.material = "oads";
-  part.tags = {"bothsides"};
   constexpr float kHigh = 1.6f * kFoot, kWide = 10 * kFoot, kGap = 8;
-  const auto add = [&](VECTOR3 left, VECTOR3 along) {
+  const auto add = [&](VECTOR3 left, VECTOR3 along, bool backed) {
     const VECTOR3 right = left + along * (kWide - kGap);
     const VECTOR3 up = {0, kHigh, 0};
     AddQuad(piece, part,
             {At(left + up, 0, 0), At(left, 0, 0.125f), At(right, 0.5f, 0.125f),
              At(right + up, 0.5f, 0)});
+    if (backed)
+      AddQuad(piece, part,
+              {At(right + up, 0, 0), At(right, 0, 0.125f), At(left, 0.5f, 0.125f),
+               At(left + up, 0.5f, 0)});
   };
   constexpr float kSide = kCourtHalfWidth + 3 * kFoot;
-  for (float z = -4 * kWide; z < 4 * kWide - 1; z += kWide) add({kSide, 0, z}, {0, 0, 1});
+  for (float z = -4 * kWide; z < 4 * kWide - 1; z += kWide) add({kSide, 0, z}, {0, 0, 1}, true);
   constexpr float kEnd = kCourtHalfLength + 5 * kFoot;
   for (float x = -2 * kWide; x < 2 * kWide - 1; x += kWide) {
-    add({-x, 0, kEnd}, {-1, 0, 0});
-    add({x, 0, -kEnd}, {1, 0, 0});
+    add({-x, 0, kEnd}, {-1, 0, 0}, false);
+    add({x, 0, -kEnd}, {1, 0, 0}, false);
   }
   return piece;
 }
