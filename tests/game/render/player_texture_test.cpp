@@ -308,6 +308,8 @@ class PlayerLookTest : public DriverTest {
       PLRTEX_CreateTextures(context.atlas, out.textures);
       PLRTEX_Upload(context.atlas, out.textures);
     }
+    // As a change of mode sends them again: the floor's picture for the reflections stays made.
+    DTEX_releaseall();
     DTEX_upload();
   }
 
