@@ -262,6 +262,17 @@ void FillHomeRoster() {
     se_playr_move_to_team(agents[index].PLAYERID, engine.default_home, kEndOfRoster);
 }
 
+// Offers the first player of the left side for the first of the right, and answers the player
+// given.
+int16_t ProposeFirstForFirst(int16_t left) {
+  using namespace layouts::trades;
+  const int16_t given = FirstOf(left);
+  ClickAt(InGrid(kLeftGrid, 80, 0));
+  ClickAt(InGrid(kRightGrid, 80, 0));
+  Click(kProposeButton);
+  return given;
+}
+
 TEST(Trades, SwapsOneForOneAndCancelUndoesEveryTrade) {
   Play({.screen = kScreenTrades, .prepare = [] { OpenOnHomeTeam<kScreenTrades>(TradeFreely); }},
        [] {
@@ -319,10 +330,7 @@ TEST(Trades, RefusesASixteenthPlayerAndDoneSavesATrade) {
 
          // One for one goes through, and stays in the default league.
          Click(kClearButton);
-         const int16_t given = FirstOf(left);
-         ClickAt(InGrid(kLeftGrid, 80, 0));
-         ClickAt(InGrid(kRightGrid, 80, 0));
-         Click(kProposeButton);
+         const int16_t given = ProposeFirstForFirst(left);
          WaitUntil("the trade", [&] { return TeamOf(given) != left; });
          const int16_t right = TeamOf(given);
          Click(Toolbar(kToolbarNext));
@@ -349,10 +357,7 @@ TEST(Trades, SayWhenTheLeagueCannotBeSavedAndCancelStillUndoesTheTrade) {
        [] {
          using namespace layouts::trades;
          const int16_t left = MATCHSETUP.selteam;
-         const int16_t given = FirstOf(left);
-         ClickAt(InGrid(kLeftGrid, 80, 0));
-         ClickAt(InGrid(kRightGrid, 80, 0));
-         Click(kProposeButton);
+         const int16_t given = ProposeFirstForFirst(left);
          WaitUntil("the trade", [&] { return TeamOf(given) != left; });
          Click(Toolbar(kToolbarNext));
          EXPECT_THAT(PopupLines(2), HasSubstr("could not be saved"));
@@ -401,11 +406,8 @@ TEST(Trades, LeaveTradesBetweenComputerTeamsToTheCommissionerNamingTheTeam) {
        [] {
          using namespace layouts::trades;
          const int16_t left = MATCHSETUP.selteam;
-         const int16_t given = FirstOf(left);
-         ClickAt(InGrid(kLeftGrid, 80, 0));
-         ClickAt(InGrid(kRightGrid, 80, 0));
          const std::string right_city = TextOf(kRightTeam);
-         Click(kProposeButton);
+         const int16_t given = ProposeFirstForFirst(left);
          EXPECT_THAT(PopupLines(1), HasSubstr(right_city + " turns the trade down."));
          Shot("trades_computer_teams");
          Click(layouts::popup::kDeclineChoice);

@@ -69,7 +69,7 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
     // The match runs on four times as fast until a dunk, which slow motion then shows.
     platform::SetClockSpeed(4);
     for (int waited = 0; !dunking(); waited += 2) {
-      if (waited > 150 * 1000) GTEST_SKIP() << "no dunk in the match";
+      if (waited > 150 * 1000) FAIL() << "no dunk in the match";
       LetTimePass(2);
     }
     platform::SetClockSpeed(1);
