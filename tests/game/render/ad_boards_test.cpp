@@ -49,6 +49,7 @@ class AdBoardsTest : public ::testing::Test {
   void TearDown() override {
     ARENA_FreeAdBoards();
     g_arena = {};
+    REPLAYDATA = {};
   }
 
   // Runs the boards through one whole show and roll.

@@ -27,6 +27,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/replay.h"
 #include "game/state/shootout.h"
 #include "support/driver_test.h"
 #include "support/scratch_drive.h"
@@ -58,9 +59,11 @@ class ArenaFrameTest : public DriverTest {
     DETAILSVARS.resolution = kResolutionFull;
     DETAILSVARS.BB_stands = 1;
     DETAILSVARS.crowddetail = 2;
+    g_TextureLevel = 0;  // as the details above give it
     GAMESETUP = {};
     MATCHGLOBALS = {};
     MATCHSETUP = {};
+    REPLAYDATA = {};
     feglobal = {};
     std::strcpy(feglobal.basefolder, "C:\\GAME");
     if (!FELOCK) FELOCK = CRITSECT_create();

@@ -64,6 +64,7 @@ class CrowdTest : public ::testing::Test {
     g_arena = {};
     g_bInMatch = false;
     g_bSoftDriver = false;
+    g_TextureLevel = 0;
   }
 };
 

@@ -38,6 +38,7 @@ class EffectsTest : public ::testing::Test {
     FLASH_Stop();
     UVANIM_Free();
     std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
+    REPLAYDATA = {};
   }
 };
 
