@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -93,6 +94,48 @@ TEST_F(UserControl, OnDefenceHeSwitchesToAnotherMan) {
   EXPECT_LT(Controlled(), 5);
   EXPECT_EQ(Player(Controlled()).user, 1);
   EXPECT_EQ(Player(before).user, kComputerControlled);
+}
+
+// One play of one long step after another: the five trade places across the court and back.
+void AWeavingPlay() {
+  PLAYTABLES = {};
+  PLAYTABLES.set[0] = {0, 1};
+  OFFENSIVEPLAY& play = PLAYTABLES.play[0];
+  for (int step = 0; step < 4; ++step) {
+    play.step[step].duration = PLAY_TicksToDuration(90);
+    for (int place = 0; place < kPlayers; ++place) {
+      const int16_t across = static_cast<int16_t>((40 + place * 30) * (step % 2 ? -1 : 1));
+      play.path[place][step] = {static_cast<int16_t>(150 + place * 40), across};
+    }
+  }
+  play.step[4].duration = kPlayEnd;
+}
+
+TEST_F(UserControl, WhileHeHoldsTheBallHisTeamRunsItsPlaysAndTheDefenceGuardsThem) {
+  AWeavingPlay();
+  UntilUserHasTheBall();
+  const uint32_t toward = TEAMRECS[0].direction > 0 ? 1u << kActionRight : 1u << kActionLeft;
+  for (int t = 0; t < 10 * 60 && !SIM.frontcourt; ++t) Tick(toward | 15u << 24);
+  ASSERT_TRUE(SIM.frontcourt);
+  const int holder = Controlled();
+  ASSERT_EQ(CURRENTBALL->holder, holder);
+  // He stands with the ball and presses nothing; once the others have found their places, each
+  // man's longest way over eight seconds from where he stood.
+  for (int t = 0; t < 4 * 60; ++t) Tick(0);
+  int32_t start[kPlayersOnCourt][2], farthest[kPlayersOnCourt] = {};
+  for (int id = 0; id < kPlayersOnCourt; ++id) std::copy_n(Player(id).pos, 2, start[id]);
+  for (int t = 0; t < 8 * 60 && CURRENTBALL->holder == holder; ++t) {
+    Tick(0);
+    for (int id = 0; id < kPlayersOnCourt; ++id)
+      farthest[id] = std::max(farthest[id], Dist(Player(id).pos, start[id]));
+  }
+  ASSERT_EQ(CURRENTBALL->holder, holder);
+  EXPECT_LT(farthest[holder], 2 * kFoot);
+  for (int id = 0; id < kPlayersOnCourt; ++id) {
+    if (id == holder || id == Player(holder).guardindex) continue;
+    EXPECT_GT(farthest[id], 6 * kFoot) << "player " << id << " stood";
+  }
+  EXPECT_GE(TEAMRECS[0].currentplay, 0);
 }
 
 // Play calling held down turns his buttons into the calls of his controller's assignments.

@@ -689,6 +689,11 @@ void TEAMAI_Tick() {
   if (holder.user > kComputerControlled) {
     // A user who leaves the inbound alone has it made for him.
     if (ball.state == kBallSet && SIM.holdticks >= kUserInboundTicks) Inbound(holder);
+    // The others run the offence around him: a play of the team's once he has brought the ball
+    // over half court, and another whenever one ends while he still holds it.
+    if (ball.state == kBallHeld && SIM.frontcourt && TEAMRECS[holder.side].currentplay < 0 &&
+        !SIM.fastbreak)
+      CallPlay(holder.side);
     return;
   }
   Decide(holder);
