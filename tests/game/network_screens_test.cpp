@@ -2,6 +2,7 @@
 // while network play is, in English and German.
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "game/base/network_game.h"
@@ -30,7 +31,10 @@
 #include "layouts/tcpconn.h"
 #include "platform/keyboard.h"
 #include "platform/message_queue.h"
+#include "platform/test_network.h"
 #include "platform/text.h"
+#include "support/matchmaking_server.h"
+#include "support/second_program.h"
 #include "vaun/core/threads/critsect.h"
 #include "vaun/display/main_window.h"
 
@@ -372,6 +376,91 @@ TEST(MultiplayerSetup, ReceivesTheGameOnceBothAreReadyAndGoesOn) {
   });
 }
 
+// Two games meet through the matchmaker: the host is this test, the machine that joins a second
+// program that runs it with its part named in the environment. Each has saved rules of its own;
+// both set-ups show the host's.
+constexpr char kJoinerVariable[] = "KOV_TEST_JOINING_MACHINE";
+constexpr int kHostMachine = 1;
+
+struct GameKind {
+  const char* name;
+  int key;  // mpgamemodekey
+  int screen;
+  Object momentum_box, assist_box;
+};
+
+class MatchmakerGame : public testing::TestWithParam<GameKind> {};
+
+bool IsChecked(Object box) { return SendMessageA(WindowOf(box), kMsgGetChecked, 0, 0) != 0; }
+
+void ExpectTheHostsRules(const GameKind& kind) {
+  WaitForScreen(kind.screen);
+  EXPECT_FALSE(IsChecked(kind.momentum_box));
+  EXPECT_TRUE(IsChecked(kind.assist_box));
+  EXPECT_EQ(GAMEOPT_Get(kOptionMomentum), 0);
+  EXPECT_EQ(GAMEOPT_Get(kOptionComputerAssist), 1);
+  if (kind.key) {
+    EXPECT_EQ(TextOf(layouts::mp1setup::kPointsToWin), "21");
+    EXPECT_EQ(TextOf(layouts::mp1setup::kCourt), TEXT_Get("TXT_NIGHTTIME"));
+  }
+}
+
+TEST_P(MatchmakerGame, BothSetUpsShowTheRulesThatTheHostSaved) {
+  const GameKind kind = GetParam();
+  const char* part = getenv(kJoinerVariable);
+  const Subnet own;  // held, so that no other test takes its number
+  const uint16_t subnet = part ? static_cast<uint16_t>(std::atoi(part)) : own.number;
+  platform::UseLoopbackNetwork(subnet);
+  const std::string server = wsock::inet_ntoa(platform::TestMachineAddress(kHostMachine));
+  const bool joins = part != nullptr;
+  const std::string rules = joins ? "momentum=1\ncpuassist=0\nptstowin=11\noneononecourt=1\n"
+                                  : "momentum=0\ncpuassist=1\nptstowin=21\noneononecourt=2\n";
+  InstallGame();
+  WriteScratchFile(kIni, "[Multiplayer]\nmatchmakerserver=" + server +
+                             "\nnickname=" + (joins ? "Guesto" : "Hosta") +
+                             "\n[Multiplayer_5on5]\n" + rules + "[Multiplayer_1on1]\n" + rules +
+                             "[gamesetup]\nmpgamemodekey=" + std::to_string(kind.key) + "\n");
+  const auto on_network = [subnet, joins] {
+    platform::UseLoopbackNetwork(subnet);
+    platform::BecomeTestMachine(joins ? kHostMachine + 1 : kHostMachine);
+    if (!joins) new RunningServer;  // for as long as the game runs
+  };
+  if (joins) {
+    Play(Reached({.screen = kScreenMatchmaker, .clock_speed = 3, .prepare = on_network}), [kind] {
+      WaitUntil("the host's game", [] { return CanClick(lobby::kJoinButton); });
+      Click(lobby::kJoinButton);
+      ExpectTheHostsRules(kind);
+      Click(Toolbar(kToolbarBack));
+      Click(kPopupYes);
+      WaitForScreen(kScreenMatchmaker);
+    });
+    return;
+  }
+  SecondProgram other(kJoinerVariable, std::to_string(subnet));
+  Play(Reached({.screen = kScreenMatchmaker,
+                .switches = "WINDOW MATCHMAKER",
+                .clock_speed = 3,
+                .prepare = on_network}),
+       [kind] {
+         HostOnTheLocalNetwork();
+         WaitUntil("the other player", [] { return CanClick(Toolbar(kToolbarNext)); });
+         Click(Toolbar(kToolbarNext));
+         ExpectTheHostsRules(kind);
+         // The other machine leaves once it has looked.
+         WaitForScreen(kScreenDisconnected);
+       });
+  EXPECT_TRUE(other.Passed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Of, MatchmakerGame,
+                         testing::Values(GameKind{"FiveOnFive", 0, kScreenMultiplayerSetup,
+                                                  mpsetup::kMomentumBox,
+                                                  mpsetup::kComputerAssistBox},
+                                         GameKind{"OneOnOne", 1, kScreenMultiplayerOneOnOne,
+                                                  layouts::mp1setup::kMomentumBox,
+                                                  layouts::mp1setup::kComputerAssistBox}),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
 namespace mp1setup = layouts::mp1setup;
 
 TEST(OneOnOneNetworkSetup, SendsThePickedPlayerAndTakesHimOnceAcknowledged) {
@@ -396,6 +485,18 @@ TEST(OneOnOneNetworkSetup, SendsThePickedPlayerAndTakesHimOnceAcknowledged) {
       Click(mp1setup::kPointsToWin);
       EXPECT_NE(GAMEOPT_Get(kOptionPointsToWin), points);
       EXPECT_THAT((std::array{11, 15, 21}), testing::Contains(GAMEOPT_Get(kOptionPointsToWin)));
+      EXPECT_EQ(TextOf(mp1setup::kPointsToWin), std::to_string(GAMEOPT_Get(kOptionPointsToWin)));
+      // The host's rules replace the game's own all at once.
+      const bool momentum = GAMEOPT_Get(kOptionMomentum);
+      OnWindowThread([=] {
+        GAMESETUP.ptstowin = 15;
+        GAMESETUP.possession = 2;
+        GAMESETUP.momentum = !momentum;
+      });
+      Post(kMsgRulesReceived);
+      EXPECT_EQ(TextOf(mp1setup::kPointsToWin), "15");
+      EXPECT_EQ(TextOf(mp1setup::kPossession), TEXT_Get("TXT_AFTER3"));
+      EXPECT_EQ(IsChecked(mp1setup::kMomentumBox), !momentum);
       Shot("mp1setup");
     });
   }

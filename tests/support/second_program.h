@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,10 +47,11 @@ class SecondProgram {
     std::string brief = "--gtest_brief=1";
     char* const arguments[] = {program.data(), filter.data(), brief.data(), nullptr};
 
-    // A killed program leaves its drive behind, inside ours.
+    // It has a drive of its own, not ours: a killed program leaves it behind, inside ours.
     std::string variables[] = {variable + ("=" + part), "TMPDIR=" + ScratchFolder().string()};
     std::vector<char*> environment = {variables[0].data(), variables[1].data()};
-    for (char** each = environ; *each; ++each) environment.push_back(*each);
+    for (char** each = environ; *each; ++each)
+      if (!std::string_view(*each).starts_with("KOV_TEST_FOLDER=")) environment.push_back(*each);
     environment.push_back(nullptr);
     EXPECT_EQ(posix_spawn(&id_, program.c_str(), nullptr, nullptr, arguments, environment.data()),
               0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "game/base/format.h"
@@ -118,15 +119,19 @@ Role RoleOfThisMachine() {
 // Showing
 
 void MP1SETUP_ShowTexts() {
-  for (const Choice& choice : kChoices) {
+  // A button keeps its text by pointer, so each number has a place of its own.
+  static char numbers[std::size(kChoices)][12];
+  for (size_t n = 0; n < std::size(kChoices); ++n) {
+    const Choice& choice = kChoices[n];
     const int value = GAMEOPT_Get(choice.option);
     const auto at = std::ranges::find(choice.values, value);
     const size_t index = at != choice.values.end() ? at - choice.values.begin() : 0;
-    // The button keeps the text by pointer.
-    static char number[12];
-    std::snprintf(number, sizeof number, "%d", choice.values[index]);
-    LAYMAN_SetText(g_screen, choice.button,
-                   choice.names.empty() ? number : TEXT_Get(choice.names[index]));
+    if (!choice.names.empty()) {
+      LAYMAN_SetText(g_screen, choice.button, TEXT_Get(choice.names[index]));
+      continue;
+    }
+    std::snprintf(numbers[n], sizeof numbers[n], "%d", choice.values[index]);
+    LAYMAN_SetText(g_screen, choice.button, numbers[n]);
   }
   LAYMAN_SetText(g_screen, kOwnName, g_own.player.NAME);
   LAYMAN_SetPortrait(g_screen, kOwnPortrait, &g_own.team, &g_own.player);
@@ -250,6 +255,10 @@ void MP1SETUP_OnGlobalMsg(HWND, UINT message, WPARAM wparam, LPARAM) {
       if (wparam == kPlayerBlock) TakeOtherPlayer();
       return;
     case kMsgConnectionLost: return SETUPREADY_Lost();
+    case kMsgRulesReceived:  // the host's, in place of this machine's own
+      MP1SETUP_ShowTexts();
+      MP1SETUP_ShowSliders();
+      return MP1SETUP_ShowChecks();
   }
 }
 
@@ -321,5 +330,7 @@ void MP1SETUP_Enter() {
   MP1SETUP_ShowTexts();
   MP1SETUP_ShowSliders();
   MP1SETUP_ShowChecks();
+  // The other machine shows the rules that this one starts from, not those it saved itself.
+  if (MP_IsHost()) MPPKT_SendRules(false);
   g_screen.Show(kWipeInFromRight);
 }
