@@ -523,6 +523,52 @@ TEST_P(ArenaFrameTest, BothEndsShotClocksReadTheRightWayRound) {
   EXPECT_LT(apart * 5, lit) << "both ends show the same 17, neither of them mirrored";
 }
 
+// A historic team plays at home in the old hall, dressed in its decade: stands, board and baskets
+// of its own, and the shot clocks on posts by the court's corners.
+TEST_P(ArenaFrameTest, TheOldHallHangsItsOwnBoardAndStandsItsShotClocksOnTheFloor) {
+  DETAILSVARS.jumbotron = 1;
+  GAMESETUP.shotclock = 1;
+  std::strcpy(MATCHSETUP.home_team.location.model, "HSTAD");
+  Start("70");
+  EXPECT_TRUE(GAMESETUP.historicarena);
+  EXPECT_NE(g_arena.background, nullptr) << "the hall's court";
+  EXPECT_NE(g_arena.stands, nullptr) << "its stands, in the decade's pictures";
+  EXPECT_NE(g_basketSlots[kBasketRing], nullptr) << "its basket";
+  for (const MODELPIECE* stand : g_shotClockStands) EXPECT_NE(stand, nullptr);
+  ASSERT_NE(SCOREBOARD_Body(), nullptr);
+  EXPECT_STREQ(SCOREBOARD_Body()->name, "aannscoreboard");
+
+  GAMESETUP.playhalted = 1;  // the board is seen whatever the camera
+  MATCHGLOBALS.gameclock = 5 * 3600;
+  TEAMRECS[0] = {};
+  TEAMRECS[1] = {};
+  TEAMRECS[0].score = 88;
+  TEAMRECS[1].score = 7;
+  SCOREBOARD_Update();
+  SavePanel(kPanelMain, "old_hall_panel");
+  EXPECT_EQ(SCOREBOARD_Paints().main, 1);
+  EXPECT_GT(LitPixels(kPanelMain, 180, 62, 206, 85), 10) << "the home score, right-aligned";
+  EXPECT_EQ(LitPixels(kPanelMain, 158, 62, 170, 85), 0);
+  EXPECT_GT(LitPixels(kPanelMain, 78, 62, 95, 85), 10) << "the away score";
+
+  // From half court the two clocks of the far end, on either side of its basket.
+  constexpr CAMPOSE kUpToTheClocks = {-1000 << 13, 0, 520 << 13, 16384 << 16, 0, 65536};
+  MATCHGLOBALS.shotclock = 6 * 3600;  // over the game clock: blank
+  const platform::Frame blank = Draw(kUpToTheClocks, "old_hall_clocks_blank");
+  MATCHGLOBALS.shotclock = 17 * 60;
+  const platform::Frame shown = Draw(kUpToTheClocks, "old_hall_clocks_17");
+  Draw(kBehindBaseline, "old_hall");
+  Draw(kAbove, "old_hall_above");
+  Stop();
+  const std::vector<bool> digits = Changed(blank, shown);
+  int left = 0, right = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (digits[y * 640 + x]) ++(x < 320 ? left : right);
+  EXPECT_GT(left, 12) << "one clock shows the 17";
+  EXPECT_GT(right, 12) << "and so does the other";
+}
+
 // With the boards' full reflections the baskets stand in the floor too.
 TEST_P(ArenaFrameTest, TheBasketsAreMirroredInTheFloorWithTheBoardsReflections) {
   DETAILSVARS.crowddetail = 0;
@@ -596,8 +642,9 @@ TEST_P(ArenaFrameTest, TheBoardsHideThePeopleBehindThem) {
     return std::count(changed.begin() + y0 * 640, changed.begin() + y1 * 640, true);
   };
   EXPECT_GT(count(0, 230), 1000) << "the people rose";
-  // But for the narrow gaps between the boards.
-  EXPECT_LT(count(246, 280), 100) << "the boards before them stay as they were";
+  // But for the narrow gaps between the boards, an eightieth of their row; who sits behind a gap
+  // is drawn by lot from the clock.
+  EXPECT_LT(count(246, 280), 34 * 640 / 80) << "the boards before them stay as they were";
 }
 
 // The first `count` palette entries of a shape from `first` on.
@@ -632,6 +679,35 @@ TEST_P(ArenaFrameTest, EachSidesPlayersSitOnItsBenchInItsColours) {
   Stop();
   const std::vector<bool> changed = Changed(players, empty);
   EXPECT_GT(std::count(changed.begin(), changed.end(), true), 3000) << "the players on the bench";
+}
+
+// With the far reflections the floor before a bench shows its players' own image, a piece that the
+// stands' chain does not draw upright.
+TEST_P(ArenaFrameTest, TheFloorBeforeABenchMirrorsItsPlayersWithTheFarReflections) {
+  DETAILSVARS.playerbench = 1;
+  DETAILSVARS.reflections = 1;
+  DETAILSVARS.refother = 2;
+  DETAILSVARS.additiveblending = 1;  // the floor's images are added to it
+  Start("LL", "ll", "lc");
+  for (auto& side : g_arena.benches) {
+    MODELPIECE* reflection = side[kBenchReflection];
+    ASSERT_NE(reflection, nullptr);
+    for (const MODELPIECE* piece = g_arena.stands; piece; piece = piece->next)
+      EXPECT_NE(piece, reflection) << "out of the chain";
+  }
+  constexpr CAMPOSE kAtTheBench = {-1000 << 13, -800 << 13, 150 << 13, 0, -1200 << 16, 65536};
+  const platform::Frame mirrored = Draw(kAtTheBench, "bench_reflection");
+  MODELPIECE* const home = std::exchange(g_arena.benches[0][kBenchReflection], nullptr);
+  const platform::Frame without = Draw(kAtTheBench, "bench_no_reflection");
+  g_arena.benches[0][kBenchReflection] = home;
+  Stop();
+  const std::vector<bool> changed = Changed(mirrored, without);
+  const auto count = std::count(changed.begin(), changed.end(), true);
+  if (g_bSoftDriver) {
+    EXPECT_EQ(count, 0) << "the software driver mirrors no bench";
+  } else {
+    EXPECT_GT(count, 1500) << "the home players' image in the floor";
+  }
 }
 
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);

@@ -1,6 +1,7 @@
 // The indoor arenas: for every team with a home court, the neutral and the all-star arena, the
-// court, walls and roof ("<code>crt.bin"), and the basket that the match draws at both ends; and
-// the two outdoor playgrounds of one-on-one with their own baskets.
+// court, walls and roof ("<code>crt.bin"), and the basket that the match draws at both ends; the
+// old hall of the historic teams, with its basket and the shot clocks on the floor; and the two
+// outdoor playgrounds of one-on-one with their own baskets.
 //
 // Space is the renderer's: 64 units a foot, x across the court, y up, z along it, the baskets at
 // -z and +z. The basket is built for the end at +z; the match mirrors it for the other.
@@ -72,6 +73,15 @@ Look ReadLook() {
     }
   }
   return look;
+}
+
+// The old hall of the historic teams: each colour that has an "old_" namesake takes it.
+Look OldHall(const Look& look) {
+  Look old = look;
+  for (auto& [name, colour] : old.colours)
+    if (const auto found = look.colours.find("old_" + name); found != look.colours.end())
+      colour = found->second;
+  return old;
 }
 
 uint32_t Packed(const struct Colour& colour) {
@@ -254,6 +264,25 @@ Piece BoxPiece(const char* name, const char* material, const VECTOR3& low, const
   return piece;
 }
 
+// A shot clock whose foot stands at `base`, its face towards the court's middle from the end at
+// +z (`end` 1) or -z (-1).
+constexpr float kClockHalf = 10 * kInch, kClockHigh = 16 * kInch, kClockDeep = 8 * kInch;
+void AddShotClock(Piece& piece, const Look& look, const VECTOR3& base, float end) {
+  const float x = base.x, y = base.y, z = base.z;
+  AddSurface(piece, NewPart(piece, "obbc"),
+             Painted(Box({x - kClockHalf, y, z - kClockDeep / 2},
+                         {x + kClockHalf, y + kClockHigh, z + kClockDeep / 2}),
+                     look["clock"]));
+  // The face stands an inch proud of the box, or the two would fight for the same depth. At +z
+  // it is laid from +x, as the renderer's mirrored view sees the court's side: so it faces the
+  // court and its picture reads from left to right; at -z the other way round.
+  const float face_z = z - end * (kClockDeep / 2 + kInch);
+  AddSurface(piece, NewPart(piece, "shot"),
+             Painted(Panel({x + end * (kClockHalf - 2), y + 2, face_z},
+                           {-end * (2 * kClockHalf - 4), 0, 0}, {0, kClockHigh - 4, 0}),
+                     0xFFFFFFFF));
+}
+
 // The ring round its centre over the court, a tube of sixteen sides.
 void AddRing(Piece& piece, Part& part, float z, uint32_t colour) {
   const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
@@ -284,8 +313,11 @@ void AddRing(Piece& piece, Part& part, float z, uint32_t colour) {
   }
 }
 
+// Where the shot clocks stand: on the board's top edge, or, in the old hall, on the floor.
+enum class Clocks { kOnTheBoard, kOnTheFloor };
+
 // The basket at +z: stanchion, padding, arm, the glass with its frame and the ring.
-Mesh Basket(const Look& look) {
+Mesh Basket(const Look& look, Clocks clocks) {
   Mesh mesh;
   const float board_z = kBoardZ;
   const float half = Units(kBackboardHalfWidth);
@@ -341,20 +373,7 @@ Mesh Basket(const Look& look) {
   const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
   Piece ring{.name = "ffnathre"};
   AddRing(ring, NewPart(ring, "orim"), kRimZ, look["rim"]);
-  // The shot clock on the board's top edge, its face towards the court.
-  constexpr float kClockHalf = 10 * kInch, kClockHigh = 16 * kInch, kClockDeep = 8 * kInch;
-  const float clock_y = top + kInch;
-  AddSurface(ring, NewPart(ring, "obbc"),
-             Painted(Box({-kClockHalf, clock_y, board_z - kClockDeep / 2},
-                         {kClockHalf, clock_y + kClockHigh, board_z + kClockDeep / 2}),
-                     look["clock"]));
-  // The face stands an inch proud of the box, or the two would fight for the same depth. It is
-  // laid from +x, as the renderer's mirrored view sees the court's side of the board: so it
-  // faces the court and its picture reads from left to right.
-  AddSurface(ring, NewPart(ring, "shot"),
-             Painted(Panel({kClockHalf - 2, clock_y + 2, board_z - kClockDeep / 2 - kInch},
-                           {-(2 * kClockHalf - 4), 0, 0}, {0, kClockHigh - 4, 0}),
-                     0xFFFFFFFF));
+  if (clocks == Clocks::kOnTheBoard) AddShotClock(ring, look, {0, top + kInch, board_z}, 1);
   mesh.pieces.push_back(ring);
   mesh.pieces.push_back(BoxPiece("hhnatrig", "orim",
                                  {-4 * kInch, rim_y - 3 * kInch, kRimZ + radius},
@@ -362,6 +381,27 @@ Mesh Basket(const Look& look) {
   // The pieces that the floor mirrors carry the second look that its fade darkens.
   for (Piece& piece : mesh.pieces)
     if (piece.name.size() > 3 && piece.name[3] == 'a') piece.second = piece.vertices;
+  return mesh;
+}
+
+// The old hall's four shot clocks, each on a post by a corner of the court, beyond the baseline:
+// the two at +z first. The floor mirrors them.
+Mesh ShotClockStands(const Look& look) {
+  Mesh mesh;
+  constexpr float kPost = 2 * kInch, kHigh = 7 * kFoot;
+  const float x = kHalfWidth - 2 * kFoot, z = kHalfLength + 3 * kFoot;
+  int stand = 0;
+  for (float end : {1.0f, -1.0f})
+    for (float side : {1.0f, -1.0f}) {
+      Piece piece{.name = "aana0shotclock" + std::to_string(stand++)};
+      const VECTOR3 foot = {side * x, 0, end * z};
+      AddSurface(piece, NewPart(piece, "obbc"),
+                 Painted(Box(foot - VECTOR3{kPost, 0, kPost}, foot + VECTOR3{kPost, kHigh, kPost}),
+                         look["steel"]));
+      AddShotClock(piece, look, foot + VECTOR3{0, kHigh, 0}, end);
+      piece.second = piece.vertices;
+      mesh.pieces.push_back(std::move(piece));
+    }
   return mesh;
 }
 
@@ -590,27 +630,42 @@ Bytes Playground(const Look& look, bool night) {
 void BuildArenas() {
   const Look look = ReadLook();
   std::vector<ArchiveEntry> courts;
-  const auto add_court = [&](const std::string& code, uint32_t home, uint32_t trim) {
+  const Look old_hall = OldHall(look);
+  const auto add_court = [&](const Look& hall, const std::string& code, uint32_t home,
+                             uint32_t trim) {
     Mesh mesh;
     // Drawn in this order without depth: what lies behind first.
-    const Floor wood = {look["wood"], look["wood_dark"], look.falloff};
-    mesh.pieces = {Walls(look), Surround(look), Court(look, wood, home, trim)};
+    const Floor wood = {hall["wood"], hall["wood_dark"], hall.falloff};
+    mesh.pieces = {Walls(hall), Surround(hall), Court(hall, wood, home, trim)};
     courts.push_back({code + "crt.bin", WriteModel(ModelFromMesh(mesh))});
     courts.push_back({code + "bbd.fsh", BackboardShapes(home, trim)});
   };
-  for (const Team& team : ReadTeams())
-    if (team.row.location.STADIUM[0])
-      add_court(team.FileCode(), Packed(team.primary), Packed(team.secondary));
+  std::vector<std::string> eras;
+  for (const Team& team : ReadTeams()) {
+    if (team.row.TEAMCODE == kHistoricalTeam) {
+      // The old hall, in the colours of the decade's team.
+      add_court(old_hall, team.FileCode(), Packed(team.primary), Packed(team.secondary));
+      eras.push_back(team.FileCode());
+    } else if (team.row.location.STADIUM[0]) {
+      add_court(look, team.FileCode(), Packed(team.primary), Packed(team.secondary));
+    }
+  }
   // The neutral arena, which a side without a court of its own also takes, and the all-star.
-  add_court("xx", 0xFF7A1F1F, 0xFFE0C060);
-  add_court("x1", 0xFF1F3F8A, 0xFFD8D8E0);
+  add_court(look, "xx", 0xFF7A1F1F, 0xFFE0C060);
+  add_court(look, "x1", 0xFF1F3F8A, 0xFFD8D8E0);
   for (ArchiveEntry& entry : UniformFiles()) courts.push_back(std::move(entry));
   for (ArchiveEntry& entry : BoardCrestFiles()) courts.push_back(std::move(entry));
   WriteData("teamdata", "teamdata.viv", Archive(courts));
 
-  const Bytes basket = WriteModel(ModelFromMesh(Basket(look)));
-  std::vector<ArchiveEntry> common = {{"bbdhw.bin", basket}, {"bbd.bin", basket}};
-  for (ArchiveEntry& entry : StandsFiles()) common.push_back(std::move(entry));
+  const Bytes basket = WriteModel(ModelFromMesh(Basket(look, Clocks::kOnTheBoard)));
+  const Bytes old_basket = WriteModel(ModelFromMesh(Basket(old_hall, Clocks::kOnTheFloor)));
+  std::vector<ArchiveEntry> common = {
+      {"bbdhw.bin", basket},
+      {"bbd.bin", basket},
+      {"histbbd.bin", old_basket},
+      {"hsftbbd.bin", old_basket},
+      {"histshot.bin", WriteModel(ModelFromMesh(ShotClockStands(look)))}};
+  for (ArchiveEntry& entry : StandsFiles(eras)) common.push_back(std::move(entry));
   for (ArchiveEntry& entry : ScoreboardFiles()) common.push_back(std::move(entry));
   ShapeFile common_shapes;
   AddScoreboardGlyphs(common_shapes);

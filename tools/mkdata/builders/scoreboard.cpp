@@ -1,6 +1,7 @@
 // The scoreboard over centre court: a dark box hung from the roof, the game's panel facing each
 // sideline and each side's five on the panels facing the baselines, with rings of screens above
-// and below. The game paints the figures into the panels; the pictures here are their grounds.
+// and below; and the old hall's simpler board with one panel. The game paints the figures into
+// the panels; the pictures here are their grounds.
 //
 // Space is the renderer's: 64 units a foot, y up, z along the court.
 
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "mkdata/draw/canvas.h"
 #include "mkdata/formats/font_file.h"
@@ -130,6 +132,34 @@ std::vector<Piece> Screens() {
   return pieces;
 }
 
+// The old hall's board: a smaller box hung lower, its one panel on all four faces, and a ring of
+// lamps below that only a card with 4-4-4-4 textures shows.
+constexpr float kOldHalf = 4.5f * kFoot, kOldBottom = 22 * kFoot, kOldPanelHigh = 9 * kFoot;
+
+std::vector<Piece> OldBoard(const Look& look) {
+  Piece body{.name = "aannscoreboard"};
+  AddRing(body, kOldHalf, kOldBottom, kOldPanelHigh, {"scma", "scma", "scma", "scma"}, 0xFFFFFFFF);
+  Part& shell = NewPart(body, "obod");
+  const float top = kOldBottom + kOldPanelHigh, edge = kOldHalf + 6;
+  AddSurface(body, shell,
+             Painted(Box({-edge, top, -edge}, {edge, top + kFoot / 2, edge}), look.Word("body")));
+  AddSurface(body, shell,
+             Painted(Box({-edge, kOldBottom - kFoot / 2, -edge}, {edge, kOldBottom, edge}),
+                     look.Word("body")));
+  for (float x : {-kOldHalf + 16, kOldHalf - 16})
+    for (float z : {-kOldHalf + 16, kOldHalf - 16})
+      AddSurface(
+          body, shell,
+          Painted(Box({x - 3, top + kFoot / 2, z - 3}, {x + 3, kRoof, z + 3}), look.Word("body")));
+  Piece lamps{.name = "aann2screen0"};
+  AddRing(lamps, kOldHalf + 4, kOldBottom - kFoot / 2 - kBandHigh, kBandHigh,
+          {"hbnd", "hbnd", "hbnd", "hbnd"}, 0xFFFFFFFF);
+  std::vector<Piece> pieces;
+  pieces.push_back(std::move(body));
+  pieces.push_back(std::move(lamps));
+  return pieces;
+}
+
 // ---- The pictures ----
 
 void Framed(Canvas& canvas, double x, double y, double w, double h, const Look& look) {
@@ -178,6 +208,26 @@ Canvas PlayerPanel(const Look& look) {
   Framed(canvas, 89, 32, 155, 22, look);
   Framed(canvas, 13, 94, 229, 146, look);
   for (int row = 0; row < 5; ++row) canvas.Rect(15, 119 + 22 * row, 225, 1).Fill(look["frame"]);
+  return canvas;
+}
+
+// The old hall's panel: the hall's name, the scores either side of the period, each side's five
+// numbers and fouls, and the clock at the foot; the game paints the figures into the dark boxes.
+Canvas OldPanel(const Look& look) {
+  Canvas canvas = Ground(look);
+  Label(canvas, "OLD ARMORY HALL", 128, 30, look, 12);
+  Framed(canvas, 47, 60, 48, 25, look);
+  Framed(canvas, 158, 60, 48, 25, look);
+  Framed(canvas, 114, 60, 22, 25, look);
+  Label(canvas, "GUEST", 71, 54, look);
+  Label(canvas, "HOME", 182, 54, look);
+  Label(canvas, "PER", 125, 54, look, 8);
+  for (const auto& [x, width, label] : {std::tuple{47, 31, "NO"}, std::tuple{86, 30, "FLS"},
+                                        std::tuple{134, 32, "NO"}, std::tuple{174, 32, "FLS"}}) {
+    Framed(canvas, x, 94, width, 106, look);
+    Label(canvas, label, x + width / 2.0, 90, look, 7);
+  }
+  Framed(canvas, 48, 211, 158, 24, look);
   return canvas;
 }
 
@@ -251,8 +301,16 @@ std::vector<ArchiveEntry> ScoreboardFiles() {
   Canvas body(16, 16);
   body.Rect(0, 0, 16, 16).Fill(look["body"]);
   shapes.Add("obod", body, Format::kHighColour);
+  Mesh old_mesh;
+  old_mesh.pieces = OldBoard(look);
+  ShapeFile old_shapes;
+  old_shapes.Add("scma", OldPanel(look), Format::kHighColour);
+  old_shapes.Add("hbnd", Band(look, "LEGENDS"), Format::kHighColour);
+  old_shapes.Add("obod", body, Format::kHighColour);
   std::vector<ArchiveEntry> files = {{"scorbord.bin", WriteModel(ModelFromMesh(mesh))},
-                                     {"scorbord.fsh", shapes.Finish()}};
+                                     {"scorbord.fsh", shapes.Finish()},
+                                     {"hscbrd.bin", WriteModel(ModelFromMesh(old_mesh))},
+                                     {"hscbrd.fsh", old_shapes.Finish()}};
   for (const Row& font : look.fonts) files.push_back({font[1], FontDescription(font)});
   return files;
 }

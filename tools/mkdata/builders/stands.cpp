@@ -26,7 +26,14 @@ namespace {
 
 constexpr float kFoot = 64;
 constexpr float kCourtHalfWidth = 1600, kCourtHalfLength = 3008;
-constexpr int kRows = 18;
+// How a hall's stands are built: how many rows rise to the walls, and the colour of the plain
+// steps.
+struct Hall {
+  int rows;
+  uint32_t steps;
+};
+constexpr Hall kModernHall = {18, 0xFF2A3358};
+constexpr Hall kOldHall = {11, 0xFF5A3C26};  // wooden bleachers under a lower roof
 constexpr float kRowDepth = 160, kRowRise = 112;
 constexpr float kPersonWidth = 92, kPersonHeight = 184;  // a cell's shape, 1 by 2
 constexpr float kSeatSpacing = 110;
@@ -95,21 +102,21 @@ uint32_t Shade(uint32_t colour, float light) {
 }
 
 // The lights hang over the court: the rows further back lie darker.
-float RowLight(int row) { return 1.0f - 0.45f * static_cast<float>(row) / kRows; }
+float RowLight(int row, int rows) { return 1.0f - 0.45f * static_cast<float>(row) / rows; }
 
 // The steps of a bank: each row's tread and the riser behind it.
-Piece Steps(const Bank& bank, bool textured) {
+Piece Steps(const Bank& bank, bool textured, const Hall& hall) {
   Piece piece{.name = std::string("aann2") + (textured ? "crowdtex" : "crowdcol") + bank.name};
   Part& part = piece.parts.emplace_back();
   part.material = textured ? "ocrd" : "oset";
   part.tags = {"bothsides"};
-  const uint32_t plain = 0xFF2A3358;
-  for (int row = 0; row < kRows; ++row) {
+  const uint32_t plain = hall.steps;
+  for (int row = 0; row < hall.rows; ++row) {
     const VECTOR3 front = bank.front + bank.out * (row * kRowDepth) + VECTOR3{0, row * kRowRise, 0};
     const VECTOR3 back = front + bank.out * kRowDepth;
     const VECTOR3 top = back + VECTOR3{0, kRowRise, 0};
     const VECTOR3 end = bank.along * bank.length;
-    const float light = RowLight(row);
+    const float light = RowLight(row, hall.rows);
     const uint32_t tread = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light * 0.8f);
     const uint32_t riser = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light);
     const float repeat = bank.length / (8 * kFoot);
@@ -145,13 +152,13 @@ struct CrowdPiece {
   std::vector<std::vector<int>> groups;
 };
 
-CrowdPiece Seats(const Bank& bank) {
+CrowdPiece Seats(const Bank& bank, int rows) {
   CrowdPiece crowd{.piece = {.name = std::string("aann3seats") + bank.name}};
   Part& part = crowd.piece.parts.emplace_back();
   part.material = "tset";
   part.tags = {"bothsides"};
   const int seats = static_cast<int>(bank.length / kSeatSpacing);
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < rows; ++row) {
     const int first = static_cast<int>(part.quads.size());
     const VECTOR3 tread = bank.front + bank.out * (row * kRowDepth + kRowDepth * 0.45f) +
                           VECTOR3{0, row * kRowRise, 0};
@@ -214,7 +221,8 @@ Piece Boards() {
 // The benches on the sideline across from the cameras, the home side's at -z and the away side's
 // at +z: each an empty bench, and the same bench with the side's players sitting on it, whose
 // picture ("tpba" for the home side, "tpbb" for the away side) wears palette entries 1-4 or 5-8,
-// which the game fills with the colours of each side's uniform.
+// which the game fills with the colours of each side's uniform; and the players' image that the
+// floor shows with the far reflections.
 constexpr float kBenchX = -(kCourtHalfWidth + 4 * kFoot);
 constexpr float kBenchLength = 20 * kFoot;
 constexpr float kBenchFrom = 6 * kFoot;  // from half court
@@ -242,6 +250,27 @@ void AddSeat(Piece& piece, float z0, float z1) {
                      kBenchBack));
 }
 
+// The players' image in the floor with the far reflections: their picture again, in bands from
+// their feet up, so that the floor's fade darkens it smoothly with height. The game draws it only
+// mirrored, on its own, in the players' picture; its tag is an opaque one, which the floor adds.
+constexpr int kReflectionBands = 8;
+Piece PlayersReflection(const std::string& side, const char* picture, float x, float z0, float z1,
+                        float high) {
+  Piece piece{.name = "aana0" + side + "plrrefl"};
+  Part& part = piece.parts.emplace_back();
+  part.material = "o" + std::string(picture + 1);
+  part.tags = {"bothsides"};
+  for (int band = 0; band < kReflectionBands; ++band) {
+    const float bottom = high * band / kReflectionBands, top = high * (band + 1) / kReflectionBands;
+    const float v_bottom = kPlayersV * (1 - static_cast<float>(band) / kReflectionBands);
+    const float v_top = kPlayersV * (1 - static_cast<float>(band + 1) / kReflectionBands);
+    AddQuad(piece, part,
+            {At({x, top, z1}, 0, v_top), At({x, top, z0}, 1, v_top),
+             At({x, bottom, z0}, 1, v_bottom), At({x, bottom, z1}, 0, v_bottom)});
+  }
+  return piece;
+}
+
 std::vector<Piece> Benches() {
   std::vector<Piece> pieces;
   for (const Bench& bench : kBenches) {
@@ -261,7 +290,8 @@ std::vector<Piece> Benches() {
     AddQuad(players, part,
             {At({x, high, z1}, 0, 0), At({x, high, z0}, 1, 0), At({x, 0, z0}, 1, kPlayersV),
              At({x, 0, z1}, 0, kPlayersV)});
-    for (Piece* piece : {&empty, &seat, &players}) {
+    Piece reflection = PlayersReflection(side, bench.picture, x, z0, z1, high);
+    for (Piece* piece : {&empty, &seat, &players, &reflection}) {
       piece->second = piece->vertices;  // the floor mirrors them
       pieces.push_back(std::move(*piece));
     }
@@ -308,15 +338,15 @@ Bytes BenchPlayers(int first) {
 
 // Drawn in order where nothing sorts them: the steps, the people on them and round the court, the
 // benches, and last the boards, which stand before them all.
-MODEL StandsModel() {
+MODEL StandsModel(const Hall& hall) {
   Mesh mesh;
   std::vector<std::vector<std::vector<int>>> groups;
   for (const Bank& bank : kBanks) {
-    mesh.pieces.push_back(Steps(bank, true));
-    mesh.pieces.push_back(Steps(bank, false));
+    mesh.pieces.push_back(Steps(bank, true, hall));
+    mesh.pieces.push_back(Steps(bank, false, hall));
   }
   std::vector<CrowdPiece> crowds;
-  for (const Bank& bank : kBanks) crowds.push_back(Seats(bank));
+  for (const Bank& bank : kBanks) crowds.push_back(Seats(bank, hall.rows));
   crowds.push_back(Courtside("east", kCourtHalfWidth + 5 * kFoot, {0, 0, 1}));
   for (CrowdPiece& crowd : crowds) {
     mesh.pieces.push_back(crowd.piece);
@@ -397,7 +427,7 @@ Canvas BoardArt(const char* banner) {
   return art;
 }
 
-std::vector<ArchiveEntry> StandsFiles() {
+std::vector<ArchiveEntry> StandsFiles(const std::vector<std::string>& eras) {
   ShapeFile shapes;
   shapes.Add("tset", EmptySeats());
   shapes.Add("tfld", Canvas(256, 256));
@@ -411,12 +441,18 @@ std::vector<ArchiveEntry> StandsFiles() {
   };
   // The software driver takes the arena's pictures from a file of its own, with the same art.
   const auto pictures = shapes.Finish();
-  return {{"staa.bin", WriteModel(StandsModel())},
-          {"staa.fsh", pictures},
-          {"sftstaa.fsh", pictures},
-          {"xboardr.fsh", art("KOV ZUNO 2000")},
-          {"yboardp.fsh", art("THE PLAYOFFS")},
-          {"zboardf.fsh", art("THE FINALS")}};
+  std::vector<ArchiveEntry> files = {{"staa.bin", WriteModel(StandsModel(kModernHall))},
+                                     {"staa.fsh", pictures},
+                                     {"sftstaa.fsh", pictures},
+                                     {"HSTAD.bin", WriteModel(StandsModel(kOldHall))},
+                                     {"xboardr.fsh", art("KOV ZUNO 2000")},
+                                     {"yboardp.fsh", art("THE PLAYOFFS")},
+                                     {"zboardf.fsh", art("THE FINALS")}};
+  for (const std::string& era : eras) {
+    files.push_back({era + "stad.fsh", pictures});
+    files.push_back({"sft" + era + "stad.fsh", pictures});
+  }
+  return files;
 }
 
 }  // namespace mkdata

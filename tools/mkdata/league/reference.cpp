@@ -4,6 +4,7 @@
 #include "mkdata/league/fields.h"
 #include "mkdata/league/production.h"
 #include "mkdata/league/table_writer.h"
+#include "mkdata/league/teams.h"
 
 namespace mkdata {
 namespace {
@@ -75,7 +76,7 @@ Bytes LocationTable(const std::vector<Team>& teams) {
   };
   for (const Row& row : ReadRows("league/arenas.txt", Split::kBars)) {
     SELOCATION arena{};
-    arena.LOCATIONID = row.Int(0, 0, 99);
+    arena.LOCATIONID = row.Int(0, kHistoricArena, 99);
     ReadText(row, 1, arena.CITY);
     ReadText(row, 2, arena.STATE);
     ReadText(row, 3, arena.STADIUM);

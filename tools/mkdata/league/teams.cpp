@@ -56,6 +56,7 @@ void SetRole(SETEAM& row, const Row& source) {
     if (row.TEAMCODE == kFirstAllStarTeam) row.CONFERENCE = kWest;
     if (row.TEAMCODE == kSecondAllStarTeam) row.CONFERENCE = kEast;
     if (row.CONFERENCE >= 0) row.LOCATIONID = kAllStarArena;
+    if (row.TEAMCODE == kHistoricalTeam) row.LOCATIONID = kHistoricArena;
     return;
   }
   row.DIVISION = role;

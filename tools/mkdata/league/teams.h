@@ -12,6 +12,8 @@ namespace mkdata {
 
 constexpr int kLeagueTeams = 29;   // they are the first of the list
 constexpr int kSeasonYear = 1999;  // in which the coming season begins
+// The arena of the historic teams, which the game knows by this number and dresses by decade.
+constexpr int kHistoricArena = -1;
 
 enum Conference { kWest, kEast };
 

@@ -311,9 +311,17 @@ void ARENA_Setup(bool indoor) {
   ARENA_FadeReflections(g_arena.stands);
   ClassifyChain(g_arena.stands);
   if (stands) TEXTURES_AssignModel(stands, court_shapes, record_shapes);
-  // The players' reflections, taken out of the chain, are drawn on their own.
-  for (auto& side : g_arena.benches)
-    if (MODELPIECE* reflection = side[kBenchReflection]) reflection->next = nullptr;
+  // The players' reflections, taken out of the chain, are drawn on their own, in the picture of
+  // their bench's players; the letter of their own tag has the floor add them.
+  for (auto& side : g_arena.benches) {
+    MODELPIECE* reflection = side[kBenchReflection];
+    if (!reflection) continue;
+    reflection->next = nullptr;
+    const MODELPIECE* players = side[kBenchPlayers];
+    if (!players || players->parts.empty()) continue;
+    for (MODELPART& part : reflection->parts)
+      if (!part.texture) part.texture = players->parts[0].texture;
+  }
   PaintBoards();
   SetupCourtsideCameras();
   if (MODEL* cameras = RENDINIT_Model(kSlotCourtsideCameras))

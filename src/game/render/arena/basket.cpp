@@ -186,6 +186,27 @@ void DrawEntry(MODELPIECE* piece, int pass, bool mirrored) {
                    .cull = mirrored ? kCullAlwaysReversed : kCullAlwaysNormal});
 }
 
+// A historic arena's shot clocks stand on the floor by the court's corners: the first four pieces
+// of a model of their own, which the scene tree draws as its extra pieces. The chain, for the
+// clock's digits; null elsewhere.
+MODELPIECE* SetupShotClockStands() {
+  std::fill(std::begin(g_shotClockStands), std::end(g_shotClockStands), nullptr);
+  MODEL* model = GAMESETUP.historicarena ? RENDINIT_Model(kSlotShotClocks) : nullptr;
+  if (!model || !model->First()) return nullptr;
+  ARENA_SetFadeHeight(DETAILSVARS.refother);
+  ARENA_FadeReflections(model->First());
+  ARENA_SetFadeHeight();
+  int stand = 0;
+  for (MODELPIECE* piece = model->First(); piece && stand < kExtraPieces; piece = piece->next) {
+    ARENA_ClassifyPiece(piece, nullptr);
+    g_shotClockStands[stand++] = piece;
+  }
+  TEXTURES_AssignModel(model,
+                       static_cast<const SHAPEFILE*>(RENDINIT_SideBlock(kSideBackboardShapes)),
+                       static_cast<const SHAPEFILE*>(RENDINIT_Block(kSlotBackboardShapes)));
+  return model->First();
+}
+
 }  // namespace
 
 void BASKET_Split() {
@@ -211,8 +232,8 @@ void BASKET_Split() {
   for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot)
     if (g_basketSlots[slot]) ARENA_FadeReflections(g_basketSlots[slot]);
   ARENA_SetFadeHeight();
-  MODEL* historic = GAMESETUP.historicarena ? RENDINIT_Model(kSlotShotClocks) : nullptr;
-  BASKET_SetupShotClock(historic ? historic->First() : g_basketSlots[kBasketRing]);
+  MODELPIECE* stands = SetupShotClockStands();
+  BASKET_SetupShotClock(stands ? stands : g_basketSlots[kBasketRing]);
 }
 
 void BASKET_UpdateMatrices() {

@@ -53,7 +53,12 @@ void BASKET_SetupShotClock(MODELPIECE* chain) {
   MODELPART* part = ShotPart(chain);
   if (!part) return;
   g_shotClock.painted = PAINTED_Make(kSide, "shot", nullptr);
-  if (g_shotClock.painted.texture) part->texture = g_shotClock.painted.texture;
+  if (!g_shotClock.painted.texture) return;
+  // Every face of the clock shows the one painted texture: a historic arena has four stands.
+  for (MODELPIECE* piece = chain; piece; piece = piece->next)
+    for (MODELPART& face : piece->parts)
+      if (std::strncmp(face.tag, "shot", model::kTagBytes) == 0)
+        face.texture = g_shotClock.painted.texture;
 }
 
 void BASKET_FreeShotClock() {
