@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "game/base/network_game.h"
 #include "game/input/controller_queues.h"
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
+#include "game/match/loop/match_loop.h"
 #include "game/match/made_up_teams.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
@@ -213,6 +217,32 @@ TEST_F(UserControl, OnDefenceHisCallsSetTheDefenceFoulAndDouble) {
   EXPECT_EQ(MATCHGLOBALS.foul.ruling, kRulingDefensiveFoul);
   EXPECT_LT(MATCHGLOBALS.foul.player, 5);
   EXPECT_EQ(SIM.foulcall[0], 0);
+}
+
+// His card names the buttons of this machine's users; the other machine's bindings are not here.
+TEST_F(UserControl, APlayCardNamesOnlyTheButtonsOfThisMachinesUsers) {
+  constexpr int kScanJ = 0x24;
+  uint32_t kept[kQueuesPerSide][kActionCount];
+  for (int u = 0; u < kQueuesPerSide; ++u)
+    for (int action = 0; action < kActionCount; ++action)
+      kept[u][action] = USERINPUT_GetBinding(u, action);
+  USERINPUT_SetBinding(0, kActionShoot, MakeBinding(kDeviceKeyboard, kScanJ));
+  const std::string key = USERINPUT_BindingLabel(0, kActionShoot);
+  ASSERT_FALSE(key.empty());
+  static int state = 0;
+  MP_NetworkCalls().session_state = [] { return state; };
+  MP_SetReach(true);
+  // One machine, the host, the machine that joined.
+  for (const auto& [machine, own, other] : {std::tuple{0, 0, 4}, {1, 0, 4}, {2, 4, 0}}) {
+    state = machine;
+    EXPECT_EQ(GAME_PlayCardLabel(own, kActionShoot), key) << machine;
+    EXPECT_STREQ(GAME_PlayCardLabel(other, kActionShoot), "") << machine;
+  }
+  MP_SetReach(false);
+  MP_NetworkCalls().session_state = nullptr;
+  for (int u = 0; u < kQueuesPerSide; ++u)
+    for (int action = 0; action < kActionCount; ++action)
+      USERINPUT_SetBinding(u, action, kept[u][action]);
 }
 
 }  // namespace

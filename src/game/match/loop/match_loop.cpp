@@ -96,15 +96,24 @@ void ShowPlayCards(const MatchInput input[kMatchUsers]) {
       views.overlay_cancel(card);
       continue;
     }
-    // Only this machine's users have buttons that it can name.
-    const bool local = u < kQueuesPerSide && !MP_IsActive();
     for (int n = 0; n < kUserPlays; ++n) {
-      const char* label = local ? USERINPUT_BindingLabel(u, USERS_CallButton(offence, n)) : "";
-      std::snprintf(user.buttonlabel[n], sizeof user.buttonlabel[n], "%s", label);
+      std::snprintf(user.buttonlabel[n], sizeof user.buttonlabel[n], "%s",
+                    GAME_PlayCardLabel(u, USERS_CallButton(offence, n)));
     }
     views.overlay_show(card, u, nullptr);
   }
 }
+
+}  // namespace
+
+const char* GAME_PlayCardLabel(int user, int action) {
+  // The host and a game on one machine hold controllers 0-3, a joining machine 4-7.
+  const int own = MP_IsClient() ? kQueuesPerSide : 0;
+  if (user < own || user >= own + kQueuesPerSide) return "";
+  return USERINPUT_BindingLabel(user - own, action);
+}
+
+namespace {
 
 // A press of a user's pause button, not its being held down.
 void NotePause(const MatchInput input[kMatchUsers]) {

@@ -24,6 +24,11 @@ uint32_t GAME_FramesDrawn();
 // each one's screen once.
 int GAME_StopMark();
 
+// The name of the button that match user `user` presses for `action`, for his play card. Only
+// this machine's users have bindings here: the other machine's are blank, as no packet carries
+// them; the plays that his buttons call come with his controller slot.
+const char* GAME_PlayCardLabel(int user, int action);
+
 // Frees what GAME_Enter loaded and marks the match as left.
 void GAME_Exit();
 
