@@ -367,6 +367,28 @@ TEST_F(Commentary, AShotAtTheRimIsCalledOnlyAtItsResult) {
   EXPECT_THAT(TakePhrases(), ElementsAre(9));
 }
 
+// A pass is called while the ball goes round; near the basket the line waits for what comes.
+TEST_F(Commentary, APassIsCalledAwayFromTheBasketAndWaitsNearIt) {
+  EnterMatch();
+  const int dir = TEAMRECS[0].direction < 0 ? -1 : 1;
+  const auto pass_at = [&](int x) {
+    SPCH_Reset();
+    Moment(1, 20000, 10, 10);
+    MATCHGLOBALS.periodover = 0;
+    CURRENTBALL->possession = 0;
+    CURRENTBALL->actor->pos[0] = x * 256 * dir;
+    CURRENTBALL->actor->pos[1] = 0;
+    ACTOR_Object(1)->pos[0] = ACTOR_Object(3)->pos[0] = x * 256 * dir;
+    PBP_ProximityTick();
+    Event_PassCommentary(213, 3, 1);
+    Event_GotPass(3);
+    return TakePhrases();
+  };
+  EXPECT_THAT(pass_at(100), ElementsAre(28, 27)) << "at the top of the key";
+  EXPECT_THAT(pass_at(320), IsEmpty()) << "under the basket";
+  EXPECT_THAT(pass_at(0), ElementsAre(28, 27)) << "at half court";
+}
+
 TEST_F(Commentary, AFoulClearsTheLineAndSilencesTheShotsResult) {
   EnterMatch();
   ACTOR& shooter = *ACTOR_Object(7);

@@ -427,7 +427,7 @@ void PBP_ResetSpeech() {
   g_pbp.nameflags = 0;
   g_pbp.shotmask = 0;
   g_pbp.caught = false;
-  g_pbp.proximity = 1;
+  g_pbp.proximity = -1;  // told to the streamer at the first tick
 }
 
 void PBP_OnTipOff(int player) {
@@ -929,14 +929,16 @@ void PBP_UpdateDriveFlag() {
   if (BasketDistanceSquared(x, y) > 10816) g_pbp.drive = false;
 }
 
+// Near the basket the commentator is in a hurry: the shot or the finish is his line, so minor lines
+// wait and phrases are short. Away from it, while the ball goes round, he says what he sees.
 void PBP_ProximityTick() {
-  int state = 1;
+  int state = kSpeechHurried;
   const int possession = CURRENTBALL->possession;
   const ACTOR* ball = CURRENTBALL->actor;
   if (!g_pbp.freshpossession && ball && possession >= 0) {
     int x, y;
     Mirrored(*ball, TEAMRECS[possession != 0].direction, &x, &y);
-    if (BasketDistanceSquared(x, y) < 2304) state = 2;
+    if (BasketDistanceSquared(x, y) >= 2304) state = kSpeechRelaxed;
   }
   if (state == g_pbp.proximity) return;
   g_pbp.proximity = state;

@@ -109,7 +109,7 @@ struct PlayByPlay {
   int excitement = -1;
   bool summarysaid, shotclocksaid;
   bool samecity, freshpossession;
-  int proximity = 1;
+  int proximity = -1;
   int possessions;
   // What the streamer was told.
   int lastnamed = -1;
