@@ -72,6 +72,46 @@ TEST_F(Cameras, BroadcastCamerasFollowAFastBreakSmoothlyWithTheBallInView) {
   }
 }
 
+// A man who walks through the place of a replay's shot never has the camera inside him: it rises
+// over him, as smoothly as its kind moves and no higher than its descriptor, and comes down again.
+TEST_F(Cameras, TheReplaysShotsRiseOverAManWhoWalksThroughThem) {
+  constexpr double kBody = 14, kHead = 6.5 * 8;  // court units: his shoulders' half width, head
+  const CAMDESC& desc = *CAM_Descriptor(kCameraHighlight);
+  const double limit = Unit(CAM_StepLimit(kCameraHighlight)) * 2 + 1e-3;
+  for (int shot = 0; shot < kHighlightShots; ++shot) {
+    play.Place(0);
+    CAM_Set(kHighlightShotBase + shot, kCameraCut, nullptr);
+    const CAMREC& camera = *g_currentCamera;
+    const double x = Unit(camera.pose.x), y = Unit(camera.pose.y);
+    const double start = Unit(camera.pose.height);
+    ACTOR& walker = play.Actor(3);
+    double highest = start;
+    for (int tick = 0; tick <= 160; ++tick) {
+      const CAMPOSE before = camera.pose;
+      walker.pos[0] = static_cast<int32_t>((x - 160 + tick * 2) * kPositionOne);
+      walker.pos[1] = static_cast<int32_t>(y * kPositionOne);
+      walker.pos[2] = 0;
+      CAM_Advance(2, 0);
+      const CAMPOSE& after = camera.pose;
+      const double eye[3] = {Unit(after.x), Unit(after.y), Unit(after.height)};
+      const double apart = std::hypot(eye[0] - walker.pos[0] / 256.0, eye[1] - y);
+      EXPECT_FALSE(apart < kBody && eye[2] < kHead) << "shot " << shot << " inside him at " << tick;
+      EXPECT_LE(std::hypot(Unit(after.x - before.x), Unit(after.y - before.y),
+                           Unit(after.height - before.height)),
+                limit)
+          << "shot " << shot << " at " << tick;
+      EXPECT_LE(after.height, desc.highest << 16);
+      EXPECT_GE(after.height, desc.lowest << 16);
+      highest = std::max(highest, eye[2]);
+    }
+    for (int tick = 0; tick < 120; ++tick) CAM_Advance(2, 0);
+    EXPECT_NEAR(Unit(camera.pose.height), start, 0.5) << "shot " << shot << " came down";
+    if (start < kHead) {
+      EXPECT_GE(highest, kHead) << "shot " << shot;
+    }
+  }
+}
+
 TEST_F(Cameras, SettleOnAStillPlayAndMoveWhenItMoves) {
   play.Place(100);
   CAM_Set(kCameraClassic, kCameraCut, nullptr);

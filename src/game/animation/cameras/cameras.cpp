@@ -228,10 +228,29 @@ void ClampHeight(CAMREC* camera) {
   camera->pose.height = std::clamp(camera->pose.height, desc.lowest << 16, desc.highest << 16);
 }
 
-// The mode handler: the goal afresh, the height within the descriptor, and the view on the aim.
+// How high a camera at `place` must be to stay out of the bodies round it: over the head of each
+// man and the referee who comes within five feet of it.
+double HeightClearOfBodies(Point place) {
+  constexpr double kNear = CourtFeet(5), kOverHead = CourtFeet(1);
+  double lowest = 0;
+  for (int id = 0; id <= kRefereeObject; ++id) {
+    const ACTOR* actor = ACTOR_Object(id);
+    if (!actor || actor->kind == kActorBall || actor->state >= kOffCourtState) continue;
+    const Point at = ActorAt(actor);
+    if (std::hypot(at.x - place.x, at.y - place.y) >= kNear) continue;
+    const double inches = actor->player ? actor->player->HEIGHT : 78;
+    lowest = std::max(lowest, at.z + inches * kCourtUnitsPerFoot / 12 + kOverHead);
+  }
+  return lowest;
+}
+
+// The mode handler: the goal afresh, the height within the descriptor and out of the players,
+// and the view on the aim.
 void UpdateMode(CAMREC* camera) {
   Chase& chase = ChaseOf(camera);
   chase.goal = GoalFor(camera, chase);
+  if (camera->id != kCameraManual && camera->id != kCameraFree)
+    chase.goal.z = std::max(chase.goal.z, HeightClearOfBodies(chase.goal));
   chase.goal.z = std::clamp(chase.goal.z, static_cast<double>(camera->desc->lowest),
                             static_cast<double>(camera->desc->highest));
   chase.zoom = OptionZoom(camera->id, chase.aim);
