@@ -1,7 +1,7 @@
 // KOV_SHOTS=DIR keeps the pictures of a match's introduction, with the camera's place beside
-// each in poses.txt, of its first dunk in slow motion, frame after frame, and of the winners'
-// celebration at the end of a match, for looking at; without it there is nothing to see and the
-// test is skipped.
+// each in poses.txt, of its first dunk in slow motion, frame after frame, of the replay that the
+// dunk asks for, and of the winners' celebration at the end of a match, for looking at; without it
+// there is nothing to see and the test is skipped.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "game/state/ball.h"
 #include "game/state/camera.h"
 #include "game/state/match_globals.h"
+#include "game/state/replay.h"
 #include "game/state/screen_id.h"
 #include "game/state/team_record.h"
 #include "platform/clock.h"
@@ -42,6 +43,7 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
     GAMESETUP.quarter = 3;
     GAMESETUP.currentcamera = kCameraFollow;
     GAMESETUP.slowmo = 1;
+    GAMESETUP.autoreplay = 127;
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenStarters);
     // The toolbar's click would wait for the match to end; this one is the mouse's alone.
@@ -76,6 +78,15 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
     for (int n = 0; n < 30; ++n) {
       Shot(Numbered("dunk", n));
       LetTimePass(33);
+    }
+    // The replay that the dunk asks for, from the highlight camera's shots.
+    for (int waited = 0; REPLAYDATA.transport == 0; waited += 10) {
+      if (waited > 20 * 1000) FAIL() << "no replay of the dunk";
+      LetTimePass(10);
+    }
+    for (int n = 0; n < 60 && REPLAYDATA.transport != 0; ++n) {
+      Shot(Numbered("replay", n));
+      LetTimePass(100);
     }
   });
 }
