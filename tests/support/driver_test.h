@@ -23,6 +23,10 @@ class DriverTest : public RuntimeTest, public testing::WithParamInterface<std::s
     ASSERT_TRUE(BRAXEL_openwindow(1));
     ASSERT_TRUE(g_braxel.setvideomode(1, 2, 1));
     ASSERT_TRUE(g_braxel.window(braxel::kBackPage));
+    // A test before may have left another mode's size behind.
+    const BRAXELMODE& mode = g_braxel.about()->modes[1];
+    DISPLAYINFO.screen_width = mode.width;
+    DISPLAYINFO.screen_height = mode.height;
     DISPLAYINFO.depth = 16;
     g_bSoftDriver = GetParam() == "rastsz";
     DTEX_setmode(g_bSoftDriver);

@@ -37,6 +37,7 @@ class FrontEndTest : public DriverTest {
     INSTALL_Load();
     DETAILSVARS.resolution = 2;
     DETAILSVARS.gamma = 1;
+    FE_UpdateScale();
     MATCHSETUP.screentransitions = 1;
     FEBG_LoadInfo();
     VOCT_InitControls();

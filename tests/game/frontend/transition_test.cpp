@@ -15,6 +15,11 @@ namespace {
 
 class Transitions : public FrontEndTest {
  protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    ended.clear();
+  }
+
   static void Note(intptr_t argument) {
     EXPECT_EQ(GetCurrentThreadId(), GRAPH_windowthreadid());
     ended.push_back(argument);
@@ -136,7 +141,8 @@ TEST_P(Transitions, NoFrameIsDrawnInTheBackgroundAndTheWaitEnds) {
 
 TEST_P(Transitions, ABusyWindowThreadCostsFramesButNoMore) {
   constexpr UINT kStall = WM_USER + 1000;
-  static std::atomic<bool> stalled = true;
+  static std::atomic<bool> stalled;
+  stalled = true;
   WINMSG_sethandler(kStall, [](DISPLAY*, HWND, UINT, WPARAM, LPARAM, LRESULT*) {
     return Eventually([] { return !stalled; });
   });
