@@ -40,10 +40,13 @@
 #include "game/state/team_record.h"
 #include "game/state/user_record.h"
 #include "layouts/camctrl.h"
+#include "layouts/details.h"
 #include "layouts/matchup.h"
+#include "layouts/options.h"
 #include "layouts/pause.h"
 #include "layouts/pcreplay2.h"
 #include "layouts/popup.h"
+#include "layouts/rules5.h"
 #include "layouts/shotchrt.h"
 #include "layouts/strategy.h"
 #include "layouts/subs.h"
@@ -314,21 +317,58 @@ TEST_P(MatchScreens, TheReplayPlaysStepsRewindsAndChangesCameraThenGivesTheMatch
   });
 }
 
-// The pause menu offers the replay of a recorded match, and asking for it leaves the match's
-// recording as it was: the match that goes on shows no replay.
-TEST_P(MatchScreens, ThePauseMenuOffersTheReplayWithoutStartingIt) {
-  Play(AfterAMatch(GetParam()), [] {
+// Opens a screen from the pause menu and comes back to it by the screen's own button or toolbar.
+void ThereAndBack(Object button, int screen, Object back) {
+  Click(button);
+  WaitForScreen(screen);
+  Click(back);
+  WaitForScreen(kScreenPause);
+}
+
+// The pause menu over the ended match at a dead ball, as the match's pause opens it: asking for the
+// replay leaves the match's recording as it was, each entry of the menu opens and comes back, the
+// substitutions too, and the home side's controller calls a time-out, after which the stoppage's
+// window is shut to both sides.
+TEST_P(MatchScreens, ThePauseMenuOpensEachEntryAndAtADeadBallTheSubstitutionsAndATimeOut) {
+  namespace pause = layouts::pause;
+  const bool english = GetParam() == kEnglish;
+  Play(AfterAMatch(GetParam()), [english] {
     PlayAMatch();
     g_bInMatch = true;
+    g_bPauseMenu = true;
+    GAMESETUP.ctrlside[0] = kSideHome;
+    MATCHGLOBALS.stoppage = kDeadOutOfBounds;
+    TEAMRECS[0].timeouts = 2;
     const ReplayData before = REPLAYDATA;
     ASSERT_GE(before.frames, 2);
     SCREEN_SetEntry(kScreenPause, g_pauseMenu);
     GoTo(kScreenPause);
     WaitForScreen(kScreenPause);
-    EXPECT_TRUE(CanClick(layouts::pause::kReplayButton));
+    EXPECT_TRUE(CanClick(pause::kReplayButton));
     EXPECT_EQ(REPLAYDATA.transport, 0) << "no replay is shown over the match";
     EXPECT_EQ(REPLAYDATA.position, before.position);
     EXPECT_EQ(REPLAYDATA.frames, before.frames);
+    EXPECT_TRUE(CanClick(pause::kHomeTimeoutButton));
+    EXPECT_FALSE(CanClick(pause::kAwayTimeoutButton)) << "nobody plays the away side";
+    Shot("pause_dead_ball");
+    ThereAndBack(pause::kOptionsButton, kScreenOptions, layouts::options::kOkButton);
+    ThereAndBack(pause::kRulesButton, kScreenRules, layouts::rules5::kOkButton);
+    ThereAndBack(pause::kDetailsButton, kScreenDetails, layouts::details::kOkButton);
+    ASSERT_TRUE(CanClick(pause::kSubstitutionsButton));
+    ThereAndBack(pause::kSubstitutionsButton, kScreenSubstitutions, Toolbar(kToolbarNext));
+
+    Click(pause::kHomeTimeoutButton);
+    WaitUntil("the time-out", [] { return TEAMRECS[0].timeouts == 1; });
+    EXPECT_EQ(MATCHGLOBALS.stoppage, kDeadTimeout);
+    WaitUntil("the buttons shut", [] {
+      return !CanClick(pause::kHomeTimeoutButton) && !CanClick(pause::kSubstitutionsButton);
+    });
+    EXPECT_EQ(TextOf(pause::kHomeTimeoutButton),
+              english ? "Home time-out (1 left)" : "Auszeit Heim (noch 1)");
+    Shot("pause_time_out");
+    ThereAndBack(pause::kControllersButton, kScreenControllerSetup, Toolbar(kToolbarBack));
+    g_bPauseMenu = false;
+    g_bInMatch = false;
   });
 }
 

@@ -13,7 +13,9 @@
 #include "game/ingame/flow/ready_popup.h"
 #include "game/ingame/ingame_screens.h"
 #include "game/ingame/overlay/overlay_percents.h"
+#include "game/match/simulation.h"
 #include "game/net/session.h"
+#include "game/net/window_messages.h"
 #include "game/settings/game_options.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -88,7 +90,9 @@ void OnMessage(HWND, UINT message, WPARAM, LPARAM lparam);
 
 Screen g_screen({.name = "pause", .on_message = OnMessage, .next_screen = NextScreen});
 
-// Each side's time-outs left.
+// Each side's time-outs left, and who may call one now: the match's substitution window is open,
+// to both sides (an owner code above 5 is a player's) or to one of them (0 home, 5 away), and a
+// controller on that side is this machine's. The substitutions wait for the same window.
 void UpdateTimeoutButtons() {
   if (g_kind != kPauseMatch) return;
   for (int side = 0; side < 2; ++side) {
@@ -98,6 +102,14 @@ void UpdateTimeoutButtons() {
                 TEAMRECS[side].timeouts);
     LAYMAN_SetText(g_screen, object, g_timeoutTexts[side]);
   }
+  const int owner = SUBS_OpenWindow();
+  if (SCREEN_GetEntry(kScreenSubstitutions))
+    g_screen.SetEnabled({kSubstitutionsButton}, owner != -1);
+  g_screen.SetEnabled({kAwayTimeoutButton},
+                      owner > 0 && CONTSET_CountSide(/*home=*/false, /*all_slots=*/false) > 0);
+  g_screen.SetEnabled({kHomeTimeoutButton}, owner >= 0 && owner != 5 &&
+                                                CONTSET_CountSide(/*home=*/true,
+                                                                  /*all_slots=*/false) > 0);
 }
 
 void OpenOverlay(int screen) {
@@ -118,7 +130,12 @@ void OnButton(int object) {
         case kDetailsButton: return OpenOverlay(kScreenDetails);
         case kOptionsButton: return OpenOverlay(kScreenOptions);
         case kRulesButton: return OpenOverlay(kScreenRules);
-        case kControllersButton: return g_screen.Leave(object, kWipeOutToLeft);
+        case kCameraButton:
+        case kControllersButton:
+        case kReplayButton:
+        case kSubstitutionsButton: return g_screen.Leave(object, kWipeOutToLeft);
+        case kAwayTimeoutButton: return MP_CallTimeout(1);
+        case kHomeTimeoutButton: return MP_CallTimeout(0);
         default: return FellThrough();
       }
   }
@@ -248,14 +265,11 @@ void CreateControls() {
     if (!recorded) g_screen.SetEnabled({kReplayButton}, false);
   }
   if (g_kind != kPauseMatch) return;
-  // Substitutions wait for the stoppage's substitution window, which the match does not yet open.
-  if (SCREEN_GetEntry(kScreenSubstitutions)) g_screen.SetEnabled({kSubstitutionsButton}, false);
-  // A time-out is called through the network's game, for either machine; the buttons show what
-  // is left until then.
+  // The match's camera is not to be changed under a free throw or a jump ball.
+  if (MATCHGLOBALS.situation != 0) g_screen.SetEnabled({kCameraButton}, false);
   for (const int object : {kAwayTimeoutButton, kHomeTimeoutButton})
-    LAYMAN_CreateButton(g_screen, object, "", nullptr, nullptr);
+    LAYMAN_CreateButton(g_screen, object, "", nullptr, Clicked<OnButton>);
   UpdateTimeoutButtons();
-  g_screen.SetEnabled({kAwayTimeoutButton, kHomeTimeoutButton}, false);
 }
 
 void SetUpToolbar() {
