@@ -13,6 +13,9 @@ BOOL SetEnvironmentVariableA(const char* name, const char* value);
 [[noreturn]] void ExitProcess(UINT code);
 [[noreturn]] void FatalAppExitA(UINT action, const char* text);
 
+// The system's number of this process, which no other running process has.
+DWORD GetCurrentProcessId();
+
 // Goes to standard error.
 void OutputDebugStringA(const char* text);
 

@@ -19,8 +19,12 @@ BOOL TryEnterCriticalSection(CRITICAL_SECTION* section);
 // Does nothing on a thread that does not hold the lock.
 void LeaveCriticalSection(CRITICAL_SECTION* section);
 
-// These answer null on failure. Names are private to the process: creating a name that exists
-// opens that object and sets ERROR_ALREADY_EXISTS.
+// These answer null on failure. Creating a name that exists opens that object and sets
+// ERROR_ALREADY_EXISTS. The names of semaphores and mutexes reach every process of the user on
+// the machine (see platform/test_names.h), those of events only the process. Such an object goes
+// with the last handle of its maker's process, and one that a process left when it ended is
+// made afresh; a process that ends holding a mutex leaves it free. Only its maker is given a mutex
+// created owned.
 HANDLE CreateEventA(void* security, BOOL manual_reset, BOOL signalled, const char* name);
 HANDLE CreateSemaphoreA(void* security, LONG count, LONG maximum, const char* name);
 HANDLE CreateMutexA(void* security, BOOL owned, const char* name);
@@ -40,6 +44,7 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // A thread's handle is signalled once the thread has ended.
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
-// Waits for any one (`all` is FALSE) and answers WAIT_OBJECT_0 + its index.
+// Waits for any one (`all` is FALSE) and answers WAIT_OBJECT_0 + its index. A named semaphore or
+// mutex is waited for alone.
 DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, BOOL all, DWORD milliseconds,
                                BOOL alertable);

@@ -38,21 +38,51 @@ TEST(CriticalSection, ExcludesAndNests) {
 
 TEST(Wait, TakesWhatEachKindOfObjectGives) {
   const HANDLE objects[] = {CreateEventA(nullptr, FALSE, TRUE, nullptr),
-                            CreateSemaphoreA(nullptr, 2, 2, "slots"),
+                            CreateSemaphoreA(nullptr, 2, 2, nullptr),
                             CreateEventA(nullptr, TRUE, TRUE, nullptr)};
   for (const DWORD expected : {0, 1, 1, 2, 2})
     EXPECT_EQ(WaitForMultipleObjectsEx(3, objects, FALSE, 0, FALSE), expected);
   PulseEvent(objects[2]);
   EXPECT_EQ(WaitForMultipleObjectsEx(3, objects, FALSE, 1, FALSE), WAIT_TIMEOUT);
-
-  const HANDLE same = OpenSemaphoreA(0, FALSE, "slots");
-  EXPECT_FALSE(ReleaseSemaphore(same, 3, nullptr));
-  EXPECT_TRUE(ReleaseSemaphore(same, 1, nullptr));
+  EXPECT_FALSE(ReleaseSemaphore(objects[1], 3, nullptr));
+  EXPECT_TRUE(ReleaseSemaphore(objects[1], 1, nullptr));
   EXPECT_EQ(WaitForSingleObject(objects[1], 0), WAIT_OBJECT_0);
-  CloseHandle(same);
   CloseHandle(objects[1]);
   EXPECT_EQ(WaitForSingleObject(objects[1], 0), WAIT_FAILED);
+}
+
+TEST(Wait, ANamedSemaphoreOrMutexIsOneObjectUntilItsLastHandleGoes) {
+  const HANDLE semaphore = CreateSemaphoreA(nullptr, 1, 2, "slots");
+  ASSERT_NE(semaphore, nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  const HANDLE same = OpenSemaphoreA(0, FALSE, "slots");
+  const HANDLE again = CreateSemaphoreA(nullptr, 0, 9, "slots");
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_FALSE(ReleaseSemaphore(same, 2, nullptr)) << "past its maximum of two";
+  LONG previous = -1;
+  EXPECT_TRUE(ReleaseSemaphore(again, 1, &previous));
+  EXPECT_EQ(previous, 1);
+  for (const DWORD expected : {WAIT_OBJECT_0, WAIT_OBJECT_0, WAIT_TIMEOUT})
+    EXPECT_EQ(WaitForSingleObject(semaphore, 1), expected);
+  EXPECT_EQ(CreateMutexA(nullptr, FALSE, "slots"), nullptr) << "a semaphore's name";
+  const HANDLE others[] = {semaphore, CreateEventA(nullptr, TRUE, TRUE, nullptr)};
+  EXPECT_EQ(WaitForMultipleObjectsEx(2, others, FALSE, 0, FALSE), WAIT_FAILED);
+  for (const HANDLE handle : {semaphore, same, again}) CloseHandle(handle);
   EXPECT_EQ(OpenSemaphoreA(0, FALSE, "slots"), nullptr);
+
+  // The mutex nests for its owner and is held against the others.
+  const HANDLE mutex = CreateMutexA(nullptr, TRUE, "door");
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+  std::jthread([] {
+    const HANDLE door = OpenMutexA(0, FALSE, "door");
+    EXPECT_EQ(WaitForSingleObject(door, 5), WAIT_TIMEOUT);
+    EXPECT_FALSE(ReleaseMutex(door));
+    CloseHandle(door);
+  });
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_FALSE(ReleaseMutex(mutex));
+  CloseHandle(mutex);
 }
 
 TEST(Thread, StartsWhenResumedAndSignalsItsEnd) {

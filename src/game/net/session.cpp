@@ -395,9 +395,21 @@ void MP_ShowChat(const uint8_t*, int) {}
 
 void MP_SetPresenceHandler(MpMessageHandler handler) { presence_handler = handler; }
 
+namespace {
+
+// A program on this machine may take part over a local link too, as any other player.
+bool IsOwnPlayer(NETPLAYER* player, ConEventCode code) {
+  if (!CONMAN_peerislocal(player)) return false;
+  NETPLAYER* none = nullptr;
+  if (code == kEventJoinRequest) session.ownplayer.compare_exchange_strong(none, player);
+  return session.ownplayer == player;
+}
+
+}  // namespace
+
 int MP_HostEvent(CONMAN*, NETPLAYER* player, const CONEVENT* event) {
   if (!player) return 0;
-  const bool local = CONMAN_peerislocal(player);
+  const bool local = IsOwnPlayer(player, event->code);
   int answer = 0;
   switch (event->code) {
     case kEventJoinRequest: answer = 1; break;
@@ -425,6 +437,7 @@ int MP_HostEvent(CONMAN*, NETPLAYER* player, const CONEVENT* event) {
       if (CLIENTENTRY* entry = EntryOf(player)) {
         LIST_remove(&session.clientlist, entry);
         MEM_free(entry);
+        if (local) session.ownplayer = nullptr;
         session.connected = 0;
         if (!local) MP_SetDisconnected();
       }

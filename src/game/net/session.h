@@ -81,6 +81,9 @@ struct MPSESSION {
   int32_t presencecount;
   PRESENCE presence[kMostPresences];
   std::atomic<CONMAN*> hostmanager;  // while hosting
+  // The host's own player: the first on a local link, which is opened before any other and which
+  // the host manager takes before the next.
+  std::atomic<NETPLAYER*> ownplayer;
   char password[kSessionPasswordSize];
   std::atomic<CONMAN*> clientlink;  // this machine's link to the game
   std::atomic<int32_t> protocol;    // MpProtocol

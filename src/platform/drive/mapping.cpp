@@ -9,6 +9,7 @@
 
 #include "platform/drive/host.h"
 #include "platform/kernel/pages.h"
+#include "platform/kernel/shared_block.h"
 
 using namespace platform;
 
@@ -22,15 +23,19 @@ struct Mapping : Object {
   size_t size;
 };
 
+// A process maps a block of named memory once, so that its views all have the same address.
 struct SharedMemory : Object {
   explicit SharedMemory(size_t size)
       : pages(VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE)), size(size) {}
+  explicit SharedMemory(std::shared_ptr<SharedBlock> named)
+      : pages(named->data()), size(named->size()), named(std::move(named)) {}
   ~SharedMemory() override {
-    if (pages) VirtualFree(pages, 0, MEM_RELEASE);
+    if (pages && !named) VirtualFree(pages, 0, MEM_RELEASE);
   }
 
   void* pages;
   size_t size;
+  std::shared_ptr<SharedBlock> named;  // seen by the other processes too
 };
 
 struct SharedViews {
@@ -39,8 +44,15 @@ struct SharedViews {
 };
 
 HANDLE CreateSharedMemory(size_t size, const char* name) {
-  const auto memory = std::make_shared<SharedMemory>(size);
-  return memory->pages ? OpenHandle(Publish(name, memory)) : nullptr;
+  if (!name) {
+    const auto memory = std::make_shared<SharedMemory>(size);
+    return memory->pages ? OpenHandle(memory) : nullptr;
+  }
+  return CreateShared<SharedMemory>(name, [&](bool* existed) {
+    auto block = SharedBlock::Create(
+        'm', name, size, [](void*) {}, existed);
+    return block ? std::make_shared<SharedMemory>(std::move(block)) : nullptr;
+  });
 }
 
 void* AddSharedView(const std::shared_ptr<SharedMemory>& memory, size_t size) {
@@ -75,7 +87,13 @@ HANDLE CreateFileMappingA(HANDLE handle, void*, DWORD protection, DWORD, DWORD s
   return OpenHandle(Publish(name, std::make_shared<Mapping>(descriptor, size ? size : file_size)));
 }
 
-HANDLE OpenFileMappingA(DWORD, BOOL, const char* name) { return OpenNamed<SharedMemory>(name); }
+HANDLE OpenFileMappingA(DWORD, BOOL, const char* name) {
+  if (!name) return Fail<HANDLE>(ERROR_FILE_NOT_FOUND);
+  return OpenShared<SharedMemory>(name, [&] {
+    auto block = SharedBlock::Open('m', name);
+    return block ? std::make_shared<SharedMemory>(std::move(block)) : nullptr;
+  });
+}
 
 void* MapViewOfFile(HANDLE handle, DWORD access, DWORD offset_high, DWORD offset, size_t size) {
   if (offset_high || offset) return Fail(ERROR_INVALID_PARAMETER, nullptr);

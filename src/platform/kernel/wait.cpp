@@ -30,13 +30,36 @@ void Waitable::ReleaseWaiters() {
 
 using namespace platform;
 
+namespace {
+
+// Another process wakes a shared object's sleeper, but not for a TerminateThread or a change of
+// the clock's pace: those are looked at this often.
+constexpr std::chrono::milliseconds kLongestSharedSleep{20};
+
+DWORD WaitForShared(SharedWaitable& object, DWORD milliseconds) {
+  const Nanoseconds deadline = DeadlineAfter(milliseconds);
+  for (;;) {
+    const auto patience = deadline == kNever ? kLongestSharedSleep
+                                             : std::min<std::chrono::nanoseconds>(
+                                                   RealTimeUntil(deadline), kLongestSharedSleep);
+    if (object.Acquire(patience)) return WAIT_OBJECT_0;
+    EndIfTerminated();
+    if (patience.count() == 0) return WAIT_TIMEOUT;
+  }
+}
+
+}  // namespace
+
 DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds,
                                BOOL) {
   if (count == 0 || (all && count > 1)) return Fail(ERROR_INVALID_PARAMETER, WAIT_FAILED);
+  if (const auto shared = std::dynamic_pointer_cast<SharedWaitable>(FindObject(handles[0])))
+    return count == 1 ? WaitForShared(*shared, milliseconds)
+                      : Fail(ERROR_INVALID_PARAMETER, WAIT_FAILED);
   std::vector<std::shared_ptr<Waitable>> objects;
   for (DWORD i = 0; i < count; ++i) {
     objects.push_back(Find<Waitable>(handles[i]));
-    if (!objects.back()) return WAIT_FAILED;
+    if (!objects.back()) return WAIT_FAILED;  // a shared object among others, too
   }
 
   objects.push_back(OwnTermination());

@@ -1,6 +1,7 @@
 // Objects that a thread can wait for. Private to the platform layer.
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct Waitable : Object {
   void ReleaseWaiters();
 
   std::vector<Waiter*> waiters;
+};
+
+// A named semaphore or mutex, which lives in memory that processes share and so outside the wait
+// lock: it is waited for alone.
+struct SharedWaitable : Object {
+  // Takes it, sleeping up to `patience` of real time while it cannot; with none it only tries.
+  virtual bool Acquire(std::chrono::nanoseconds patience) = 0;
 };
 
 // Signalled once TerminateThread has asked the calling thread to end.

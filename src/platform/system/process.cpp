@@ -55,6 +55,8 @@ BOOL SetEnvironmentVariableA(const char* name, const char* value) {
   return TRUE;
 }
 
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
 void ExitProcess(UINT code) {
   std::fflush(stdout);
   _exit(static_cast<int>(code));

@@ -83,6 +83,9 @@ const Link kLinks[] = {
     {"Matchmaker", kProtocolMatchmaker, 4, kLinkMatchmaker, HostNamedGame, JoinFoundGame},
     {"Modem", kProtocolModem, 3, kLinkModem, [] { return MP_HostModemGame(kModem); },
      [](int) { return MP_JoinModemGame(kModem, TelephoneExchange::kNumber); }},
+    // Two programs on one machine; the test run's names are its own.
+    {"SharedMemory", kProtocolModem, 3, kLinkSharedMemory, [] { return MP_HostLocalGame("court"); },
+     [](int) { return MP_JoinLocalGame("court"); }},
 };
 
 class TwoMachines : public SessionTest, public testing::WithParamInterface<Link> {
@@ -318,6 +321,6 @@ TEST_P(GoneMachine, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
 
 const auto kLinkName = [](const testing::TestParamInfo<Link>& link) { return link.param.name; };
 INSTANTIATE_TEST_SUITE_P(Over, TwoMachines, testing::ValuesIn(kLinks), kLinkName);
-INSTANTIATE_TEST_SUITE_P(Over, GoneMachine, testing::Values(kLinks[0]), kLinkName);
+INSTANTIATE_TEST_SUITE_P(Over, GoneMachine, testing::Values(kLinks[0], kLinks[4]), kLinkName);
 
 }  // namespace

@@ -2,16 +2,21 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/base/settings_file.h"
 #include "game/state/game_setup.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace {
 
-// Both ends of the hosting machine's own link meet under this name.
+// Both ends of the hosting machine's own link meet under this name and the program's number: the
+// name reaches every program on the machine, and two that host at once must not meet.
 constexpr char kLocalLinkName[] = "F74576CA-014D-11d2-B000-00C04F967EA8";
 constexpr int kLocalPipeSize = 750;
+
+std::string OwnLinkName() { return kLocalLinkName + ("-" + std::to_string(GetCurrentProcessId())); }
 
 constexpr int kDefaultPort = 6248;
 constexpr int kPlayersOfAGame = 2;
@@ -50,17 +55,19 @@ bool HostWithLocalClient(MPSESSION& session, const NETGAMEDESC& game, ProviderSe
   session.gamerecord = {};
   session.gamerecord.description = game;
   session.state = kSessionHosting;
+  session.ownplayer = nullptr;
   session.hostmanager =
       CONMAN_createhost(MP_HostEvent, provider, &kMpGameGuid, &session.gamerecord.description,
                         &session.hostlist, host_argument, password);
   if (!session.hostmanager) return false;
-  CONMAN_hostconnectlocal(session.hostmanager, kLocalLinkName, kLocalPipeSize);
+  const std::string own_link = OwnLinkName();
+  CONMAN_hostconnectlocal(session.hostmanager, own_link.c_str(), kLocalPipeSize);
   NameOwnPlayer(session);
   session.clientlink =
       CONMAN_createclient(MP_ClientEvent, kSelectLocalOnly, &kMpGameGuid, &session.playerrecord,
                           &session.hostlist, client_argument);
   if (!session.clientlink) return false;
-  CONMAN_clientconnectlocal(session.clientlink, kLocalLinkName, kLocalPipeSize);
+  CONMAN_clientconnectlocal(session.clientlink, own_link.c_str(), kLocalPipeSize);
   return true;
 }
 
@@ -169,6 +176,28 @@ bool MP_HostModemGame(int modem) {
 
 bool MP_JoinModemGame(int modem, const char* number) {
   return JoinByAddress(MP_Session(), number, modem, kModemJoinTicks);
+}
+
+// The host's own player's link is opened first, and so is the session's own (MP_HostEvent).
+bool MP_HostLocalGame(const char* link_name) {
+  MPSESSION& session = MP_Session();
+  MP_FreeClientEntries();
+  return HostWithLocalClient(session, MP_DescribeModemGame(session.version), kSelectLocalOnly, 0, 0,
+                             "") &&
+         CONMAN_hostconnectlocal(session.hostmanager, link_name, kLocalPipeSize);
+}
+
+bool MP_JoinLocalGame(const char* link_name) {
+  MPSESSION& session = MP_Session();
+  if (session.clientlink) return false;
+  MP_FreeClientEntries();
+  NameOwnPlayer(session);
+  session.clientlink = CONMAN_createclient(MP_ClientEvent, kSelectLocalOnly, &kMpGameGuid,
+                                           &session.playerrecord, &session.hostlist, 0);
+  session.state = kSessionJoined;
+  session.gamerecord = {};
+  return session.clientlink &&
+         CONMAN_clientconnectlocal(session.clientlink, link_name, kLocalPipeSize);
 }
 
 void MP_CloseNetGame() {

@@ -24,6 +24,11 @@ bool MP_JoinUdpGame(const char* address);
 bool MP_HostModemGame(int modem);
 bool MP_JoinModemGame(int modem, const char* number);
 
+// A game between two programs on this machine over shared memory, under a name that both know.
+// No connection screen offers it. Window thread.
+bool MP_HostLocalGame(const char* link_name);
+bool MP_JoinLocalGame(const char* link_name);
+
 // Destroy what the operations above made and clear the session's pointers. The first also makes the
 // session idle.
 void MP_CloseNetGame();
