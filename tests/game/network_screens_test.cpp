@@ -107,7 +107,7 @@ TEST(NetworkScreens, AreOfferedByTheGameSetUpWhileNetworkPlayIsReached) {
   });
 }
 
-TEST(TcpConnect, JoinsOnlyAnAddressThatIsNotItsOwn) {
+TEST(TcpConnect, JoinsAnAddressTypedItsOwnToo) {
   InstallWithSettings(1, "nickname=Ranger\n");
   Play(Reached({.screen = kScreenInternetConnect}), [] {
     EXPECT_TRUE(MP_IsOpen());
@@ -126,12 +126,15 @@ TEST(TcpConnect, JoinsOnlyAnAddressThatIsNotItsOwn) {
     Press(VK_RETURN);
     EXPECT_FALSE(CanClick(tcp::kJoinButton));
 
-    // Only the very same is refused, when join is pressed.
+    // Another program on this machine may host there.
     TypeInto(tcp::kAddress, own);
     Click(tcp::kJoinButton);
-    EXPECT_EQ(TextOf(tcp::kAddress), "");
-    EXPECT_FALSE(CanClick(tcp::kCancelButton));
+    EXPECT_TRUE(CanClick(tcp::kCancelButton));
+    EXPECT_NE(MP_GetClientLink(), nullptr);
+    Click(tcp::kCancelButton);
     EXPECT_EQ(MP_GetClientLink(), nullptr);
+    Click(tcp::kAddress);
+    for (int n = 0; n < 20; ++n) Press(VK_BACK);
 
     TypeInto(tcp::kAddress, "127.0.0.2");
     Click(tcp::kJoinButton);

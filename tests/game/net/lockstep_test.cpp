@@ -72,13 +72,17 @@ struct Link {
   LinkKind kind;  // of the other machine's link; the host's own player's is shared memory
   bool (*host)();
   bool (*join)(int host_machine);
+  bool one_machine = false;  // both programs run on the host's machine
 };
 
+bool JoinUdpGame(int host_machine) {
+  return MP_JoinUdpGame(wsock::inet_ntoa(platform::TestMachineAddress(host_machine)).c_str());
+}
+
 const Link kLinks[] = {
-    {"Udp", kProtocolUdp, 3, kLinkGathered, MP_HostUdpGame,
-     [](int host_machine) {
-       return MP_JoinUdpGame(wsock::inet_ntoa(platform::TestMachineAddress(host_machine)).c_str());
-     }},
+    {"Udp", kProtocolUdp, 3, kLinkGathered, MP_HostUdpGame, JoinUdpGame},
+    // The host holds the game's port, so the other takes one of its own.
+    {"UdpOnOneMachine", kProtocolUdp, 3, kLinkGathered, MP_HostUdpGame, JoinUdpGame, true},
     {"Ipx", kProtocolIpx, 2, kLinkGathered, HostNamedGame, JoinFoundGame},
     {"Matchmaker", kProtocolMatchmaker, 4, kLinkMatchmaker, HostNamedGame, JoinFoundGame},
     {"Modem", kProtocolModem, 3, kLinkModem, [] { return MP_HostModemGame(kModem); },
@@ -122,7 +126,7 @@ class TwoMachines : public SessionTest, public testing::WithParamInterface<Link>
       modem = exchange_.Device(0);
     }
     platform::UseLoopbackNetwork(subnet);
-    platform::BecomeTestMachine(OtherPart() ? 2 : kHostMachine);
+    platform::BecomeTestMachine(OtherPart() && !link.one_machine ? 2 : kHostMachine);
     SetEnvironmentVariableA("KOV_MODEM", "COM1");
     SetEnvironmentVariableA("KOV_COM1", modem.c_str());
     const std::string host_address = wsock::inet_ntoa(platform::TestMachineAddress(kHostMachine));
@@ -321,6 +325,6 @@ TEST_P(GoneMachine, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
 
 const auto kLinkName = [](const testing::TestParamInfo<Link>& link) { return link.param.name; };
 INSTANTIATE_TEST_SUITE_P(Over, TwoMachines, testing::ValuesIn(kLinks), kLinkName);
-INSTANTIATE_TEST_SUITE_P(Over, GoneMachine, testing::Values(kLinks[0], kLinks[4]), kLinkName);
+INSTANTIATE_TEST_SUITE_P(Over, GoneMachine, testing::Values(kLinks[0], kLinks[5]), kLinkName);
 
 }  // namespace

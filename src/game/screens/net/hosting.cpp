@@ -71,14 +71,20 @@ bool HostWithLocalClient(MPSESSION& session, const NETGAMEDESC& game, ProviderSe
   return true;
 }
 
-// A client link that joins the game at an address given as text.
-bool JoinByAddress(MPSESSION& session, const char* text, int argument, int ticks) {
+// A client link that joins the game at an address given as text. With `any_port`, a link whose
+// port is taken (the host runs on this machine) takes one that the system gives, and still calls
+// the host on `argument`.
+bool JoinByAddress(MPSESSION& session, const char* text, int argument, int ticks,
+                   bool any_port = false) {
   // A second link would take the place of the first, which nothing could then close.
   if (session.clientlink) return false;
   MP_FreeClientEntries();
   NameOwnPlayer(session);
-  session.clientlink = CONMAN_createclient(MP_ClientEvent, session.provider, &kMpGameGuid,
-                                           &session.playerrecord, &session.hostlist, argument);
+  for (const int port : {argument, 0}) {
+    session.clientlink = CONMAN_createclient(MP_ClientEvent, session.provider, &kMpGameGuid,
+                                             &session.playerrecord, &session.hostlist, port);
+    if (session.clientlink || !any_port) break;
+  }
   session.state = kSessionJoined;
   if (!session.clientlink) return false;
   session.gamerecord = {};
@@ -164,7 +170,7 @@ bool MP_HostUdpGame() {
 }
 
 bool MP_JoinUdpGame(const char* address) {
-  return JoinByAddress(MP_Session(), address, UdpPort(), kUdpJoinTicks);
+  return JoinByAddress(MP_Session(), address, UdpPort(), kUdpJoinTicks, true);
 }
 
 bool MP_HostModemGame(int modem) {

@@ -73,18 +73,9 @@ void TCPCONN_Refresh() {
   TOOLBAR_Command(kToolbarEnable, kToolbarWindowBit);
 }
 
-// A machine cannot join itself. Only the very address is refused: another that begins like it is
-// a neighbour's.
-bool IsOwnAddress() {
-  const char* own = MP_GetOwnAddress();
-  return own && own[0] && platform::EqualNoCase(own, g_address);
-}
-
+// The machine's own address is joined too: another program on it may host there, and the joining
+// link then takes a port of its own.
 void Join() {
-  if (IsOwnAddress()) {
-    LAYMAN_ClearText(g_screen, kAddress);
-    return;
-  }
   g_connecting = true;
   TCPCONN_Refresh();
   if (!MP_JoinUdpGame(g_address)) {
