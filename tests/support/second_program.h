@@ -17,7 +17,8 @@
 
 #include "support/scratch_drive.h"
 
-// Holds a port of the real machine, whose number no other test can then have for its subnet.
+// Holds a port of the real machine, whose number no other test can then have for its subnet. No
+// other program can hold that port on all addresses meanwhile, so the test's games use it too.
 class Subnet {
  public:
   Subnet() {

@@ -131,12 +131,15 @@ class TwoMachines : public SessionTest, public testing::WithParamInterface<Link>
     SetEnvironmentVariableA("KOV_COM1", modem.c_str());
     const std::string host_address = wsock::inet_ntoa(platform::TestMachineAddress(kHostMachine));
     kMultiplayerSection.WriteText("matchmakerserver", host_address.c_str());
+    // A program of the machine may hold the game's usual ports; the subnet's is the run's own.
+    for (const char* port : {"udpport", "ipxport", "matchmakerport"})
+      kMultiplayerSection.Write(port, subnet);
     ControllerInput_SetFramesPerPacket(link.frames_per_packet);
     if (OtherPart()) {
       ASSERT_TRUE(MP_Open(link.protocol, "Guesto"));
       ASSERT_TRUE(link.join(kHostMachine));
     } else {
-      if (link.protocol == kProtocolMatchmaker) server_.emplace();
+      if (link.protocol == kProtocolMatchmaker) server_.emplace(subnet);
       ASSERT_TRUE(MP_Open(link.protocol, "Hosta"));
       ASSERT_TRUE(link.host());
       other.emplace(kPartVariable, std::to_string(subnet) + " " + exchange_.Device(1));

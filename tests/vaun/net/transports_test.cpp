@@ -10,6 +10,7 @@
 #include "platform/profile.h"
 #include "platform/test_network.h"
 #include "support/runtime.h"
+#include "support/second_program.h"
 #include "vaun/net/layers/layers.h"
 #include "vaun/net/layers/memory_pipe.h"
 #include "vaun/net/layers/shared_memory.h"
@@ -135,11 +136,13 @@ TEST_F(Providers, CallTheIdleCallbackAndSendWhatIsQueuedAtTheClose) {
 }
 
 TEST_F(Providers, FindEachOtherOverRealUdpOnTheSamePort) {
-  platform::UseLoopbackNetwork(0x4000 | std::random_device()());
+  // The subnet's port is the run's own, where a program of the machine may hold the usual one.
+  const Subnet subnet;
+  platform::UseLoopbackNetwork(subnet.number);
   for (const NETPROVIDER* provider : {&UDP_provider, &Ipx()}) {
-    Station host(*provider, 1);
+    Station host(*provider, 1, subnet.number);
     ASSERT_TRUE(provider->advertise(host.socket, "GAME"));
-    Station searcher(*provider, 2);
+    Station searcher(*provider, 2, subnet.number);
     ASSERT_TRUE(provider->enumerate(searcher.socket, "GAME"));
     ASSERT_TRUE(host.Hears(1));
     EXPECT_EQ(host.Take(), "wGAME\0"s);

@@ -51,24 +51,31 @@ class HurryThroughKnocking {
   static inline int polls_;
 };
 
+// A program of the machine may hold the game's usual ports, so the run's games are on the port of
+// its subnet, and so is the matchmaker.
 struct Network {
   const char* name;
-  ProviderSelector (*select)();
-  int host_port;
-  int guest_port;
+  ProviderSelector (*select)(int port);
+  bool host_on_port;  // else on any
+  bool guest_on_port;
   const char* when_full;  // null where nobody picks up
 };
 
-ProviderSelector SelectMatchmaker() {
-  const std::string server = "NM" + wsock::inet_ntoa(platform::TestMachineAddress(1)) + ":8528";
+ProviderSelector SelectUdp(int) { return SelectProvider(UDP_register(nullptr)); }
+ProviderSelector SelectIpx(int) { return SelectProvider(IPX_register(nullptr)); }
+ProviderSelector SelectModem(int) { return kSelectModem; }
+
+ProviderSelector SelectMatchmaker(int port) {
+  const std::string server =
+      "NM" + wsock::inet_ntoa(platform::TestMachineAddress(1)) + ":" + std::to_string(port);
   return SelectProvider(UDPMS_register(nullptr, server.c_str()));
 }
 
 const Network kNetworks[] = {
-    {"Udp", [] { return SelectProvider(UDP_register(nullptr)); }, kPort, kPort, "failed 4"},
-    {"Ipx", [] { return SelectProvider(IPX_register(nullptr)); }, 0, kPort, "failed 4"},
-    {"Matchmaker", SelectMatchmaker, 0, 0, "failed 2"},  // a server passes on only yes or no
-    {"Modem", [] { return kSelectModem; }, 0, 0, nullptr},
+    {"Udp", SelectUdp, true, true, "failed 4"},
+    {"Ipx", SelectIpx, false, true, "failed 4"},
+    {"Matchmaker", SelectMatchmaker, false, false, "failed 2"},  // the server says yes or no only
+    {"Modem", SelectModem, false, false, nullptr},
 };
 
 // A guest is another run of the test.
@@ -111,7 +118,8 @@ class TwoPrograms : public NetGameTest, public testing::WithParamInterface<Netwo
     MoveTo(machine, modem);
 
     Party guest;
-    ASSERT_TRUE(guest.Visit(GetParam().select(), GetParam().guest_port, name));
+    ASSERT_TRUE(
+        guest.Visit(GetParam().select(subnet_), GetParam().guest_on_port ? subnet_ : 0, name));
     ASSERT_NO_FATAL_FAILURE(FindGame(guest));
     const HurryThroughKnocking hurry(guest.manager);
     ASSERT_TRUE(CONMAN_joingame(guest.manager, &guest.found.address, name == "latecomer" ? 1 : 0,
@@ -140,9 +148,10 @@ class TwoPrograms : public NetGameTest, public testing::WithParamInterface<Netwo
     const Subnet subnet;
     subnet_ = subnet.number;
     MoveTo(1, exchange_.emplace().Device(0));
-    const RunningServer server;
+    std::optional<RunningServer> server;
+    if (GetParam().select == SelectMatchmaker) server.emplace(subnet.number);
     Party host, owner;
-    ASSERT_TRUE(host.Host(GetParam().select(), GetParam().host_port, 2));
+    ASSERT_TRUE(host.Host(GetParam().select(subnet_), GetParam().host_on_port ? subnet_ : 0, 2));
     ASSERT_TRUE(owner.SitDownAt(host));
     ASSERT_THAT(host.Next(2), ElementsAre("asked", "connected owner"));
 
