@@ -297,6 +297,20 @@ HEADMODEL* HeadOf(const PLAYERSLOT& slot, int headlevel) {
 
 // The front end draws its figures with the finest body, whose head a figure keeps in his first
 // place; until he has one, the default of that level.
+// The hands of the pose of the moment were copied in with colours of their own, which the body's
+// baked colours would replace.
+void RestoreHandColours(const HANDS* hands, int set, std::vector<BRAXELVERTEX>* screen) {
+  if (!hands) return;
+  for (int hand = 0; hand < 2; ++hand) {
+    const int pose = hands->current[hand];
+    if (pose < 0) continue;
+    const HANDPOSE& block = hands->poses[hand][pose];
+    const std::vector<BRAXELVERTEX>& run = block.runs[set];
+    for (size_t v = 0; v < run.size() && size_t(block.firstvertex) + v < screen->size(); ++v)
+      (*screen)[size_t(block.firstvertex) + v].colour = run[v].colour;
+  }
+}
+
 HEADMODEL* FrontEndHeadOf(const PLAYERSLOT& slot) {
   return slot.heads[0] ? slot.heads[0] : g_playerModels.defaultheads[kHeadRuns - 1].get();
 }
@@ -396,6 +410,8 @@ void draw3dplayerbraxd(int slot) {
     for (size_t v = 0; v < screen.size(); ++v)
       screen[v].colour =
           g_bSoftDriver || model->bakedcolours.empty() ? 0xFFFFFFFFu : model->bakedcolours[v];
+    if (level > 2 && !player.referee)
+      RestoreHandColours(g_playerModels.hands[level].get(), set, &screen);
     model->litarrays &= ~bit;
   }
 

@@ -1,0 +1,307 @@
+// A whole match scene through each driver: a team's arena from the files that the game ships, with
+// its baskets, stands and crowd, ten players and the referee in poses of the match's clips, and
+// the ball in the air among them, at full detail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/render/arena/ad_boards.h"
+#include "game/render/arena/basket.h"
+#include "game/render/camera.h"
+#include "game/render/effects/crowd_random.h"
+#include "game/render/frame/game_frame.h"
+#include "game/render/renderer.h"
+#include "game/render/scene/arena_models.h"
+#include "game/render/scene/pick.h"
+#include "game/render/scene/scene_tree.h"
+#include "game/render/texture_budget.h"
+#include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/details.h"
+#include "game/state/feglobal.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "support/court_players.h"
+#include "support/driver_test.h"
+#include "support/scratch_drive.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/devices/file_system.h"
+#include "vaun/texture/dtex.h"
+
+namespace {
+
+constexpr int32_t kOne = 256;  // a court unit in an actor's position
+constexpr int kObjects = kPickableObjects;
+
+// Up behind the players, looking down the court at them and the far basket.
+constexpr CAMPOSE kBehind = {-1000 << 13, 0, 900 << 13, 16384 << 16, -2500 << 16, 65536};
+
+class MatchSceneTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    for (const char* name : {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin",
+                             "rohlights.bin", "rdlights.bin", "ntlights.bin"}) {
+      const std::string staged =
+          std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
+      CopyFromStage(staged + name);
+      WriteScratchFile(name, ReadScratchBytes(staged + name));
+    }
+    DISPLAYINFO.screen_width = 640;
+    DISPLAYINFO.screen_height = 480;
+    DETAILSVARS = {};
+    DETAILSVARS.resolution = kResolutionFull;
+    DETAILSVARS.BB_stands = 1;
+    DETAILSVARS.crowddetail = 2;
+    DETAILSVARS.reflections = 1;
+    DETAILSVARS.shadows = 2;
+    DETAILSVARS.polycount = 2;
+    DETAILSVARS.additiveblending = 1;
+    DETAILSVARS.blending = 1;
+    DETAILSVARS.format565 = 1;  // as the display's start finds it
+    GAMESETUP = {};
+    GAMESETUP.referee = 1;
+    MATCHGLOBALS = {};
+    MATCHSETUP = {};
+    feglobal = {};
+    std::strcpy(feglobal.basefolder, "C:\\GAME");
+    if (!FELOCK) FELOCK = CRITSECT_create();
+    FILESYS_init(0, 0, 128);
+    for (const char* archive :
+         {"C:\\GAME\\common.viv", "C:\\GAME\\teamdata.viv", "C:\\GAME\\crdanim.viv"}) {
+      int handle = 0;
+      ASSERT_TRUE(FILE_openarchive(archive, 0, kFileDefaultPriority, &handle)) << archive;
+      archives_.push_back(handle);
+    }
+    std::strcpy(MATCHSETUP.court_code, "rd");
+    std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
+  }
+  void TearDown() override {
+    if (g_bInMatch) StopMatch();
+    g_pickSelect = nullptr;
+    for (int handle : archives_) FILE_closearchive(handle, kFileDefaultPriority);
+    FILESYS_shutdown();
+    g_arena = {};
+    DETAILSVARS = {};
+    GAMESETUP = {};
+    DriverTest::TearDown();
+  }
+
+  // As the match's start does: the renderer, its textures uploaded, then the players and the ball
+  // on the court, and only then is the match under way.
+  void StartMatch() {
+    char code[3] = "LL";
+    RENDER_Init(false, code, "xx", "xx");
+    TexMem_RegisterSlotTypes();
+    ASSERT_TRUE(table_.Load());
+    table_.Place();  // which uploads the textures
+    ball_ = {};
+    ball_.kind = kActorBall;
+    ball_.id = ball_.slot = kFirstBallObject;
+    ball_.pos[0] = 225 * kOne;  // along the court, across it, up
+    ball_.pos[1] = 40 * kOne;
+    ball_.pos[2] = 60 * kOne;
+    ACTORTABLE[kBallActorSlot] = &ball_;
+    BALLS[0] = {};
+    BALLS[0].actor = &ball_;
+    BALLS[0].holder = kNobody;
+    for (CAMREC& camera : g_cameras) {
+      camera = {};
+      camera.pose = kBehind;
+    }
+    g_currentCamera = &g_cameras[0];
+    MATCHGLOBALS.drawflag = 1;
+    g_bInMatch = true;
+  }
+  void StopMatch() {
+    g_bInMatch = false;
+    RENDER_Shutdown();
+    ACTORTABLE[kBallActorSlot] = nullptr;
+    BALLS[0] = {};
+  }
+
+  platform::Frame Frame(const std::string& name) {
+    Draw_GameFrame();
+    platform::Frame frame = platform::ShownFrame();
+    if (const char* folder = std::getenv("KOV_SHOTS"))
+      SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),
+                 frame.width, frame.height);
+    return frame;
+  }
+
+  // A frame with every pickable object drawn flat in its code, as the replay flashes its target.
+  platform::Frame CodedFrame(const std::string& name) {
+    for (int object = 0; object < kObjects; ++object)
+      g_pickColours[object] = PICK_ColourFor(object);
+    platform::Frame frame = Frame(name);
+    std::fill(std::begin(g_pickColours), std::end(g_pickColours), 0);
+    return frame;
+  }
+
+  static int Decode(uint16_t pixel) { return PICK_DecodePixel(pixel); }
+
+  // The object whose code a pixel of the coded frame shows, where the textured frame differs: the
+  // arena's own colours may read as codes too.
+  static int CodedAt(const platform::Frame& coded, const platform::Frame& plain, int x, int y) {
+    const size_t at = static_cast<size_t>(y * coded.width + x);
+    if (coded.pixels[at] == plain.pixels[at]) return -1;
+    return Decode(static_cast<uint16_t>(coded.pixels[at]));
+  }
+
+  // How many pixels of each object's code lie in the columns from `left` to `right`.
+  static std::array<int, kObjects> CodedPixels(const platform::Frame& coded,
+                                               const platform::Frame& plain, int left = 0,
+                                               int right = 640) {
+    std::array<int, kObjects> counts{};
+    for (int y = 0; y < coded.height; ++y)
+      for (int x = left; x < right; ++x)
+        if (const int object = CodedAt(coded, plain, x, y); object >= 0) ++counts[object];
+    return counts;
+  }
+
+  // The pixel of an object's code that has most of its code round it, where a pick should find it.
+  struct Spot {
+    int x, y;
+  };
+  static Spot Inside(const platform::Frame& coded, const platform::Frame& plain, int object) {
+    Spot best = {-1, -1};
+    int most = 0;
+    for (int y = 3; y < coded.height - 3; ++y)
+      for (int x = 3; x < coded.width - 3; ++x) {
+        int around = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+          for (int dx = -3; dx <= 3; ++dx)
+            around += CodedAt(coded, plain, x + dx, y + dy) == object;
+        if (around > most) {
+          most = around;
+          best = {x, y};
+        }
+      }
+    return best;
+  }
+
+  static int Differences(const platform::Frame& a, const platform::Frame& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+      count += a.pixels[i] != b.pixels[i];
+    return count;
+  }
+
+  static int Brightness(uint32_t pixel) {
+    return (pixel >> 11 & 31) * 2 + (pixel >> 5 & 63) + (pixel & 31) * 2;
+  }
+
+  // Pixels that `with` shows darker than `without`.
+  static int Darkened(const platform::Frame& with, const platform::Frame& without) {
+    int count = 0;
+    for (size_t i = 0; i < with.pixels.size(); ++i)
+      count += Brightness(with.pixels[i]) + 6 < Brightness(without.pixels[i]);
+    return count;
+  }
+
+  courtplayers::Table table_;
+  ACTOR ball_{};
+  std::vector<int> archives_;
+};
+
+TEST_P(MatchSceneTest, TheCourtBasketsPlayersBallShadowsAndReflectionsAreAllInTheFrame) {
+  StartMatch();
+  const platform::Frame whole = Frame("scene");
+  const std::array<int, kObjects> coded = CodedPixels(CodedFrame("scene_coded"), whole);
+  for (int object = 0; object < kObjects; ++object)
+    EXPECT_GE(coded[object], 20) << "object " << object << " is in the picture";
+  DETAILSVARS.shadows = 0;
+  const platform::Frame unshadowed = Frame("scene_no_shadows");
+  EXPECT_GE(Darkened(whole, unshadowed), 300) << "the shadows darken the floor";
+  DETAILSVARS.shadows = 2;
+  DETAILSVARS.reflections = 0;
+  const platform::Frame unreflected = Frame("scene_no_reflections");
+  EXPECT_GE(Differences(whole, unreflected), 300) << "the floor mirrors what stands on it";
+  DETAILSVARS.reflections = 1;
+  const std::array<MODELPIECE*, std::size(g_basketSlots)> baskets = std::to_array(g_basketSlots);
+  std::fill(std::begin(g_basketSlots), std::end(g_basketSlots), nullptr);
+  const platform::Frame basketless = Frame("scene_no_baskets");
+  std::copy(baskets.begin(), baskets.end(), std::begin(g_basketSlots));
+  EXPECT_GE(Differences(whole, basketless), 300) << "the far basket is in the picture";
+  EXPECT_EQ(Frame("scene_again").pixels, whole.pixels) << "the same scene, the same picture";
+}
+
+// The shoot-out's two views each show the scene through their own camera, here both the same.
+TEST_P(MatchSceneTest, EachOfTwoViewsShowsThePlayersAndTheBall) {
+  StartMatch();
+  GAMESETUP.threepoint = 1;
+  GAMESETUP.viewports = 2;
+  BALLS[1] = BALLS[0];
+  const platform::Frame plain = Frame("two_views");
+  const platform::Frame frame = CodedFrame("two_views_coded");
+  GAMESETUP.threepoint = 0;
+  GAMESETUP.viewports = 0;
+  const auto seen = [](const std::array<int, kObjects>& counts) {
+    std::vector<int> objects;
+    for (int object = 0; object < kObjects; ++object)
+      if (counts[object] >= 5) objects.push_back(object);
+    return objects;
+  };
+  const std::vector<int> left = seen(CodedPixels(frame, plain, 0, 317));
+  EXPECT_EQ(seen(CodedPixels(frame, plain, 323, 640)), left);
+  EXPECT_GE(left.size(), 6u) << "most of the players";
+  EXPECT_EQ(left.back(), kFirstBallObject) << "and the ball";
+}
+
+// A pick finds each player and the ball where the picture shows them, nothing on the bare floor,
+// and leaves the next frame as it was.
+TEST_P(MatchSceneTest, APickFindsEachPlayerAndTheBallAndNothingOnTheFloor) {
+  StartMatch();
+  const platform::Frame before = Frame("pick_before");
+  const platform::Frame coded = CodedFrame("pick_coded");
+  static std::vector<int> selected;
+  selected.clear();
+  g_pickSelect = [](int object) { selected.push_back(object); };
+  for (int object = 0; object < kObjects; ++object) {
+    const Spot at = Inside(coded, before, object);
+    ASSERT_GE(at.x, 0) << "object " << object;
+    selected.clear();
+    EXPECT_EQ(PICK_ObjectAt(at.x, at.y), 1);
+    EXPECT_EQ(selected, std::vector<int>{object}) << "at " << at.x << ", " << at.y;
+  }
+  selected.clear();
+  // The floor in the middle of the court, between the players and the near sideline.
+  PICK_ObjectAt(320, 440);
+  EXPECT_EQ(coded.pixels[440 * coded.width + 320], before.pixels[440 * coded.width + 320]);
+  EXPECT_TRUE(selected.empty()) << "the bare floor holds nothing";
+  for (const uint32_t colour : g_pickColours) EXPECT_EQ(colour, 0u);
+  EXPECT_EQ(Frame("pick_after").pixels, before.pixels) << "textured again";
+}
+
+// The renderer starts for the front end and for a match in turn, and the second match looks as
+// the first did. Each start draws the people in the stands and the boards' programme by lot: the
+// stands show their painted crowd here, and the boards draw again from one seed.
+TEST_P(MatchSceneTest, FrontEndMatchFrontEndMatchDrawsTheSameMatch) {
+  DETAILSVARS.crowddetail = 1;
+  const auto match = [this](const std::string& name) {
+    StartMatch();
+    RAND_SeedWith(1);
+    ARENA_SetupAdBoards();
+    const platform::Frame frame = Frame(name);
+    StopMatch();
+    return frame;
+  };
+  RENDER_Init();
+  RENDER_Shutdown();
+  const platform::Frame first = match("first_match");
+  RENDER_Init();
+  RENDER_Shutdown();
+  const platform::Frame second = match("second_match");
+  EXPECT_EQ(Differences(first, second), 0);
+}
+
+RUN_WITH_EACH_DRIVER(MatchSceneTest);
+
+}  // namespace
