@@ -295,7 +295,10 @@ TEST(Sound, QualityFollowsTheSettingAndTheMachine) {
     EXPECT_EQ(Sound_ChooseQuality(stored, score), quality) << stored << " " << score;
 }
 
+// The games that the later tests start are copies of this process: they must not find a
+// one-on-one set up here.
 TEST(StreetMusic, IsSofterAndSofterStillOnThePlayground) {
+  const GameSetup kept = GAMESETUP;
   GAMESETUP.oneonone = true;
   const int cases[][3] = {{100, false, 50}, {100, true, 42}, {10, true, 0}};
   for (const auto [setting, playground, volume] : cases) {
@@ -303,6 +306,7 @@ TEST(StreetMusic, IsSofterAndSofterStillOnThePlayground) {
     GAMESETUP.courtflag = playground;
     EXPECT_EQ(Music_Volume(), volume);
   }
+  GAMESETUP = kept;
 }
 
 TEST(CourtSound, HasRoomForTenVoices) {
