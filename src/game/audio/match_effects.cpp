@@ -115,6 +115,11 @@ int Sound_PlayEffect(int type) {
   return sound < 0 ? 0 : sound;
 }
 
+void Sound_ResetEffects() {
+  g_closeContactStamped = false;
+  g_pausedByUser = false;
+}
+
 int Sound_StarPlayerCue(int player) {
   const int home = TEAMRECS[0].teamid;
   if (home < 0 || home >= kStarTeams || GAMESETUP.oneonone || GAMESETUP.practice ||

@@ -46,6 +46,7 @@ class Crowd : public GameTest {
     TEAMRECS[0] = TEAMRECS[1] = {};
     EXPECT_GE(Sound_Init(), 0);
     EXPECT_GE(Sound_LoadBanks(kCourtBank), 0);
+    Sound_ResetEffects();  // as a match's start does
     Sound_LoadCrowdBank();
     EXPECT_TRUE(Sound_HasCrowdBank());
     Sound_LoadFxBank();

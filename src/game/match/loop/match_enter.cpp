@@ -5,6 +5,7 @@
 #include "game/animation/animation.h"
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_sound.h"
+#include "game/audio/match_effects.h"
 #include "game/audio/music.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/speech/speech_banks.h"
@@ -68,6 +69,7 @@ void StopMusic() {
 
 void LoadSound() {
   Sound_LoadBanks(kCourtBank);
+  Sound_ResetEffects();
   Sound_SetReverbSet();
   Sound_LoadCrowdBank();
   if (!GAMESETUP.threepoint) Sound_LoadFxBank();
