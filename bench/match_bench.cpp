@@ -1,33 +1,44 @@
 // One frame of the match scene at 640 x 480, through each driver, as the match loop draws it.
 //
-// The scene is what the renderer draws so far: the court's floor and the stands around it, as
-// models of a few thousand textured quads, seen from the sideline camera's place; the stands go
-// through the state sort on the card. With players, the ten of them and the referee stand at one
-// end in poses of the match's clips, at the finest detail, with shadows. The ball and the arena's
-// own models join it as their modules arrive. CPU is what a frame costs on the game thread.
+// StandsFrame's scene is the court's floor and the stands around it, as models of a few thousand
+// textured quads, seen from the sideline camera's place; the stands go through the state sort on
+// the card. With players, the ten of them and the referee stand at one end in poses of the match's
+// clips, at the finest detail, with shadows. MatchFrame's scene is the shipped arena started as a
+// match starts it, with its baskets, boards, scoreboard and people in the stands, the players and
+// the ball in the air among them, every detail at its highest. CPU is what a frame costs on the
+// game thread.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "game/base/vpath.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
+#include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
+#include "game/render/texture_budget.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
 #include "game/state/details.h"
+#include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
 #include "platform/display.h"
 #include "support/court_players.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/critsect.h"
 #include "vaun/core/timing/timer.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/devices/file_system.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/gfx/shapes/shape.h"
 #include "vaun/texture/dtex.h"
@@ -142,7 +153,7 @@ void Stop() {
   BRAXEL_setdriver(nullptr);
 }
 
-void MatchFrame(benchmark::State& state, const char* driver, bool software, bool players) {
+void StandsFrame(benchmark::State& state, const char* driver, bool software, bool players) {
   if (!Start(driver, software)) return state.SkipWithError("no driver");
   Scene scene;
   Build(&scene);
@@ -172,15 +183,85 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software, bool
   Stop();
 }
 
+// The shipped arena, as the match's start loads it from the install's archives.
+void MatchFrame(benchmark::State& state, const char* driver, bool software) {
+  if (!Start(driver, software)) return state.SkipWithError("no driver");
+  DETAILSVARS = {};
+  DETAILSVARS.resolution = 2;
+  DETAILSVARS.texturedetail = 2;
+  DETAILSVARS.additiveblending = DETAILSVARS.blending = 1;
+  DETAILSVARS.reflections = DETAILSVARS.refboard = DETAILSVARS.refother = 2;
+  DETAILSVARS.reflight = DETAILSVARS.glassreflect = 1;
+  DETAILSVARS.shadows = 2;
+  DETAILSVARS.BB_stands = 1;
+  DETAILSVARS.polycount = 2;
+  DETAILSVARS.crowddetail = DETAILSVARS.rooflights = 2;
+  DETAILSVARS.crowdanim = DETAILSVARS.boardanim = 1;
+  DETAILSVARS.playerbench = 1;
+  DETAILSVARS.format565 = 1;
+  FILESYS_init(0, 0, 128);
+  INSTALL_Load();
+  feglobal = {};
+  std::strcpy(feglobal.basefolder, "C:\\GAME");
+  std::vector<int> archives;
+  for (const auto& [folder, file] : {std::pair{"miscgame", "common.viv"},
+                                     {"teamdata", "teamdata.viv"},
+                                     {"miscgame", "crdanim.viv"}}) {
+    char path[kPathSize];
+    int handle = 0;
+    if (!FILE_openarchive(VPATH_MakePath(path, folder, file), 0, kFileDefaultPriority, &handle))
+      return state.SkipWithError("no arena in the stage");
+    archives.push_back(handle);
+  }
+  GAMESETUP = {};
+  GAMESETUP.referee = 1;
+  MATCHGLOBALS = {};
+  MATCHSETUP = {};
+  std::strcpy(MATCHSETUP.court_code, "rd");
+  std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
+  char arena[3] = "LL";
+  RENDER_Init(false, arena, "xx", "xx");
+  TexMem_RegisterSlotTypes();
+  courtplayers::Table table;
+  if (!table.Load()) return state.SkipWithError("no players' models in the stage");
+  table.Place();  // which uploads every texture made so far
+  ACTOR ball = {};
+  ball.kind = kActorBall;
+  ball.id = ball.slot = kFirstBallObject;
+  ball.pos[0] = 225 << 8;  // in 256ths of a court unit: along the court, across, up
+  ball.pos[1] = 40 << 8;
+  ball.pos[2] = 60 << 8;
+  ACTORTABLE[kBallActorSlot] = &ball;
+  BALLS[0] = {};
+  BALLS[0].actor = &ball;
+  BALLS[0].holder = kNobody;
+  g_bInMatch = true;
+  MATCHGLOBALS.drawflag = 1;
+  g_currentCamera = &g_cameras[0];
+  // Above the sideline, looking down on the players at the top of the far key and the stands.
+  g_cameras[0].pose = {1750 << 13, -2900 << 13, 1100 << 13, 0, -3600 << 16, 40000};
+  for (auto _ : state) Draw_GameFrame();
+  g_bInMatch = false;
+  RENDER_Shutdown();
+  ACTORTABLE[kBallActorSlot] = nullptr;
+  BALLS[0] = {};
+  for (const int handle : archives) FILE_closearchive(handle, kFileDefaultPriority);
+  INSTALL_Free();
+  FILESYS_shutdown();
+  Stop();
+}
+
 void MeasureFrames(benchmark::internal::Benchmark* benchmark) {
   benchmark->Iterations(kFrames)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(MatchFrame, software, "braxd\\rastsz.dll", true, false)->Apply(MeasureFrames);
-BENCHMARK_CAPTURE(MatchFrame, card, "braxd\\rastd6z.dll", false, false)->Apply(MeasureFrames);
-BENCHMARK_CAPTURE(MatchFrame, software_players, "braxd\\rastsz.dll", true, true)
+BENCHMARK_CAPTURE(MatchFrame, software, "braxd\\rastsz.dll", true)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, card, "braxd\\rastd6z.dll", false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(StandsFrame, software, "braxd\\rastsz.dll", true, false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(StandsFrame, card, "braxd\\rastd6z.dll", false, false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(StandsFrame, software_players, "braxd\\rastsz.dll", true, true)
     ->Apply(MeasureFrames);
-BENCHMARK_CAPTURE(MatchFrame, card_players, "braxd\\rastd6z.dll", false, true)
+BENCHMARK_CAPTURE(StandsFrame, card_players, "braxd\\rastd6z.dll", false, true)
     ->Apply(MeasureFrames);
 
 }  // namespace
