@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/player/player_texture.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
@@ -94,6 +96,17 @@ class ArenaFrameTest : public DriverTest {
     DTEX_upload();
     g_bInMatch = true;
   }
+  // One-on-one on the outdoor court by day ("rd") or by night ("nt"), set up as the game's match
+  // set-up does: the court's code is the arena's too, and the players wear street kits.
+  void StartPlayground(const char* court) {
+    GAMESETUP.oneonone = 1;
+    GAMESETUP.oneononecourt = std::string(court) == "nt" ? 2 : 1;
+    std::strcpy(MATCHSETUP.court_code, court);
+    std::strcpy(MATCHSETUP.arena_code, court);
+    std::snprintf(MATCHSETUP.court_model, sizeof MATCHSETUP.court_model, "%scrt.bin", court);
+    std::snprintf(MATCHSETUP.court_shapes, sizeof MATCHSETUP.court_shapes, "%scrt.fsh", court);
+    Start(court);
+  }
   void Stop() {
     g_bInMatch = false;
     RENDER_Shutdown();
@@ -143,6 +156,8 @@ class ArenaFrameTest : public DriverTest {
   // and with it.
   std::vector<bool> WhatTheReflectionAdds(uint8_t DETAILPRESET::*detail, int on,
                                           const CAMPOSE& pose, const std::string& name);
+  // What the square painted on the playground's board at -z adds to the picture from a camera.
+  std::vector<bool> WhatTheSquareAdds(const CAMPOSE& pose, const std::string& name);
 
   // On the court before the board at +z, looking at it.
   static constexpr CAMPOSE kBeforeTheBoard = {1800 << 13, 0, 700 << 13, 16384 << 16, 0, 65536};
@@ -584,19 +599,11 @@ TEST_P(ArenaFrameTest, TheBasketsAreMirroredInTheFloorWithTheBoardsReflections) 
   EXPECT_GT(below, 50) << "the far basket's image in the floor";
 }
 
-// One-on-one on the outdoor court by day and by night, set up as the game's match set-up does:
-// the court's code is the arena's too, and the players wear street kits. Even at the lowest crowd
-// detail the court and its baskets stand on the asphalt.
+// Even at the lowest crowd detail the court and its baskets stand on the asphalt.
 TEST_P(ArenaFrameTest, TheOutdoorCourtShowsItsFloorAndBasketsFromBehindTheBaselineAndFromAbove) {
   for (const auto& [court, crowd] : {std::pair{"rd", 2}, std::pair{"nt", 0}}) {
-    GAMESETUP.oneonone = 1;
-    GAMESETUP.oneononecourt = std::string(court) == "nt" ? 2 : 1;
     DETAILSVARS.crowddetail = static_cast<uint8_t>(crowd);
-    std::strcpy(MATCHSETUP.court_code, court);
-    std::strcpy(MATCHSETUP.arena_code, court);
-    std::snprintf(MATCHSETUP.court_model, sizeof MATCHSETUP.court_model, "%scrt.bin", court);
-    std::snprintf(MATCHSETUP.court_shapes, sizeof MATCHSETUP.court_shapes, "%scrt.fsh", court);
-    Start(court);
+    StartPlayground(court);
     EXPECT_NE(g_arena.playground, nullptr) << court;
     // The first and last of the sides' files: the two players' street kits.
     EXPECT_NE(RENDINIT_SideBlock(0), nullptr) << court << ": the home player's kit";
@@ -625,6 +632,70 @@ TEST_P(ArenaFrameTest, TheOutdoorCourtShowsItsFloorAndBasketsFromBehindTheBaseli
 
 // The boards stand before the stands: seen low from centre court, the far sideline's boards hide
 // the first rows of people behind them, who change as the crowd rises.
+std::vector<bool> ArenaFrameTest::WhatTheSquareAdds(const CAMPOSE& pose, const std::string& name) {
+  MODELPIECE* board = g_basketSlots[kOutdoorSlotsAnEnd + kOutdoorBoard];
+  if (!board || board->parts.size() < 2) return {};
+  const platform::Frame painted = Draw(pose, name);
+  MODELPART& lines = board->parts[1];
+  const MODELPART kept = lines;
+  lines.triangles.clear();
+  lines.quads.clear();
+  const platform::Frame bare = Draw(pose, name + "_bare");
+  lines = kept;
+  return Changed(painted, bare);
+}
+
+// Seen from behind, a playground's board hides the square painted on its front. A camera low
+// behind an end, close to the middle line, has that basket in its way and sees through it, the
+// more the nearer it comes to the line.
+TEST_P(ArenaFrameTest, APlaygroundsBoardHidesItsFrontFromBehindAndFadesBeforeALowCamera) {
+  DETAILSVARS.BB_stands = 1;
+  StartPlayground("rd");
+  // High behind the end at -z, and on the court before it, both looking along +z.
+  constexpr CAMPOSE kHighBehind = {-4200 << 13, 0, 2100 << 13, 16384 << 16, -7600 << 16, 65536};
+  constexpr CAMPOSE kBefore = {-1600 << 13, 0, 700 << 13, -16384 << 16, 0, 65536};
+  const std::vector<bool> behind = WhatTheSquareAdds(kHighBehind, "playground_behind");
+  const std::vector<bool> before = WhatTheSquareAdds(kBefore, "playground_before");
+  ASSERT_FALSE(behind.empty()) << "the board at -z with its square";
+  EXPECT_EQ(std::count(behind.begin(), behind.end(), true), 0) << "from behind";
+  EXPECT_GT(std::count(before.begin(), before.end(), true), 200) << "from the court";
+
+  MODELPIECE* board = g_basketSlots[kOutdoorSlotsAnEnd + kOutdoorBoard];
+  const auto alpha = [&] { return board->VertexSet(0)[0].colour >> 24; };
+  Draw(kBehindBaseline, "playground_low_behind");  // low behind -z, on the middle line
+  EXPECT_EQ(alpha(), 128u) << "seen through";
+  constexpr CAMPOSE kLowAside = {-4600 << 13, -500 << 13,  1400 << 13,
+                                 16384 << 16, -3000 << 16, 65536};
+  Draw(kLowAside, "playground_low_aside");
+  EXPECT_EQ(alpha(), 128u + 500 * 127 / 640) << "less, further from the line";
+  Draw(kHighBehind, "playground_behind");
+  EXPECT_EQ(alpha(), 255u) << "out of the way";
+  Stop();
+}
+
+// The playgrounds' baskets throw shadows on the court when the shadows detail asks for them: from
+// the sun by day, from the two lamps at night.
+TEST_P(ArenaFrameTest, ThePlaygroundsBasketsThrowShadowsFromTheSunAndFromTheLamps) {
+  DETAILSVARS.BB_stands = 1;
+  for (const char* court : {"rd", "nt"}) {
+    StartPlayground(court);
+    EXPECT_EQ(g_arena.sunon, std::string(court) == "rd") << court;
+    EXPECT_EQ(g_arena.lampon[0] && g_arena.lampon[1], std::string(court) == "nt") << court;
+    DETAILSVARS.shadows = 0;
+    const platform::Frame plain = Draw(kAbove, std::string("playground_unshadowed_") + court);
+    DETAILSVARS.shadows = 2;
+    const platform::Frame shadowed = Draw(kAbove, std::string("playground_shadows_") + court);
+    Stop();
+    int darker = 0;
+    for (size_t i = 0; i < plain.pixels.size(); ++i) {
+      const Rgb a = At(plain, static_cast<int>(i % 640), static_cast<int>(i / 640));
+      const Rgb b = At(shadowed, static_cast<int>(i % 640), static_cast<int>(i / 640));
+      darker += b.green + 1 < a.green;
+    }
+    EXPECT_GT(darker, 300) << court << ": the baskets' shadows darken the court";
+  }
+}
+
 TEST_P(ArenaFrameTest, TheBoardsHideThePeopleBehindThem) {
   DETAILSVARS.texturedetail = 1;
   g_TextureLevel = 1;
@@ -708,6 +779,41 @@ TEST_P(ArenaFrameTest, TheFloorBeforeABenchMirrorsItsPlayersWithTheFarReflection
   } else {
     EXPECT_GT(count, 1500) << "the home players' image in the floor";
   }
+}
+
+// A side whose code is the generic one wears the generic kit in its team's colours, as a side
+// without a kit of its own does: the home side its primary colour first, the away side its
+// secondary.
+TEST_P(ArenaFrameTest, ASideOfTheGenericCodeWearsTheGenericKitInItsTeamsColours) {
+  const auto colours = [](SETEAM& team, int primary, int secondary) {
+    team.PCOLORR = static_cast<int16_t>(primary >> 16);
+    team.PCOLORG = static_cast<int16_t>(primary >> 8 & 0xFF);
+    team.PCOLORB = static_cast<int16_t>(primary & 0xFF);
+    team.SCOLORR = static_cast<int16_t>(secondary >> 16);
+    team.SCOLORG = static_cast<int16_t>(secondary >> 8 & 0xFF);
+    team.SCOLORB = static_cast<int16_t>(secondary & 0xFF);
+  };
+  colours(MATCHSETUP.home_team, 0x20C040, 0xE0E0E0);
+  colours(MATCHSETUP.away_team, 0x8020A0, 0xF0C020);
+  Start("LL", "xx", "XX");
+  const auto palette = [](const void* file) {
+    std::set<uint32_t> entries;
+    const auto* shapes = static_cast<const SHAPEFILE*>(file);
+    for (int i = 0; shapes && i < SHAPE_count(shapes); ++i)
+      if (const SHAPE* clut = SHAPE_clut(SHAPE_entry(shapes, i))) {
+        const auto* colours = reinterpret_cast<const uint32_t*>(clut->pixels());
+        entries.insert(colours, colours + clut->width);
+      }
+    return entries;
+  };
+  const std::set<uint32_t> home = palette(RENDINIT_SideBlock(0));
+  const std::set<uint32_t> away = palette(RENDINIT_SideBlock(kSideFiles - 1));
+  Stop();
+  ASSERT_FALSE(home.empty());
+  EXPECT_TRUE(home.contains(PLRTEX_TeamColour(0x20, 0xC0, 0x40))) << "the home side's primary";
+  EXPECT_TRUE(away.contains(PLRTEX_TeamColour(0xF0, 0xC0, 0x20))) << "the away side's secondary";
+  for (const std::set<uint32_t>* kit : {&home, &away})
+    EXPECT_FALSE(kit->contains(0xFFFF0000u)) << "no mask colour is left";
 }
 
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);

@@ -1,7 +1,7 @@
 // The indoor arenas: for every team with a home court, the neutral and the all-star arena, the
 // court, walls and roof ("<code>crt.bin"), and the basket that the match draws at both ends; the
 // old hall of the historic teams, with its basket and the shot clocks on the floor; and the two
-// outdoor playgrounds of one-on-one with their own baskets.
+// outdoor playgrounds of one-on-one with the baskets of their own that stand at either end.
 //
 // Space is the renderer's: 64 units a foot, x across the court, y up, z along it, the baskets at
 // -z and +z. The basket is built for the end at +z; the match mirrors it for the other.
@@ -21,8 +21,10 @@
 #include "mkdata/builders/looks.h"
 #include "mkdata/builders/scoreboard.h"
 #include "mkdata/builders/stands.h"
+#include "mkdata/draw/canvas.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/model_file.h"
+#include "mkdata/formats/shape_file.h"
 #include "mkdata/league/teams.h"
 #include "mkdata/mesh/fields.h"
 #include "mkdata/mesh/shapes.h"
@@ -407,14 +409,15 @@ Mesh ShotClockStands(const Look& look) {
 
 // The playgrounds: one by day under the sun ("rd"), one at night under two lamp posts ("nt").
 // Their model is drawn in order, what lies behind first: the sky, the asphalt, the houses round
-// the block, the court with its run-off, the lamp posts and the two baskets on their poles, which
-// are pieces of the court's own.
+// the block, the court with its run-off and the lamp posts; the baskets are the game's outdoor
+// layout.
 constexpr float kSkyX = kHalfWidth + 150 * kFoot, kSkyZ = kHalfLength + 150 * kFoot;
 constexpr float kSkyHigh = 240 * kFoot;
 constexpr float kRunOff = 6 * kFoot;
 constexpr float kYardX = kHalfWidth + 20 * kFoot, kYardZ = kHalfLength + 22 * kFoot;
-// Where the night court's lights hang, on the side of -x: the cameras stand on the other.
-constexpr float kLampX = 2400, kLampY = 1500, kLampZ = 1500;
+// Where the night court's lights hang, on the side of -x, where the cameras are not, high over the
+// run-off near each basket, so that the baskets' shadows fall on the court.
+constexpr float kLampX = 2400, kLampY = 2000, kLampZ = 2200;
 
 struct Outdoors {
   const Look& look;
@@ -541,62 +544,96 @@ Piece Houses(const Outdoors& out) {
 }
 
 // A lamp post on the far side of the court from the cameras, its arm out over the sideline and
-// its lamp at `z` along the court, where the night court's light hangs.
-Piece LampPost(const Outdoors& out, float z, const char* name) {
-  Piece piece = WithParts(name, {"olmp", "olit"});
-  Part &steel = piece.parts[0], &lamp = piece.parts[1];
+// its lamp at `z` along the court, where the night court's light hangs: the lamp itself is the
+// piece that the game takes the light's place from (the low corner of its box), the post and arm
+// another, named so that both go with the lamp where a camera would see them in its way.
+std::vector<Piece> LampPost(const Outdoors& out, float z, const char* name, const char* post_name) {
+  Piece steel = WithParts(post_name, {"olmp"});
+  Piece lamp = WithParts(name, {"olit"});
   const float post = kLampX + 4 * kFoot;
-  const auto box = [&](Part& part, float x0, float y0, float x1, float y1, float half_z,
+  const auto box = [&](Piece& piece, float x0, float y0, float x1, float y1, float half_z,
                        uint32_t colour) {
-    AddSurface(piece, part, Painted(Box({-x1, y0, z - half_z}, {-x0, y1, z + half_z}), colour));
+    AddSurface(piece, piece.parts[0],
+               Painted(Box({-x1, y0, z - half_z}, {-x0, y1, z + half_z}), colour));
   };
   box(steel, post - 5 * kInch, 0, post + 5 * kInch, kLampY + 2 * kFoot, 5 * kInch,
       out["lamp_post"]);
   box(steel, kLampX, kLampY + kFoot, post, kLampY + 18 * kInch, 3 * kInch, out["lamp_post"]);
   box(lamp, kLampX - 14 * kInch, kLampY, kLampX + 14 * kInch, kLampY + kFoot, 10 * kInch,
       out.look[out.night ? "lamp_on" : "lamp_off"]);
-  return piece;
+  std::vector<Piece> pieces;
+  pieces.push_back(std::move(steel));
+  pieces.push_back(std::move(lamp));
+  return pieces;
 }
 
-// One end's basket, at +z or -z by `end`: the pole behind the baseline, the strut out to the
-// board, the painted steel board with its square, and the ring.
-Piece Goal(const Outdoors& out, float end, const char* name) {
-  Piece piece{.name = name};
+// The playgrounds' baskets, the game's outdoor layout ("obbd.bin"): at each end the board with
+// its painted square and the ring, the strut out to it and the pole behind the baseline, three
+// pieces named by what they are from their fourth character, the end at -z with 'e' for their
+// third. Their colours are their pictures in each court's own file, so that the night court's
+// are darker; what they are made with is white. The board's own part comes first: the software
+// driver draws the rest of it after it or, from behind, before it.
+constexpr const char* kBoardPicture = "abak";
+constexpr const char* kLinePicture = "alin";
+constexpr const char* kPolePicture = "apol";
+constexpr const char* kRimPicture = "arim";
+
+Mesh OutdoorBaskets() {
+  Mesh mesh;
   const float half = Units(kBackboardHalfWidth);
   const float bottom = Units(kBackboardBottom), top = Units(kBackboardTop);
   constexpr float kPole = 5 * kInch;
   const float pole_z = kHalfLength + 3 * kFoot;
-  // A box between two depths along the court, measured towards this end.
-  const auto box = [&](Part& part, float x0, float y0, float z0, float x1, float y1, float z1,
-                       uint32_t colour) {
-    AddSurface(
-        piece, part,
-        Painted(Box({x0, y0, std::min(end * z0, end * z1)}, {x1, y1, std::max(end * z0, end * z1)}),
-                colour));
-  };
-  Part& steel = NewPart(piece, "opol");
-  box(steel, -kPole, 0, pole_z - kPole, kPole, top + kFoot, pole_z + kPole, out["pole"]);
-  box(steel, -3 * kInch, bottom + kFoot, kBoardZ + kInch, 3 * kInch, bottom + kFoot + 6 * kInch,
-      pole_z - kPole, out["pole"]);
-  Part& board = NewPart(piece, "obak");
-  box(board, -half, bottom, kBoardZ, half, top, kBoardZ + kInch, out["board_outdoor"]);
-  constexpr float kMark = 2 * kInch;
-  for (const auto& [x0, y0, x1, y1] : std::vector<std::array<float, 4>>{
-           {-half, bottom, half, bottom + kMark},
-           {-half, top - kMark, half, top},
-           {-half, bottom, -half + kMark, top},
-           {half - kMark, bottom, half, top},
-           {-12 * kInch, bottom + 6 * kInch, 12 * kInch, bottom + 8 * kInch},
-           {-12 * kInch, bottom + 6 * kInch, -10 * kInch, bottom + 24 * kInch},
-           {10 * kInch, bottom + 6 * kInch, 12 * kInch, bottom + 24 * kInch},
-           {-12 * kInch, bottom + 22 * kInch, 12 * kInch, bottom + 24 * kInch}})
-    box(board, x0, y0, kBoardZ - 1, x1, y1, kBoardZ, out["board_line"]);
   const float rim_y = Units(kRimHeight), radius = Units(kRimRadius);
-  Part& rim = NewPart(piece, "orim");
-  box(rim, -4 * kInch, rim_y - 3 * kInch, kRimZ + radius, 4 * kInch, rim_y + kInch, kBoardZ,
-      out["rim"]);
-  AddRing(piece, rim, end * kRimZ, out["rim"]);
-  return piece;
+  constexpr uint32_t kWhite = 0xFFFFFFFF;
+  for (float end : {1.0f, -1.0f}) {
+    const std::string code = end > 0 ? "aan" : "aae";
+    Piece board{.name = code + "back"}, strut{.name = code + "strut"}, pole{.name = code + "pole"};
+    // A box between two depths along the court, measured towards this end.
+    const auto box = [&](Piece& piece, Part& part, float x0, float y0, float z0, float x1, float y1,
+                         float z1) {
+      AddSurface(piece, part,
+                 Painted(Box({x0, y0, std::min(end * z0, end * z1)},
+                             {x1, y1, std::max(end * z0, end * z1)}),
+                         kWhite));
+    };
+    box(pole, NewPart(pole, kPolePicture), -kPole, 0, pole_z - kPole, kPole, top + kFoot,
+        pole_z + kPole);
+    box(strut, NewPart(strut, kPolePicture), -3 * kInch, bottom + kFoot, kBoardZ + kInch, 3 * kInch,
+        bottom + kFoot + 6 * kInch, pole_z - kPole);
+    box(board, NewPart(board, kBoardPicture), -half, bottom, kBoardZ, half, top, kBoardZ + kInch);
+    Part& lines = NewPart(board, kLinePicture);
+    constexpr float kMark = 2 * kInch;
+    for (const auto& [x0, y0, x1, y1] : std::vector<std::array<float, 4>>{
+             {-half, bottom, half, bottom + kMark},
+             {-half, top - kMark, half, top},
+             {-half, bottom, -half + kMark, top},
+             {half - kMark, bottom, half, top},
+             {-12 * kInch, bottom + 6 * kInch, 12 * kInch, bottom + 8 * kInch},
+             {-12 * kInch, bottom + 6 * kInch, -10 * kInch, bottom + 24 * kInch},
+             {10 * kInch, bottom + 6 * kInch, 12 * kInch, bottom + 24 * kInch},
+             {-12 * kInch, bottom + 22 * kInch, 12 * kInch, bottom + 24 * kInch}})
+      box(board, lines, x0, y0, kBoardZ - 1, x1, y1, kBoardZ);
+    Part& rim = NewPart(board, kRimPicture);
+    box(board, rim, -4 * kInch, rim_y - 3 * kInch, kRimZ + radius, 4 * kInch, rim_y + kInch,
+        kBoardZ);
+    AddRing(board, rim, end * kRimZ, kWhite);
+    for (Piece* piece : {&board, &strut, &pole}) mesh.pieces.push_back(std::move(*piece));
+  }
+  return mesh;
+}
+
+// Their pictures for one court, each one colour, as the court lights it.
+Bytes OutdoorBasketPictures(const Outdoors& out) {
+  ShapeFile shapes;
+  for (const auto& [picture, colour] :
+       {std::pair{kBoardPicture, "board_outdoor"}, std::pair{kLinePicture, "board_line"},
+        std::pair{kPolePicture, "pole"}, std::pair{kRimPicture, "rim"}}) {
+    Canvas canvas(8, 8);
+    canvas.Rect(0, 0, 8, 8).Fill(Rgb(out[colour] & 0xFFFFFF));
+    shapes.Add(picture, canvas, Format::kTrueColour);
+  }
+  return shapes.Finish();
 }
 
 Bytes Playground(const Look& look, bool night) {
@@ -614,14 +651,10 @@ Bytes Playground(const Look& look, bool night) {
                                          {-kX, -kHalfLength, -kHalfWidth, kHalfLength},
                                          {kHalfWidth, -kHalfLength, kX, kHalfLength}})
     AddRectangle(court, run_off, x0, z0, x1, z1, 0, out["run_off"], falloff);
-  mesh.pieces = {Sky(out),
-                 Ground(out),
-                 Houses(out),
-                 std::move(court),
-                 LampPost(out, kLampZ, "aann5lamppost"),
-                 LampPost(out, -kLampZ, "aann5lamppost1"),
-                 Goal(out, -1, "aann8goal1"),
-                 Goal(out, 1, "aann8goal")};
+  mesh.pieces = {Sky(out), Ground(out), Houses(out), std::move(court)};
+  for (const auto& [z, lamp, post] : {std::tuple{kLampZ, "aann5lamppost", "aann5stlamppost0"},
+                                      std::tuple{-kLampZ, "aann5lamppost1", "aann5stlamppost1"}})
+    for (Piece& piece : LampPost(out, z, lamp, post)) mesh.pieces.push_back(std::move(piece));
   return WriteModel(ModelFromMesh(mesh));
 }
 
@@ -673,12 +706,16 @@ void BuildArenas() {
   AddPlayerMarkShapes(common_shapes);
   common.push_back({"common.fsh", common_shapes.Finish()});
   for (ArchiveEntry& entry : BallFiles()) common.push_back(std::move(entry));
-  // The playgrounds, the software driver's under names of its own.
+  // The playgrounds, the software driver's under names of its own, with their baskets.
   for (const auto& [code, night] : {std::pair{"rd", false}, std::pair{"nt", true}}) {
     const Bytes model = Playground(look, night);
+    const Bytes pictures = OutdoorBasketPictures({look, night});
     common.push_back({std::string(code) + "crt.bin", model});
     common.push_back({"sft" + std::string(code) + "crt.bin", model});
+    common.push_back({std::string(code) + "crt.fsh", pictures});
+    common.push_back({"sft" + std::string(code) + "crt.fsh", pictures});
   }
+  common.push_back({"obbd.bin", WriteModel(ModelFromMesh(OutdoorBaskets()))});
   for (ArchiveEntry& entry : PlayerLookFiles()) common.push_back(std::move(entry));
   WriteData("miscgame", "common.viv", Archive(common));
 }

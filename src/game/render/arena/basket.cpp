@@ -74,11 +74,10 @@ int32_t DepthKey(const EndView& end, const VECTOR3& point) {
   return static_cast<int32_t>(std::lround(seen.z));
 }
 
-// The bars share one model between the ends: bent for the shaking end's draw, straight for the
-// other's, and straight again whenever a replay may have left them bent.
-void BendBars(int end, int slot, int pass) {
-  const bool bar = slot >= kBasketPole && slot <= kBasketArm;
-  if (pass == 0 && bar && Shake_IsRunning()) {
+// The bars bend for the shaking end's draw and stand straight for the other's (indoors both ends
+// share one model), and straight again whenever a replay may have left them bent.
+void BendFor(int end, bool bends) {
+  if (bends && Shake_IsRunning()) {
     if (end == Shake_End()) {
       Shake_Apply();
     } else {
@@ -87,6 +86,10 @@ void BendBars(int end, int slot, int pass) {
   } else if (REPLAYDATA.transport != 0) {
     Shake_Restore();
   }
+}
+
+void BendBars(int end, int slot, int pass) {
+  BendFor(end, pass == 0 && slot >= kBasketPole && slot <= kBasketArm);
 }
 
 // The arena's own colours for the basket: the "!PAL" palette of its backboard pictures gives five.
@@ -186,6 +189,78 @@ void DrawEntry(MODELPIECE* piece, int pass, bool mirrored) {
                    .cull = mirrored ? kCullAlwaysReversed : kCullAlwaysNormal});
 }
 
+bool Outdoor() { return GAMESETUP.courtflag != 0; }
+
+// ---- The outdoor court's three pieces an end ----
+
+constexpr int kOutdoorNameChar = 3;  // the piece's kind is named from here
+constexpr int kOutdoorEndChar = 2;   // 'e' for the end at -z
+constexpr float kBoardPlane = 2752;  // where the boards stand, either side of half court
+constexpr float kFadeByDistance = 0.0015625f;
+
+int OutdoorSlotOfName(const char* name) {
+  static constexpr std::pair<const char*, int> kNames[] = {
+      {"back", kOutdoorBoard}, {"strut", kOutdoorStrut}, {"pole", kOutdoorPole}};
+  if (strnlen(name, model::kNameBytes) <= kOutdoorNameChar) return -1;
+  const int end = name[kOutdoorEndChar] == 'e' ? 1 : 0;
+  for (const auto& [kind, slot] : kNames)
+    if (strncasecmp(name + kOutdoorNameChar, kind, std::strlen(kind)) == 0)
+      return end * kOutdoorSlotsAnEnd + slot;
+  return -1;
+}
+
+void SplitOutdoor() {
+  MODEL* model = RENDINIT_Model(kSlotOutdoorBackboard);
+  if (!model) return;
+  TEXTURES_AssignModel(model, static_cast<const SHAPEFILE*>(RENDINIT_Block(kSlotCourtShapes)),
+                       nullptr);
+  for (MODELPIECE& piece : model->pieces) {
+    const int slot = OutdoorSlotOfName(piece.name);
+    if (slot < 0) continue;
+    const bool far_end = slot >= kOutdoorSlotsAnEnd;
+    switch (slot % kOutdoorSlotsAnEnd) {
+      case kOutdoorBoard:
+        // The scene tree splits at the board's face towards the court: the box's low-z corners
+        // at +z, its high-z ones at -z.
+        for (int corner = far_end ? 4 : 0, last = corner + 4; corner < last; ++corner)
+          piece.box[corner].z = far_end ? -kBoardPlane : kBoardPlane;
+        break;
+      case kOutdoorStrut: piece.flags |= model::kDeferred; break;
+      default: break;
+    }
+    if (g_bSoftDriver) piece.flags |= model::kExactDepth;
+    g_basketSlots[slot] = &piece;
+  }
+  for (MODELPIECE& piece : model->pieces) piece.next = nullptr;
+}
+
+// A camera low behind the end, or following play there, close to the court's middle line, has
+// that end's basket before it.
+bool InTheWay(int end, const VECTOR3& eye) {
+  const bool low = eye.y < kLowCamera || g_currentCamera->id == kCameraFollow;
+  const bool beyond = end == 0 ? eye.z > kBoardPlane : eye.z < -kBoardPlane;
+  return low && beyond && std::fabs(eye.x) < kNearCentreLine;
+}
+
+void SetAlpha(MODELPIECE& piece, uint32_t alpha) {
+  BRAXELVERTEX* vertices = piece.VertexSet(0);
+  for (int i = 0; i < piece.VertexTotal(); ++i)
+    vertices[i].colour = (vertices[i].colour & 0xFFFFFF) | alpha << 24;
+  for (uint32_t& colour : piece.basecolours) colour = (colour & 0xFFFFFF) | alpha << 24;
+}
+
+// The software driver paints the board's own part and what lies on its court side in the order
+// that the camera sees them: the far one first.
+void DrawBoardInHalves(MODELPIECE* piece, bool from_behind, ModelCull cull) {
+  BRAXELVERTEX* vertices = MODEL_TransformPiece({.piece = piece, .cull = cull});
+  if (!vertices) return;
+  const int parts = static_cast<int>(piece->parts.size());
+  for (int i = 0; i < parts; ++i) {
+    MODELPART& part = piece->parts[from_behind ? (i + 1) % parts : i];
+    MODEL_DrawPart(piece, &part, cull, false, vertices);
+  }
+}
+
 // A historic arena's shot clocks stand on the floor by the court's corners: the first four pieces
 // of a model of their own, which the scene tree draws as its extra pieces. The chain, for the
 // clock's digits; null elsewhere.
@@ -212,7 +287,7 @@ MODELPIECE* SetupShotClockStands() {
 void BASKET_Split() {
   std::fill(g_basketSlots, g_basketSlots + kBasketSlots, nullptr);
   BASKET_FreeShotClock();
-  if (GAMESETUP.courtflag) return;  // the outdoor court's baskets are its own
+  if (Outdoor()) return SplitOutdoor();
   MODEL* model = RENDINIT_Model(kSlotBackboard);
   if (!model) return;
   for (MODELPIECE& piece : model->pieces) {
@@ -252,16 +327,19 @@ void BASKET_UpdateMatrices() {
     }
     out.translation = view.translation;
     out.raised = out.translation + VECTOR3{0, Shake_Displacement(end), 0} * view.matrix;
-    for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot) {
-      const int item = kItemFirstBasket + end * kBasketSlotsAnEnd + slot;
-      const MODELPIECE* piece = g_basketSlots[end * kBasketSlotsAnEnd + slot];
+    const int slots = BASKET_SlotsAnEnd();
+    for (int slot = 0; slot < slots; ++slot) {
+      const int item = kItemFirstBasket + end * slots + slot;
+      const MODELPIECE* piece = g_basketSlots[end * slots + slot];
       g_itemKeys[item] = piece ? DepthKey(out, piece->centre) : kHiddenKey;
     }
   }
 }
 
+int BASKET_SlotsAnEnd() { return Outdoor() ? int{kOutdoorSlotsAnEnd} : int{kBasketSlotsAnEnd}; }
+
 void BASKET_DrawPiece(int end, int slot, int pass) {
-  if (end < 0 || end >= kEnds || slot < 0 || slot >= kBasketSlotsAnEnd) return;
+  if (Outdoor() || end < 0 || end >= kEnds || slot < 0 || slot >= kBasketSlotsAnEnd) return;
   MODELPIECE* piece = g_basketSlots[end * kBasketSlotsAnEnd + slot];
   if (!piece || (piece->flags & model::kHidden)) return;
   if (slot >= kBasketPole && slot <= kBasketFrame && FrameHidden(end)) return;
@@ -286,5 +364,31 @@ void BASKET_DrawPiece(int end, int slot, int pass) {
   }
   if (pass != 2 || slot != kBasketGlass) DrawEntry(piece, pass, mirrored);
   DEFER_Flush();
+  RENDER_LoadViewMatrix();
+}
+
+void BASKET_DrawOutdoorPiece(int end, int slot) {
+  if (!Outdoor() || end < 0 || end >= kEnds || slot < 0 || slot >= kOutdoorSlotsAnEnd) return;
+  MODELPIECE* piece = g_basketSlots[end * kOutdoorSlotsAnEnd + slot];
+  if (!piece || (slot != kOutdoorBoard && !DETAILSVARS.BB_stands)) return;
+  // Each end has a strut of its own, bent only while its own end shakes.
+  BendFor(end, slot == kOutdoorStrut);
+  const VECTOR3 eye = RENDER_CameraEye();
+  const bool in_the_way = InTheWay(end, eye);
+  const float seen = std::fabs(eye.x) * kFadeByDistance * 127 + 128;
+  SetAlpha(*piece, in_the_way ? static_cast<uint32_t>(std::min(seen, 255.0f)) : 0xFFu);
+  const EndView& view = g_ends[end];
+  GEOM_setrotation(&view.matrix);
+  GEOM_settranslation(slot == kOutdoorBoard ? &view.raised : &view.translation);
+  const bool keeps_depth = !(in_the_way && StateSort_IsOn());
+  if (!keeps_depth) RENDER_SetState(braxel::kDepthWrite, 0);
+  const ModelCull cull = view.mirrored ? kCullAlwaysReversed : kCullAlwaysNormal;
+  if (g_bSoftDriver && slot == kOutdoorBoard) {
+    DrawBoardInHalves(piece, end == 0 ? eye.z > kBoardPlane : eye.z < -kBoardPlane, cull);
+  } else {
+    MODEL_DrawEntry({.piece = piece, .cull = cull});
+  }
+  DEFER_Flush();
+  if (!keeps_depth) RENDER_SetState(braxel::kDepthWrite, 1);
   RENDER_LoadViewMatrix();
 }

@@ -20,6 +20,12 @@ enum BasketSlot : int {
   kBasketSlotsAnEnd  // six; the scene tree's slots 6-11 are the other end's
 };
 
+// The outdoor court's baskets are pieces of their own at each end: the board with its ring, the
+// strut out to it and the pole. Slots 0-2 are the end at +z, 3-5 the end at -z.
+enum OutdoorSlot : int { kOutdoorBoard, kOutdoorStrut, kOutdoorPole, kOutdoorSlotsAnEnd };
+// The slots of an end on the court of the match: three outdoors, else six.
+int BASKET_SlotsAnEnd();
+
 // At the renderer's start: splits the loaded basket model into the slots.
 void BASKET_Split();
 
@@ -43,6 +49,9 @@ uint16_t BASKET_ShotClockPixel(int x, int y);
 // Draws one slot of one end (0 at +z, 1 at -z). Pass 0 is the normal draw, 1 the floor's
 // reflection, 2 only the glass's glint.
 void BASKET_DrawPiece(int end, int slot, int pass);
+// Draws one piece of an end of the outdoor court: seen through where it stands before a camera
+// low behind that end.
+void BASKET_DrawOutdoorPiece(int end, int slot);
 
 // The glint of the glass: how bright the flash is (0 to 1) for a camera of that id seeing the
 // board in that direction (a unit vector from the board to the eye); and the colours and the

@@ -12,6 +12,7 @@
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/renderer.h"
+#include "game/render/scene/arena_models.h"
 #include "game/render/scene/projection.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
@@ -341,17 +342,20 @@ struct Source {
   bool sun;
 };
 
+// The outdoor court's sun or its two lamps, then up to five of the lights that have a place.
 int Sources(Source* out) {
   int count = 0;
+  if (GAMESETUP.courtflag) {
+    if (g_arena.sunon) out[count++] = {{g_arena.sun.x, -g_arena.sun.y, g_arena.sun.z}, true};
+    for (int lamp = 0; lamp < 2; ++lamp)
+      if (g_arena.lampon[lamp]) out[count++] = {g_arena.lamps[lamp], false};
+  }
   int lights = 0;
-  for (int light = 0; light < KovNumLights && count < kShadowSources; ++light) {
+  for (int light = 0; light < KovNumLights && count < kShadowSources && lights < 5; ++light) {
     const KOVLIGHT& one = KOVLIGHT_Table[light];
     if (!one.active) continue;
-    if (one.type == KOVLIGHT_DIRECTIONAL && GAMESETUP.courtflag && count == 0) {
-      out[count++] = {{one.direction.x, -one.direction.y, one.direction.z}, true};
-    } else if ((one.type == KOVLIGHT_POINT || one.type == KOVLIGHT_SPOTLIGHT ||
-                one.type == KOVLIGHT_POINTDIRECTIONAL || one.type == KOVLIGHT_OBJECTSPOTLIGHT) &&
-               lights < 5) {
+    if (one.type == KOVLIGHT_POINT || one.type == KOVLIGHT_SPOTLIGHT ||
+        one.type == KOVLIGHT_POINTDIRECTIONAL || one.type == KOVLIGHT_OBJECTSPOTLIGHT) {
       out[count++] = {one.position, false};
       ++lights;
     }
@@ -370,9 +374,11 @@ void DrawFlattened(MODELPIECE* piece, const MATRIX3& placed, const VECTOR3& at,
     sz = source.vector.z / up;
     r = std::hypot(sx, sz) * kSunReach;
   } else {
-    const float up = std::max(1.0f, source.vector.y - at.y);
-    sx = (at.x - source.vector.x) / up;
-    sz = (at.z - source.vector.z) / up;
+    // A lamp throws the piece away from it as it sees the piece's middle.
+    const VECTOR3 middle = at + piece->centre * placed;
+    const float up = std::max(1.0f, source.vector.y - middle.y);
+    sx = (middle.x - source.vector.x) / up;
+    sz = (middle.z - source.vector.z) / up;
     r = std::hypot(sx, sz) * kPointReach;
   }
   if (!g_bSoftDriver && r > kStrongest) return;
@@ -424,17 +430,22 @@ void BASKET_DrawShadows(int end) {
                              : nullptr;
   MATRIX3 turned = kIdentityMatrix;
   if (end == 1) MATRIX_setrotatey(&turned, 0.5f);
+  // Indoors one model serves both ends, turned round for the far one; the outdoor court has
+  // pieces of its own at each end, drawn through the mirror as the baskets are.
   MATRIX3 mirrored = kIdentityMatrix;
   mirrored.row[0] = {-1, 0, 0};
-  if (end == 1) mirrored = turned;
+  if (end == 1 && !outdoor) mirrored = turned;
+  const int slots = BASKET_SlotsAnEnd();
+  const int shown = outdoor && !DETAILSVARS.BB_stands ? 1 : slots;  // the board alone
   for (int s = 0; s < count; ++s) {
     int bias = 2;
     DrawFlattened(g_netModel.piece, turned, {0, kNetHeight, end == 0 ? kNetX : -kNetX}, frame,
                   sources[s], &bias);
-    bias = 32 * (end * kBasketSlotsAnEnd + 1);
-    for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot)
-      DrawFlattened(g_basketSlots[end * kBasketSlotsAnEnd + slot], mirrored, {0, 0, 0}, nullptr,
-                    sources[s], &bias);
+    for (int slot = 0; slot < shown; ++slot) {
+      bias = 32 * (end * slots + slot + 1);
+      DrawFlattened(g_basketSlots[end * slots + slot], mirrored, {0, 0, 0}, nullptr, sources[s],
+                    &bias);
+    }
   }
   RENDER_SetState(kDepthBias, 0);
   RENDER_SetState(kCull, kCullNormal);

@@ -8,6 +8,7 @@
 #include "game/render/model/model.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/state/game_setup.h"
 #include "game/state/replay.h"
 #include "vaun/core/timing/timer.h"
 
@@ -67,6 +68,11 @@ void Stop() {
 
 void Shake_Init() {
   g_shake = {};
+  if (GAMESETUP.courtflag) {
+    // The outdoor court's ends have struts of their own.
+    for (int end = 0; end < 2; ++end) Save(g_basketSlots[end * kOutdoorSlotsAnEnd + kOutdoorStrut]);
+    return;
+  }
   for (int slot : {kBasketBase, kBasketArm, kBasketPole}) Save(g_basketSlots[slot]);
 }
 
@@ -138,7 +144,9 @@ void Shake_Apply() {
     MODELPIECE& piece = *bar.piece;
     for (int i = 0; i < kBoxCorners; ++i) piece.box[i].y = bar.box[i] + d;
     for (size_t i = 0; i < bar.heights.size() && i < piece.positions.size(); ++i) {
-      const float reach = (kBendReach - (piece.positions[i].z - kBoardPlane)) / kBendReach;
+      // Behind the board at either end: the outdoor court's end at -z has pieces of its own.
+      const float behind = std::fabs(piece.positions[i].z) - kBoardPlane;
+      const float reach = (kBendReach - behind) / kBendReach;
       piece.positions[i].y = reach > 0 ? bar.heights[i] + d * reach : bar.heights[i];
     }
   }

@@ -184,15 +184,18 @@ void StepItems() {
     return;
   }
   int& id = g_drawOrder[g_walk.item++];
-  // The players, the balls and the racks are not part of this picture. The outdoor court's
-  // baskets are pieces of its own model.
+  // The players, the balls and the racks are not part of this picture.
   if (id >= kItemFirstExtra) {
     DrawExtraItem(id);
   } else if (id >= kItemFirstNet && id < kItemFirstRack) {
     NET_Draw(id - kItemFirstNet, 0);
-  } else if (id >= kItemFirstBasket && id < kItemFirstNet && !Outdoor()) {
-    const int k = id - kItemFirstBasket;
-    BASKET_DrawPiece(k / kBasketSlotsAnEnd, k % kBasketSlotsAnEnd, 0);
+  } else if (id >= kItemFirstBasket && id < kItemFirstNet) {
+    const int k = id - kItemFirstBasket, slots = BASKET_SlotsAnEnd();
+    if (Outdoor()) {
+      BASKET_DrawOutdoorPiece(k / slots, k % slots);
+    } else {
+      BASKET_DrawPiece(k / slots, k % slots, 0);
+    }
   }
   RENDER_SetZ(1);
   id = kNoItem;

@@ -267,12 +267,20 @@ void DrawLabels() {
 // driver without a depth buffer paints the ring over the upright behind the board.
 void DrawBaskets() {
   const int far_end = RENDER_CameraEye().z > 0 ? 1 : 0;
+  const int count = BASKET_SlotsAnEnd();
   for (int end : {far_end, 1 - far_end}) {
     std::array<int, kBasketSlotsAnEnd> slots;
-    std::iota(slots.begin(), slots.end(), 0);
-    const int32_t* keys = g_itemKeys + kItemFirstBasket + end * kBasketSlotsAnEnd;
-    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) { return keys[a] > keys[b]; });
-    for (int slot : slots) BASKET_DrawPiece(end, slot, 0);
+    const auto used = slots.begin() + count;
+    std::iota(slots.begin(), used, 0);
+    const int32_t* keys = g_itemKeys + kItemFirstBasket + end * count;
+    std::stable_sort(slots.begin(), used, [&](int a, int b) { return keys[a] > keys[b]; });
+    for (auto slot = slots.begin(); slot != used; ++slot) {
+      if (Outdoor()) {
+        BASKET_DrawOutdoorPiece(end, *slot);
+      } else {
+        BASKET_DrawPiece(end, *slot, 0);
+      }
+    }
   }
 }
 

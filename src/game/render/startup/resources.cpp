@@ -316,15 +316,18 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   for (int file = 0; file < kSideFiles; ++file) {
     if (sides[file].empty()) continue;
     void* block = FILE_loadandunpack(EntryPath(teams, sides[file]).c_str(), 0);
-    // Outside the playground a side without a file of its own takes the generic one.
-    bool generic = false;
+    // Outside the playground a side without a file of its own takes the generic one; so does a
+    // side whose own code is the generic one, and either wears it in its team's colours. The
+    // playground's street kits are no generic one.
+    const bool uniform = file == kHomeUniformFile || file == kAwayUniformFile;
+    bool generic =
+        uniform && !Outdoor() && strcasecmp(file == kHomeUniformFile ? home : away, "xx") == 0;
     if (!block && !Outdoor()) {
       block = FILE_loadandunpack(EntryPath(teams, "xx" + sides[file].substr(2)).c_str(), 0);
-      generic = block != nullptr;
+      generic = generic || block != nullptr;
     }
     if (!block) continue;
-    if (generic && (file == kHomeUniformFile || file == kAwayUniformFile))
-      RecolourGeneric(block, file == kHomeUniformFile);
+    if (generic && uniform) RecolourGeneric(block, file == kHomeUniformFile);
     if (IsModelName(sides[file])) {
       g_loaded.sidemodels[file] =
           MODEL_Relocate({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
