@@ -208,6 +208,7 @@ void ControllerInput_Init() {
   for (CRITSECT*& lock : queue_locks) lock = CRITSECT_create();
   store = static_cast<Store*>(MEM_alloc("CRITDATAQUEUE", sizeof(Store), MEM_defaultflags));
   *store = {};
+  latency = 0;
   sample_due = EVENT_create();
   sampler_running = true;
   if (THREAD_create(RunSampler, 0, kPriorityTimeCritical, &sampler))
@@ -328,8 +329,12 @@ bool ControllerInput_IsInSync() {
   return in_sync;
 }
 
+// (latency + round trip) / 4 would settle at a third of the round trip: each trip counts for a
+// quarter of the average instead, and the first is taken whole.
 void ControllerInput_UpdateLatency(uint32_t send_time) {
-  latency = (latency + GetTickCount() - send_time) >> 2;
+  const uint32_t trip = GetTickCount() - send_time;
+  const uint32_t last = latency;
+  latency = last == 0 ? trip : (3 * last + trip) / 4;
 }
 
 uint32_t ControllerInput_Latency() { return latency; }

@@ -68,7 +68,8 @@ bool ControllerInput_HistoryEntry(int32_t frame, int32_t* held_frame, uint32_t* 
 bool ControllerInput_CheckFrame(int32_t frame, uint32_t value);
 bool ControllerInput_IsInSync();
 
-// Latency becomes (latency + now - send time) / 4, in milliseconds.
+// The round trip since `send_time`, in milliseconds, averaged with those before: each new one
+// counts for a quarter.
 void ControllerInput_UpdateLatency(uint32_t send_time);
 uint32_t ControllerInput_Latency();
 

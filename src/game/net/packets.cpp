@@ -712,8 +712,10 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
     case MPPACKETTYPE_READY: return OnReady(As<MPPKT_READY>(packet, length));
     case MPPACKETTYPE_ACK:
       // The acknowledgement of a chunk carries no send time.
-      if (const uint32_t sent = static_cast<uint32_t>(As<MPPKT_WORD>(packet, length).value))
+      if (const uint32_t sent = static_cast<uint32_t>(As<MPPKT_WORD>(packet, length).value)) {
         ControllerInput_UpdateLatency(sent);
+        for (auto& word : MP_Session().latency) word = ControllerInput_Latency();
+      }
       return 1;
     default: return Drop();
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/input/controller_queues.h"
 #include "game/net/packets.h"
 #include "game/net/session_fixture.h"
 #include "game/state/game_setup.h"
@@ -257,6 +258,37 @@ TEST_F(HostSession, DropsEveryMalformedOrHostilePacketAndChangesNothing) {
   EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_LINEUP));
   // The request counts once its handler is done, which may be just after its answer went.
   EXPECT_TRUE(Eventually([] { return MPPKT_WasReceived(MPPACKETTYPE_STATUSREQUEST); }));
+}
+
+// The other machine echoes the send time of each sync it takes; the session keeps the round trip,
+// each new one counting for a quarter. Held still, the clock makes the trips exact.
+TEST_F(HostSession, KeepsTheRoundTripOfTheSyncsThatTheOtherMachineEchoes) {
+  ControllerInput_Init();
+  platform::SetClockSpeed(0);
+  const auto echo_sent_ago = [&](uint32_t milliseconds) {
+    const int32_t sent = static_cast<int32_t>(GetTickCount() - milliseconds);
+    EXPECT_TRUE(guest.Send(Bytes(MPPKT_WORD{MPPACKETTYPE_ACK, {}, sent})));
+    AnswersUpToAStatusRequest();
+  };
+  const auto session_latency = [] {
+    const MPSESSION& session = MP_Session();
+    EXPECT_EQ(session.latency[0], session.latency[1]);
+    return session.latency[0].load();
+  };
+  echo_sent_ago(120);
+  EXPECT_EQ(session_latency(), 120u) << "the first trip is taken whole";
+  echo_sent_ago(40);
+  EXPECT_EQ(session_latency(), 100u);
+  for (int n = 0; n < 20; ++n) echo_sent_ago(40);
+  EXPECT_EQ(session_latency(), 40u) << "not a third of it";
+  EXPECT_EQ(ControllerInput_Latency(), 40u);
+
+  const uint32_t before = session_latency();
+  ASSERT_TRUE(guest.Send(Bytes(MPPKT_WORD{MPPACKETTYPE_ACK, {}, 0})));
+  AnswersUpToAStatusRequest();
+  EXPECT_EQ(session_latency(), before) << "a chunk's acknowledgement has no send time";
+  platform::SetClockSpeed(3);
+  ControllerInput_Shutdown();
 }
 
 TEST_F(HostSession, EchoesAGuestsOptionBeforeItAppliesItAndSendsNothingOnceNetworkPlayIsOff) {
