@@ -28,7 +28,9 @@
 #include "layouts/endgame.h"
 #include "layouts/eqscore.h"
 #include "layouts/gintro1on1.h"
+#include "layouts/gintro3pt7.h"
 #include "layouts/gintro5on5.h"
+#include "layouts/gintropractice.h"
 #include "layouts/halftime.h"
 #include "layouts/options.h"
 #include "layouts/pause.h"
@@ -323,6 +325,44 @@ TEST_P(InGameScreens, TheEndOfAPeriodShowsTheScoreAndGoesOnAndTheEndOfTheGameFol
     EXPECT_FALSE(player::TextOf(end::kHomeName).empty());
     EXPECT_FALSE(player::CanClick(player::Toolbar(kToolbarBack))) << "no player of the game yet";
   });
+}
+
+// The shoot-out's card shows each of seven shooters with his name under where they shoot, and a
+// count of shooters that no card has goes on to the round without one; the practice card names its
+// player.
+TEST_P(InGameScreens, TheTitleCardsOfTheShootoutAndOfPracticeNameTheirPlayers) {
+  const auto later = [] { SCREEN_SetEntry(kScreenThreePointRound, plain::Enter); };
+  Play(Plain({.driver = "rastsz", .language = GetParam(), .clock_speed = 16, .prepare = later}),
+       [] {
+         LoadTeams();
+         GAMESETUP.mode = kModeThreePoint;
+         MATCHSETUP.shootout_contestant_count = 7;
+         for (int i = 0; i < 7; ++i) ShootoutContestants[i].player = MATCHSETUP.home.players[i];
+         SeeTheTitleCard("intro_3pt7", [] {
+           namespace card = layouts::gintro3pt7;
+           // The shipped league has no arena for the shoot-out.
+           EXPECT_THAT(player::TextOf(card::kTitle), ContainsRegex("Roveduva"));
+           for (int i = 0; i < 7; ++i)
+             EXPECT_THAT(player::TextOf(card::kName1 + i),
+                         HasSubstr(MATCHSETUP.home.players[i].NAME));
+         });
+         player::WaitForScreen(kScreenThreePointRound);
+
+         MATCHSETUP.shootout_contestant_count = 9;
+         const int shown = plain::entries;
+         GoTo(kScreenGameIntro);
+         player::WaitUntil("the round", [shown] { return plain::entries > shown; });
+         EXPECT_EQ(SCREEN_GetCurrent(), kScreenThreePointRound);
+         EXPECT_EQ(SCREEN_GetPrevious(), kScreenGameIntro);
+
+         GAMESETUP.mode = kModePractice;
+         MATCHSETUP.practiceplayer = MATCHSETUP.away.players[0].PLAYERID;
+         SeeTheTitleCard("intro_practice", [] {
+           EXPECT_THAT(player::TextOf(layouts::gintropractice::kName),
+                       HasSubstr(MATCHSETUP.away.players[0].NAME));
+         });
+         player::WaitUntil("the practice", [] { return g_bInMatch.load(); });
+       });
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, InGameScreens, testing::Values(kEnglish, kGerman),

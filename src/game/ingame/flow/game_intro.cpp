@@ -178,7 +178,11 @@ void FillShootout(int shooters) {
     const ScopedLock lock(FELOCK);
     if (se_location_seek(kShootoutArena)) se_location_read(&arena, 1);
   }
-  TEXT_Format(g_title, TEXT_Get("TXT_ZUNO_FROM_s_s"), arena.CITY, arena.STATE);
+  // A league without the shoot-out's arena has it in the house's studio.
+  if (arena.CITY[0] == '\0')
+    TEXT_Format(g_title, "%s", TEXT_Get("TXT_ZUNO_FROM_VO"));
+  else
+    TEXT_Format(g_title, TEXT_Get("TXT_ZUNO_FROM_s_s"), arena.CITY, arena.STATE);
   LAYMAN_CreateText(g_screen, shooters, g_title);
   for (int i = 0; i < shooters; ++i) {
     const SEPLAYER& player = ShootoutContestants[i].player;
