@@ -131,8 +131,14 @@ TEST(Simulation, TheSameSeedPlaysTheSameMatch) {
   }
 }
 
-TEST(Simulation, StatisticsOfTwentyMatchesLookLikeBasketball) {
-  PLAYTABLES = {};  // the sides' own choices, as in the check value's match
+// Matches with the shipped play tables, as the game plays them.
+class ShippedPlays : public GameTest {
+ protected:
+  ShippedPlays() { EXPECT_TRUE(PLAYTABLES_Load()); }
+  ~ShippedPlays() override { PLAYTABLES = {}; }
+};
+
+TEST_F(ShippedPlays, StatisticsOfTwentyMatchesLookLikeBasketball) {
   uint32_t events[kEventCount] = {};
   int points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, to = 0, fouls = 0;
   int assists = 0, blocks = 0, offensive = 0;
@@ -488,14 +494,85 @@ TEST_F(Rules, ADoubleTeamSendsASecondManAtTheHolder) {
   EXPECT_GT(yes, no + 25);
 }
 
-// The defensive sets of the shipped play tables.
-class DefensiveSets : public GameTest {
+// A play's step looks for the centre near the basket while the point guard has the ball at the top.
+class RunningPlay : public testing::Test {
  protected:
-  DefensiveSets() { EXPECT_TRUE(PLAYTABLES_Load()); }
-  ~DefensiveSets() override { PLAYTABLES = {}; }
+  RunningPlay() {
+    SetUpMatch(0, 0, 77);
+    MATCH_Setup();
+    PLAYTABLES = {};
+    PLAYTABLES.set[0] = {0, 1};
+    OFFENSIVEPLAY& play = PLAYTABLES.play[0];
+    play.step[0] = {5000, 0};  // the centre's step, long
+    play.step[1].duration = kPlayEnd;
+    play.path[4][0] = {330, 0};    // the guard's path: a cut to the rim
+    play.path[0][0] = {300, -72};  // the centre's: the block
+    for (int place = 1; place < 4; ++place)
+      play.path[place][0] = {200, static_cast<int16_t>((place - 2) * 150)};
+    MATCHGLOBALS.stoppage = kLiveBall;  // the tip-off's dead ball is over
+    SIM.restart = kRestartNone;
+    TEAMAI_NewPossession(0);
+    const int dir = TEAMRECS[0].direction;
+    for (int id = 0; id < kPlayersOnCourt; ++id) {
+      Put(id, dir * (kRimX * kPositionOne - (10 + id % 5 * 3) * kFoot), (id % 5 - 2) * 8 * kFoot);
+    }
+    Put(4, dir * (kRimX * kPositionOne - 24 * kFoot), 0);
+    Put(0, dir * (kRimX * kPositionOne - 3 * kFoot), 2 * kFoot);
+    BALL_Give(4);
+    SIM.frontcourt = 1;
+    TEAMAI_SetPlay(0);
+  }
+  ~RunningPlay() override { PLAYTABLES = {}; }
+
+  static void Put(int id, int32_t x, int32_t y) {
+    Player(id).pos[0] = Player(id).target[0] = x;
+    Player(id).pos[1] = Player(id).target[1] = y;
+    Player(id).pos[2] = 0;
+  }
+  static ACTOR& DefenderOf(int id) {
+    for (int d = 5; d < 10; ++d)
+      if (Player(d).guardindex == id) return Player(d);
+    return Player(5);
+  }
+  // Plays on with the centre's man kept `apart` from him, towards the rim, while the guard has
+  // the ball; whether the guard gave it to the centre.
+  static bool PassesToTheCentre(int32_t apart) {
+    for (int t = 0; t < 3 * kSecond && CURRENTBALL->holder == 4; ++t) {
+      const ACTOR& centre = Player(0);
+      Put(DefenderOf(0).id, centre.pos[0] + TEAMRECS[0].direction * apart, centre.pos[1]);
+      MATCH_Tick(kNoInput);
+      if (CURRENTBALL->state == kBallPassed) return SIM.passtarget == 0;
+    }
+    return false;
+  }
 };
 
-TEST_F(DefensiveSets, APressPicksUpFartherOutThanAHalfCourtDefence) {
+TEST_F(RunningPlay, TheManWithTheBallDoesNotRunAnotherMansCut) {
+  TEAMAI_SetTargets();
+  EXPECT_EQ(Player(4).target[0], Player(4).pos[0]);
+  EXPECT_EQ(Player(4).target[1], Player(4).pos[1]);
+  // The centre goes to his spot of the step.
+  EXPECT_GT(Dist(Player(0).target, Player(0).pos), kFoot);
+}
+
+TEST_F(RunningPlay, UnderTheBasketTheCentresManPlaysHimCloseOnTheRimsSide) {
+  TEAMAI_SetTargets();
+  const ACTOR& centre = Player(0);
+  const int32_t rim[2] = {BasketX(0), 0};
+  const ACTOR& defender = DefenderOf(0);
+  EXPECT_LE(Dist(defender.target, centre.pos), 2 * kFoot + kFoot / 8);
+  EXPECT_LT(Dist(defender.target, rim), Dist(centre.pos, rim));
+}
+
+TEST_F(RunningPlay, ThePlaysPassGoesOnlyToAnOpenMan) {
+  EXPECT_FALSE(PassesToTheCentre(5 * kFoot)) << "to a centre with his man near";
+}
+
+TEST_F(RunningPlay, ThePlaysPassGoesToItsManWhenHeIsOpen) {
+  EXPECT_TRUE(PassesToTheCentre(-15 * kFoot)) << "to a centre left alone";
+}
+
+TEST_F(ShippedPlays, APressPicksUpFartherOutThanAHalfCourtDefence) {
   // Where the defender of the point guard bringing the ball up means to meet him, in feet from
   // half court towards the guard's basket.
   const auto pickup = [](uint8_t set) {
@@ -597,7 +674,7 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0xc2616926u) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0x36f8d4a8u) << std::hex << MATCH_CheckValue();
 }
 
 // Each end of a period is a stop of its own, however many overtimes are tied before one decides,

@@ -391,7 +391,10 @@ void Decide(ACTOR& holder) {
       SIM.holdticks >= kSecond / 2 &&
       !(SIM.frontcourt && !PLAYERS_InFrontcourt(Player(designed).pos, holder.side))) {
     int designed_chance = 0;
-    if (ShotValue(Player(designed), &designed_chance, kCloseout) > value - kCovered) {
+    int32_t open = 0;
+    TEAMAI_NearestDefender(Player(designed), &open);
+    if (open - kCloseout > kTight &&
+        ShotValue(Player(designed), &designed_chance, kCloseout) > value - kCovered) {
       PassTo(holder, designed);
       return;
     }
@@ -465,6 +468,13 @@ void SetOffenceTargets(int side) {
     }
     int32_t spot[2];
     OffenceSpot(side, place, spot);
+    // A man who has the ball when the play looks for another does not run the other's cut with
+    // it: he holds his place and looks to give it up.
+    const int designed = PlayHolder(side);
+    if (has_ball && SIM.frontcourt && designed >= 0 && designed != actor.id) {
+      spot[0] = actor.pos[0];
+      spot[1] = actor.pos[1];
+    }
     if (!SIM.frontcourt && has_ball) {
       spot[0] = TEAMRECS[side].direction * 24 * kFoot;
       spot[1] = actor.pos[1] / 2;
@@ -509,10 +519,12 @@ void SetDefenceTargets(int side) {
                                                     3 * kFoot + kFoot / 2, 2 * kFoot + kFoot / 2};
     static constexpr int32_t kOffBall[kPressures] = {5 * kFoot, 7 * kFoot, 5 * kFoot, 4 * kFoot};
     const int pressure = PressureOn(man);
-    const int32_t gap = on_ball ? kOnBall[pressure] : kOffBall[pressure];
     const int32_t rim[2] = {BasketX(attack), 0};
     const int32_t dx = rim[0] - man.pos[0], dy = rim[1] - man.pos[1];
     const int32_t len = std::max(FMATH_Dist(dx >> 8, dy >> 8), 1);
+    // Near the basket he plays his man close: a third of the man's way to the rim at most.
+    const int32_t gap = std::min(on_ball ? kOnBall[pressure] : kOffBall[pressure],
+                                 std::max<int32_t>(2 * kFoot, (len << 8) / 3));
     actor.target[0] = man.pos[0] + static_cast<int32_t>(int64_t{dx} * (gap >> 8) / len);
     actor.target[1] = man.pos[1] + static_cast<int32_t>(int64_t{dy} * (gap >> 8) / len);
     // Until the ball is over half court, nobody comes out past where the set picks up.
