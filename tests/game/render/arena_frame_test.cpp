@@ -31,6 +31,8 @@
 #include "game/state/match_setup.h"
 #include "game/state/replay.h"
 #include "game/state/shootout.h"
+#include "mkdata/league/teams.h"
+#include "mkdata/source.h"
 #include "support/driver_test.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
@@ -814,6 +816,54 @@ TEST_P(ArenaFrameTest, ASideOfTheGenericCodeWearsTheGenericKitInItsTeamsColours)
   EXPECT_TRUE(away.contains(PLRTEX_TeamColour(0xF0, 0xC0, 0x20))) << "the away side's secondary";
   for (const std::set<uint32_t>* kit : {&home, &away})
     EXPECT_FALSE(kit->contains(0xFFFF0000u)) << "no mask colour is left";
+}
+
+// KOV_SHOTS=DIR keeps a sheet of every home arena, the neutral and the all-star one, the
+// historic teams' old hall in each decade and both playgrounds, seen from up behind a baseline and
+// from straight above, for looking at; without it there is nothing to see.
+TEST_P(ArenaFrameTest, EveryArenaFromBehindABaselineAndFromAbove) {
+  const char* folder = std::getenv("KOV_SHOTS");
+  if (!folder) GTEST_SKIP() << "KOV_SHOTS is not set";
+  struct Court {
+    std::string code;
+    bool historic, outdoor;
+  };
+  std::vector<Court> courts;
+  mkdata::SetSourceFolder(KOV_DATA_DIR);
+  for (const mkdata::Team& team : mkdata::ReadTeams()) {
+    const bool historic = team.row.TEAMCODE == kHistoricalTeam;
+    if (historic || team.row.location.STADIUM[0]) courts.push_back({team.row.TEAMABR2, historic});
+  }
+  courts.insert(courts.end(), {{"XX"}, {"X1"}, {"rd", false, true}, {"nt", false, true}});
+  constexpr int kColumns = 6, kShrink = 4, kCellWidth = 640 / kShrink, kCellHeight = 480 / kShrink;
+  const int rows = (static_cast<int>(courts.size()) + kColumns - 1) / kColumns;
+  const int width = kColumns * kCellWidth, height = rows * kCellHeight;
+  std::vector<uint16_t> sheets[2] = {std::vector<uint16_t>(size_t(width) * height),
+                                     std::vector<uint16_t>(size_t(width) * height)};
+  DETAILSVARS.jumbotron = 1;
+  DETAILSVARS.playerbench = 1;
+  for (size_t i = 0; i < courts.size(); ++i) {
+    const Court& court = courts[i];
+    std::strcpy(MATCHSETUP.home_team.location.model, court.historic ? "HSTAD" : "STAA");
+    if (court.outdoor) {
+      StartPlayground(court.code.c_str());
+    } else {
+      Start(court.code.c_str());
+    }
+    const platform::Frame frames[2] = {Draw(kBehindBaseline, "arena_" + court.code),
+                                       Draw(kAbove, "arena_above_" + court.code)};
+    Stop();
+    const int left = static_cast<int>(i) % kColumns * kCellWidth;
+    const int top = static_cast<int>(i) / kColumns * kCellHeight;
+    for (int view = 0; view < 2; ++view)
+      for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < kCellWidth; ++x)
+          sheets[view][size_t(top + y) * width + left + x] =
+              static_cast<uint16_t>(frames[view].pixels[size_t(y * kShrink) * 640 + x * kShrink]);
+  }
+  for (int view = 0; view < 2; ++view)
+    SavePng565(std::string(folder) + (view ? "/arenas_above_" : "/arenas_") + GetParam() + ".png",
+               sheets[view].data(), width, height);
 }
 
 RUN_WITH_EACH_DRIVER(ArenaFrameTest);

@@ -224,11 +224,13 @@ void BuildIcons() {
     WriteData(gamefile::kSmallControllerIcons[controller], ControllerIcons(colour, 0.5));
   }
   for (auto [ending, frame] : {std::pair{"", Themed("slate")}, {"hl", Themed("gold")}}) {
+    // The two playgrounds of one-on-one, as the match draws them: a painted green court with its
+    // red keys on the asphalt, by day (court 1) and under the lamps at night (court 2).
     WriteIcon(std::string("court1") + ending,
-              Court(Themed("dusk"), Themed("maple"), Themed("royal"), frame));
-    WriteIcon(std::string("court2") + ending,
-              Court(Themed("green").Darker(0.6), Themed("disabled").Darker(0.45),
-                    Themed("red").Darker(0.25), frame));
+              Court(Themed("disabled").Darker(0.4), Themed("green").Darker(0.45),
+                    Themed("red").Darker(0.3), frame));
+    WriteIcon(std::string("court2") + ending, Court(Themed("night"), Themed("green").Darker(0.72),
+                                                    Themed("red").Darker(0.6), frame));
   }
   WriteIcon("versus", Versus());
   const auto write_shape = [](const char* file, const char* name, const Canvas& picture,
