@@ -172,6 +172,21 @@ TEST(TcpConnect, HostsAndWaitsUntilCancelled) {
   }
 }
 
+// Another program on the machine holds the port that the settings give the game.
+TEST(TcpConnect, HostsNoGameOnAPortThatAnotherProgramHolds) {
+  InstallWithSettings(8);
+  const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const sockaddr_in address = {.sin_family = AF_INET, .sin_port = htons(21000 + 16 * 8)};
+  ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  Play(Reached({.screen = kScreenInternetConnect}), [] {
+    Click(tcp::kHostButton);
+    EXPECT_EQ(MP_Session().hostmanager, nullptr);
+    EXPECT_TRUE(CanClick(tcp::kHostButton)) << "back to idle";
+    EXPECT_FALSE(CanClick(tcp::kCancelButton));
+  });
+  close(holder);
+}
+
 TEST(TcpConnect, JoinsByItselfAfterAConnectStartAndKeepsNoAddress) {
   InstallWithSettings(3, "ipaddress=10.1.1.1\n");
   Play(

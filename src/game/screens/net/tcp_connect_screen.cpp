@@ -85,6 +85,15 @@ void Join() {
   }
 }
 
+void Host() {
+  g_hosting = true;
+  if (!MP_HostUdpGame()) {
+    // Another program may hold the game's port: nobody could ever join this machine's game.
+    MP_Shutdown();
+    g_hosting = false;
+  }
+}
+
 void Cancel() {
   g_connecting = g_hosting = false;
   MP_Shutdown();
@@ -98,9 +107,7 @@ void TCPCONN_OnButton(int button) {
       if (!Busy()) Join();
       break;
     case kHostButton:
-      if (Busy()) break;
-      g_hosting = true;
-      MP_HostUdpGame();
+      if (!Busy()) Host();
       break;
     case kCancelButton:
       if (Busy()) return Cancel();
