@@ -227,6 +227,26 @@ TEST_P(StagedFrameTest, ASlowFrameGoesOnWhereItStoppedAndDrawsEachPartOnce) {
   EXPECT_EQ(calls > 1, g_bSoftDriver) << "a card's frame is never cut short";
 }
 
+// A walk of more pieces than any stage number of the items goes on to its last piece when it is
+// resumed, and draws each of them once.
+TEST_P(StagedFrameTest, ALongWalkResumedGoesOnToItsLastPiece) {
+  constexpr int kPieces = 260;
+  pieces_.assign(kPieces, FloorQuad("crt_4", -60, -60, 60, 60, 0, kFloorColour));
+  for (int i = 0; i + 1 < kPieces; ++i) pieces_[i].next = &pieces_[i + 1];
+  g_arena.background = &pieces_[0];
+  DrawInSlices(0);
+  const std::vector<const int*> whole = g_lists;
+  ASSERT_EQ(whole.size(), size_t{kPieces});
+  g_lists.clear();
+  g_slowDraws = true;
+  const int calls = DrawInSlices(0);
+  EXPECT_EQ(g_lists, whole);
+  // The stages handed back run far past the numbers that the items' stages take.
+  if (g_bSoftDriver) {
+    EXPECT_GT(calls, kPieces / 2);
+  }
+}
+
 TEST_P(StagedFrameTest, AStageOfMinusOneBeginsTheFrameAgain) {
   if (!g_bSoftDriver) GTEST_SKIP() << "a card's frame is never cut short";
   g_slowDraws = true;
