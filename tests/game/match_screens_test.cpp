@@ -567,11 +567,6 @@ PictureLook LookOf(const platform::Frame& frame, int left, int top, int right, i
 // camera panel and above the transport, flashes the target red, and saves a screenshot of the
 // picture alone.
 TEST_P(MatchScreens, TheReplayShowsThePictureOfTheMomentAndFlashesItsTarget) {
-#if defined(__SANITIZE_THREAD__)
-  // On a heavily loaded machine this build has shown no player drawn red in 3 of 6 runs, with
-  // every frame of the flash looked at; the cause is not yet known.
-  GTEST_SKIP() << "the replay's flash is not looked for under ThreadSanitizer";
-#endif
   Play(OverTheEnd(GetParam()), [] {
     g_atTheEnd = kScreenReplay;
     StartAMatch();

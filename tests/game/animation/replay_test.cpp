@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -129,6 +131,32 @@ TEST_F(Replay, TooShortOrDamagedRecordingsAreRefused) {
   EXPECT_EQ(REPLAY_ApplyFrame(11), 0);
   EXPECT_EQ(REPLAYDATA.error, 1);
   EXPECT_EQ(play.Actor(3).pos[0], 12345);
+}
+
+// The clips run once a pass of the loop, so a slow machine records ticks whose figures were last
+// drawn ticks before: each is replayed where his tick had him.
+TEST_F(Replay, AFigureIsReplayedWhereHisTickHadHimNotWhereHeWasLastDrawn) {
+  constexpr int kTicks = 40;
+  std::vector<std::array<int32_t, 3>> places;
+  std::array<int32_t, 3> drawn{};
+  for (int tick = 0; tick < kTicks; ++tick) {
+    play.Place(tick);
+    ACTOR& figure = play.Actor(3);
+    places.push_back({figure.pos[0], figure.pos[1], figure.pos[2] + figure.motion[2]});
+    // The one pass of the clips ran at the first tick.
+    if (tick == 0)
+      std::copy(std::begin(figure.renderpos), std::end(figure.renderpos), drawn.begin());
+    std::copy(drawn.begin(), drawn.end(), figure.renderpos);
+    MATCHGLOBALS.tick = static_cast<uint32_t>(tick);
+    REPLAY_RecordFrame();
+  }
+  ASSERT_NE(places[kTicks - 1], places[0]) << "he runs";
+  ASSERT_EQ(REPLAY_Enter(), 1);
+  for (const int back : {0, 10, 25}) {
+    ASSERT_EQ(REPLAY_ApplyFrame(back), 1);
+    EXPECT_EQ(std::to_array(play.Actor(3).renderpos), places[size_t(kTicks - 1 - back)]) << back;
+  }
+  REPLAY_Leave();
 }
 
 TEST_F(Replay, SlowMotionMovesEverySecondCall) {

@@ -67,6 +67,17 @@ Frame* FrameAt(int back) {
   return &ring.frames[(ring.newest - back + kReplayRing) % kReplayRing];
 }
 
+// A figure is drawn where the clips last put him, and they run once a pass of the loop, which a
+// slow machine gives several ticks: the frame keeps him where this tick has him, as the next pass
+// would draw him, so that a replay shows him there and its cameras, which follow his place, find
+// him in the picture.
+void KeepTheTicksPlace(ACTOR* actor) {
+  if (actor->kind != kActorPlayer && actor->kind != kActorReferee) return;
+  actor->renderpos[0] = actor->pos[0];
+  actor->renderpos[1] = actor->pos[1];
+  actor->renderpos[2] = actor->pos[2] + actor->motion[2];
+}
+
 void Record(Frame* frame) {
   std::memset(frame, 0, sizeof *frame);
   frame->magic = kFrameMagic;
@@ -87,6 +98,7 @@ void Record(Frame* frame) {
     if (const ACTOR* actor = ACTOR_Object(id)) {
       frame->actors |= 1u << id;
       std::memcpy(&frame->actor[id], actor, sizeof(ACTOR));
+      KeepTheTicksPlace(&frame->actor[id]);
     }
   }
   std::memcpy(frame->ball, BALLS, sizeof BALLS);
