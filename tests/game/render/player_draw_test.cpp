@@ -7,12 +7,14 @@
 #include <cstring>
 #include <tuple>
 
+#include "game/base/network_game.h"
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_face.h"
+#include "game/render/player/player_portraits.h"
 #include "game/render/player/player_slots.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
@@ -21,6 +23,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/random.h"
 #include "game/state/team.h"
 #include "support/court_players.h"
 #include "support/driver_test.h"
@@ -359,6 +362,31 @@ TEST_P(PlayerDrawTest, APortraitBoxShowsThePlayerInHisTeamsCard) {
   EXPECT_GT(card, 1500) << "the card";
   EXPECT_GT(figure, 1500) << "his head and shoulders";
   EXPECT_EQ(outside, 0);
+}
+
+// The figure's own draws leave the match's random streams, and the count of draws that a network
+// game checks, as they were.
+TEST_P(PlayerDrawTest, APortraitLeavesTheMatchsRandomStreamsAndTheirCountAsTheyWere) {
+  GAMESETUP.seed = 1234;
+  GAMESETUP.seed2 = 5678;
+  MP_SetCounter(7);
+  static int faces;
+  faces = 0;
+  g_portraitFigures.randomface = [](int) {
+    ++faces;
+    RAND_Next();
+    RAND_NextGame();
+    MP_IncCounter();
+  };
+  Draw_SetOverlayStep([] { OVERLAY_DrawPortraitBox(0, 500, 20); });
+  Frame("portrait_box_draws");
+  Draw_SetOverlayStep(nullptr);
+  g_portraitFigures = {};
+  EXPECT_GT(faces, 0);
+  EXPECT_EQ(GAMESETUP.seed, 1234u);
+  EXPECT_EQ(GAMESETUP.seed2, 5678u);
+  EXPECT_EQ(MP_GetCounter(), 7);
+  MP_ClearCounter();
 }
 
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/base/network_game.h"
 #include "game/base/text_table.h"
 #include "game/render/lights.h"
 #include "game/render/player/player_draw.h"
@@ -251,7 +252,9 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
     actor->angle[0] = kFacingTheCamera;
   }
   PortraitLights(true);
+  // Its own draws are not the match's: a network game checks the main stream's count of draws.
   const uint32_t seed = GAMESETUP.seed, seed2 = GAMESETUP.seed2;
+  const int draws = MP_GetCounter();
   const CAMPOSE pose = g_currentCamera->pose;
   g_portraitMode = true;
   if (g_portraitFigures.randomface) g_portraitFigures.randomface(index);
@@ -278,4 +281,5 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   if (inmatch) *actor = courtplayer;
   GAMESETUP.seed = seed;
   GAMESETUP.seed2 = seed2;
+  MP_SetCounter(draws);
 }
