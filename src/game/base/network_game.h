@@ -15,6 +15,9 @@ struct NetworkGameCalls {
   bool (*send_input)(const uint8_t* packet, int length);
   // Sends an option change to the peer, waiting until it is queued.
   bool (*send_option)(int option, int value, int slot);
+  // A controller slot of either machine has taken a side in the game's set-up (away: the away
+  // side). Filled by the in-game interface, whose plays it gives the slot. The window thread's.
+  void (*side_taken)(int slot, bool away);
 };
 NetworkGameCalls& MP_NetworkCalls();
 

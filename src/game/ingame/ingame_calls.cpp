@@ -1,11 +1,13 @@
 #include "game/ingame/ingame_calls.h"
 
 #include "game/audio/hooks/match_hooks.h"
+#include "game/base/network_game.h"
 #include "game/ingame/flow/pause_menu.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_graphics.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/ingame/replay/replay_viewer.h"
+#include "game/ingame/strategy/play_diagram.h"
 #include "game/match/loop/loop_calls.h"
 #include "game/render/startup/overlay_textures.h"
 #include "game/state/felock.h"
@@ -32,4 +34,5 @@ void INGAME_FillLoopCalls() {
   calls.pause_menu = GAME_PauseMenu;
   calls.overlay_value = OVERLAY_SetValue;
   HOOKS_Views().end_celebration = PCREPLAY_EndCelebration;
+  MP_NetworkCalls().side_taken = STRATEGY_SetDefaults;
 }

@@ -118,6 +118,8 @@ void SetSide(int slot, int side) {
     if (GAMESETUP.ctrlside[slot] != side) MakeRoomOnSide(slot, side);
   }
   GAMESETUP.ctrlside[slot] = side;
+  if (side == kSideNone || !MP_IsActive()) return;
+  if (const auto taken = MP_NetworkCalls().side_taken) taken(slot, side == kSideAway);
 }
 
 bool IsFreeFor(int slot, int position) {

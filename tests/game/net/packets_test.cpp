@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/ingame/ingame_calls.h"
 #include "game/input/controller_queues.h"
 #include "game/net/packets.h"
 #include "game/net/session_fixture.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
+#include "game/state/user.h"
 #include "vaun/file/packing/pack.h"
 #include "vaun/net/provider/udp.h"
 
@@ -313,6 +315,27 @@ TEST_F(HostSession, EchoesAGuestsOptionBeforeItAppliesItAndSendsNothingOnceNetwo
   EXPECT_TRUE(MPPKT_Send(option.data(), int(option.size())));
   MP_SetReach(true);
   EXPECT_THAT(AnswersUpToAStatusRequest(), testing::SizeIs(1));
+}
+
+// A controller of either machine that takes a side and belongs to no stored user gets the side's
+// plays; one of a stored user keeps his own.
+TEST_F(HostSession, GivesAControllerWithoutAUserThePlaysOfTheSideItTakes) {
+  INGAME_FillLoopCalls();
+  MATCHSETUP.away_team.MAINPLAY[0] = 9;
+  MATCHSETUP.home_team.MAINPLAY[0] = 3;
+  for (const int slot : {1, 5}) MATCHSETUP.slots[slot].USERID = kNoUser;
+  MATCHSETUP.slots[2].USERID = 4;
+  const Packet option =
+      Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionControllerSide, kSideAway, 5});
+  ASSERT_TRUE(guest.Send(option));
+  EXPECT_THAT(guest.Await(1), ElementsAre(option));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgOptionChanged));
+  for (const int slot : {1, 2}) GAMEOPT_Set(kOptionControllerSide, kSideHome, slot);
+  EXPECT_EQ(MATCHSETUP.slots[5].OFFPLAY[2], 9);
+  EXPECT_EQ(MATCHSETUP.slots[5].DEFPLAY[0], 6);
+  EXPECT_EQ(MATCHSETUP.slots[1].OFFPLAY[2], 3);
+  EXPECT_THAT(MATCHSETUP.slots[2].OFFPLAY, testing::Each(0));
+  MP_NetworkCalls().side_taken = nullptr;
 }
 
 SEPLAYER Visitor(const char* package) {
