@@ -14,6 +14,7 @@
 #include "game/ingame/flow/ready_popup.h"
 #include "game/league/match/match_teams.h"
 #include "game/net/session.h"
+#include "game/screens/net/presence.h"
 #include "game/settings/game_options.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
@@ -444,14 +445,24 @@ TEST_P(MatchmakerGame, BothSetUpsShowTheRulesThatTheHostSaved) {
     if (!joins) new RunningServer;  // for as long as the game runs
   };
   if (joins) {
-    Play(Reached({.screen = kScreenMatchmaker, .clock_speed = 3, .prepare = on_network}), [kind] {
-      WaitUntil("the host's game", [] { return CanClick(lobby::kJoinButton); });
-      Click(lobby::kJoinButton);
-      ExpectTheHostsRules(kind);
-      Click(Toolbar(kToolbarBack));
-      Click(kPopupYes);
-      WaitForScreen(kScreenMatchmaker);
-    });
+    // The joining machine plays in German.
+    Play(Reached({.language = kGerman,
+                  .screen = kScreenMatchmaker,
+                  .clock_speed = 3,
+                  .prepare = on_network}),
+         [kind] {
+           WaitUntil("the host's game", [] { return CanClick(lobby::kJoinButton); });
+           WaitUntil("the lobby's list", [] { return MP_GetPresenceCount() > 0; });
+           WaitForFrames(2);
+           Shot(std::string("matchmaker_found_") + kind.name);
+           Click(lobby::kJoinButton);
+           ExpectTheHostsRules(kind);
+           WaitForFrames(2);
+           Shot(std::string("setup_joined_") + kind.name);
+           Click(Toolbar(kToolbarBack));
+           Click(kPopupYes);
+           WaitForScreen(kScreenMatchmaker);
+         });
     return;
   }
   SecondProgram other(kJoinerVariable, std::to_string(subnet));
@@ -462,8 +473,12 @@ TEST_P(MatchmakerGame, BothSetUpsShowTheRulesThatTheHostSaved) {
        [kind] {
          HostOnTheLocalNetwork();
          WaitUntil("the other player", [] { return CanClick(Toolbar(kToolbarNext)); });
+         WaitForFrames(2);
+         Shot(std::string("matchmaker_joined_") + kind.name);
          Click(Toolbar(kToolbarNext));
          ExpectTheHostsRules(kind);
+         WaitForFrames(2);
+         Shot(std::string("setup_hosted_") + kind.name);
          // The other machine leaves once it has looked.
          WaitForScreen(kScreenDisconnected);
        });

@@ -76,7 +76,7 @@ struct ColumnPlan {
 };
 constexpr ColumnPlan kGameColumns[] = {
     {kNameColumn, "TXT_DESCRIPTION", 150}, {kSpeedColumn, "TXT_SPEED", 80},
-    {kTypeColumn, "TXT_GAMETYPE", 48},     {kPasswordColumn, "TXT_PASSWORD", 60},
+    {kTypeColumn, "TXT_GAMETYPE", 72},     {kPasswordColumn, "TXT_PASSWORD", 60},
     {kHostColumn, "TXT_HOSTNAME", 80},     {kVersionColumn, "TXT_VERSION", 69},
 };
 
@@ -348,6 +348,8 @@ void CreateListGrid(int grid, int rows, int line_height, CellCallback text, int 
   LAYMAN_InitGridColumn(&column);
   column.width = static_cast<lminst*>(g_screen)->objects[grid].width;
   column.line_height = line_height;
+  // Nothing is chosen in these lists, and their first row has no highlight to read on.
+  column.current_text_colour = column.text_colour;
   LAYMAN_AddGridColumn(g_screen, grid, 0, &column, nullptr, text);
   if (slider < 0) return;
   CreateSlider(slider);
