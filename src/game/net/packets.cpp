@@ -669,10 +669,12 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
       if (!EchoFirst(packet, length)) return 0;
       return OnLineup(lineup);
     }
-    case MPPACKETTYPE_RULES:
-      ApplyRules(As<MPPKT_RULES>(packet, length).rules);
-      Post(kMsgRulesReceived, 0, 0);
+    case MPPACKETTYPE_RULES: {
+      // Applied on the window thread, as an option is, where the screens' callbacks read them.
+      const MPRULES rules = As<MPPKT_RULES>(packet, length).rules;
+      SendMessageA(GRAPH_gethwnd(), kMsgRulesReceived, 0, reinterpret_cast<LPARAM>(&rules));
       return 1;
+    }
     case MPPACKETTYPE_STATUSREQUEST: return OnStatusRequest();
     case MPPACKETTYPE_HISTORYREQUEST: {
       const int32_t frame = As<MPPKT_WORD>(packet, length).value;
@@ -799,6 +801,14 @@ void MPPKT_StartBlockSend(uint32_t id) {
 }
 
 bool MPPKT_IsSendingBlock(uint32_t id) { return id < kBlockCount && blocks_out[id].sending; }
+
+bool MPPKT_OnRules(DISPLAY*, HWND, UINT, WPARAM, LPARAM lparam, LRESULT*) {
+  const auto* rules = reinterpret_cast<const MPRULES*>(lparam);
+  if (!rules) return false;  // the notice that follows, which is the screens'
+  ApplyRules(*rules);
+  Post(kMsgRulesReceived, 0, 0);
+  return true;
+}
 
 void MPPKT_SendConnectBlock() {
   if (MP_IsHost()) {

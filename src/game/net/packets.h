@@ -15,6 +15,7 @@
 
 #include "game/state/player.h"
 #include "game/state/team_record.h"
+#include "vaun/display/message_table.h"
 
 enum MPPACKETTYPE : uint8_t {
   MPPACKETTYPE_OPTION = 0,
@@ -210,6 +211,10 @@ bool MPPKT_SendMatchup(const MPMATCHUP& record);
 bool MPPKT_SendReady(int ready);
 // The rules and the seed of GAMESETUP; with `wait` until the link takes them, else once.
 bool MPPKT_SendRules(bool wait);
+// The window thread's handler of the rules that the host sent (lparam: MPRULES*): applies them and
+// posts kMsgRulesReceived with lparam 0, the screens' notice, which it leaves alone.
+bool MPPKT_OnRules(DISPLAY* display, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                   LRESULT* result);
 
 // Starts a thread that sends block `id` 0-3 unless it is being sent already. The block goes as
 // it is at the call, whatever changes its records meet after. Its receiver's acknowledgement ends

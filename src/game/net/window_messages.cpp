@@ -102,10 +102,8 @@ struct Handler {
   WINMSGHANDLER handle;
 };
 constexpr Handler kHandlers[] = {
-    {kMsgSetLineup, OnLineupData},
-    {kMsgSetStrategy, OnStrategy},
-    {kMsgCallTimeout, OnTimeout},
-    {kMsgSetMatchup, OnMatchup},
+    {kMsgSetLineup, OnLineupData}, {kMsgSetStrategy, OnStrategy},      {kMsgCallTimeout, OnTimeout},
+    {kMsgSetMatchup, OnMatchup},   {kMsgRulesReceived, MPPKT_OnRules},
 };
 
 // In a network game the host applies a change at once and sends it; the other machine only sends

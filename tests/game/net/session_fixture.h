@@ -29,17 +29,21 @@
 inline constexpr int kGamePort = 6248;
 inline constexpr char kLocalLinkName[] = "F74576CA-014D-11d2-B000-00C04F967EA8";
 
-// The messages of the network game, in the order the window thread saw them.
+// The messages of the network game, in the order the window thread saw them; a message with a
+// handler of the game's is seen once that has handled it.
 class MessageLog {
  public:
   MessageLog() {
     Clear();
-    for (UINT id = kMsgSessionEvent; id <= kMsgConnectFinished; ++id)
-      if (!WINMSG_gethandler(id)) WINMSG_sethandler(id, Note);
+    for (UINT id = kMsgSessionEvent; id <= kMsgConnectFinished; ++id) {
+      game_handlers_[id - kMsgSessionEvent] = WINMSG_gethandler(id);
+      WINMSG_sethandler(id, Note);
+    }
   }
   ~MessageLog() {
     for (UINT id = kMsgSessionEvent; id <= kMsgConnectFinished; ++id)
-      if (WINMSG_gethandler(id) == Note) WINMSG_sethandler(id, nullptr);
+      if (WINMSG_gethandler(id) == Note)
+        WINMSG_sethandler(id, game_handlers_[id - kMsgSessionEvent]);
   }
 
   static void Clear() {
@@ -71,29 +75,39 @@ class MessageLog {
   }
 
  private:
-  static bool Note(DISPLAY*, HWND, UINT message, WPARAM wparam, LPARAM, LRESULT*) {
+  static bool Note(DISPLAY* display, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                   LRESULT* result) {
+    if (const WINMSGHANDLER game = game_handlers_[message - kMsgSessionEvent])
+      game(display, window, message, wparam, lparam, result);
     std::scoped_lock lock(mutex_);
     seen_.emplace_back(message, wparam);
     return true;
   }
+  static inline WINMSGHANDLER game_handlers_[kMsgConnectFinished - kMsgSessionEvent + 1];
   static inline std::mutex mutex_;
   static inline std::vector<std::pair<UINT, WPARAM>> seen_;
 };
 
-class SessionTest : public MainWindowTest {
- protected:
-  SessionTest() {
-    platform::SetClockSpeed(3);
+// The game's handlers of its network messages, and network play reached.
+struct GameHandlers {
+  GameHandlers() {
     MP_SetReach(true);
     MP_Init();
     GAMEOPT_InstallHandler();
     MP_InstallHandlers();
   }
-  ~SessionTest() override {
-    MP_Close();
+  ~GameHandlers() {
     MP_RemoveHandlers();
     GAMEOPT_RemoveHandler();
     MP_SetReach(false);
+  }
+};
+
+class SessionTest : public MainWindowTest {
+ protected:
+  SessionTest() { platform::SetClockSpeed(3); }
+  ~SessionTest() override {
+    MP_Close();
     platform::SetClockSpeed(1);
   }
 
@@ -125,5 +139,6 @@ class SessionTest : public MainWindowTest {
            CONMAN_joingame(session.clientlink, &session.gamerecord.address, 0, "");
   }
 
-  MessageLog messages;
+  GameHandlers handlers;
+  MessageLog messages;  // after the handlers, which it passes each message on to
 };
