@@ -432,12 +432,13 @@ TEST_P(MatchmakerGame, BothSetUpsShowTheRulesThatTheHostSaved) {
   platform::UseLoopbackNetwork(subnet);
   const std::string server = wsock::inet_ntoa(platform::TestMachineAddress(kHostMachine));
   const bool joins = part != nullptr;
-  const std::string rules = joins ? "momentum=1\ncpuassist=0\nptstowin=11\noneononecourt=1\n"
-                                  : "momentum=0\ncpuassist=1\nptstowin=21\noneononecourt=2\n";
+  const std::string rules =
+      joins ? "momentum=1\ncpuassist=0\ncompassist=0\nptstowin=11\noneononecourt=1\n"
+            : "momentum=0\ncpuassist=1\ncompassist=1\nptstowin=21\noneononecourt=2\n";
   InstallGame();
-  WriteScratchFile(kIni, "[Multiplayer]\nmatchmakerserver=" + server +
-                             "\nnickname=" + (joins ? "Guesto" : "Hosta") +
-                             "\n[Multiplayer_5on5]\n" + rules + "[Multiplayer_1on1]\n" + rules +
+  WriteScratchFile(kIni, "[Multiplayer]\nmatchmakerserver=" + server + "\nnickname=" +
+                             (joins ? "Guesto" : "Hosta") + "\n[Multiplayer_5on5]\n" + rules +
+                             "[Multiplayer_1on1]\n" + rules + "[options]\n" + rules +
                              "[gamesetup]\nmpgamemodekey=" + std::to_string(kind.key) + "\n");
   const auto on_network = [subnet, joins] {
     platform::UseLoopbackNetwork(subnet);

@@ -330,7 +330,5 @@ void MP1SETUP_Enter() {
   MP1SETUP_ShowTexts();
   MP1SETUP_ShowSliders();
   MP1SETUP_ShowChecks();
-  // The other machine shows the rules that this one starts from, not those it saved itself.
-  if (MP_IsHost()) MPPKT_SendRules(false);
   g_screen.Show(kWipeInFromRight);
 }

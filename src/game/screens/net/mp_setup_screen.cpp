@@ -453,7 +453,5 @@ void MPSETUP_Enter() {
   CreateControls();
   g_screen.AddToolbar(MPSETUP_OnToolBarMSG);
   ShowAll();
-  // The other machine shows the rules that this one starts from, not those it saved itself.
-  if (MP_IsHost()) MPPKT_SendRules(false);
   g_screen.Show(kWipeInFromRight);
 }

@@ -43,6 +43,9 @@ void StartGoing() {
   }
   LAYMAN_SetText(g_popup, kText, TEXT_Get("GLOBALTXT_TRANSMITTING"));
   g_plan.prepare_match();
+  // The other machine has had them since the connect block and each change since; these go first
+  // so that the match is played by the host's whatever came in between.
+  MPPKT_SendRules(true);
   MPPKT_StartBlockSend(kSetupBlock);
 }
 
