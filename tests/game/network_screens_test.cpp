@@ -436,14 +436,17 @@ TEST_P(MatchmakerGame, BothSetUpsShowTheRulesThatTheHostSaved) {
       joins ? "momentum=1\ncpuassist=0\ncompassist=0\nptstowin=11\noneononecourt=1\n"
             : "momentum=0\ncpuassist=1\ncompassist=1\nptstowin=21\noneononecourt=2\n";
   InstallGame();
-  WriteScratchFile(kIni, "[Multiplayer]\nmatchmakerserver=" + server + "\nnickname=" +
+  // A program of the machine may hold the game's usual ports; the subnet's is the run's own.
+  const std::string port = std::to_string(subnet);
+  WriteScratchFile(kIni, "[Multiplayer]\nmatchmakerserver=" + server + "\nmatchmakerport=" + port +
+                             "\nudpport=" + port + "\nipxport=" + port + "\nnickname=" +
                              (joins ? "Guesto" : "Hosta") + "\n[Multiplayer_5on5]\n" + rules +
                              "[Multiplayer_1on1]\n" + rules + "[options]\n" + rules +
                              "[gamesetup]\nmpgamemodekey=" + std::to_string(kind.key) + "\n");
   const auto on_network = [subnet, joins] {
     platform::UseLoopbackNetwork(subnet);
     platform::BecomeTestMachine(joins ? kHostMachine + 1 : kHostMachine);
-    if (!joins) new RunningServer;  // for as long as the game runs
+    if (!joins) new RunningServer(subnet);  // for as long as the game runs
   };
   if (joins) {
     // The joining machine plays in German.
