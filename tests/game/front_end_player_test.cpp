@@ -46,9 +46,10 @@ TEST_P(FrontEndPlayer, TheChampionsPlayersTakeTurnsOnTheirScreen) {
   Play({.driver = GetParam(), .screen = kScreenVictory, .clock_speed = shots ? 1.0 : 4.0}, [&] {
     int champions = -1;
     OnGameThread([&] { champions = VICTORY_Champion().TEAMNUM; });
-    // Each is held five seconds, then fades out for the next.
+    // The first is held eight seconds and each after him five, with a fade of under a second
+    // out and in between: the third shows about 17 seconds in.
     std::set<int> ids, states;
-    for (int n = 0; n < 60 && ids.size() < 3; ++n) {
+    for (int n = 0; n < 100 && ids.size() < 3; ++n) {
       if (shots && n % 2 == 0) Shot(Numbered("champions", n));
       const Shown now = Look();
       EXPECT_TRUE(now.dressed);
