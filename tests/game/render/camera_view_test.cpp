@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include "game/render/camera.h"
 #include "game/render/view.h"
 #include "game/state/camera.h"
+#include "game/state/felock.h"
+#include "platform/player_input.h"
+#include "support/main_window.h"
+#include "vaun/core/threads/critsect.h"
+#include "vaun/input/keyboard.h"
 
 namespace {
 
@@ -42,6 +48,43 @@ TEST(CameraView, TheExportedViewLooksWhereThePoseHeads) {
     EXPECT_NEAR(g_cameraView.eye.z, 120 * 8, 1e-3);
     EXPECT_NEAR(g_cameraView.eye.x, 300 * 8, 1e-3);
   }
+}
+
+// The camera held under the keypad, in the match: Page Down narrows the view by a step but no
+// further than its narrowest, Page Up widens it, and letting it go hands the camera back to its
+// own updates.
+class CameraHold : public MainWindowTest {
+ protected:
+  static constexpr int kPageUp = 0x49 | platform::kExtendedKey;
+  static constexpr int kPageDown = 0x51 | platform::kExtendedKey;
+
+  CameraHold() {
+    EXPECT_TRUE(KEY_init());
+    if (!FELOCK) FELOCK = CRITSECT_create();
+    g_cameras[0] = {};
+    g_currentCamera = &g_cameras[0];
+  }
+
+  // The zoom that the held camera takes with a key down.
+  static int32_t ZoomWith(int key) {
+    platform::PressKey(key);
+    Settle();
+    RENDER_ApplyCameraHold(kMatchHoldZoom);
+    platform::ReleaseKey(key);
+    Settle();
+    return g_currentCamera->pose.zoom;
+  }
+};
+
+TEST_F(CameraHold, ThePageKeysZoomTheHeldCameraNoNarrowerThanItsLimit) {
+  g_currentCamera->pose.zoom = 2500;
+  RENDER_ToggleCameraHold();
+  ASSERT_TRUE(RENDER_CameraIsHeld());
+  EXPECT_EQ(ZoomWith(kPageDown), 2000) << "not 1190";
+  EXPECT_EQ(ZoomWith(kPageUp), 3310);
+  RENDER_ToggleCameraHold();
+  EXPECT_FALSE(RENDER_CameraIsHeld());
+  EXPECT_TRUE(g_currentCamera->update);
 }
 
 }  // namespace
