@@ -13,6 +13,7 @@
 #include "game/audio/hooks/match_hooks.h"
 #include "game/audio/sound_manager.h"
 #include "game/ingame/replay/replay_viewer.h"
+#include "game/input/input_service.h"
 #include "game/state/ball.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -120,6 +121,15 @@ TEST_F(Hooks, TheWinnersOfAFiveOnFiveGameCelebrateWhenItEnds) {
   }
   GAMESETUP.threepoint = GAMESETUP.oneonone = 0;
   REPLAYDATA.transport = 0;
+}
+
+TEST_F(Hooks, AMatchStartDropsAPendingKeyPressAndARestartKeepsIt) {
+  USERINPUT_SetKeyPress(true);
+  Event_MatchStart();
+  EXPECT_FALSE(USERINPUT_TakeKeyPress());
+  USERINPUT_SetKeyPress(true);
+  Event_MatchRestart();
+  EXPECT_TRUE(USERINPUT_TakeKeyPress());
 }
 
 TEST_F(Hooks, AHomeBasketRaisesTheArenaMoreThanAnAwayOne) {

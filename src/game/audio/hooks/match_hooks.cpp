@@ -19,6 +19,7 @@
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/format.h"
 #include "game/base/text_table.h"
+#include "game/input/input_service.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
 #include "game/state/game_setup.h"
@@ -243,6 +244,8 @@ void Event_MatchRestart() {
 void Event_MatchStart() {
   HOOKS_Reset();
   Event_MatchRestart();
+  // A key pressed while the match loaded was meant for what came before it.
+  USERINPUT_TakeKeyPress();
 }
 
 void Event_GameOverAudio() {
