@@ -656,7 +656,9 @@ def match_clips():
            (713, "reftwogood", upper(rarm=(-90, 0, 40), relbow=-10)),
            (714, "reffreethrows", upper(rarm=(-120, 0, 10), relbow=-5, head=-4)),
            (719, "refnobasket", upper(spine=6, larm=(-90, 0, 40), lelbow=-5, rarm=(-90, 0, -40), relbow=-5)),
-           (738, "refinbound", upper(rarm=(0, 0, 92), relbow=-3, head=0, twist=-20))]
+           (738, "refinbound", upper(rarm=(0, 0, 92), relbow=-3, head=0, twist=-20)),
+           (720, "reffoul", upper(head=-6, rarm=(-176, 0, 4), relbow=-8, larm=(-80, 0, -20), lelbow=-10)),
+           (721, "reftimeout", upper(head=-4, larm=(-60, 0, -6), lelbow=-100, rarm=(-80, 0, 50), relbow=-75))]
     for n, name, sign in ref:
         steps = [(0, LEGS, ARMS_DOWN, {}), (10, LEGS, sign, {}), (40, LEGS, sign, {}), (59, LEGS, ARMS_DOWN, {})]
         if n == 719:  # waved across twice

@@ -87,6 +87,8 @@ inline constexpr int16_t kRefTwoGood = 713;     // the basket counts
 inline constexpr int16_t kRefFreeThrows = 714;  // two fingers: two free throws
 inline constexpr int16_t kRefNoBasket = 719;    // arms waved across: no basket
 inline constexpr int16_t kRefInbound = 738;     // the arm points the way of the inbound
+inline constexpr int16_t kRefFoul = 720;        // a fist held up: a foul is called
+inline constexpr int16_t kRefTimeout = 721;     // the hands make a T: a time-out
 
 }  // namespace clip
 

@@ -6,6 +6,7 @@
 
 #include "game/animation/animation.h"
 #include "game/audio/hooks/match_hooks.h"
+#include "game/match/rules/referee_signals.h"
 #include "game/match/sim_state.h"
 #include "game/render/effects/flash.h"
 #include "game/render/effects/shake.h"
@@ -214,6 +215,7 @@ void MATCH_Setup() {
   views.shake_start = Shake_Start;
   views.shake_hold = Shake_Hold;
   views.shake_release = Shake_Release;
+  REF_FillHookViews();
   // A match entered again (one-on-one's rematch) opens its sound without the start's key press.
   MATCHEVENT_Raise(GAMESETUP.restart ? kEventMatchRestart : kEventMatchStart);
   HOOKS_ResetRating();

@@ -223,3 +223,56 @@ TEST_F(Hooks, ACallShowsTheCaptionOfItsRuling) {
 }
 
 }  // namespace
+
+namespace {
+
+// The referee's signals as the hooks call them: 666 and the like, -2 the foul, -3 the time-out.
+std::vector<int> signals;
+int signalling = -1;  // what the referee is doing when the hook asks
+
+TEST_F(Hooks, TheRefereeSignalsTheCallsOfThePlay) {
+  HOOKS_Views().referee_signal = [](int clip) { signals.push_back(clip); };
+  HOOKS_Views().referee_foul = [] { signals.push_back(-2); };
+  HOOKS_Views().referee_timeout = [] { signals.push_back(-3); };
+  HOOKS_Views().referee_clip = [] { return signalling; };
+  const struct {
+    const char* what;
+    void (*event)();
+    int clock, signalling, freethrows;  // the free throws of the stoppage, -1 none
+    uint8_t whistle;
+    std::vector<int> on, off;  // with the referee on court, and without him
+  } cases[] = {
+      {"a three tried", [] { Event_ShotAttempt(2, 3); }, 600, -1, -1, 0, {666}, {}},
+      {"a two tried", [] { Event_ShotAttempt(2, 2); }, 600, -1, -1, 0, {}, {}},
+      {"a shot at the buzzer", [] { Event_ShotAttempt(2, 2); }, 0, -1, -1, 0, {719}, {719}},
+      {"a three made", [] { Event_ShotScored(0, 2, 3); }, 600, 666, -1, 0, {667}, {}},
+      {"a three made after the count", [] { Event_ShotScored(0, 2, 3); }, 600, -1, -1, 0, {}, {}},
+      {"a two made", [] { Event_ShotScored(1, 7, 2); }, 600, -1, -1, 0, {713}, {}},
+      {"a two made on a whistle", [] { Event_ShotScored(1, 7, 2); }, 600, -1, -1, 3, {}, {}},
+      {"a two made with free throws", [] { Event_ShotScored(1, 7, 2); }, 600, -1, 1, 0, {}, {}},
+      {"a free throw made", [] { Event_ShotScored(0, 2, 1); }, 600, -1, 1, 0, {}, {}},
+      {"a foul", [] { Event_Foul(1, 3); }, 600, -1, -1, 0, {-2}, {}},
+      {"a time-out", [] { Event_Timeout(5); }, 600, -1, -1, 0, {-3}, {-3}},
+      {"an inbound", [] { Event_InboundOrFoul(0); }, 600, -1, -1, 0, {738}, {}},
+      {"an inbound while signalling", [] { Event_InboundOrFoul(0); }, 600, 713, -1, 0, {}, {}},
+      {"two shots given", EMOTE_PlayForStoppage, 600, -1, 2, 3, {714}, {}},
+      {"one shot given", EMOTE_PlayForStoppage, 600, -1, 1, 3, {}, {}},
+  };
+  for (const auto& c : cases) {
+    for (uint8_t referee : {1, 0}) {
+      signals.clear();
+      GAMESETUP.referee = referee;
+      MATCHGLOBALS.gameclock = c.clock;
+      MATCHGLOBALS.stoppage = c.freethrows > 0 ? kDeadFoul : 0;
+      MATCHGLOBALS.whistle[0] = c.whistle;
+      MATCHGLOBALS.freethrow.shooter = static_cast<int16_t>(c.freethrows > 0 ? 2 : -1);
+      MATCHGLOBALS.freethrow.count = static_cast<int16_t>(c.freethrows > 0 ? c.freethrows : 2);
+      signalling = c.signalling;
+      c.event();
+      EXPECT_EQ(signals, referee ? c.on : c.off) << c.what << (referee ? "" : " without him");
+    }
+  }
+  GAMESETUP.referee = 0;
+}
+
+}  // namespace

@@ -7,11 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "game/animation/animation.h"
+#include "game/animation/clip_numbers.h"
+#include "game/audio/hooks/match_hooks.h"
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
 #include "game/match/loop/match_loop.h"
 #include "game/match/made_up_teams.h"
 #include "game/match/play_tables.h"
+#include "game/match/rules/referee_signals.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 #include "game/state/ball.h"
@@ -755,6 +759,44 @@ TEST(OneOnOne, IsPlayedToItsPointsOnOneBasket) {
                                           Sum(side, kStatFreeThrowsMade));
     EXPECT_EQ(Sum(side, kStatPoints), TEAMRECS[side].score);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A match with the referee on court and the match's clips loaded.
+class RefereeSignals : public GameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(MOCAP_Load(0)) << MOCAP_LastError();
+    SetUpMatch();
+  }
+  void TearDown() override { GAMESETUP.referee = 0; }
+  static ACTOR& Referee() { return *ACTOR_Object(kRefereeObject); }
+};
+
+TEST_F(RefereeSignals, TheRefereeMakesTheSignalThatAHookCallsAndThenStandsAgain) {
+  GAMESETUP.referee = 1;
+  MATCH_Setup();
+  EXPECT_EQ(REF_Signal(&Referee()), -1);
+  Event_Timeout(0);
+  EXPECT_EQ(REF_Signal(&Referee()), clip::kRefTimeout);
+  HOOKS_Views().referee_signal(clip::kRefTwoGood);
+  EXPECT_EQ(REF_Signal(&Referee()), clip::kRefTwoGood) << "a new call replaces the last";
+  for (int tick = 0; tick < 90; ++tick) ANIM_UpdateIdle(&Referee()), ANIM_Advance(&Referee(), 1);
+  EXPECT_EQ(REF_Signal(&Referee()), -1);
+  EXPECT_EQ(Referee().channel[kChannelLower].clip, clip::kMatchStand);
+}
+
+TEST_F(RefereeSignals, WithoutTheRefereeOnCourtNobodySignals) {
+  GAMESETUP.referee = 0;
+  MATCH_Setup();
+  Event_Timeout(0);
+  REF_MakeCall(&Referee(), clip::kRefTwoGood);
+  EXPECT_EQ(REF_Signal(&Referee()), -1);
+  EXPECT_NE(Referee().channel[kChannelLower].clip, clip::kRefTwoGood);
+  EXPECT_NE(Referee().channel[kChannelLower].clip, clip::kRefTimeout);
 }
 
 }  // namespace

@@ -119,6 +119,27 @@ bool FirstOfStoppage() {
   return true;
 }
 
+// The referee's signals, made only while the referee option puts him on court.
+constexpr int kRefThreeTry = 666;
+constexpr int kRefThreeGood = 667;
+constexpr int kRefTwoGood = 713;
+constexpr int kRefFreeThrows = 714;
+constexpr int kRefNoBasket = 719;
+constexpr int kRefInbound = 738;
+bool RefereeOn() { return GAMESETUP.referee != 0; }
+void Signal(int clip) {
+  if (g_views.referee_signal) g_views.referee_signal(clip);
+}
+void SignalFoul() {
+  if (g_views.referee_foul) g_views.referee_foul();
+}
+int RefereeSignal() { return g_views.referee_clip ? g_views.referee_clip() : -1; }
+// The free throws that this stoppage gives: the record keeps its count once they are taken, and
+// its shooter goes back to none.
+int FreeThrowsToCome() {
+  return MATCHGLOBALS.freethrow.shooter >= 0 ? MATCHGLOBALS.freethrow.count : 0;
+}
+
 void Show(int id, int value, const char* text = nullptr) {
   if (g_views.overlay_show) g_views.overlay_show(id, value, text);
 }
@@ -350,6 +371,11 @@ void Event_ShotAttempt(int player, int kind) {
     Flashes(3, 8);
   else if (last == 3 || last == 7 || last == 8 || last == 10)
     Flashes(1, 5);
+  // A three tried as the clock runs out is waved off, with or without the referee's count.
+  if (MATCHGLOBALS.gameclock <= 0)
+    Signal(kRefNoBasket);
+  else if (kind == kThreeKind && RefereeOn())
+    Signal(kRefThreeTry);
   CURRENTBALL->shooterside = static_cast<int16_t>(IsAway(player) ? kAway : kHome);
   if (!Stoppage()) {
     if (IsAway(player)) {
@@ -428,6 +454,7 @@ void Event_ShotScored(int side, int player, int kind) {
     return;
   }
   if (kind == 3) {
+    if (RefereeOn() && RefereeSignal() == kRefThreeTry) Signal(kRefThreeGood);
     if (home) {
       Chant(kChantCheer);
       Crowd(0, kHome);
@@ -442,16 +469,22 @@ void Event_ShotScored(int side, int player, int kind) {
     } else {
       AwayCrowd(0, kChantOoh, 5);
     }
-  } else if (!home) {
-    AwayCrowd(0, kChantNone, 4);
-  } else if (g_andone) {
-    Chant(kChantCheer);
-    Crowd(0, kHome);
   } else {
-    if (Rating(player) < 120 && CROWDSND_Level() > 80 && MATCHGLOBALS.period > 1 &&
-        MATCHGLOBALS.gameclock < 10800)
+    // A two counts at a live ball; one that comes with a whistle waits for its free throws.
+    if (RefereeOn() && !MATCHGLOBALS.whistle[0] && !MATCHGLOBALS.whistle[1] &&
+        FreeThrowsToCome() == 0)
+      Signal(kRefTwoGood);
+    if (!home) {
+      AwayCrowd(0, kChantNone, 4);
+    } else if (g_andone) {
       Chant(kChantCheer);
-    Crowd(2, kHome);
+      Crowd(0, kHome);
+    } else {
+      if (Rating(player) < 120 && CROWDSND_Level() > 80 && MATCHGLOBALS.period > 1 &&
+          MATCHGLOBALS.gameclock < 10800)
+        Chant(kChantCheer);
+      Crowd(2, kHome);
+    }
   }
   g_andone = false;
   PBP_OnScored();
@@ -822,6 +855,7 @@ void Event_Foul(int ruling, int player) {
     case 11: CROWDCUE_Possession(player, 2); break;
     default: break;
   }
+  if (RefereeOn()) SignalFoul();
   ShowCall(ruling, player);
   if (IsAway(player)) {
     Crowd(2, kAway);
@@ -841,6 +875,8 @@ void Event_InboundOrFoul(int away) {
   if (GAMESETUP.paused) return;
   if (!Stoppage() && static_cast<int8_t>(TEAMRECS[away != 0].timeouts) >= 0)
     JINGLE_Cue(kDittyFirstList, kJingleInbound, 3);
+  // Unless he is still signalling the call, the referee points the way of the inbound.
+  if (RefereeOn() && RefereeSignal() < 0) Signal(kRefInbound);
   StopPlayingJingle();
   if (!away) Sound_StarPlayerCue(-1);
   EndAccumulator();
@@ -876,6 +912,7 @@ void Event_Timeout(int side) {
   PBP_OnTimeout(side);
   CROWDCUE_Timeout();
   Show(41, side);
+  if (g_views.referee_timeout) g_views.referee_timeout();
   Sound_PlayEffect(kTimeoutWhistle);
   if (side != 0) {
     if (TEAMRECS[1].timeouts > 0) JINGLE_Cue(kDittyFirstList, kJingleTimeout, 3);
@@ -1066,7 +1103,11 @@ void Event_PlayerStatOverlay(int value) {
 void Event_OverlayZero() { Cancel(48); }
 void Event_OverlayZeroB() { Event_OverlayZero(); }
 void Event_OverlayZeroC() { Show(49, 0); }
-void EMOTE_PlayForStoppage() {}
+// The referee's half: two fingers up at a foul that gives two or three free throws.
+void EMOTE_PlayForStoppage() {
+  if (!RefereeOn() || MATCHGLOBALS.stoppage > kDeadFoul) return;
+  if (FreeThrowsToCome() > 1) Signal(kRefFreeThrows);
+}
 
 // Every tick.
 

@@ -19,7 +19,10 @@ struct MatchHookViews {
   void (*shake_start)(int end, float amount);  // the backboard of basket 0 or 1
   void (*shake_hold)(int end, float amount);
   void (*shake_release)();
-  void (*referee_signal)(int clip);
+  void (*referee_signal)(int clip);  // a signal clip of the referee on court
+  void (*referee_foul)();
+  void (*referee_timeout)();
+  int (*referee_clip)();     // the signal he is making, -1 none
   bool (*overlay_is_run)();  // a scoring run, a drought, a close game, as the captions tell them
   bool (*overlay_is_drought)();
   bool (*overlay_is_close)();
