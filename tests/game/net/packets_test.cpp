@@ -264,6 +264,29 @@ TEST_F(HostSession, DropsEveryMalformedOrHostilePacketAndChangesNothing) {
 
 // The other machine echoes the send time of each sync it takes; the session keeps the round trip,
 // each new one counting for a quarter. Held still, the clock makes the trips exact.
+// A packet of any type that is a byte longer or shorter than its kind is no packet of the game.
+TEST_F(HostSession, DropsAPacketOfEveryTypeThatIsNotTheLengthOfItsKind) {
+  const GameSetup game_before = GAMESETUP;
+  const auto setup_before = Bytes(MATCHSETUP);
+  for (int type = 0; type < MPPACKETTYPE_NUMPACKETTYPES; ++type) {
+    if (kPacketBytes[type] == 0) continue;
+    for (const int length : {kPacketBytes[type] - 1, kPacketBytes[type] + 1}) {
+      if (length == 0) continue;
+      Packet packet(length, 0);
+      packet[0] = static_cast<uint8_t>(type);
+      ASSERT_TRUE(guest.Send(packet)) << type;
+    }
+  }
+  ASSERT_THAT(AnswersUpToAStatusRequest(), testing::SizeIs(1));
+  EXPECT_EQ(std::memcmp(&game_before, &GAMESETUP, sizeof GAMESETUP), 0);
+  EXPECT_EQ(Bytes(MATCHSETUP), setup_before);
+  EXPECT_THAT(MessageLog::GameMessages(), ElementsAre());
+  for (int type = 0; type < MPPACKETTYPE_NUMPACKETTYPES; ++type) {
+    if (type == MPPACKETTYPE_STATUSREQUEST) continue;  // the last, whole one
+    EXPECT_FALSE(MPPKT_WasReceived(type)) << type;
+  }
+}
+
 TEST_F(HostSession, KeepsTheRoundTripOfTheSyncsThatTheOtherMachineEchoes) {
   ControllerInput_Init();
   platform::SetClockSpeed(0);
