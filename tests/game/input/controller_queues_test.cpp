@@ -87,8 +87,9 @@ TEST_F(ControllerQueues, ACheckFailsOnlyOnTheSameFrameWithAnotherValue) {
     uint32_t value;
     bool passes;
   };
+  // A frame before the first, from a peer, indexes no entry.
   for (const Case& c : {Case{600, 0xABCD, true}, Case{601, 5, true}, Case{600 + 480, 7, true},
-                        Case{600, 0, true}, Case{600, 0xABCE, false}}) {
+                        Case{600, 0, true}, Case{-360, 0xABCE, true}, Case{600, 0xABCE, false}}) {
     ControllerInput_Flush();
     ControllerInput_RecordCheck(600, 0xABCD);
     EXPECT_EQ(ControllerInput_CheckFrame(c.frame, c.value), c.passes) << c.frame;
@@ -99,6 +100,7 @@ TEST_F(ControllerQueues, ACheckFailsOnlyOnTheSameFrameWithAnotherValue) {
 
   int32_t frame = 0;
   uint32_t value = 0;
+  EXPECT_FALSE(ControllerInput_HistoryEntry(-360, &frame, &value));
   EXPECT_FALSE(ControllerInput_TakeScheduledCheck(&frame, &value));
   ControllerInput_ScheduleCheck(570, 0x1234);
   ASSERT_TRUE(ControllerInput_TakeScheduledCheck(&frame, &value));
