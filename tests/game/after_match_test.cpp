@@ -282,6 +282,9 @@ TEST(AfterTheMatch, OneOnOneShowsBothPlayersFiguresAndOffersTheRematch) {
       WaitForScreen(kScreenOneOnOneVictory);
       WaitUntilIdle();
       Shot("vict1on1_over_the_match");
+      // Over the match the bar's menus are the match's, and stay shut here too.
+      for (const int button : {kToolbarMain, kToolbarTeam, kToolbarStats, kToolbarSave})
+        EXPECT_FALSE(CanClick(Toolbar(button))) << button;
     });
   }
 }
