@@ -93,7 +93,8 @@ constexpr RENDERFRONTEND kRendererCalls = {
 void StartRenderer() {
   RENDER_SetFrontEnd(&kRendererCalls);
   g_captionsFrontEndActive = FE_IsActive;
-  RENDER_Init();
+  char no_arena[1] = "";
+  RENDER_Init(/*frontend=*/true, no_arena, no_arena, no_arena);
   TexMem_RegisterSlotTypes();
   SND_service();
   DTEX_releaseall();  // a new texture detail has had them uploaded once already

@@ -215,11 +215,6 @@ void RENDER_SetFrontEndFigure(const RENDERFIGURE* figure) {
 
 const RENDERFIGURE& RENDER_FrontEndFigure() { return *g_figureCalls; }
 
-void RENDER_Init() {
-  char none[1] = "";
-  RENDER_Init(true, none, "", "");
-}
-
 void RENDER_Init(bool frontend, char* arena, const char* home, const char* away) {
   StateSort_Choose(!frontend && !g_bSoftDriver);
   GEOM_setstride(sizeof(BRAXELVERTEX));

@@ -6,7 +6,6 @@ struct WINDOW;
 // Starts it for the front end, or for a match in the arena and with the sides' texture codes;
 // a match on the playground writes the court's code over the arena's. Register the slot types
 // and upload the textures afterwards.
-void RENDER_Init();
 void RENDER_Init(bool frontend, char* arena, const char* home, const char* away);
 void RENDER_Shutdown();
 bool RENDER_IsFrontEnd();

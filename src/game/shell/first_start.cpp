@@ -1,6 +1,7 @@
 #include "game/shell/first_start.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/audio/music.h"
 #include "game/audio/sound_manager.h"
@@ -8,12 +9,15 @@
 #include "game/base/vpath.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/screen_switch.h"
+#include "game/league/engine.h"
 #include "game/league/players/player_text.h"
 #include "game/league/saves/saves.h"
 #include "game/league/season/new_season.h"
 #include "game/league/season/salary.h"
+#include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
 #include "game/render/camera.h"
+#include "game/screens/viewer/fe_player.h"
 #include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/rule_sets.h"
@@ -36,12 +40,26 @@ void RestoreTable(const char* stored, const char* working) {
     ERROR_report("Unable to copy %s to %s\n", from, to);
 }
 
+// The players whom the viewer behind the screens shows: the first 25 of the league's rosters.
+void ChooseViewerPlayers() {
+  std::array<SEPLAYER, feplayer::kTemplates> players{};
+  se_playr_filter("TEAM <> %d .AND. ROSTERPOS < 12", engine.free_agents);
+  int count = 0;
+  if (se_playr_goto_nth(1) == 0) {
+    count = std::min(se_playr_count(1), feplayer::kTemplates);
+    if (count > 0) se_playr_read(players.data(), count);
+  }
+  se_playr_filter(nullptr);
+  FEPLAYER_SetTemplates(players.data(), count);
+}
+
 void LoadDefaultLeague() {
   RestoreTable("playstat.dbf", "playstat.dbf");
   RestoreTable("seasonl.dbf", "schedule.dbf");
   se_load_league(0, kSaveDefault);
   se_teams_recalc();
   se_playr_recalc_values();
+  ChooseViewerPlayers();
 }
 
 void ChooseDefaultTeams() {

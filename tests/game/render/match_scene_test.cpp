@@ -293,10 +293,11 @@ TEST_P(MatchSceneTest, FrontEndMatchFrontEndMatchDrawsTheSameMatch) {
     StopMatch();
     return frame;
   };
-  RENDER_Init();
+  char no_arena[1] = "";
+  RENDER_Init(/*frontend=*/true, no_arena, no_arena, no_arena);
   RENDER_Shutdown();
   const platform::Frame first = match("first_match");
-  RENDER_Init();
+  RENDER_Init(/*frontend=*/true, no_arena, no_arena, no_arena);
   RENDER_Shutdown();
   const platform::Frame second = match("second_match");
   EXPECT_EQ(Differences(first, second), 0);

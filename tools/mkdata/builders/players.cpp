@@ -1,7 +1,7 @@
 // The players' models: skeleton.bin from data/skeletons/player.txt, whose bones must hang as the
 // game's joints do, and on it the bodies of data/players/bodies.txt by level of detail, the
 // referee's, the front end's, the reflection and shadow models, the hands of the two finest levels,
-// the neck links and the default heads.
+// the neck links, the default heads and the tables that shape created players' heads.
 //
 // A body part is a tube of rings along its bone, in the bone's own space: from the joint that the
 // bone turns about, its rest rotation the identity. The root of a posed player mirrors x, so the
@@ -15,6 +15,7 @@
 #include "game/render/player/player_face.h"
 #include "game/render/player/player_model.h"
 #include "game/state/game_files.h"
+#include "mkdata/builders/head_shapes.h"
 #include "mkdata/builders/looks.h"
 #include "mkdata/formats/archive.h"
 #include "mkdata/formats/player_model_file.h"
@@ -509,6 +510,8 @@ void BuildPlayers() {
     const std::string digit = std::to_string(level);
     WriteData(gamefile::kSkeleton.folder, digit + "neck.bin", WriteNeck(built.neck));
     heads.push_back({digit + "default.bin", WriteHead(built.head)});
+    for (ArchiveEntry& shapes : HeadShapeFiles(level, built.head))
+      heads.push_back(std::move(shapes));
     if (level >= 3)
       WriteData(gamefile::kSkeleton.folder, digit + "hands.bin", WriteHands(built.hands));
   }

@@ -165,4 +165,16 @@ Bytes WriteNeck(std::span<const int32_t> links) {
   return bytes;
 }
 
+Bytes WriteHeadShapes(const HEADSHAPETABLE& table) {
+  Bytes bytes;
+  Put<uint32_t>(bytes, static_cast<uint32_t>(table.size()));
+  for (const HEADSHAPEROW& row : table) Put<uint32_t>(bytes, static_cast<uint32_t>(row.size()));
+  for (const HEADSHAPEROW& row : table)
+    for (const HEADMOVE& move : row) {
+      Put<int32_t>(bytes, move.vertex);
+      PutVector(bytes, move.by);
+    }
+  return bytes;
+}
+
 }  // namespace mkdata

@@ -1,6 +1,7 @@
 // The players' model files, in the layout that game/render/player/player_model.h gives.
 #pragma once
 
+#include "game/render/player/head_shapes.h"
 #include "game/render/player/player_model.h"
 #include "mkdata/bytes.h"
 
@@ -14,5 +15,7 @@ Bytes WriteSkeleton(const SKELETON& skeleton);
 Bytes WriteHands(const HANDS& hands);
 Bytes WriteHead(const HEADMODEL& head);
 Bytes WriteNeck(std::span<const int32_t> links);
+// A created player's head shaping table, in the layout that game/render/player/head_shapes.h gives.
+Bytes WriteHeadShapes(const HEADSHAPETABLE& table);
 
 }  // namespace mkdata

@@ -11,6 +11,7 @@
 
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
+#include "game/render/player/head_shapes.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_slots.h"
 #include "game/render/player/player_texture.h"
@@ -431,6 +432,9 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
   if (head && body) {
     look.heads[0] = PLRMODEL_ReadHead(Bytes(head), names.model[kHeadRuns - 1].data(), *body,
                                       g_playerModels.necks[kNecks - 1]);
+    const HEADSHAPES* shapes = PLRHEAD_Tables(kLevels - 1);
+    if (look.heads[0] && player.ISCREATED && shapes)
+      PLRHEAD_Shape(look.heads[0]->positions, *shapes, player);
     const bool second = look.atlas && PLRTEX_Find(look.atlas, "m2p1");
     PLRMODEL_RemapHead(look.heads[0].get(), second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
     figure.heads[0] = look.heads[0].get();

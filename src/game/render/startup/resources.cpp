@@ -9,6 +9,7 @@
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
 #include "game/render/arena/arena.h"
+#include "game/render/player/head_shapes.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_marks.h"
 #include "game/render/player/player_model.h"
@@ -340,7 +341,9 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
   CopyBenchColours();
+  RENDINIT_LoadCreatePlayerHeads();
   RENDINIT_WriteHeadModels();
+  RENDINIT_FreeCreatePlayerHeads();
   WINDOW_release();
   RENDINIT_MakeOverlayTextures(static_cast<const SHAPEFILE*>(g_loaded.blocks[kSlotCommonShapes]));
   PLRMODEL_LoadAll(0);
@@ -360,6 +363,7 @@ void RENDINIT_LoadFrontEndResources() {
     for (ResourceSlot slot : kBallSlots)
       Keep(FILE_loadandunpack(EntryPath(common, names[slot]).c_str(), 0), slot, names[slot]);
     PLRMODEL_LoadAll(1);
+    RENDINIT_LoadCreatePlayerHeads();
   }
   if (!tempdir_create()) ERROR_report("Unable to create KOVTEMP directory.\n");
   tempdir_clear(kPlayerFileList);
@@ -375,6 +379,7 @@ void RENDINIT_FreeResources() {
   for (ModelPtr& model : g_loaded.models) model.reset();
   for (ModelPtr& model : g_loaded.sidemodels) model.reset();
   PLRMODEL_FreeAll();
+  RENDINIT_FreeCreatePlayerHeads();
   g_loaded.loaded = false;
 }
 
@@ -436,6 +441,11 @@ void WriteHeadModels(const SEPLAYER& player) {
     }
     if (!block) block = GFX_LoadWithDefault(names.model[level].data(), nullptr);
     if (!block) continue;
+    // A created player's head takes the shape that his row picks.
+    const HEADSHAPES* shapes = PLRHEAD_Tables(kFirstHeadLevel + level);
+    if (player.ISCREATED && shapes)
+      PLRHEAD_ShapeFile({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
+                        *shapes, player);
     SaveScratch(names.altmodel[level].data(), block);
     MEM_free(block);
   }

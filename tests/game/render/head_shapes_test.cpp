@@ -1,0 +1,179 @@
+// The shaping of created players' heads: the tables' files, the shipped tables, and the heads that
+// the start of a match writes for a created player.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/base/tempdir.h"
+#include "game/base/vpath.h"
+#include "game/render/player/head_shapes.h"
+#include "game/render/player/player_model.h"
+#include "game/render/startup/resources.h"
+#include "game/state/game_files.h"
+#include "game/state/match_setup.h"
+#include "game/state/player.h"
+#include "mkdata/formats/player_model_file.h"
+#include "support/game_fixture.h"
+#include "support/runtime.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/loading/whole_file.h"
+
+namespace {
+
+using namespace plrhead;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class HeadShapeFileTest : public RuntimeTest {};
+
+TEST_F(HeadShapeFileTest, ATableReadsBackAndABadOneIsRefusedByName) {
+  const HEADSHAPETABLE table = {{}, {{1, {0, 2, 0}}, {3, {1, 0, 0}}}};
+  HEADSHAPETABLE read;
+  ASSERT_TRUE(PLRHEAD_ReadTable(mkdata::WriteHeadShapes(table), "2CPHAIR.bin", 4, &read));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_TRUE(read[0].empty());
+  ASSERT_EQ(read[1].size(), 2u);
+  EXPECT_EQ(read[1][1].vertex, 3);
+  EXPECT_EQ(read[1][0].by, (VECTOR3{0, 2, 0}));
+
+  struct Case {
+    mkdata::Bytes bytes;
+    const char* problem;
+  };
+  mkdata::Bytes cut = mkdata::WriteHeadShapes(table);
+  cut.pop_back();
+  mkdata::Bytes longer = mkdata::WriteHeadShapes(table);
+  longer.push_back(0);
+  const Case cases[] = {
+      {mkdata::WriteHeadShapes({}), "row count"},
+      {mkdata::WriteHeadShapes({{{4, {1, 1, 1}}}}), "vertex past the head"},
+      {mkdata::WriteHeadShapes({{{-1, {1, 1, 1}}}}), "vertex past the head"},
+      {mkdata::WriteHeadShapes({{{2, {1, 1, 1}}, {1, {1, 1, 1}}}}), "vertices out of order"},
+      {mkdata::WriteHeadShapes({{{2, {1, 1, 1}}, {2, {1, 1, 1}}}}), "vertices out of order"},
+      {cut, "moves past the end"},
+      {longer, "bytes after the last row"},
+      {{1, 0}, "short"},
+  };
+  for (const Case& c : cases) {
+    read = table;
+    EXPECT_FALSE(PLRHEAD_ReadTable(c.bytes, "2CPHAIR.bin", 4, &read)) << c.problem;
+    EXPECT_EQ(read.size(), 2u) << "a refused table leaves the old one";
+    EXPECT_THAT(errors.Take(),
+                ElementsAre(HasSubstr("BAD PLAYER FILE 2CPHAIR.bin (" + std::string(c.problem))))
+        << c.problem;
+  }
+}
+
+TEST_F(HeadShapeFileTest, TheRowsArePickedByThePlayersLooksAndOneTooFarTakesTheLast) {
+  HEADSHAPES shapes{2, {}};
+  for (int t = 0; t < kTables; ++t)
+    shapes.tables[t] = {{}, {{0, {float(1 << t), 0, 0}}}, {{1, {0, float(1 << t), 0}}}};
+  SEPLAYER player{};
+  player.HEADGEO = 1;    // x + 1
+  player.HAIRSTYLE = 9;  // past the last row: y + 2
+  player.NOSEGEO = 1;    // x + 4
+  player.EYESGEO = 0;
+  player.HEADWEAR = 2;  // y + 16
+  std::vector<VECTOR3> positions{{0, 0, 0}, {0, 0, 0}};
+  PLRHEAD_Shape(positions, shapes, player);
+  EXPECT_EQ(positions[0], (VECTOR3{5, 0, 0}));
+  EXPECT_EQ(positions[1], (VECTOR3{0, 18, 0}));
+}
+
+class HeadShapeTest : public GameTest {
+ protected:
+  void SetUp() override {
+    char heads[kPathSize];
+    VPATH_MakePath(heads, gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name);
+    ASSERT_TRUE(FILE_openarchive(heads, 0, kFileDefaultPriority, &archive));
+    RENDINIT_LoadCreatePlayerHeads();
+  }
+  void TearDown() override {
+    RENDINIT_FreeCreatePlayerHeads();
+    FILE_closearchive(archive, kFileDefaultPriority);
+    MATCHSETUP = {};
+  }
+  // The positions of a head file.
+  static std::vector<VECTOR3> Positions(const uint8_t* file) {
+    uint32_t at, count;
+    std::memcpy(&at, file, 4);
+    std::memcpy(&count, file + 32, 4);
+    std::vector<VECTOR3> positions(count);
+    std::memcpy(positions.data(), file + at, count * sizeof(VECTOR3));
+    return positions;
+  }
+  static MemPtr<uint8_t> Load(const char* name) {
+    return MemPtr<uint8_t>(static_cast<uint8_t*>(FILE_loadandunpack(name, 0)));
+  }
+  int archive = 0;
+};
+
+TEST_F(HeadShapeTest, EveryLevelShipsTablesWhoseRowsChangeTheDefaultHead) {
+  for (int level = kFirstLevel; level < kFirstLevel + kLevels; ++level) {
+    const HEADSHAPES* shapes = PLRHEAD_Tables(level);
+    ASSERT_NE(shapes, nullptr) << level;
+    const MemPtr<uint8_t> head = Load((std::to_string(level) + "default.bin").c_str());
+    ASSERT_TRUE(head);
+    const std::vector<VECTOR3> rest = Positions(head.get());
+    ASSERT_EQ(std::ssize(rest), shapes->vertexcount);
+    for (int t = 0; t < kTables; ++t) {
+      const HEADSHAPETABLE& table = shapes->tables[t];
+      ASSERT_GE(table.size(), 2u) << level << " " << t;
+      EXPECT_TRUE(table[0].empty()) << "row 0 is the plain head";
+      EXPECT_FALSE(table[1].empty()) << level << " " << t;
+    }
+    SEPLAYER plain{};
+    std::vector<VECTOR3> positions = rest;
+    PLRHEAD_Shape(positions, *shapes, plain);
+    EXPECT_EQ(positions, rest) << level;
+    SEPLAYER broad{};
+    broad.HEADGEO = 1;
+    PLRHEAD_Shape(positions, *shapes, broad);
+    EXPECT_NE(positions, rest) << level;
+  }
+  EXPECT_EQ(PLRHEAD_Tables(1), nullptr);
+  EXPECT_EQ(PLRHEAD_Tables(5), nullptr);
+}
+
+TEST_F(HeadShapeTest, AMatchWritesACreatedPlayersHeadsShapedAndALeaguePlayersAsTheyAre) {
+  ASSERT_TRUE(tempdir_create());
+  SEPLAYER& created = MATCHSETUP.home.players[0];
+  created.ISCREATED = 1;
+  created.PLAYERID = 41;
+  std::strcpy(created.PLAYERPKG, "0cpb");
+  created.HEADGEO = 2;
+  created.HAIRSTYLE = 1;
+  SEPLAYER& plain = MATCHSETUP.home.players[1];
+  plain = created;
+  plain.PLAYERID = 42;
+  plain.HEADGEO = plain.HAIRSTYLE = 0;
+  MATCHSETUP.home.player_count = 2;
+  RENDINIT_WriteHeadModels();
+  for (int level = kFirstLevel; level < kFirstLevel + kLevels; ++level) {
+    const std::string digit = std::to_string(level);
+    const MemPtr<uint8_t> rest = Load((digit + "default.bin").c_str());
+    char path[kPathSize];
+    const MemPtr<uint8_t> shaped = Load(tempdir_path(path, (digit + "41.bin").c_str()));
+    const MemPtr<uint8_t> unshaped = Load(tempdir_path(path, (digit + "42.bin").c_str()));
+    ASSERT_TRUE(rest && shaped && unshaped) << level;
+    EXPECT_EQ(Positions(unshaped.get()), Positions(rest.get())) << level;
+    std::vector<VECTOR3> expected = Positions(rest.get());
+    PLRHEAD_Shape(expected, *PLRHEAD_Tables(level), created);
+    EXPECT_EQ(Positions(shaped.get()), expected) << level;
+    EXPECT_NE(expected, Positions(rest.get())) << level;
+  }
+  // Without the tables a created player keeps the plain head.
+  RENDINIT_FreeCreatePlayerHeads();
+  RENDINIT_WriteHeadModels();
+  char path[kPathSize];
+  const MemPtr<uint8_t> written = Load(tempdir_path(path, "441.bin"));
+  const MemPtr<uint8_t> rest = Load("4default.bin");
+  ASSERT_TRUE(written && rest);
+  EXPECT_EQ(Positions(written.get()), Positions(rest.get()));
+}
+
+}  // namespace
