@@ -309,7 +309,9 @@ void ReadChampions() {
   const SETEAM& team = VICTORY_Champion();
   g_viewer.champions.clear();
   g_viewer.showcase.fill(0);
-  if (se_playr_filter("TEAM = %d", team.TEAMNUM) != 0) return;
+  // The filter answers kDbEof when the row that was current is not one of the team's: that is
+  // no failure.
+  if (se_playr_filter("TEAM = %d", team.TEAMNUM) < 0) return;
   se_playr_sort(kSeasonLevel, kPlayersByRosterPlace, 0);
   const int count = std::min(se_playr_count(1), kTeamShown);
   for (int n = 1; n <= count && se_playr_goto_nth(n) == 0; ++n) {
