@@ -1,6 +1,8 @@
 // The starting line-ups before a match, as a player meets them after choosing sides.
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "game/base/screen.h"
@@ -8,6 +10,7 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/ingame/menus/menus.h"
+#include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
 #include "layouts/starters.h"
@@ -107,6 +110,37 @@ TEST(Starters, ReplaceInjuredStartersOneAfterTheOther) {
               std::vector(before.begin() + 2, before.begin() + 5));
     Click(Toolbar(kToolbarBack));
     WaitForScreen(kScreenControllerSetup);
+  });
+}
+
+// With the portraits in 3D each side's starter stands in his team's card, idling.
+TEST(Starters, StandIn3DInTheirTeamsCards) {
+  Play(AtSides(), [] {
+    ASSERT_EQ(feglobal.portraitstyle, 1) << "the 3D style is the first start's";
+    ReachStarters();
+    LetTimePass(5000);
+    const std::vector<platform::Frame> frames = NextFrames(2);
+    LetTimePass(700);
+    const platform::Frame later = Shot("starters_3d");
+    const auto near = [](uint16_t pixel, uint32_t colour) {
+      const int r = (pixel >> 11) << 3, g = ((pixel >> 5) & 63) << 2, b = (pixel & 31) << 3;
+      return std::abs(r - int(colour >> 16 & 0xFF)) < 24 &&
+             std::abs(g - int(colour >> 8 & 0xFF)) < 24 && std::abs(b - int(colour & 0xFF)) < 24;
+    };
+    const std::pair<Object, const SETEAM*> sides[] = {
+        {starters::kHomePortrait, &MATCHSETUP.home_team},
+        {starters::kAwayPortrait, &MATCHSETUP.away_team}};
+    for (const auto& [portrait, team] : sides) {
+      const RECT card = RectOf(portrait);
+      int top = 0, moved = 0;
+      for (int y = card.top + 5; y < card.bottom - 4; ++y)
+        for (int x = card.left + 5; x < card.right - 5; ++x) {
+          if (y < card.top + 15) top += near(later.at(x, y), team->TOP);
+          moved += later.at(x, y) != frames[0].at(x, y);
+        }
+      EXPECT_GT(top, 100) << "the top of the card in the team's colour";
+      EXPECT_GT(moved, 40) << "the figure moves";
+    }
   });
 }
 

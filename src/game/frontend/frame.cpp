@@ -18,6 +18,7 @@
 #include "game/frontend/transition.h"
 #include "game/render/camera.h"
 #include "game/render/player/player_arrows.h"
+#include "game/render/player/player_portraits.h"
 #include "game/render/renderer.h"
 #include "game/render/target.h"
 #include "game/render/texture_budget.h"
@@ -149,8 +150,24 @@ bool DrawHardwareScene() {
 // back page, which must not be cleared now, with a card.
 bool KeepScene() { return true; }
 
+void DrawPortrait(int slot, int x, int y, int width, int height, uint32_t drawflags) {
+  Portrait_DrawPlayer(slot, x, y, width, height, static_cast<int>(drawflags));
+  // The figures move: the software driver shows their places anew each frame.
+  if (g_bSoftDriver) FE_AddDirtyRect(x, y, x + width, y + height);
+}
+
+// The 3D portraits, in the places that their controls leave empty, over the controls' pictures.
+void DrawPortraits() {
+  if (g_bInMatch) return;
+  WINDOW* const target = RENDER_Target();
+  if (g_bSoftDriver) RENDER_SetTarget(g_composition);
+  FE_DrawPortraits(DrawPortrait, Portrait_AdvanceFigures);
+  if (g_bSoftDriver) RENDER_SetTarget(target);
+}
+
 void DrawListAndCursor() {
   FEDRAW_DrawFrame();
+  DrawPortraits();
   MOUSE_Draw();
 }
 
@@ -179,14 +196,22 @@ void RenderAsQuads() {
   WINDOW_flip();
 }
 
+void DrawOntoBackPage(void (*draw)()) {
+  ScopedLock window_lock(SYSLOCK());
+  WINDOW_setback();
+  draw();
+  WINDOW_release();
+}
+
+// The portraits go between the list and the cursor, drawn by the driver into the page that the
+// list has been drawn into in two dimensions.
 void RenderOntoBackPage() {
   WINDOW_flush();
-  {
-    ScopedLock window_lock(SYSLOCK());
-    WINDOW_setback();
-    DrawListAndCursor();
-    WINDOW_release();
-  }
+  DrawOntoBackPage(FEDRAW_DrawFrame);
+  RENDER_SelectWindow(kBackPage);
+  DrawPortraits();
+  WINDOW_flush();
+  DrawOntoBackPage(MOUSE_Draw);
   FE_ClearDirty();
   WINDOW_flip();
 }
@@ -309,6 +334,7 @@ void FE_Idle() {
 
 bool FE_StepScene(bool reset) {
   ScopedLock lock(FELOCK);
+  if (!g_bInMatch) FE_DressPortraits(Portrait_ShowPlayer);
   if (reset) g_sceneIsStill = false;
   WINDOW_release();
   // A screen with a picture of its own draws it in its step, and the background stands still;

@@ -18,6 +18,9 @@ struct Portrait {
   uint32_t mask;
   uint32_t drawflags;
   const void* key;
+  SEPLAYER player;
+  SETEAM team;
+  bool dressed;  // the figure wears this player
 };
 using Portraits = std::array<Portrait, 8>;
 
@@ -37,14 +40,37 @@ Portrait* Find(const void* key) {
 
 }  // namespace
 
-bool FE_AddPortrait(int x, int y, int width, int height, const void* key, uint32_t mask,
-                    uint32_t drawflags) {
+bool FE_AddPortrait(const SEPLAYER& player, const SETEAM& team, int x, int y, int width, int height,
+                    const void* key, uint32_t mask, uint32_t drawflags) {
   ScopedLock lock(FERENDERLOCK);
   Portraits& list = g_lists[kCurrentPortraits];
   const auto free = std::ranges::find(list, false, &Portrait::in_use);
   if (free == list.end()) return false;
-  *free = {/*in_use=*/true, /*visible=*/true, x, y, width, height, mask, drawflags, key};
+  *free = {/*in_use=*/true,
+           /*visible=*/true, x, y, width, height, mask, drawflags, key, player, team,
+           /*dressed=*/false};
   return true;
+}
+
+void FE_RePosePortrait(const SEPLAYER& player, const SETEAM& team, const void* key) {
+  ScopedLock lock(FERENDERLOCK);
+  if (Portrait* portrait = Find(key)) {
+    portrait->player = player;
+    portrait->team = team;
+    portrait->dressed = false;
+  }
+}
+
+void FE_DressPortraits(PortraitDresser dress) {
+  Portraits list;
+  {
+    ScopedLock lock(FERENDERLOCK);
+    list = g_lists[kCurrentPortraits];
+    for (Portrait& portrait : g_lists[kCurrentPortraits]) portrait.dressed = true;
+  }
+  // Dressing loads and paints: without the list's lock, which the window thread takes.
+  for (int slot = 0; slot < std::ssize(list); ++slot)
+    if (list[slot].in_use && !list[slot].dressed) dress(slot, list[slot].player, list[slot].team);
 }
 
 void FE_RemovePortrait(const void* key) {
@@ -62,13 +88,14 @@ bool FE_HasPortraits() {
   return std::ranges::any_of(Shown(), &Portrait::in_use);
 }
 
-void FE_DrawPortraits(PortraitPainter draw) {
+void FE_DrawPortraits(PortraitPainter draw, void (*begin)(int count)) {
   ScopedLock lock(FELOCK);
   ScopedLock list_lock(FERENDERLOCK);
   const Portraits& list = Shown();
+  if (begin) begin(static_cast<int>(std::ranges::count(list, true, &Portrait::in_use)));
   for (int slot = 0; slot < std::ssize(list); ++slot) {
     Portrait portrait = list[slot];
-    if (!portrait.visible) continue;
+    if (!portrait.in_use || !portrait.visible) continue;
     FE_TransitionOffsetFlat(&portrait.x, &portrait.y, portrait.mask);
     draw(slot, std::lrint(portrait.x * FE_ScaleX()), std::lrint(portrait.y * FE_ScaleY()),
          std::lrint(portrait.width * FE_ScaleX()), std::lrint(portrait.height * FE_ScaleY()),

@@ -276,9 +276,24 @@ TEST_P(Software, ViewsAreCutToTheScreen) {
   EXPECT_NEAR(g_projection.tanx, 0.02337, 0.0001);
 }
 
-TEST_P(Software, EightPortraitsFitAndAFrozenScreenMayKeepThem) {
+TEST_P(Software, EightPortraitsFitAreDressedForTheirPlayersAndAFrozenScreenMayKeepThem) {
   char keys[9];
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(FE_AddPortrait(i, 0, 8, 8, &keys[i], 0, 0), i < 8);
+  SEPLAYER player{};
+  const SETEAM team{};
+  for (int i = 0; i < 9; ++i) {
+    player.PLAYERID = static_cast<int16_t>(100 + i);
+    EXPECT_EQ(FE_AddPortrait(player, team, i, 0, 8, 8, &keys[i], 0, 0), i < 8);
+  }
+  // Each figure is dressed once for its player, and again when another takes his place.
+  static std::vector<int> dressed;
+  const PortraitDresser note = [](int slot, const SEPLAYER& shown, const SETEAM&) {
+    dressed.push_back(slot * 1000 + shown.PLAYERID);
+  };
+  FE_DressPortraits(note);
+  player.PLAYERID = 77;
+  FE_RePosePortrait(player, team, &keys[2]);
+  FE_DressPortraits(note);
+  EXPECT_THAT(dressed, ElementsAre(100, 1101, 2102, 3103, 4104, 5105, 6106, 7107, 2077));
   FE_ShowPortrait(&keys[0], false);
   FE_RemovePortrait(&keys[1]);
   FE_SetInteractive(false, 0, true);

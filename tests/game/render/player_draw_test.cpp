@@ -340,8 +340,8 @@ TEST_P(PlayerDrawTest, AFrameForgetsTheDepthOfTheFrameBefore) {
 // his team's green card, and nothing drawn beyond it.
 TEST_P(PlayerDrawTest, APortraitBoxShowsThePlayerInHisTeamsCard) {
   SETEAM& team = MATCHSETUP.home_team;
-  team.PCOLORG = 255;
-  team.SCOLORR = 255;
+  team.TOP = team.BOTTOM = 0xFF00FF00;  // the card's own colours, as the team's row gives them
+  team.BORDER = team.RIM = 0xFFFF0000;
   const platform::Frame plain = Frame("portrait_box_none");
   Draw_SetOverlayStep([] { OVERLAY_DrawPortraitBox(0, 500, 20); });
   const platform::Frame boxed = Frame("portrait_box");

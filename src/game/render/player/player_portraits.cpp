@@ -10,6 +10,7 @@
 #include "game/base/text_table.h"
 #include "game/render/lights.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/player/player_looks.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_texture.h"
 #include "game/render/scene/scene_draw.h"
@@ -44,20 +45,19 @@ struct PORTRAIT {
 };
 std::array<PORTRAIT, kPortraits> g_portraits;
 
+// The players whom the front end's portraits show, and whether their figures wear them.
+struct SHOWN {
+  SEPLAYER player;
+  SETEAM team;
+  bool dressed;
+};
+std::array<SHOWN, kPortraits> g_shown{};
+
 float RatioX() {
   return DISPLAYINFO.screen_width > 0 ? float(DISPLAYINFO.screen_width) / 640 : 1.0f;
 }
 float RatioY() {
   return DISPLAYINFO.screen_height > 0 ? float(DISPLAYINFO.screen_height) / 480 : 1.0f;
-}
-
-uint32_t Shade(uint32_t colour, float by) {
-  uint32_t out = colour & 0xFF000000u;
-  for (int shift : {0, 8, 16}) {
-    const float channel = float((colour >> shift) & 0xFF) * by;
-    out |= static_cast<uint32_t>(std::clamp(std::lround(channel), 0L, 255L)) << shift;
-  }
-  return out;
 }
 
 // Blending and the software driver's flat mode around a draw of the card.
@@ -77,14 +77,32 @@ struct CardStates {
 }  // namespace
 
 PORTRAITCARD Portrait_TeamCard(const SETEAM& team) {
-  const uint32_t primary = PLRTEX_TeamColour(team.PCOLORR, team.PCOLORG, team.PCOLORB);
-  const uint32_t secondary = PLRTEX_TeamColour(team.SCOLORR, team.SCOLORG, team.SCOLORB);
-  return {Shade(primary, 1.0f), Shade(primary, 0.45f), secondary, Shade(secondary, 0.7f)};
+  return {team.TOP, team.BOTTOM, team.BORDER, team.RIM};
 }
 
 void Portrait_SetPlayer(int index, const SEPLAYER* player, const PORTRAITCARD& card) {
   if (index < 0 || index >= kPortraits) return;
   g_portraits[size_t(index)] = {player, card};
+}
+
+void Portrait_ShowPlayer(int index, const SEPLAYER& player, const SETEAM& team) {
+  if (index < 0 || index >= kPortraits) return;
+  SHOWN& shown = g_shown[size_t(index)];
+  // The renderer's stop, or a match, takes the slot's looks away.
+  const bool same =
+      shown.dressed && PLRMODEL_SlotAtlas(index) && shown.team.TEAMNUM == team.TEAMNUM &&
+      std::strncmp(shown.player.PLAYERPKG, player.PLAYERPKG, sizeof player.PLAYERPKG) == 0 &&
+      shown.player.ISCREATED == player.ISCREATED && shown.player.PLAYERID == player.PLAYERID;
+  shown.player = player;
+  shown.team = team;
+  if (!same) shown.dressed = PLRMODEL_DressFigure(index, shown.player, shown.team);
+  Portrait_SetPlayer(index, shown.dressed ? &shown.player : nullptr, Portrait_TeamCard(team));
+  if (g_portraitFigures.choose)
+    g_portraitFigures.choose(index, shown.player.PLAYERPKG[0] ? &shown.player : nullptr);
+}
+
+void Portrait_AdvanceFigures(int count) {
+  if (g_portraitFigures.advance) g_portraitFigures.advance(count);
 }
 
 bool Portrait_Size(int flags, int width, int height, PORTRAITSIZE* size) {
@@ -166,14 +184,25 @@ void Portrait_NumberText(int8_t number, char out[8]) {
 
 namespace {
 
-// The portrait's lights alone: the last three of the table, which the front end and the match
-// both keep for it.
+// The portrait's three lights alone. In a match they are the last three of the table, which the
+// match keeps for it; in the front end its own lights 4-6, since its last three are the scenes'
+// beams from under the roof on centre court, which leave a figure standing at the portrait's place
+// dark. After, the set that each keeps: in a match all but the last three, in the front end light
+// 0 and lights 3-6.
 void PortraitLights(bool on) {
-  const int last = KovNumLights;
-  const int first = std::max(last - 3, 0);
-  for (int light = 0; light < last; ++light) {
-    const bool portrait = light >= first;
-    const bool lit = on ? portrait : (!portrait && (g_bInMatch || (light != 1 && light != 2)));
+  constexpr int kFrontEndPortraitLight = 4, kPortraitLights = 3, kLastFrontEndLight = 6;
+  const int count = KovNumLights;
+  const int scenes = std::max(count - kPortraitLights, 0);
+  const int first = g_bInMatch ? scenes : kFrontEndPortraitLight;
+  for (int light = 0; light < count; ++light) {
+    bool lit;
+    if (on) {
+      lit = light >= first && light < first + kPortraitLights;
+    } else if (g_bInMatch) {
+      lit = light < scenes;
+    } else {
+      lit = light == 0 || (light >= 3 && light <= kLastFrontEndLight);
+    }
     KOVLIGHT_Seti(light, KOVLP_ACTIVESTATE, lit);
   }
 }
@@ -193,7 +222,18 @@ void PortraitView() {
   KOVLIGHT_TransformToObject(view.matrix, view.translation);
 }
 
+// The portrait letters with the 3D fonts, whichever renderer the fonts had.
+class LetteringIn3D {
+ public:
+  LetteringIn3D() : mode_(FONT_GetRenderMode()) { FONT_Use3D(); }
+  ~LetteringIn3D() { FONT_SetRenderMode(mode_); }
+
+ private:
+  int mode_;
+};
+
 void DrawName(int x, int y, int width, const PORTRAITSIZE& size, const char* name) {
+  const LetteringIn3D fonts;
   RENDER_DrawRect(float(x), float(y + size.cardheight), float(size.cardwidth),
                   float(size.stripheight), kStripColour);
   const char* text = name[0] ? name : TEXT_Get("GLOBALTXT_EMPTY");
@@ -209,6 +249,7 @@ void DrawName(int x, int y, int width, const PORTRAITSIZE& size, const char* nam
 }
 
 void DrawNumber(int x, int y, const PORTRAITSIZE& size, int8_t number) {
+  const LetteringIn3D fonts;
   char text[8];
   Portrait_NumberText(number, text);
   FONT_Select(kNumberFont);
@@ -236,7 +277,8 @@ void NameOf(const SEPLAYER& player, int field, char out[40]) {
 void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int flags) {
   if (index < 0 || index >= kPortraits || width == 0 || height == 0) return;
   const PORTRAIT& portrait = g_portraits[size_t(index)];
-  ACTOR* actor = ACTOR_Object(index);
+  ACTOR* actor = !g_bInMatch && g_portraitFigureActors[index] ? g_portraitFigureActors[index]
+                                                              : ACTOR_Object(index);
   if (!portrait.player || !actor) return;
   if (x > DISPLAYINFO.screen_width || y > DISPLAYINFO.screen_height || x + width < 0 ||
       y + height < 0)

@@ -29,11 +29,15 @@ struct PORTRAITCARD {
   uint32_t top, bottom;  // the panel's gradient
   uint32_t border, rim;  // the outer frame and the inner lines
 };
-// A card in a team's colours: its primary darkening down the panel, framed in its secondary.
+// A team's card colours, as its row gives them.
 PORTRAITCARD Portrait_TeamCard(const SETEAM& team);
 
 // What a portrait shows: his row and his team's card. Set by whoever puts a player in a portrait.
 void Portrait_SetPlayer(int index, const SEPLAYER* player, const PORTRAITCARD& card);
+// The front end's portrait i shows a player: the figure of draw slot i wears his look (his face
+// and head in his team's away uniform) on his team's card, and starts its idle again. Nothing is
+// painted again for the player whom it shows already. Game thread, under FELOCK.
+void Portrait_ShowPlayer(int index, const SEPLAYER& player, const SETEAM& team);
 
 // The sizes of a flags word, in pixels of the screen: the card, the name strip, and which name
 // field and font it takes; false for flags without a size.
@@ -55,9 +59,15 @@ void Portrait_NumberText(int8_t number, char out[8]);
 // which the figure's view fills.
 void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int flags);
 
-// The figures' idle animation, which stands above the renderer: the front end fills it.
+// The figures' idle animation, which stands above the renderer: the viewer fills it. `choose`
+// gives figure i the player and starts his idle; `advance` moves the figures on by the time since
+// the last call, all of them in a staged frame, else only figure count - 1; `randomface` blinks
+// and pulls faces now and then.
 struct PORTRAITFIGURES {
+  void (*choose)(int index, SEPLAYER* player);
   void (*advance)(int count);
   void (*randomface)(int index);
 };
 inline PORTRAITFIGURES g_portraitFigures{};
+// The front end's portrait queue advances the figures through this, before it draws them.
+void Portrait_AdvanceFigures(int count);

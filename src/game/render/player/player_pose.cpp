@@ -120,6 +120,8 @@ void PlayerModel_BindSlots() {
     const int figure = slot - kFirstFigureSlot;
     if (figure >= 0 && figure < 2 && g_frontEndFigures[figure])
       out.actor = g_frontEndFigures[figure];
+    if (slot < kPortraitFigures && g_portraitFigureActors[slot] && !g_bInMatch)
+      out.actor = g_portraitFigureActors[slot];
     out.skeleton = g_playerModels.skeletons[slot].get();
     out.referee = slot == kRefereeSlot;
     g_playerModels.isreferee[slot] = out.referee;

@@ -61,6 +61,10 @@ inline bool g_portraitMode = false;
 // while set: the table keeps the last match's players for the screens after it.
 constexpr int kFirstFigureSlot = 8;
 inline ACTOR* g_frontEndFigures[2] = {};
+// The front end's portrait figures, which stand in for the actor table's for draw slots 0-7
+// outside a match while set.
+constexpr int kPortraitFigures = 8;
+inline ACTOR* g_portraitFigureActors[kPortraitFigures] = {};
 
 // Binds the slots to their actors: players 0-9 and the referee, from the actor table.
 void PlayerModel_BindSlots();

@@ -22,6 +22,7 @@
 #include "game/render/renderer.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/viewer/create_player_preview.h"
+#include "game/screens/viewer/portrait_figures.h"
 #include "game/state/actor.h"
 #include "game/state/details.h"
 #include "game/state/random.h"
@@ -469,8 +470,10 @@ void OnScreenSet(int left) {
 void Start() {
   FEPLAYER_Init();
   CREATEPLAYER_Start();
+  PORTRAITFIGURES_Start();
 }
 void Stop() {
+  PORTRAITFIGURES_Stop();
   CREATEPLAYER_Stop();
   FEPLAYER_FreeAll();
 }
@@ -493,6 +496,7 @@ void FEPLAYER_Register() {
   RENDER_SetFrontEndFigure(&kFigureCalls);
   FE_SetScreenSetHook(OnScreenSet);
   g_figureEffects = {FEPLAYER_SetAlpha, FEPLAYER_DrawEffect, FEPLAYER_IsTranslucent};
+  PORTRAITFIGURES_Register();
 }
 
 void FEPLAYER_SetTemplates(const SEPLAYER* players, int count) {

@@ -7,6 +7,10 @@
 #include "game/base/text_table.h"
 #include "game/frontend/controls/control.h"
 #include "game/frontend/controls/kinds/kinds.h"
+#include "game/frontend/controls/kinds/panel.h"
+#include "game/frontend/portraits.h"
+#include "game/state/feglobal.h"
+#include "game/state/game_setup.h"
 
 namespace voct {
 namespace {
@@ -14,6 +18,7 @@ namespace {
 constexpr const char* kPositionKeys[] = {"GLOBALTXT_C", "GLOBALTXT_PF", "GLOBALTXT_SF",
                                          "GLOBALTXT_SG", "GLOBALTXT_PG"};
 constexpr uint32_t kEmptyFill = 0xFF808080;
+constexpr int kPortraitStyle3D = 1;
 
 class Portrait : public ControlOf<KOVPORTCONTROL> {
  public:
@@ -33,6 +38,9 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
           Send(BM_CLICK);
         return 0;
       case BM_CLICK: Tell(notify, BM_CLICK); return 0;
+      case WM_SHOWWINDOW:
+        if (Has(VOPORTSTATE_3D)) FE_ShowPortrait(this, message.wparam != 0);
+        return ControlOf::Handle(message);
       case kMsgPointerLeft: HitTest(test, message); [[fallthrough]];
       case kMsgPointerEntered: AnnounceHover(message); return 0;
       case kMsgSetPortrait:
@@ -52,7 +60,31 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
  private:
   void Render() override { VOCT_Controls().RenderPortraitControl(this); }
 
-  void OnDestroy() override { EmptyLinkedTexts(); }
+  // With the 3D style the viewer draws the player in the control's place, when it has room for
+  // him; over a match the portraits stay flat, since the match's figures are the court's.
+  void OnCreate() override {
+    if (feglobal.portraitstyle != kPortraitStyle3D || g_bInMatch) return;
+    const RECT area = AreaOf(self);
+    const Panel* panel = Find<Panel>(parent);
+    // A portrait of no size is a small one, as the flat one is.
+    constexpr uint32_t kSizes = VOPORTSTYLE_BUTTON | VOPORTSTYLE_MEDIUM | VOPORTSTYLE_LARGE;
+    const uint32_t drawflags = style | (style & kSizes ? 0u : uint32_t{VOPORTSTYLE_BUTTON});
+    Set(VOPORTSTATE_3D, FE_AddPortrait(player, team, area.left, area.top, area.right - area.left,
+                                       area.bottom - area.top, this,
+                                       panel ? panel->transition_mask : 0, drawflags));
+  }
+
+  void OnDestroy() override {
+    EmptyLinkedTexts();
+    if (Has(VOPORTSTATE_3D)) FE_RemovePortrait(this);
+  }
+
+  void Paint(const RECT& area) override {
+    if (!Has(VOPORTSTATE_3D)) ControlOf::Paint(area);
+  }
+  void Resubmit() override {
+    if (!Has(VOPORTSTATE_3D)) ControlOf::Resubmit();
+  }
 
   // They point into this record.
   void EmptyLinkedTexts() const {
@@ -62,6 +94,7 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
   void Show(const SEPLAYER* new_player, const SETEAM* new_team) {
     player = new_player ? *new_player : SEPLAYER{};
     if (new_team) team = *new_team;
+    if (Has(VOPORTSTATE_3D)) FE_RePosePortrait(player, team, this);
     UpdateLinkedTexts();
     Redraw();
   }
