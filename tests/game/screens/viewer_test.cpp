@@ -1,12 +1,26 @@
 // The front end's player viewer: its shattering, its fades, its build classes and the slots that
-// it answers for.
+// it answers for; and the preview of the player being made.
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "game/base/screen.h"
+#include "game/base/vpath.h"
+#include "game/league/engine.h"
+#include "game/league/saves/saves.h"
+#include "game/render/player/head_shapes.h"
+#include "game/render/player/player_looks.h"
+#include "game/render/player/player_model.h"
+#include "game/render/player/player_pose.h"
 #include "game/screens/viewer/create_player_preview.h"
 #include "game/screens/viewer/fe_player.h"
+#include "game/state/actor.h"
+#include "game/state/game_files.h"
+#include "support/game_fixture.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
 
@@ -105,6 +119,110 @@ TEST(CreatePlayerPreview, TheChangeWordRebuildsItsPartsInOrderAndClearsWhatEachT
     EXPECT_EQ(CREATEPLAYER_Parts(c.word, &parts), c.left) << std::hex << c.word;
     EXPECT_EQ(parts, c.parts) << std::hex << c.word;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The preview on the figure of draw slot 8, on the creation's screen, with the front end's bodies,
+// heads and the files that the figures are painted from.
+class CreatePlayerPreviewTest : public GameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(se_load_league(0, kSaveDefault), 0);
+    for (const GameFile& file : {GameFile{"miscgame", "common.viv"},
+                                 GameFile{"teamdata", "teamdata.viv"}, gamefile::kDefaultHeads}) {
+      char path[kPathSize];
+      int handle = 0;
+      ASSERT_TRUE(FILE_openarchive(VPATH_MakePath(path, file.folder, file.name), 0,
+                                   kFileDefaultPriority, &handle));
+      archives_.push_back(handle);
+    }
+    PLRMODEL_LoadAll(/*frontend=*/1);
+    RENDINIT_LoadCreatePlayerHeads();
+    g_frontEndFigures[0] = &actor_;
+    CREATEPLAYER_Start();
+    SCREEN_Record(kScreenCreatePlayer);
+    SEPLAYER& made = *CREATEPLAYER_GetPreviewInfo();
+    made.ISCREATED = 1;
+    made.PLAYERID = 7;
+    made.HEIGHT = 63;
+    made.WEIGHT = 110;
+    made.NUMBER = 12;
+  }
+  void TearDown() override {
+    CREATEPLAYER_Stop();
+    g_frontEndFigures[0] = nullptr;
+    PLRMODEL_FreeFigures();
+    RENDINIT_FreeCreatePlayerHeads();
+    PLRMODEL_FreeAll();
+    SCREEN_Record(kScreenGameSetup);
+    for (int handle : archives_) FILE_closearchive(handle, kFileDefaultPriority);
+    se_exit();
+  }
+  static std::vector<VECTOR3> Head() {
+    const HEADMODEL* head = g_playerSlots[kFirstSlot].heads[0];
+    return head ? head->positions : std::vector<VECTOR3>{};
+  }
+  static std::vector<uint8_t> Atlas() {
+    const SHAPEFILE* atlas = PLRMODEL_SlotAtlas(kFirstSlot);
+    if (!atlas) return {};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(atlas);
+    return {bytes, bytes + atlas->size};
+  }
+  ACTOR actor_{};
+  std::vector<int> archives_;
+};
+
+TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
+  SEPLAYER& made = *CREATEPLAYER_GetPreviewInfo();
+  CREATEPLAYER_Change(0x00002000 | 0x00004000);
+  CREATEPLAYER_Update();
+  EXPECT_EQ(actor_.heightfactor, (63 << 16) / 78);
+  EXPECT_EQ(made.BODYTYPE, 1) << "63 inches and 110 pounds are class 1";
+  EXPECT_FLOAT_EQ(g_playerSlots[kFirstSlot].bodyscale[0], FEPLAYER_ScaleAcross(1));
+  EXPECT_EQ(PLRMODEL_SlotAtlas(kFirstSlot), nullptr) << "neither height nor build paints";
+
+  CREATEPLAYER_Change(0x00000001);
+  CREATEPLAYER_Update();
+  EXPECT_EQ(CREATEPLAYER_ChangeWord(), 0u);
+  EXPECT_EQ(std::string(made.PLAYERPKG), "AAAA") << "his looks name his face";
+  const std::vector<uint8_t> plain = Atlas();
+  const std::vector<VECTOR3> round = Head();
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(round.empty()) << "a created player wears the default head";
+
+  made.HEADGEO = 1;
+  CREATEPLAYER_Change(0x00200000);  // a head bit: the head alone
+  CREATEPLAYER_Update();
+  EXPECT_NE(Head(), round) << "another head shape";
+  EXPECT_EQ(made.PLAYERPKG[3], 'B');
+
+  made.COLOR = 4;
+  CREATEPLAYER_Change(0x00000020);  // a body bit: his skin
+  CREATEPLAYER_Update();
+  EXPECT_NE(Atlas(), plain);
+
+  const std::vector<uint8_t> skinned = Atlas();
+  made.TEAM = 5;
+  CREATEPLAYER_Change(0x00008000);  // a team bit: his uniform
+  CREATEPLAYER_Update();
+  EXPECT_NE(Atlas(), skinned);
+
+  made.WEIGHT = 400;
+  CREATEPLAYER_Change(0x00004000);
+  CREATEPLAYER_Update();
+  EXPECT_EQ(made.BODYTYPE, 7) << "a very heavy player is capped";
+}
+
+// Anywhere else the change word waits for the creation's screen.
+TEST_F(CreatePlayerPreviewTest, WaitsForTheCreationsScreen) {
+  SCREEN_Record(kScreenGameSetup);
+  CREATEPLAYER_Change(0x00000001);
+  CREATEPLAYER_Update();
+  EXPECT_EQ(CREATEPLAYER_ChangeWord(), 1u);
+  EXPECT_EQ(PLRMODEL_SlotAtlas(kFirstSlot), nullptr);
 }
 
 }  // namespace

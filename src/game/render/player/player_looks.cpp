@@ -280,7 +280,8 @@ PAINTSHAPES MatchShapes() {
 // A copy of the template painted for the player: side 0 home, any other away. Null without a
 // template or a plain name.
 MemPtr<uint8_t> PaintAtlas(const SEPLAYER& player, int side, const SHAPEFILE* uniform,
-                           const char* code, const void* templ, const PAINTSHAPES& shapes) {
+                           const char* code, const void* templ, const PAINTSHAPES& shapes,
+                           const SHAPEFILE* logo = nullptr) {
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
   if (!names.alttexture[0] || !templ) return nullptr;
   const auto size = static_cast<size_t>(MEM_blocksize(templ));
@@ -300,6 +301,7 @@ MemPtr<uint8_t> PaintAtlas(const SEPLAYER& player, int side, const SHAPEFILE* un
   context.mouth = shapes.mouth;
   context.face = AsShapes(textures[0]);
   context.portrait = AsShapes(textures[1]);
+  context.logo = logo;
   for (int i = 0; i < 4; ++i) context.fonts[i] = shapes.fonts[i];
   std::snprintf(context.team, sizeof context.team, "%c%.2s", side == 0 ? 'H' : 'A', code);
   PLRTEX_Build(&context);
@@ -379,24 +381,48 @@ void LoadFigureFiles() {
   }
 }
 
-// The team's away uniform, or the generic one in its colours.
-MemPtr<uint8_t> LoadFigureUniform(const SETEAM& team) {
+constexpr HeadName kFinestDefaultHead = {'4', 'd', 'e', 'f', 'a', 'u',
+                                         'l', 't', '.', 'b', 'i', 'n'};
+
+std::string TeamArchive() {
   char archive[kPathSize];
   VPATH_MakePath(archive, "teamdata", "teamdata.viv");
+  return archive;
+}
+
+// The team's away uniform, or, with `generic` set, the generic one in its colours.
+MemPtr<uint8_t> LoadFigureUniform(const SETEAM& team, bool* generic) {
+  const std::string archive = TeamArchive();
   const std::string code(team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2));
   const bool own = RENDINIT_IsPlainFileName(code) && !code.empty();
   MemPtr<uint8_t> block;
   if (own)
-    block.reset(static_cast<uint8_t*>(
-        FILE_loadandunpack((std::string(archive) + "|" + code + "awy.fsh").c_str(), 0)));
+    block.reset(
+        static_cast<uint8_t*>(FILE_loadandunpack((archive + "|" + code + "awy.fsh").c_str(), 0)));
+  *generic = !block;
   if (block) return block;
-  block.reset(
-      static_cast<uint8_t*>(FILE_loadandunpack((std::string(archive) + "|xxawy.fsh").c_str(), 0)));
+  block.reset(static_cast<uint8_t*>(FILE_loadandunpack((archive + "|xxawy.fsh").c_str(), 0)));
   if (!block) return nullptr;
   const uint32_t primary = PLRTEX_TeamColour(team.PCOLORR, team.PCOLORG, team.PCOLORB);
   const uint32_t secondary = PLRTEX_TeamColour(team.SCOLORR, team.SCOLORG, team.SCOLORB);
   SHAPE_Recolour(const_cast<SHAPEFILE*>(SHAPE_parsefile(Bytes(block))), secondary, primary);
   return block;
+}
+
+// The code that the figure's uniform is lettered for: the generic one's for a team in the
+// generic uniform, and for the free agents, whose "FA" is lettered as "XX".
+std::string FigureTeamCode(const SETEAM& team, bool generic) {
+  const std::string code(team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2));
+  return generic || strcasecmp(code.c_str(), "FA") == 0 ? "XX" : code;
+}
+
+// The logo on the uniform of a side whose code is a "Y" and a digit; null for any other.
+MemPtr<uint8_t> LoadFigureLogo(const std::string& code) {
+  const bool lettered =
+      code.size() == 2 && std::toupper(static_cast<unsigned char>(code[0])) == 'Y';
+  if (!lettered || !RENDINIT_IsPlainFileName(code)) return nullptr;
+  return MemPtr<uint8_t>(static_cast<uint8_t*>(
+      FILE_loadandunpack((TeamArchive() + "|" + code + "logo.fsh").c_str(), 0)));
 }
 
 }  // namespace
@@ -406,13 +432,15 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
   LoadFigureFiles();
   uint8_t* templ = g_figureFiles[kFigureTemplate];
   if (!templ) return false;
-  const MemPtr<uint8_t> uniform = LoadFigureUniform(team);
+  bool generic = false;
+  const MemPtr<uint8_t> uniform = LoadFigureUniform(team, &generic);
   PAINTSHAPES shapes{
       FigureShapes(kFigureBuild), FigureShapes(kFigureArmsAndLegs), FigureShapes(kFigureMouth), {}};
   for (int i = 0; i < 4; ++i) shapes.fonts[i] = FigureShapes(kFigureFonts + i);
-  const std::string code(team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2));
+  const std::string code = FigureTeamCode(team, generic);
+  const MemPtr<uint8_t> logo = LoadFigureLogo(code);
   MemPtr<uint8_t> atlas = PaintAtlas(player, 1, uniform ? SHAPE_parsefile(Bytes(uniform)) : nullptr,
-                                     code.c_str(), templ, shapes);
+                                     code.c_str(), templ, shapes, AsShapes(logo));
   if (!atlas) return false;
   SLOTLOOK& look = g_looks[size_t(slot)];
   PLAYERSLOT& figure = g_playerSlots[slot];
@@ -429,6 +457,9 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
   const PLAYERMODEL* body = g_playerModels.body[kLevels - 1].get();
   MemPtr<uint8_t> head(static_cast<uint8_t*>(RENDINIT_LoadHead(names.model[kHeadRuns - 1])));
+  // A head that is not there is the default one, which a created player's looks then shape.
+  if (!head && player.ISCREATED)
+    head.reset(static_cast<uint8_t*>(RENDINIT_LoadHead(kFinestDefaultHead)));
   if (head && body) {
     look.heads[0] = PLRMODEL_ReadHead(Bytes(head), names.model[kHeadRuns - 1].data(), *body,
                                       g_playerModels.necks[kNecks - 1]);

@@ -27,8 +27,18 @@ bool OnCreationScreen() {
   return screen == kScreenCreatePlayer || screen == kScreenEditPlayer;
 }
 
+// A created player's face name begins with the letters of his looks: his facial hair, eyes and
+// nose, then his head's shape, which also names his head file.
+void NameFace(SEPLAYER* player) {
+  if (!player->ISCREATED) return;
+  const uint8_t looks[4] = {player->FACIALHAIR, player->EYESGEO, player->NOSEGEO, player->HEADGEO};
+  for (int i = 0; i < 4; ++i)
+    player->PLAYERPKG[i] = static_cast<char>('A' + std::min<int>(looks[i], 'Z' - 'A'));
+}
+
 // The figure wears the player being made: his head, face, uniform and body are painted again.
 void Dress() {
+  NameFace(&g_preview.info);
   SETEAM team{};
   if (se_teams_seek(g_preview.info.TEAM) == 0) se_teams_read(&team, 1);
   PLRMODEL_DressFigure(feplayer::kFirstSlot, g_preview.info, team);

@@ -586,7 +586,9 @@ int Process_FEPlayer() {
     Champions(n);
   } else {
     if (!FEBG_ScreenHasPlayer()) return -1;
-    if (DETAILSVARS.movingbg) Transitions(n);
+    // On the creation's screens the figure is the player being made, and stays.
+    const bool creation = screen == kScreenCreatePlayer || screen == kScreenEditPlayer;
+    if (DETAILSVARS.movingbg && !creation) Transitions(n);
     Pose(kFirstSlot);
   }
   NoteBackgroundPlayer();
