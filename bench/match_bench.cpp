@@ -3,17 +3,30 @@
 // StandsFrame's scene is the court's floor and the stands around it, as models of a few thousand
 // textured quads, seen from the sideline camera's place; the stands go through the state sort on
 // the card. With players, the ten of them and the referee stand at one end in poses of the match's
-// clips, at the finest detail, with shadows. MatchFrame's scene is the shipped arena started as a
-// match starts it, with its baskets, boards, scoreboard and people in the stands, the players and
-// the ball in the air among them, every detail at its highest. CPU is what a frame costs on the
-// game thread.
+// clips, at the finest detail, with shadows. MatchFrame's scene is a match of the shipped league
+// some seconds into play, in its arena with the baskets, boards, scoreboard and people in the
+// stands, the players posed as the match loop poses them, seen from the match's own camera, every
+// detail at its highest. CPU is what a frame costs on the game thread.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "game/animation/animation.h"
+#include "game/animation/cameras/cameras.h"
+#include "game/base/text_table.h"
 #include "game/base/vpath.h"
+#include "game/league/engine.h"
+#include "game/league/match/match_teams.h"
+#include "game/league/saves/saves.h"
+#include "game/league/tables/teams.h"
+#include "game/match/loop/actor_animation.h"
+#include "game/match/play_tables.h"
+#include "game/match/simulation.h"
+#include "game/render/arena/crowd.h"
+#include "game/render/arena/net.h"
 #include "game/render/camera.h"
+#include "game/render/effects/uvanim.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
 #include "game/render/renderer.h"
@@ -25,9 +38,11 @@
 #include "game/render/view.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
+#include "game/state/court.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
+#include "game/state/game_files.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
@@ -183,7 +198,29 @@ void StandsFrame(benchmark::State& state, const char* driver, bool software, boo
   Stop();
 }
 
-// The shipped arena, as the match's start loads it from the install's archives.
+// The simulation style's rules, as the rules screen makes them by default.
+void SetRules() {
+  GameSetup& g = GAMESETUP;
+  g = {};
+  g.mode = kModeExhibition;
+  g.style = kStyleSimulation;
+  g.quarter = 10;
+  g.deffouls = g.charging = 4;
+  g.foulout = 6;
+  for (uint8_t* rule :
+       {&g.oob, &g.backcourt, &g.traveling, &g.goaltending, &g.threeinkey, &g.inbound, &g.halfcourt,
+        &g.shotclock, &g.injuries, &g.fatigue, &g.illegaldefense})
+    *rule = 1;
+  g.referee = g.outofplay = 1;
+  g.skill = kSkillStarter;
+  g.seed = 1;
+  g.seed2 = 2654435762u;
+}
+
+// The shipped league's first two teams in the home side's arena, started as a match starts them,
+// played headless for some seconds as the match loop plays them, with the players posed and the
+// cameras moved between frames as the loop does; the frame is then drawn from the camera of the
+// match's camera option.
 void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   if (!Start(driver, software)) return state.SkipWithError("no driver");
   DETAILSVARS = {};
@@ -203,48 +240,64 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   INSTALL_Load();
   feglobal = {};
   std::strcpy(feglobal.basefolder, "C:\\GAME");
+  std::strcpy(feglobal.programfolder, "C:\\GAME\\");
+  // The archives that the game holds open from its start.
   std::vector<int> archives;
-  for (const auto& [folder, file] : {std::pair{"miscgame", "common.viv"},
-                                     {"teamdata", "teamdata.viv"},
-                                     {"miscgame", "crdanim.viv"}}) {
+  for (const auto& [folder, file] :
+       {std::pair{gamefile::kPlayerArchive.folder, gamefile::kPlayerArchive.name},
+        {"teamdata", "teamdata.viv"},
+        {"miscgame", "common.viv"},
+        {gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name},
+        {gamefile::kLogoArchive.folder, gamefile::kLogoArchive.name},
+        {"miscgame", "crdanim.viv"}}) {
     char path[kPathSize];
     int handle = 0;
     if (!FILE_openarchive(VPATH_MakePath(path, folder, file), 0, kFileDefaultPriority, &handle))
       return state.SkipWithError("no arena in the stage");
     archives.push_back(handle);
   }
-  GAMESETUP = {};
-  GAMESETUP.referee = 1;
-  MATCHGLOBALS = {};
-  MATCHSETUP = {};
-  std::strcpy(MATCHSETUP.court_code, "rd");
-  std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
-  char arena[3] = "LL";
-  RENDER_Init(false, arena, "xx", "xx");
-  TexMem_RegisterSlotTypes();
-  courtplayers::Table table;
-  if (!table.Load()) return state.SkipWithError("no players' models in the stage");
-  table.Place();  // which uploads every texture made so far
-  ACTOR ball = {};
-  ball.kind = kActorBall;
-  ball.id = ball.slot = kFirstBallObject;
-  ball.pos[0] = 225 << 8;  // in 256ths of a court unit: along the court, across, up
-  ball.pos[1] = 40 << 8;
-  ball.pos[2] = 60 << 8;
-  ACTORTABLE[kBallActorSlot] = &ball;
-  BALLS[0] = {};
-  BALLS[0].actor = &ball;
-  BALLS[0].holder = kNobody;
+  if (!TEXT_IsGlobalLoaded()) TEXT_LoadGlobal("global.csv");
+  if (se_load_league(0, kSaveDefault) != 0) return state.SkipWithError("no league in the stage");
+  se_teams_recalc();
+  SetRules();
+  MATCHSETUP.exhibhome = 0;
+  MATCHSETUP.exhibaway = 1;
+  se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+  PLAYTABLES_Load();
+  if (!MOCAP_Load(/*frontend=*/0)) return state.SkipWithError("no clips in the stage");
+  MATCH_Setup();
+  {
+    const ScopedLock lock(FELOCK);
+    char arena[sizeof MATCHSETUP.arena_code];
+    std::memcpy(arena, MATCHSETUP.arena_code, sizeof arena);
+    char home[sizeof MATCHSETUP.home_team.TEAMABR2 + 1] = {}, away[sizeof home] = {};
+    std::memcpy(home, MATCHSETUP.home_team.TEAMABR2, sizeof MATCHSETUP.home_team.TEAMABR2);
+    std::memcpy(away, MATCHSETUP.away_team.TEAMABR2, sizeof MATCHSETUP.away_team.TEAMABR2);
+    RENDER_Init(false, arena, home, away);
+    TexMem_RegisterSlotTypes();
+    DTEX_upload();
+  }
+  RENDER_ApplyDisplayOptions();
   g_bInMatch = true;
+  GAME_ResetAnimation();
+  CAM_ResetAll(0);
+  // Twenty seconds of play, a frame every second tick.
+  constexpr MatchInput kNoInput[kMatchUsers] = {};
+  for (int tick = 1; tick <= 20 * kMatchTicksPerSecond && !MATCH_IsOver(); ++tick) {
+    MATCH_Tick(kNoInput);
+    UVANIM_Update();
+    CRDANIM_Hooks.tick();
+    RENDER_AnimateNets(1);
+    if (tick % 2) continue;
+    GAME_AnimateActors(2);
+    CAM_UpdateAll(0, 0);
+    CAM_Advance(1, 0);
+  }
   MATCHGLOBALS.drawflag = 1;
-  g_currentCamera = &g_cameras[0];
-  // Above the sideline, looking down on the players at the top of the far key and the stands.
-  g_cameras[0].pose = {1750 << 13, -2900 << 13, 1100 << 13, 0, -3600 << 16, 40000};
   for (auto _ : state) Draw_GameFrame();
   g_bInMatch = false;
   RENDER_Shutdown();
-  ACTORTABLE[kBallActorSlot] = nullptr;
-  BALLS[0] = {};
+  se_exit();
   for (const int handle : archives) FILE_closearchive(handle, kFileDefaultPriority);
   INSTALL_Free();
   FILESYS_shutdown();
