@@ -190,6 +190,22 @@ TEST_F(ArenaTest, ReflectionsDarkenWithHeightUpToTheFadeHeight) {
     EXPECT_EQ(piece.vertices[1].colour, c.faded) << c.name << " at " << c.y;
     EXPECT_EQ(piece.vertices[0].colour, 0xFF808080u);
   }
+  // The software driver keeps the copy's colours and fades its alpha, from half strength on the
+  // floor to nothing at the fade height.
+  g_bSoftDriver = true;
+  DETAILSVARS.refother = 0;
+  ARENA_SetFadeHeight();
+  for (const auto& [y, alpha] : {std::pair{0.0f, 0x80u}, {100.0f, 0x40u}, {600.0f, 0u}}) {
+    MODELPIECE piece = Piece("aana5bars");
+    piece.vertexcount = 1;
+    piece.vertexsets = 2;
+    piece.positions = {{0, y, 0}};
+    piece.vertices.resize(2);
+    piece.vertices[0].colour = piece.vertices[1].colour = 0xFF808080;
+    ARENA_FadeReflections(&piece);
+    EXPECT_EQ(piece.vertices[1].colour, alpha << 24 | 0x808080) << "at " << y;
+  }
+  g_bSoftDriver = false;
 }
 
 TEST_F(ArenaTest, LampsAndStandsInsideTheFloorsBoxAreMarkedAndTheFloorGetsItsQuad) {

@@ -109,6 +109,26 @@ TEST_P(ModelDrawTest, AReflectedOpaquePartIsAddedAndFaintUntilDrawnUpright) {
   EXPECT_EQ(piece.vertices[0].colour, 0xFF808080u);
 }
 
+// A piece with a reflected copy: the card draws the copy, the software driver the first set,
+// seen through as the copy's alpha has it, half as strong.
+TEST_P(ModelDrawTest, ASoftwareReflectionFadesAsItsCopySays) {
+  MODELPIECE piece = TrianglesAt("xxxa0", {100}, 'o');
+  const int total = piece.VertexTotal();
+  piece.vertexsets = 2;
+  piece.vertices.resize(2 * total);
+  for (int i = 0; i < total; ++i) piece.vertices[total + i].colour = (i ? 0x20u : 0x80u) << 24;
+  MODEL_DrawEntry({.piece = &piece, .reflection = true});
+  const uint32_t first = piece.vertices[0].colour >> 24, second = piece.vertices[1].colour >> 24;
+  if (g_bSoftDriver) {
+    EXPECT_EQ(first, 0x40u);
+    EXPECT_EQ(second, 0x10u);
+  } else {
+    EXPECT_EQ(first, 0xFFu) << "the card draws the copy";
+  }
+  MODEL_DrawEntry({.piece = &piece});
+  EXPECT_EQ(piece.vertices[1].colour >> 24, 0xFFu);
+}
+
 TEST_P(ModelDrawTest, DepthFadesAlphaBetweenItsTwoDistances) {
   const float scale = View_DetailScale();
   BRAXELVERTEX vertices[4] = {};

@@ -52,11 +52,17 @@ void FadePiece(MODELPIECE& piece) {
   BRAXELVERTEX* first = piece.VertexSet(0);
   BRAXELVERTEX* copy = piece.VertexSet(1);
   for (int i = 0; i < piece.VertexTotal(); ++i) {
+    const float y = first[i].y;
     if (g_bSoftDriver) {
-      copy[i].colour = (copy[i].colour & 0xFFFFFF) | uint32_t{kSoftReflectionAlpha} << 24;
+      // The software driver draws the image from the first set, seen through by the copy's
+      // alpha; as the card's image fades with height so does its: from half strength on the
+      // floor to nothing at the fade height. At one strength whatever the height, the white
+      // frame round a board lay on the floor far before the basket, where nothing stood over it.
+      const float share = y < h ? (h - y) / h : 0;
+      const auto alpha = static_cast<uint32_t>(std::lround(kSoftReflectionAlpha * share));
+      copy[i].colour = (copy[i].colour & 0xFFFFFF) | alpha << 24;
       continue;
     }
-    const float y = first[i].y;
     const float share = y < h ? (h - y) / (k * h) : 0;
     copy[i].colour = (copy[i].colour & 0xFF000000u) | (Faded(first[i].colour, share) & 0xFFFFFF);
   }

@@ -35,10 +35,19 @@ void SetAlpha(MODELPIECE* piece, uint32_t alpha) {
   }
 }
 
-// A mirrored draw leaves the first set faint until the next upright one.
+// A mirrored draw leaves the first set faint until the next upright one. A piece that carries a
+// reflected copy has the arena's fade in the copy's alpha, twice as strong: the software driver,
+// which draws the first set, takes its image from there, fading with height as the card's does.
 void FadeForReflection(MODELPIECE* piece, bool reflection) {
   if (reflection && !(piece->flags & kLightPiece) && !(piece->flags & kFaded)) {
     SetAlpha(piece, kReflectionAlpha);
+    if (g_bSoftDriver && piece->vertexsets > 1 &&
+        std::ssize(piece->vertices) >= 2 * piece->VertexTotal()) {
+      const BRAXELVERTEX* copy = piece->VertexSet(1);
+      for (int i = 0; i < piece->VertexTotal(); ++i)
+        piece->vertices[i].colour = (piece->vertices[i].colour & 0xFFFFFF) | (copy[i].colour >> 25)
+                                                                                 << 24;
+    }
     piece->flags |= kFaded;
   } else if (!reflection && piece->flags & kFaded) {
     SetAlpha(piece, 0xFF);
