@@ -142,6 +142,7 @@ void SetUpActors() {
   referee.slot = GAMESETUP.referee ? kRefereeObject : kFirstBallObject + 1;
   referee.state = GAMESETUP.referee ? 0 : kOffCourtState;
   ACTOR_Object(kRefereeObject) = &referee;
+  REF_Place(&referee);
 }
 
 // One-on-one: the chosen player of each side alone on the court.
@@ -241,6 +242,7 @@ void MATCH_Tick(const MatchInput input[kMatchUsers]) {
     BALL_Tick();
     REF_Tick();
   }
+  REF_Follow(ACTOR_Object(kRefereeObject));
   PLAYERS_Drain();
   g.checkvalue = MATCH_CheckValue();
 }

@@ -800,3 +800,30 @@ TEST_F(RefereeSignals, WithoutTheRefereeOnCourtNobodySignals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RefereeSignals, TheRefereeKeepsToTheFarSidelineLevelWithThePlay) {
+  GAMESETUP.referee = 1;
+  MATCH_Setup();
+  const ACTOR& ball = *ACTOR_Object(kFirstBallObject);
+  const int32_t reach = CourtPosition(47 - 10);
+  int ticks = 0, level = 0;
+  for (; ticks < 60 * 60 * 4 && !MATCH_IsOver(); ++ticks) {
+    MATCH_Tick(kNoInput);
+    ASSERT_GT(Referee().pos[1], CourtPosition(25)) << "out of bounds, across from the cameras";
+    ASSERT_LE(std::abs(Referee().pos[0]), reach);
+    const int32_t x = std::clamp(ball.pos[0], -reach, reach);
+    if (std::abs(Referee().pos[0] - x) < CourtPosition(12)) ++level;
+  }
+  EXPECT_GT(level, ticks * 4 / 5) << "he trails the ball";
+}
+
+TEST_F(RefereeSignals, WithoutTheRefereeNobodyStandsOnTheSideline) {
+  GAMESETUP.referee = 0;
+  MATCH_Setup();
+  for (int tick = 0; tick < 600; ++tick) MATCH_Tick(kNoInput);
+  EXPECT_EQ(Referee().pos[1], 0);
+}
+
+}  // namespace

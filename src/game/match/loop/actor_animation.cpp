@@ -7,6 +7,8 @@
 
 #include "game/animation/animation.h"
 #include "game/animation/clip_numbers.h"
+#include "game/animation/scenes/scenes.h"
+#include "game/match/rules/referee_signals.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 
@@ -262,6 +264,21 @@ void ChooseClip(int id) {
   if (!arms_busy) actor->channel[kChannelUpper].rate = step;
 }
 
+// The referee trots along his sideline and stands when he is there; a signal plays to its end.
+void ChooseRefereeClip(ACTOR* referee) {
+  if (SEQ_IsRunning() || REF_Signal(referee) >= 0) return;
+  ANIMCHANNEL& lower = referee->channel[kChannelLower];
+  const int32_t pace = Pace(*referee);
+  const int16_t want =
+      pace < kStandingPace ? clip::kMatchStand : NearestGait(kGaits.data(), kGaits.size(), pace);
+  if (lower.clip != want && lower.blendclip != want) {
+    ANIM_BlendBody(referee, kChannelLower, want, kBlendTicks);
+    ANIM_BlendBody(referee, kChannelUpper, want, kBlendTicks);
+  }
+  const int32_t step = IsGait(want) ? GaitStep(*referee, want) : 0;
+  lower.rate = referee->channel[kChannelUpper].rate = step;
+}
+
 // Where he is drawn: where the simulation has him, at the height that his clip gives. The
 // simulation has moved him and turned him already, so his clips' own travel is not added again.
 void Place(ACTOR* actor) {
@@ -307,6 +324,7 @@ void GAME_AnimateActors(int ticks) {
   }
   if (ACTOR* referee = ACTOR_Object(kRefereeObject)) {
     if (ticks > 0) ANIM_UpdateIdle(referee);
+    if (referee->state < kOffCourtState) ChooseRefereeClip(referee);
     if (ticks > 1) ANIM_Advance(referee, ticks - 2);
     Place(referee);
   }
