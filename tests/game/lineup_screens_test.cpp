@@ -113,12 +113,13 @@ TEST(Starters, ReplaceInjuredStartersOneAfterTheOther) {
   });
 }
 
-// With the portraits in 3D each side's starter stands in his team's card, idling.
+// With the portraits in 3D each side's starter stands in his team's card, idling. At the clock's
+// own pace: figures that wait over two seconds of game time for their next frame stand still.
 TEST(Starters, StandIn3DInTheirTeamsCards) {
-  Play(AtSides(), [] {
+  Play(AtSides({.clock_speed = 1}), [] {
     ASSERT_EQ(feglobal.portraitstyle, 1) << "the 3D style is the first start's";
     ReachStarters();
-    LetTimePass(5000);
+    LetTimePass(1500);
     const std::vector<platform::Frame> frames = NextFrames(2);
     LetTimePass(700);
     const platform::Frame later = Shot("starters_3d");
