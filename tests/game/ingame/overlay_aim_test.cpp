@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/base/vpath.h"
 #include "game/ingame/overlay/overlay.h"
 #include "game/ingame/overlay/overlay_aim.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/state/actor.h"
 #include "game/state/match_globals.h"
 #include "support/game_fixture.h"
+#include "vaun/core/memory/memory.h"
+#include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/gfx/drawing/draw.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/windows/window.h"
 
 namespace {
@@ -87,6 +94,37 @@ TEST_F(OverlayAimTest, HiddenForTheComputersPlayersAndOutsideTheSituations) {
   EXPECT_EQ(OVERLAY_AimMarkers(), 0);
   MATCHGLOBALS.situation = kSituationCheck;
   EXPECT_EQ(OVERLAY_AimMarkers(), 1);
+}
+
+// The meter as the match shows it, from the shapes that the renderer keeps.
+TEST_F(OverlayAimTest, TheShippedMeterShowsItsMarkersWhereTheAimPutsThem) {
+  char archive[kPathSize];
+  VPATH_MakePath(archive, "miscgame", "common.viv");
+  int handle = 0;
+  ASSERT_TRUE(FILE_openarchive(archive, 0, kFileDefaultPriority, &handle));
+  void* common = FILE_loadandunpack((std::string(archive) + "|common.fsh").c_str(), 0);
+  FILE_closearchive(handle, kFileDefaultPriority);
+  ASSERT_NE(common, nullptr);
+  OVERLAY_FindAimShapes(static_cast<const SHAPEFILE*>(common));
+  ASSERT_NE(OVERLAYAIMSHAPES.field, nullptr);
+  ASSERT_NE(OVERLAYAIMSHAPES.marker, nullptr);
+  EXPECT_GE(OVERLAYAIMSHAPES.field->width, 116);
+  EXPECT_GE(OVERLAYAIMSHAPES.field->height, 116);
+  MATCHGLOBALS.situation = kSituationFreeThrow;
+  MATCHGLOBALS.aim[1] = 27;
+  const auto pixels = [&](int aim) {
+    MATCHGLOBALS.aim[0] = static_cast<int16_t>(aim);
+    OVERLAY_DrawAimMeter(meter_);
+    EXPECT_TRUE(WINDOW_set(meter_->window));
+    return std::pair(GRAPH_getpixel(6 + 5 * 103 / 55, 58), GRAPH_getpixel(6 + 50 * 103 / 55, 58));
+  };
+  const auto left = pixels(5), right = pixels(50);
+  EXPECT_NE(left.first, right.first) << "the marker is drawn at the left, then not";
+  EXPECT_NE(left.second, right.second) << "and at the right";
+  WINDOW_release();
+  OVERLAY_FindAimShapes(nullptr);
+  EXPECT_EQ(OVERLAYAIMSHAPES.marker, nullptr);
+  MEM_free(common);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "mkdata/builders/backboard.h"
 #include "mkdata/builders/balls.h"
 #include "mkdata/builders/looks.h"
+#include "mkdata/builders/overlay_art.h"
 #include "mkdata/builders/scoreboard.h"
 #include "mkdata/builders/stands.h"
 #include "mkdata/draw/canvas.h"
@@ -704,6 +705,7 @@ void BuildArenas() {
   AddScoreboardGlyphs(common_shapes);
   AddBallShapes(common_shapes);
   AddPlayerMarkShapes(common_shapes);
+  AddAimShapes(common_shapes);
   common.push_back({"common.fsh", common_shapes.Finish()});
   for (ArchiveEntry& entry : BallFiles()) common.push_back(std::move(entry));
   // The playgrounds, the software driver's under names of its own, with their baskets.

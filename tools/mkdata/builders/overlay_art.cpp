@@ -1,6 +1,8 @@
 // The pictures of the broadcast overlay over a match: the product's and the maker's logos, the
 // header and body bars of the captions, the marks of calls and hints, the versus mark, and the
-// shoot-out's score meter.
+// shoot-out's score meter, and the aiming meter.
+
+#include "mkdata/builders/overlay_art.h"
 
 #include <string>
 
@@ -87,7 +89,38 @@ Canvas MeterBar() {
   return bar;
 }
 
+// The aiming meter. The game puts a marker at 6 + aim x 103 / 55 for aims 0-55, so both grooves
+// run from 6 to 109 and cross at the field's middle.
+constexpr int kAimSide = 116;
+constexpr double kAimMiddle = 58;
+constexpr int kMarkerSide = 11;
+
+Canvas AimField() {
+  Canvas field(kAimSide, kAimSide);
+  field.RoundRect(0.75, 0.75, kAimSide - 1.5, kAimSide - 1.5, 6)
+      .FillOutlined(Vertical(0, kAimSide, {Themed("dusk"), Themed("navy")}), Themed("slate"), 1.5);
+  field.RoundRect(3, kAimMiddle - 4, kAimSide - 6, 8, 4)
+      .RoundRect(kAimMiddle - 4, 3, 8, kAimSide - 6, 4)
+      .Fill(Themed("night"));
+  field.Circle(kAimMiddle, kAimMiddle, 9).Stroke(Themed("amber"), 1.5);
+  return field;
+}
+
+Canvas AimMarker() {
+  Canvas marker(kMarkerSide, kMarkerSide);
+  const double middle = kMarkerSide / 2.0;
+  marker.Circle(middle, middle, middle - 1)
+      .FillOutlined(Radial({middle - 1, middle - 1}, middle, {kWhite, Themed("gold")}),
+                    Themed("night"), 1.2);
+  return marker;
+}
+
 }  // namespace
+
+void AddAimShapes(ShapeFile& common) {
+  common.Add("HiCr", AimField(), Format::kTrueColour);
+  common.Add("HiBl", AimMarker(), Format::kTrueColour, {kMarkerSide / 2, kMarkerSide / 2});
+}
 
 void BuildOverlayArt() {
   const auto one = [](const char* file, const char* name, const Canvas& picture) {
