@@ -214,6 +214,14 @@ TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
   CREATEPLAYER_Change(0x00004000);
   CREATEPLAYER_Update();
   EXPECT_EQ(made.BODYTYPE, 7) << "a very heavy player is capped";
+
+  // Past 78 inches the height outgrows the actor's 16-bit word, but not his size.
+  for (int height : {78, 79, 84}) {
+    made.HEIGHT = static_cast<uint8_t>(height);
+    CREATEPLAYER_Change(0x00002000);
+    CREATEPLAYER_Update();
+    EXPECT_EQ(actor_.sizefactor, (height << 16) / 78) << height << " inches";
+  }
 }
 
 // Anywhere else the change word waits for the creation's screen.

@@ -46,8 +46,9 @@ void Dress() {
 
 void ApplyHeight() {
   if (ACTOR* actor = g_frontEndFigures[0]) {
-    actor->heightfactor = FEPLAYER_HeightFactor(g_preview.info.HEIGHT);
-    actor->sizefactor = actor->heightfactor;
+    const int32_t height = FEPLAYER_HeightFactor(g_preview.info.HEIGHT);
+    actor->heightfactor = static_cast<uint16_t>(height);
+    actor->sizefactor = height;
   }
 }
 

@@ -154,8 +154,9 @@ void ApplyBuild(int slot) {
   PLAYERSLOT& draw = g_playerSlots[slot];
   draw.bodyscale[0] = draw.bodyscale[1] = FEPLAYER_ScaleAcross(build);
   draw.handscale = FEPLAYER_ScaleUp(build);
-  actor->heightfactor = FEPLAYER_HeightFactor(figure->info.HEIGHT);
-  actor->sizefactor = actor->heightfactor;
+  const int32_t height = FEPLAYER_HeightFactor(figure->info.HEIGHT);
+  actor->heightfactor = static_cast<uint16_t>(height);
+  actor->sizefactor = height;
   actor->weight = figure->info.WEIGHT;
 }
 
@@ -809,6 +810,6 @@ int FEPLAYER_BuildClass(double height, double weight) {
 float FEPLAYER_ScaleAcross(int buildclass) { return float(buildclass) * 0.33f / 8 + 0.82f; }
 float FEPLAYER_ScaleUp(int buildclass) { return float(buildclass) * 0.2f / 8 + 0.8f; }
 
-uint16_t FEPLAYER_HeightFactor(int height) {
-  return static_cast<uint16_t>((int64_t{height} << 16) / 78);
+int32_t FEPLAYER_HeightFactor(int height) {
+  return static_cast<int32_t>((int64_t{height} << 16) / 78);
 }

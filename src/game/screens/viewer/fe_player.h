@@ -111,5 +111,5 @@ bool Calculate_Effect_FEPlayer(const BRAXELVERTEX vertices[3], int state, float*
 int FEPLAYER_BuildClass(double height, double weight);
 float FEPLAYER_ScaleAcross(int buildclass);
 float FEPLAYER_ScaleUp(int buildclass);
-// 16.16, 78 inches being 1.0.
-uint16_t FEPLAYER_HeightFactor(int height);
+// 16.16, 78 inches being 1.0: over 1.0 for a taller man, so it outgrows the actor's 16-bit word.
+int32_t FEPLAYER_HeightFactor(int height);
