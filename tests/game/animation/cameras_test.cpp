@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fast_break.h"
+#include "game/audio/crowd/crowd_sound.h"
 #include "game/state/game_setup.h"
 
 namespace {
@@ -220,6 +221,17 @@ TEST_F(Cameras, SoundPansByWhereAPointFallsOnTheScreen) {
     EXPECT_EQ((pan > 0) - (pan < 0), c.sign) << c.x << "," << c.y;
     EXPECT_LE(std::abs(pan), 65536);
   }
+  // The match's sound takes the camera's pan, -127 to 127.
+  MATCHAUDIO_SetPointSource(CAM_SoundPosition);
+  int32_t right[3] = {3000 << 16, 0, 100 << 16}, left[3] = {-3000 << 16, 0, 100 << 16};
+  int pan = 0;
+  MATCHAUDIO_PointPan(right, &pan);
+  EXPECT_EQ(pan, 127);
+  MATCHAUDIO_PointPan(left, &pan);
+  EXPECT_EQ(pan, -127);
+  MATCHAUDIO_SetPointSource(nullptr);
+  MATCHAUDIO_PointPan(right, &pan);
+  EXPECT_EQ(pan, 0) << "without a camera";
 }
 
 }  // namespace

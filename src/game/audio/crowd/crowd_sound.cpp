@@ -81,6 +81,7 @@ struct MatchAudio {
   std::span<uint8_t> image;
 };
 MatchAudio g_matchAudio;
+SoundPositionFn g_pointSource = nullptr;
 
 constexpr int kBase[6][2] = {{4000, 3300}, {-1900, -1080}, {2640, 2180},
                              {-790, -610}, {1270, 880},    {430, 310}};
@@ -492,3 +493,11 @@ void MATCHAUDIO_Release() {
 }
 
 int MATCHAUDIO_FaceClipHook() { return 0; }
+
+void MATCHAUDIO_SetPointSource(SoundPositionFn source) { g_pointSource = source; }
+
+void MATCHAUDIO_PointPan(const int32_t point[3], int* out) {
+  int32_t pan = 0, depth = 0;
+  if (g_pointSource) g_pointSource(point, &pan, &depth);
+  *out = static_cast<int>((int64_t{pan} * 127) >> 16);
+}

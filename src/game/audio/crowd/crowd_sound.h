@@ -62,3 +62,10 @@ int CROWDSND_TableChange(int kind, int side);
 void MATCHAUDIO_Reset();
 void MATCHAUDIO_Release();
 int MATCHAUDIO_FaceClipHook();
+// Where a point of the court falls on the screen: its pan weight, -1.0 to +1.0 in 16.16, and its
+// depth; false behind the camera. The cameras stand above the sound, so the match fills it.
+using SoundPositionFn = bool (*)(const int32_t point[3], int32_t* pan, int32_t* depth);
+void MATCHAUDIO_SetPointSource(SoundPositionFn source);
+// The pan of a point of the court, -127 at the screen's left edge to 127 at its right; 0 while no
+// camera gives one.
+void MATCHAUDIO_PointPan(const int32_t point[3], int* out);

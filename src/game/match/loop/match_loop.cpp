@@ -8,6 +8,7 @@
 #include "game/animation/cameras/cameras.h"
 #include "game/animation/replay/replay.h"
 #include "game/animation/scenes/scenes.h"
+#include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/hooks/match_hooks.h"
 #include "game/audio/music.h"
 #include "game/audio/speech/speech_banks.h"
@@ -339,6 +340,7 @@ void GAME_RunMatch() {
   GAME_ResetAnimation();
   CAM_ResetAll(0);
   HOOKS_Views().scene_start = SEQ_Start;
+  MATCHAUDIO_SetPointSource(CAM_SoundPosition);
   Draw_SetCameraUpdate(UpdateCameras);
   StartIntroduction();
   bool play_started = false;
@@ -360,6 +362,7 @@ void GAME_RunMatch() {
   PlaySceneOut();
   SEQ_Stop();
   HOOKS_Views().scene_start = nullptr;
+  MATCHAUDIO_SetPointSource(nullptr);
   Draw_SetCameraUpdate(nullptr);
   if (MATCH_IsOver()) ShowPeriodEnd();
   MeetRemote();
