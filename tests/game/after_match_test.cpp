@@ -26,6 +26,7 @@
 #include "game/match/simulation.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/player_stats.h"
+#include "game/state/court.h"
 #include "game/state/felock.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
@@ -525,7 +526,9 @@ void WriteSlots() {
 }
 
 TEST(AfterTheMatch, ScenariosListTheirSlotsAndPlayTheChosenOne) {
-  Play(AfterAMatch(), [] {
+  const Start start = AfterAMatch();
+  std::filesystem::remove_all(ScratchFolder() / "demo" / "scen");  // the shipped ones
+  Play(start, [] {
     using namespace layouts::scenario;
     OnGameThread([] {
       const ScopedLock lock(FELOCK);
@@ -553,6 +556,67 @@ TEST(AfterTheMatch, ScenariosListTheirSlotsAndPlayTheChosenOne) {
     EXPECT_EQ(GAMESETUP.mode, kModeSeason);
     EXPECT_EQ(feglobal.scenario, 1);
   });
+}
+
+// The scenarios that the game ships: each is listed, and playing one goes through the controllers
+// and the starters into its match at its moment, the points of the periods before on the board.
+TEST(AfterTheMatch, TheShippedScenariosResumeTheirMatchesAtTheirMoments) {
+  const struct {
+    int row;
+    const char* title;
+    int16_t home, away;
+    int16_t period;
+    int32_t clock;         // seconds left at most
+    int16_t points[2][4];  // of the periods before this one
+    int16_t score[2];      // at the moment
+  } scenarios[] = {
+      {0, "Down Three, Twenty-Four to Go", 0, 2, 3, 24, {{26, 24, 27}, {25, 27, 24}}, {98, 101}},
+      {1,
+       "Overtime, All Square",
+       3,
+       7,
+       kOvertimePeriod,
+       300,
+       {{27, 25, 22, 28}, {24, 26, 29, 23}},
+       {102, 102}},
+  };
+  for (const auto& scenario : scenarios) {
+    SCOPED_TRACE(scenario.title);
+    Start start = {.screen = kScreenScenario, .clock_speed = 16, .prepare = [] {
+                     if (!SCREEN_GetEntry(kScreenGameIntro))
+                       SCREEN_SetEntry(kScreenGameIntro, [] { SCREEN_Set(kScreenStartMatch); });
+                   }};
+    Play(start, [&scenario] {
+      using namespace layouts::scenario;
+      ASSERT_EQ(RowCount(kSlotList), 4);
+      for (const auto& [row, title] :
+           {std::pair{0, "Down Three, Twenty-Four to Go"}, std::pair{1, "Overtime, All Square"},
+            std::pair{2, "Twelve Down in the Fourth"},
+            std::pair{3, "One Possession in Snow Harbor"}})
+        EXPECT_EQ(Row(kSlotList, row)[0], title);
+      const RECT list = RectOf(kSlotList);
+      ClickAt({list.left + 40, list.top + 15 + 15 * scenario.row + 7});
+      EXPECT_NE(Row(kDescription, 0)[0], "");
+      if (scenario.row == 0) Shot("shipped_scenario");
+      Click(kPlayButton);
+      WaitForScreen(kScreenControllerSetup);
+      EXPECT_EQ(MATCHSETUP.exhibhome, scenario.home);
+      EXPECT_EQ(MATCHSETUP.exhibaway, scenario.away);
+      EXPECT_EQ(GAMESETUP.mode, kModeScenario);
+      Click(Toolbar(kToolbarNext));
+      WaitForScreen(kScreenStarters);
+      Click(Toolbar(kToolbarNext));
+      WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 0; });
+      EXPECT_EQ(MATCHGLOBALS.period, scenario.period);
+      EXPECT_LE(MATCHGLOBALS.gameclock, scenario.clock * kMatchTicksPerSecond);
+      for (int side = 0; side < 2; ++side) {
+        for (int period = 0; period < std::min<int>(scenario.period, 4); ++period)
+          EXPECT_EQ(TEAMRECS[side].periodscore[period], scenario.points[side][period]);
+        EXPECT_GE(TEAMRECS[side].score, scenario.score[side]);
+      }
+      if (scenario.row == 0) Shot("shipped_scenario_match");
+    });
+  }
 }
 
 // Each screen with this match's figures, in English and in German, for the eye.

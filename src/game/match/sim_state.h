@@ -165,6 +165,8 @@ void REF_ShootingFoul(int fouler, int shooter, int points, bool made);
 int REF_FoulChance(int frequency);  // of 1024, for a close contest
 void REF_Stoppage();
 void REF_StartPeriod();
+// The time left in the period that has just started, as a saved moment has it.
+void REF_SetClock(int32_t gameclock);
 void REF_EndPeriod();
 void REF_Timeout(int side);
 void REF_ScoreFreeThrow(int shooter, bool made);

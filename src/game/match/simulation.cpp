@@ -7,6 +7,7 @@
 #include "game/animation/animation.h"
 #include "game/audio/hooks/match_hooks.h"
 #include "game/match/rules/referee_signals.h"
+#include "game/match/saved/saved_match.h"
 #include "game/match/sim_state.h"
 #include "game/render/effects/flash.h"
 #include "game/render/effects/shake.h"
@@ -171,6 +172,32 @@ void SetUpOneOnOne() {
   Player(5).guardindex = 0;
 }
 
+// A saved match's moment: its period begins as any does, with its points on the board and the
+// time left on the clock. False when the match starts afresh.
+bool StartAtMoment() {
+  MatchMoment& moment = MATCH_ResumeMoment();
+  const MatchMoment at = moment;
+  moment = {};
+  if (!at.set || IsOneOnOne()) return false;
+  MatchGlobals& g = MATCHGLOBALS;
+  for (int side = 0; side < 2; ++side) {
+    TEAMREC& team = TEAMRECS[side];
+    team.score = 0;
+    for (size_t period = 0; period < std::size(at.periodscore[side]); ++period) {
+      team.periodscore[period] = at.periodscore[side][period];
+      team.score = static_cast<int16_t>(team.score + at.periodscore[side][period]);
+    }
+  }
+  for (int side = 0; side < 2; ++side)
+    TEAMRECS[side].lead = static_cast<int16_t>(TEAMRECS[side].score - TEAMRECS[1 - side].score);
+  g.period = at.period;
+  g.overtimes = at.overtimes;
+  g.possessionarrow = at.ball;
+  REF_StartPeriod();
+  REF_SetClock(std::min(at.gameclock, g.periodlength));
+  return true;
+}
+
 uint32_t Mix(uint32_t hash, uint32_t value) {
   hash ^= value;
   return hash * 16777619u;
@@ -220,6 +247,7 @@ void MATCH_Setup() {
   // A match entered again (one-on-one's rematch) opens its sound without the start's key press.
   MATCHEVENT_Raise(GAMESETUP.restart ? kEventMatchRestart : kEventMatchStart);
   HOOKS_ResetRating();
+  if (StartAtMoment()) return;
   MATCHEVENT_Raise(kEventStartQuarterFirst);
   REF_StartPeriod();
 }

@@ -12,6 +12,10 @@
 namespace {
 
 constexpr char kPath[] = "C:\\GAME\\game.dat";
+// Down three with 24 seconds left, the away side's ball.
+constexpr MatchMoment kMoment = {1, 3, 0, 1, 24 * 60, {{26, 24, 27, 21}, {25, 27, 24, 25}}};
+// Where the moment lies in the file: after the header, the set-up and the match's block.
+constexpr size_t kMomentAt = 16 + 128 + 14304;
 
 class SavedMatch : public ShippedLeagueTest, public testing::WithParamInterface<bool> {
  protected:
@@ -22,7 +26,9 @@ class SavedMatch : public ShippedLeagueTest, public testing::WithParamInterface<
     GAMESETUP.ptstowin = 15;
     std::strcpy(MATCHSETUP.home.players[0].NICKNAME, "Saved");
     MATCHSETUP.home_lineup[0] = 6;
+    MATCH_ResumeMoment() = kMoment;
     EXPECT_TRUE(MATCH_SaveGame(kPath));
+    MATCH_ResumeMoment() = {};
     saved_ = ReadScratchBytes("game.dat");
   }
 
@@ -51,6 +57,7 @@ TEST_P(SavedMatch, WhatWasSavedComesBackOverTheLeaguesTeams) {
   EXPECT_EQ(GAMESETUP.quarter, 4);
   EXPECT_EQ(GAMESETUP.ptstowin, 15);
   EXPECT_EQ(GAMESETUP.restoredmatch, 0);
+  EXPECT_EQ(std::memcmp(&MATCH_ResumeMoment(), &kMoment, sizeof kMoment), 0);
 
   // The other form is not this one.
   GAMESETUP.scenariogame = !GetParam();
@@ -78,6 +85,11 @@ TEST_P(SavedMatch, ADamagedFileIsRefusedAndChangesNothing) {
       {"a way up", [&](auto& b) { std::memcpy(&b[package], "..\\x.fsh", 9); }},
       {"a folder", [&](auto& b) { std::memcpy(&b[court], "a/b.bin", 8); }},
       {"a drive", [&](auto& b) { std::memcpy(&b[court], "c:b.bin", 8); }},
+      {"a period after overtime", [](auto& b) { b[kMomentAt + 2] = 5; }},
+      {"overtime without a count", [](auto& b) { b[kMomentAt + 2] = 4; }},
+      {"a ball of neither side", [](auto& b) { b[kMomentAt + 6] = 2; }},
+      {"no time left", [](auto& b) { std::memset(&b[kMomentAt + 8], 0, 4); }},
+      {"negative points", [](auto& b) { b[kMomentAt + 13] = 0x80; }},
       {"an unknown team",
        [&](auto& b) {
          const int16_t team = 999;
@@ -96,6 +108,16 @@ TEST_P(SavedMatch, ADamagedFileIsRefusedAndChangesNothing) {
   }
   WriteScratchFile("game.dat", saved_);
   EXPECT_TRUE(MATCH_LoadGame(kPath));
+}
+
+// A file with no moment, as a match that starts afresh saves it, leaves none behind it.
+TEST_P(SavedMatch, AFileWithoutAMomentClearsTheOneBefore) {
+  std::vector<uint8_t> bytes = saved_;
+  std::fill_n(bytes.begin() + kMomentAt, sizeof(MatchMoment), 0);
+  WriteScratchFile("game.dat", bytes);
+  MATCH_ResumeMoment() = kMoment;
+  ASSERT_TRUE(MATCH_LoadGame(kPath));
+  EXPECT_EQ(MATCH_ResumeMoment().set, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SavedMatch, testing::Bool(),

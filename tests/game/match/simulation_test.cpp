@@ -16,6 +16,7 @@
 #include "game/match/made_up_teams.h"
 #include "game/match/play_tables.h"
 #include "game/match/rules/referee_signals.h"
+#include "game/match/saved/saved_match.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 #include "game/state/ball.h"
@@ -118,6 +119,57 @@ TEST(Simulation, AMatchPlaysToTheBuzzerAndTheBoxScoreAddsUp) {
     EXPECT_EQ(TEAMRECS[side].shotcount, Sum(side, kStatFieldGoalsAttempted));
   }
   EXPECT_GT(MATCHEVENT_Count(kEventShotScored), 0u);
+}
+
+// A saved moment: its period starts with its points on the board and its time left, the ball
+// where a period's start puts it, and plays on to the end from there; it is taken only once.
+TEST(Simulation, AMatchStartsAtTheMomentItWasSavedAt) {
+  const struct {
+    const char* what;
+    MatchMoment moment;
+    int16_t possession;  // the side with the ball, or -1 for a jump ball
+  } moments[] = {
+      {"down three late", {1, 3, 0, 1, 24 * 60, {{26, 24, 27, 21}, {25, 27, 24, 25}}}, 1},
+      {"tied in overtime",
+       {1, kOvertimePeriod, 1, 0, 300 * 60, {{27, 25, 22, 28}, {24, 26, 29, 25}}},
+       -1},
+      {"the third quarter", {1, 2, 0, 0, 150 * 60, {{20, 22, 10}, {24, 23, 5}}}, 0},
+  };
+  for (const auto& [what, moment, possession] : moments) {
+    SCOPED_TRACE(what);
+    SetUpMatch();
+    MATCH_ResumeMoment() = moment;
+    MATCH_Setup();
+    const MatchGlobals& g = MATCHGLOBALS;
+    EXPECT_EQ(g.period, moment.period);
+    EXPECT_EQ(g.overtimes, moment.overtimes);
+    EXPECT_EQ(g.gameclock, moment.gameclock);
+    for (int side = 0; side < 2; ++side) {
+      int points = 0;
+      for (int period = 0; period < 5; ++period) {
+        EXPECT_EQ(TEAMRECS[side].periodscore[period], moment.periodscore[side][period]);
+        points += moment.periodscore[side][period];
+      }
+      EXPECT_EQ(TEAMRECS[side].score, points);
+    }
+    if (possession < 0)
+      EXPECT_EQ(g.situation, kSituationJumpBall);
+    else
+      EXPECT_EQ(g.team, &TEAMRECS[possession]);
+    EXPECT_EQ(MATCH_ResumeMoment().set, 0);
+    const int16_t before[2] = {TEAMRECS[0].score, TEAMRECS[1].score};
+    PlayToEnd();
+    EXPECT_GE(TEAMRECS[0].score, before[0]);
+    EXPECT_GE(TEAMRECS[1].score, before[1]);
+    EXPECT_GE(g.lastperiod, moment.period);
+    EXPECT_EQ(g.matchstop, kStopEndOfGame);
+  }
+  // The next match starts afresh.
+  SetUpMatch();
+  MATCH_Setup();
+  EXPECT_EQ(MATCHGLOBALS.period, 0);
+  EXPECT_EQ(TEAMRECS[0].score + TEAMRECS[1].score, 0);
+  EXPECT_EQ(MATCHGLOBALS.gameclock, 12 * 60 * 60);
 }
 
 TEST(Simulation, TheSameSeedPlaysTheSameMatch) {

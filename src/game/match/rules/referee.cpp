@@ -558,6 +558,13 @@ void REF_StartPeriod() {
   g.stoppage = kDeadPeriodEnd;
 }
 
+void REF_SetClock(int32_t gameclock) {
+  MatchGlobals& g = MATCHGLOBALS;
+  g.gameclock = gameclock;
+  if (g.gameclock > 0 && g.gameclock <= kLastMinutesTicks) MarkLastMinutes();
+  SIM.lastshownsecond = static_cast<int16_t>(g.gameclock / kSecond);
+}
+
 void REF_EndPeriod() {
   MatchGlobals& g = MATCHGLOBALS;
   MATCHEVENT_Raise(kEventEndOfPeriodBuzzer);

@@ -9,15 +9,18 @@
 
 #include "game/league/match/match_teams.h"
 #include "game/league/tables/teams.h"
+#include "game/state/court.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "vaun/core/diagnostics/print.h"
 #include "vaun/file/loading/whole_file.h"
 
 namespace {
 
-// The file: a header, the set-up half of GAMESETUP, then the block of MATCHSETUP from the home
-// team to the court, which is also what a host sends its peers. The rest of either form is zero.
+// The file: a header, the set-up half of GAMESETUP, the block of MATCHSETUP from the home team to
+// the court, which is also what a host sends its peers, then the moment the match resumes at (all
+// zero for a match that starts afresh). The rest of either form is zero.
 struct SavedHeader {
   char tag[4];  // kTag
   uint16_t form;
@@ -38,11 +41,17 @@ constexpr size_t kBlockBytes = offsetof(MatchSetup, network_away_player) - kBloc
 
 constexpr size_t kSetupOffset = sizeof(SavedHeader);
 constexpr size_t kBlockOffset = kSetupOffset + kSetupBytes;
-constexpr size_t kUsedBytes = kBlockOffset + kBlockBytes;
+constexpr size_t kMomentOffset = kBlockOffset + kBlockBytes;
+constexpr size_t kUsedBytes = kMomentOffset + sizeof(MatchMoment);
 static_assert(kSetupBytes == 128 && kBlockBytes == 14304);
 static_assert(kUsedBytes <= kScenarioMatchBytes);
 
 constexpr int kTeamNumberLimit = 1000;  // the width of TEAMNUM in the tables
+constexpr int kMaxOvertimes = 99;
+constexpr int kMaxPoints = 999;  // in a period, as the board shows them
+constexpr int32_t kMaxPeriodTicks = 12 * 60 * kMatchTicksPerSecond;
+
+MatchMoment g_resume_moment;
 
 size_t FormBytes(bool scenario) { return scenario ? kScenarioMatchBytes : kSavedMatchBytes; }
 uint16_t FormOf(bool scenario) { return scenario ? kScenarioForm : kFullForm; }
@@ -92,6 +101,19 @@ bool IsUsable(const MatchSetup& setup) {
          IsPlainName(setup.court_model) && IsPlainName(setup.court_shapes);
 }
 
+bool IsUsable(const MatchMoment& moment) {
+  if (!moment.set) return true;
+  const bool overtime = moment.period == kOvertimePeriod;
+  const auto points = [](int16_t score) { return score >= 0 && score <= kMaxPoints; };
+  return moment.period >= 0 && moment.period <= kOvertimePeriod &&
+         (overtime ? moment.overtimes >= 1 && moment.overtimes <= kMaxOvertimes
+                   : moment.overtimes == 0) &&
+         (moment.ball == 0 || moment.ball == 1) && moment.gameclock > 0 &&
+         moment.gameclock <= kMaxPeriodTicks &&
+         std::ranges::all_of(moment.periodscore[0], points) &&
+         std::ranges::all_of(moment.periodscore[1], points);
+}
+
 bool IsUsable(const GameSetup& setup) {
   return setup.mode <= kModeScenario && setup.quarter <= 11 &&
          std::ranges::all_of(setup.ctrlside, [](uint8_t side) { return side <= kSideHome; });
@@ -102,6 +124,7 @@ struct SavedMatch {
   SavedHeader header;
   GameSetup game;
   MatchSetup match;
+  MatchMoment moment;
 };
 
 std::unique_ptr<SavedMatch> Parse(std::span<const uint8_t> bytes, bool scenario) {
@@ -110,12 +133,15 @@ std::unique_ptr<SavedMatch> Parse(std::span<const uint8_t> bytes, bool scenario)
   std::memcpy(&saved->header, bytes.data(), sizeof saved->header);
   std::memcpy(BytesOf(saved->game), bytes.data() + kSetupOffset, kSetupBytes);
   std::memcpy(BlockOf(saved->match), bytes.data() + kBlockOffset, kBlockBytes);
+  std::memcpy(&saved->moment, bytes.data() + kMomentOffset, sizeof saved->moment);
   const SavedHeader& header = saved->header;
   const bool ours = std::equal(std::begin(kTag), std::end(kTag), header.tag) &&
                     header.form == FormOf(scenario) && header.version == kVersion;
   const bool teams = header.hometeam == saved->match.home_team.TEAMNUM &&
                      header.awayteam == saved->match.away_team.TEAMNUM;
-  if (!ours || !teams || !IsUsable(saved->game) || !IsUsable(saved->match)) return nullptr;
+  if (!ours || !teams || !IsUsable(saved->game) || !IsUsable(saved->match) ||
+      !IsUsable(saved->moment))
+    return nullptr;
   return saved;
 }
 
@@ -126,6 +152,8 @@ bool LeagueHas(int16_t team) {
 }
 
 }  // namespace
+
+MatchMoment& MATCH_ResumeMoment() { return g_resume_moment; }
 
 bool MATCH_IsSavedGame(std::span<const uint8_t> bytes, bool scenario) {
   return Parse(bytes, scenario) != nullptr;
@@ -152,6 +180,7 @@ bool MATCH_LoadGame(const char* path) {
   se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
   // The saved rosters, line-ups and court stand over what the league has today.
   std::memcpy(BlockOf(MATCHSETUP), BlockOf(saved->match), kBlockBytes);
+  g_resume_moment = saved->moment;
   GAMESETUP.restoredmatch = 0;
   return true;
 }
@@ -167,5 +196,6 @@ bool MATCH_SaveGame(const char* path) {
   std::memcpy(bytes.data(), &header, sizeof header);
   std::memcpy(bytes.data() + kSetupOffset, BytesOf(GAMESETUP), kSetupBytes);
   std::memcpy(bytes.data() + kBlockOffset, BlockOf(MATCHSETUP), kBlockBytes);
+  std::memcpy(bytes.data() + kMomentOffset, &g_resume_moment, sizeof g_resume_moment);
   return FILE_saveatomic(path, bytes);
 }

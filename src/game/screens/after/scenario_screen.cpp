@@ -128,6 +128,8 @@ void CreateGrids() {
                         nullptr, nullptr, nullptr, "scenario2.gcd");
   GridColumnDefinition column = TableColumn(VOALIGN_LEFT);
   column.line_height = kLineHeight;
+  // The description is read, never chosen: its first line has no current row's colour.
+  column.current_text_colour = column.text_colour;
   LAYMAN_AddGridColumn(g_screen, kDescription, kDescriptionColumn, &column, nullptr,
                        SCENARIO_CellText);
   LAYMAN_GridLoadColumns(g_screen, kDescription);

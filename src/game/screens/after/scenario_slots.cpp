@@ -141,6 +141,21 @@ void SCENARIO_Sort(std::vector<ScenarioSlot>& slots, const ScenarioOrder& order)
   });
 }
 
+std::vector<uint8_t> SCENARIO_Format(uint32_t status_word, const std::string& title,
+                                     const std::string& description) {
+  std::vector<uint8_t> bytes(kScenarioFileBytes);
+  std::memcpy(bytes.data(), &status_word, sizeof status_word);
+  std::memcpy(bytes.data() + kTitleOffset, title.data(),
+              std::min<size_t>(title.size(), kScenarioTitleBytes - 1));
+  std::memcpy(bytes.data() + kDescriptionOffset, description.data(),
+              std::min<size_t>(description.size(), kScenarioDescriptionBytes - 1));
+  bytes[kSettingsOffset] = static_cast<uint8_t>(MATCHSETUP.exhibaway);
+  bytes[kSettingsOffset + 1] = static_cast<uint8_t>(MATCHSETUP.exhibhome);
+  for (size_t i = 0; i < std::size(kOptionsInFile); ++i)
+    bytes[kSettingsOffset + 2 + i] = static_cast<uint8_t>(GAMEOPT_Get(kOptionsInFile[i]));
+  return bytes;
+}
+
 bool SCENARIO_Load(int16_t slot) {
   char folder[kFolderSize];
   VPATH_Resolve(folder, "scen");

@@ -43,6 +43,11 @@ struct ScenarioOrder {
 void SCENARIO_ChooseSort(ScenarioOrder& order, int column);
 void SCENARIO_Sort(std::vector<ScenarioSlot>& slots, const ScenarioOrder& order);
 
+// A slot's file: the status word, title and description given, the next match's teams and the
+// game options as MATCHSETUP and GAMESETUP hold them now. Texts too long for the file are cut.
+std::vector<uint8_t> SCENARIO_Format(uint32_t status_word, const std::string& title,
+                                     const std::string& description);
+
 // Sets the match's teams and the game options from the slot's file, loads the league of the save
 // slot with its number when the scenario's game mode is 0, then its match. False when any of it
 // fails.
