@@ -272,6 +272,10 @@ TEST_F(Hooks, TheRefereeSignalsTheCallsOfThePlay) {
       EXPECT_EQ(signals, referee ? c.on : c.off) << c.what << (referee ? "" : " without him");
     }
   }
+  signals.clear();
+  MATCHGLOBALS.periodlength = MATCHGLOBALS.gameclock = 0;  // one-on-one's
+  Event_ShotAttempt(2, 2);
+  EXPECT_TRUE(signals.empty()) << "a match without a clock has no buzzer";
   GAMESETUP.referee = 0;
 }
 

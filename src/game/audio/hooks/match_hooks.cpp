@@ -371,8 +371,9 @@ void Event_ShotAttempt(int player, int kind) {
     Flashes(3, 8);
   else if (last == 3 || last == 7 || last == 8 || last == 10)
     Flashes(1, 5);
-  // A three tried as the clock runs out is waved off, with or without the referee's count.
-  if (MATCHGLOBALS.gameclock <= 0)
+  // A shot tried as the clock runs out is waved off, with or without the referee's count; a
+  // match without a clock (one-on-one, practice) has no buzzer.
+  if (MATCHGLOBALS.periodlength > 0 && MATCHGLOBALS.gameclock <= 0)
     Signal(kRefNoBasket);
   else if (kind == kThreeKind && RefereeOn())
     Signal(kRefThreeTry);
