@@ -21,6 +21,7 @@
 #include "game/render/scene/state_sort.h"
 #include "game/render/startup/resources.h"
 #include "game/render/texture_budget.h"
+#include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
 #include "game/state/court.h"
 #include "game/state/details.h"
@@ -31,6 +32,7 @@
 #include "game/state/match_setup.h"
 #include "game/state/replay.h"
 #include "game/state/shootout.h"
+#include "game/state/switches.h"
 #include "mkdata/league/teams.h"
 #include "mkdata/source.h"
 #include "support/driver_test.h"
@@ -399,6 +401,41 @@ TEST_P(ArenaFrameTest, TheGlassGlintsWithItsDetailOn) {
   const std::vector<bool> changed =
       WhatTheReflectionAdds(&DETAILPRESET::glassreflect, 1, kBeforeTheBoard, "glint");
   EXPECT_GT(std::count(changed.begin(), changed.end(), true), 100);
+}
+
+// With the fullest reflections, the one card that keeps a keyed copy of the net's cord draws the
+// cord with it and gives the cord its own texture back; with less, the net is as on any card.
+TEST_P(ArenaFrameTest, TheRivaCardDrawsTheNetsCordKeyedWithTheFullestReflections) {
+  DETAILSVARS.crowddetail = 0;
+  const STARTSWITCHES kept = g_switches;
+  struct Case {
+    CARDKIND card;
+    int refboard;
+  };
+  std::vector<platform::Frame> frames;
+  for (const Case& one : {Case{kCardUnknown, 2}, Case{kCardRiva128, 2}, Case{kCardRiva128, 1}}) {
+    g_switches.cardkind = one.card;
+    DETAILSVARS.refboard = static_cast<uint8_t>(one.refboard);
+    Start("LL");
+    EXPECT_EQ(g_indicatorTextures.amsr != nullptr, one.card == kCardRiva128);
+    const std::string name =
+        "net_card" + std::to_string(one.card) + "_ref" + std::to_string(one.refboard);
+    frames.push_back(Draw(kBeforeTheBoard, name));
+    int cords = 0;
+    for (const MODELPIECE& piece : RENDINIT_Model(kSlotHoop)->pieces)
+      for (const MODELPART& part : piece.parts)
+        if (!std::strncmp(part.tag, "amsh", 4)) {
+          ++cords;
+          EXPECT_NE(part.texture, nullptr) << name;
+          EXPECT_NE(part.texture, g_indicatorTextures.amsr) << name << ": the cord's own back";
+        }
+    EXPECT_GT(cords, 0);
+    Stop();
+  }
+  g_switches = kept;
+  const std::vector<bool> keyed = Changed(frames[0], frames[1]);
+  EXPECT_GT(std::count(keyed.begin(), keyed.end(), true), 50) << "the keyed cord";
+  EXPECT_EQ(frames[2].pixels, frames[0].pixels) << "below the fullest reflections";
 }
 
 // A rack of the shoot-out stands on its cart, the five balls on the cart's rail.

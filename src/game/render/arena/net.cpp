@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/render/arena/arena.h"
@@ -251,12 +252,22 @@ void NET_Draw(int end, int pass) {
   const VECTOR3* frame = nullptr;
   if (anim.set > 0 && anim.frame < net::FrameCount(anim.set))
     frame = g_netModel.sets[anim.set].Frame(anim.frame);
+  // With the fullest reflections, a card that has the cord's keyed copy draws the cord with it.
+  std::vector<std::pair<MODELPART*, DTEX_Texture*>> own;
+  if (DETAILSVARS.refboard == 2 && g_indicatorTextures.amsr && !GAMESETUP.courtflag)
+    for (MODELPIECE* piece = g_netModel.piece; piece; piece = piece->next)
+      for (MODELPART& part : piece->parts)
+        if (!std::strncmp(part.tag, "amsh", 4)) {
+          own.emplace_back(&part, part.texture);
+          part.texture = g_indicatorTextures.amsr;
+        }
   for (MODELPIECE* piece = g_netModel.piece; piece; piece = piece->next) {
     MODEL_DrawEntry({.piece = piece,
                      .frame = piece == g_netModel.piece ? frame : nullptr,
                      .reflection = pass == 1});
   }
   DEFER_Flush();
+  for (const auto& [part, texture] : own) part->texture = texture;
   RENDER_LoadViewMatrix();
 }
 
