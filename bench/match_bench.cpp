@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/animation/animation.h"
@@ -297,6 +298,8 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   for (auto _ : state) Draw_GameFrame();
   g_bInMatch = false;
   RENDER_Shutdown();
+  // The match's figures leave the court, so that no later scene draws them.
+  std::fill(std::begin(ACTORTABLE), std::end(ACTORTABLE), nullptr);
   se_exit();
   for (const int handle : archives) FILE_closearchive(handle, kFileDefaultPriority);
   INSTALL_Free();
