@@ -619,6 +619,24 @@ TEST(AfterTheMatch, TheShippedScenariosResumeTheirMatchesAtTheirMoments) {
   }
 }
 
+// Backing out of a scenario before its match, from the controllers and then from the list, leads
+// to game set-up, and the next match starts afresh.
+TEST(AfterTheMatch, AScenarioLeftUnplayedLeavesNoMomentBehind) {
+  Play({.screen = kScreenScenario}, [] {
+    using namespace layouts::scenario;
+    const RECT list = RectOf(kSlotList);
+    ClickAt({list.left + 40, list.top + 15 + 7});
+    Click(kPlayButton);
+    WaitForScreen(kScreenControllerSetup);
+    EXPECT_EQ(MATCH_ResumeMoment().set, 1);
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenScenario);
+    Click(Toolbar(kToolbarBack));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(MATCH_ResumeMoment().set, 0);
+  });
+}
+
 // Each screen with this match's figures, in English and in German, for the eye.
 TEST(AfterTheMatch, EveryScreenInBothLanguages) {
   for (const Language language : {kEnglish, kGerman}) {

@@ -41,13 +41,19 @@ std::vector<ScenarioSlot> g_slots;
 ScenarioOrder g_order;
 char g_cell[256];
 
-void SCENARIO_Exit(int) {
+// A scenario left unplayed leaves no moment for the next match to start at.
+void SCENARIO_Exit(int choice) {
   const ScopedLock lock(FELOCK);
   g_slots.clear();
+  if (choice != kChoiceNext) MATCH_ResumeMoment() = {};
 }
 
+// Once a scenario has set the scenario mode, the screen after a game is this one: going back then
+// leads to game set-up.
 int SCENARIO_NextScreen(int choice) {
-  return choice == kChoiceNext ? kScreenControllerSetup : SCREEN_AfterGame();
+  if (choice == kChoiceNext) return kScreenControllerSetup;
+  const int after = SCREEN_AfterGame();
+  return after == kScreenScenario ? kScreenGameSetup : after;
 }
 
 Screen g_screen({.name = "scenario", .on_exit = SCENARIO_Exit, .next_screen = SCENARIO_NextScreen});
