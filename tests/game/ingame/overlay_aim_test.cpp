@@ -108,6 +108,7 @@ TEST_F(OverlayAimTest, TheShippedMeterShowsItsMarkersWhereTheAimPutsThem) {
   OVERLAY_FindAimShapes(static_cast<const SHAPEFILE*>(common));
   ASSERT_NE(OVERLAYAIMSHAPES.field, nullptr);
   ASSERT_NE(OVERLAYAIMSHAPES.marker, nullptr);
+  EXPECT_NE(OVERLAYAIMSHAPES.bar, nullptr);
   EXPECT_GE(OVERLAYAIMSHAPES.field->width, 116);
   EXPECT_GE(OVERLAYAIMSHAPES.field->height, 116);
   MATCHGLOBALS.situation = kSituationFreeThrow;

@@ -115,9 +115,17 @@ Canvas AimMarker() {
   return marker;
 }
 
+// A white bar as long as the field's grooves, found with the meter's shapes.
+Canvas WhiteBar() {
+  Canvas bar(kAimSide - 12, 4);
+  bar.RoundRect(0.5, 0.5, kAimSide - 13, 3, 1.5).Fill(kWhite);
+  return bar;
+}
+
 }  // namespace
 
 void AddAimShapes(ShapeFile& common) {
+  common.Add("wbar", WhiteBar(), Format::kTrueColour);
   common.Add("HiCr", AimField(), Format::kTrueColour);
   common.Add("HiBl", AimMarker(), Format::kTrueColour, {kMarkerSide / 2, kMarkerSide / 2});
 }
