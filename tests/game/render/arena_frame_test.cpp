@@ -165,6 +165,8 @@ class ArenaFrameTest : public DriverTest {
 
   // On the court before the board at +z, looking at it.
   static constexpr CAMPOSE kBeforeTheBoard = {1800 << 13, 0, 700 << 13, 16384 << 16, 0, 65536};
+  // Straight down on the basket at -z and the court before it.
+  static constexpr CAMPOSE kOverTheBasket = {-2000 << 13, 0, 9000 << 13, 0, -16384 << 16, 16384};
   static constexpr CAMPOSE kAbove = {0, 0, 9000 << 13, 0, -16384 << 16, 65536};
   static constexpr CAMPOSE kBehindBaseline = {-4600 << 13, 0,           1400 << 13,
                                               16384 << 16, -3000 << 16, 65536};
@@ -733,6 +735,38 @@ TEST_P(ArenaFrameTest, ThePlaygroundsBasketsThrowShadowsFromTheSunAndFromTheLamp
     }
     EXPECT_GT(darker, 300) << court << ": the baskets' shadows darken the court";
   }
+}
+
+// With the software driver a basket's bars and a playground's chain net lay pictures of shade on
+// the court, which leave the court showing round a bar's middle and through the chain's links;
+// the card draws the shadows in their colour alone.
+TEST_P(ArenaFrameTest, TheSoftwareDriverShadesThePlaygroundsBarsAndChainThroughTheirPictures) {
+  DETAILSVARS.BB_stands = 1;
+  StartPlayground("rd");
+  const INDICATORTEXTURES kept = g_indicatorTextures;
+  EXPECT_EQ(kept.achs != nullptr, g_bSoftDriver);
+  EXPECT_EQ(kept.tbrs != nullptr, g_bSoftDriver);
+  DETAILSVARS.shadows = 0;
+  const platform::Frame plain = Draw(kOverTheBasket, "shade_none");
+  DETAILSVARS.shadows = 2;
+  const platform::Frame shaded = Draw(kOverTheBasket, "shade_pictured");
+  g_indicatorTextures.achs = g_indicatorTextures.tbrs = nullptr;
+  const platform::Frame solid = Draw(kOverTheBasket, "shade_solid");
+  g_indicatorTextures = kept;
+  Stop();
+  const auto darkened = [&plain](const platform::Frame& frame) {
+    int count = 0;
+    for (size_t i = 0; i < frame.pixels.size(); ++i)
+      count += At(frame, static_cast<int>(i % 640), static_cast<int>(i / 640)).green + 1 <
+               At(plain, static_cast<int>(i % 640), static_cast<int>(i / 640)).green;
+    return count;
+  };
+  const int pictured = darkened(shaded), whole = darkened(solid);
+  EXPECT_GT(pictured, 100) << "the shadows are there";
+  if (g_bSoftDriver)
+    EXPECT_LT(pictured, whole * 9 / 10) << "the court shows through the pictured shade";
+  else
+    EXPECT_EQ(shaded.pixels, solid.pixels);
 }
 
 TEST_P(ArenaFrameTest, TheBoardsHideThePeopleBehindThem) {

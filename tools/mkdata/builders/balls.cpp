@@ -167,17 +167,26 @@ Canvas Shadow(int size) {
   return canvas;
 }
 
-// The net's mesh: white cord in diamonds on nothing.
-Canvas NetCord(int size) {
+// A net's mesh: cord or chain in diamonds on nothing.
+Canvas Diamonds(int size, Colour colour, double thickness) {
   Canvas canvas(size, size);
-  const double cord = size / 20.0;
   for (int i = -1; i <= 4; ++i) {
     const double x = i * size / 4.0;
-    canvas.Line({{x, 0}, {x + size / 4.0, static_cast<double>(size)}})
-        .Stroke(kWhite.Darker(0.05), cord);
-    canvas.Line({{x + size / 4.0, 0}, {x, static_cast<double>(size)}})
-        .Stroke(kWhite.Darker(0.05), cord);
+    canvas.Line({{x, 0}, {x + size / 4.0, static_cast<double>(size)}}).Stroke(colour, thickness);
+    canvas.Line({{x + size / 4.0, 0}, {x, static_cast<double>(size)}}).Stroke(colour, thickness);
   }
+  return canvas;
+}
+Canvas NetCord(int size) { return Diamonds(size, kWhite.Darker(0.05), size / 20.0); }
+// The playgrounds' nets are galvanised chain, heavier than cord.
+Canvas NetChain(int size) { return Diamonds(size, Rgb(0xA8ACB0), size / 12.0); }
+
+// The software driver's shade of a bar laid on the floor: every other texel, so that the court
+// shows through a bar's shadow as through a fine screen.
+Canvas BarShade(int size) {
+  Canvas canvas(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = (y & 1); x < size; x += 2) canvas.Rect(x, y, 1, 1).Fill(kBlack);
   return canvas;
 }
 
@@ -215,9 +224,9 @@ constexpr float kNetDepth = 17 * kInch;
 constexpr int kNetSides = 12;
 constexpr int kNetRows = 4;
 
-// A cone of cord from the ring down, open at both ends and seen from both sides, and the hooks
-// round the ring's top that hold it.
-Mesh NetMesh() {
+// A cone of cord (or chain) from the ring down, open at both ends and seen from both sides, and the
+// hooks round the ring's top that hold it.
+Mesh NetMesh(const char* mesh_picture) {
   Mesh mesh;
   Piece piece{.name = "aaoanet"};
   std::vector<Point2> profile;
@@ -228,7 +237,7 @@ Mesh NetMesh() {
     profile.push_back({radius, -kNetDepth * share});
   }
   Part& cord = piece.parts.emplace_back();
-  cord.material = "amsh";
+  cord.material = mesh_picture;
   cord.tags = {"bothsides"};
   AddSurface(piece, cord, Lathe(profile, kNetSides, true));
   Part& hooks = piece.parts.emplace_back();
@@ -334,6 +343,10 @@ Bytes NetClip(const MODELPIECE& net, const Clip& clip) {
 void AddBallShapes(ShapeFile& common) {
   common.Add("3bsh", Shadow(32), Format::kTrueColour);
   common.Add("amsh", NetCord(64), Format::kTrueColour);
+  common.Add("achn", NetChain(64), Format::kTrueColour);
+  // The shadows of the chain and of the bars with the software driver, keyed.
+  common.Add("achs", Diamonds(64, kBlack, 64 / 12.0));
+  common.Add("tbrs", BarShade(16));
 }
 
 // The shoot-out's cart, which a rack's five balls lie on: its length along +z from the first
@@ -374,9 +387,9 @@ std::vector<ArchiveEntry> BallFiles() {
                                      {"bumps.bin", HighlightModel()},
                                      {"polyball.fsh", BallShapes(kLeather, kLeather, false)},
                                      {"monyball.fsh", BallShapes(kMoneyCream, kMoneyBlue, true)}};
-  const MODEL net = ModelFromMesh(NetMesh());
+  const MODEL net = ModelFromMesh(NetMesh("amsh"));
   files.push_back({"hoop.bin", WriteModel(net)});
-  files.push_back({"ohoop.bin", WriteModel(net)});
+  files.push_back({"ohoop.bin", WriteModel(ModelFromMesh(NetMesh("achn")))});
   for (const Clip& clip : kNetClips) files.push_back({clip.file, NetClip(net.pieces[0], clip)});
   files.push_back({"3ptcart.bin", WriteModel(ModelFromMesh(CartMesh()))});
   return files;

@@ -374,8 +374,18 @@ int Sources(Source* out) {
   return count;
 }
 
+// What a shadow's part is drawn with: nothing but its colour, except with the software driver,
+// where the chain of a net and the bars of a basket lay their own pictures of shade.
+enum class Shade { kNet, kBars, kPlain };
+DTEX_Texture* ShadeOf(const MODELPART& part, Shade shade) {
+  if (!g_bSoftDriver) return nullptr;
+  if (shade == Shade::kBars) return g_indicatorTextures.tbrs;
+  if (shade == Shade::kNet && !std::strncmp(part.tag, "achn", 4)) return g_indicatorTextures.achs;
+  return nullptr;
+}
+
 // Lays a piece flat on the floor away from the source, in black of the shadow's strength.
-void DrawFlattened(MODELPIECE* piece, const MATRIX3& placed, const VECTOR3& at,
+void DrawFlattened(MODELPIECE* piece, Shade shade, const MATRIX3& placed, const VECTOR3& at,
                    const VECTOR3* frame, const Source& source, int* bias) {
   if (!piece) return;
   float sx, sz, r;
@@ -411,7 +421,7 @@ void DrawFlattened(MODELPIECE* piece, const MATRIX3& placed, const VECTOR3& at,
   }
   for (size_t i = 0; i < piece->parts.size(); ++i) {
     textures[i] = piece->parts[i].texture;
-    piece->parts[i].texture = nullptr;
+    piece->parts[i].texture = ShadeOf(piece->parts[i], shade);
   }
   RENDER_SetState(kDepthBias, *bias);
   *bias += 2;
@@ -450,12 +460,14 @@ void BASKET_DrawShadows(int end) {
   const int shown = outdoor && !DETAILSVARS.BB_stands ? 1 : slots;  // the board alone
   for (int s = 0; s < count; ++s) {
     int bias = 2;
-    DrawFlattened(g_netModel.piece, turned, {0, kNetHeight, end == 0 ? kNetX : -kNetX}, frame,
-                  sources[s], &bias);
+    DrawFlattened(g_netModel.piece, Shade::kNet, turned, {0, kNetHeight, end == 0 ? kNetX : -kNetX},
+                  frame, sources[s], &bias);
     for (int slot = 0; slot < shown; ++slot) {
       bias = 32 * (end * slots + slot + 1);
-      DrawFlattened(g_basketSlots[end * slots + slot], mirrored, {0, 0, 0}, nullptr, sources[s],
-                    &bias);
+      const bool bars =
+          outdoor ? slot != kOutdoorBoard : slot >= kBasketPole && slot <= kBasketFrame;
+      DrawFlattened(g_basketSlots[end * slots + slot], bars ? Shade::kBars : Shade::kPlain,
+                    mirrored, {0, 0, 0}, nullptr, sources[s], &bias);
     }
   }
   RENDER_SetState(kDepthBias, 0);
