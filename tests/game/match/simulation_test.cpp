@@ -237,6 +237,9 @@ TEST_F(ShippedPlays, StatisticsOfTwentyMatchesLookLikeBasketball) {
   EXPECT_LE(to / 40.0, 20);
   EXPECT_GE(fouls / 40.0, 15);
   EXPECT_LE(fouls / 40.0, 25);
+  // Most baskets come off a pass.
+  EXPECT_GE(assists * 1.0 / fgm, 0.50);
+  EXPECT_LE(assists * 1.0 / fgm, 0.75);
 }
 
 TEST(Simulation, TheStrongerSideWinsMostMatches) {
@@ -621,7 +624,7 @@ TEST_F(RunningPlay, UnderTheBasketTheCentresManPlaysHimCloseOnTheRimsSide) {
 }
 
 TEST_F(RunningPlay, ThePlaysPassGoesOnlyToAnOpenMan) {
-  EXPECT_FALSE(PassesToTheCentre(5 * kFoot)) << "to a centre with his man near";
+  EXPECT_FALSE(PassesToTheCentre(3 * kFoot + kFoot / 2)) << "to a centre with his man near";
 }
 
 TEST_F(RunningPlay, ThePlaysPassGoesToItsManWhenHeIsOpen) {

@@ -27,6 +27,10 @@ constexpr int kPoorShot = 760;
 constexpr int kCovered = 250;
 // How much nearer a defender comes while the pass is in the air.
 constexpr int32_t kCloseout = 3 * kFoot;
+// The room a man needs to be given the ball by the play: an arm and a step.
+constexpr int32_t kOpenRoom = 4 * kFoot;
+// A drive begun this soon after the catch is the pass's work: its basket is assisted.
+constexpr int kCatchAndGo = 2 * kSecond;
 // A computer inbounds the ball for a user who has not done so himself by then.
 constexpr int kUserInboundTicks = 3 * kSecond;
 
@@ -284,7 +288,7 @@ void StartDrive(ACTOR& holder) {
   CURRENTBALL->drive = 1;
   SIM.drivestart = SIM.holdticks;
   // A man who makes his own shot off the dribble long after the catch is not assisted.
-  if (SIM.holdticks > kSecond) SIM.assister = -1;
+  if (SIM.holdticks > kCatchAndGo) SIM.assister = -1;
 }
 
 // Whether he may beat his man off the dribble: quicker than his defender, or not tightly guarded,
@@ -393,7 +397,7 @@ void Decide(ACTOR& holder) {
     int designed_chance = 0;
     int32_t open = 0;
     TEAMAI_NearestDefender(Player(designed), &open);
-    if (open - kCloseout > kTight &&
+    if (open > kOpenRoom &&
         ShotValue(Player(designed), &designed_chance, kCloseout) > value - kCovered) {
       PassTo(holder, designed);
       return;
