@@ -1,5 +1,5 @@
-// The shaping of created players' heads: the tables' files, the shipped tables, and the heads that
-// the start of a match writes for a created player.
+// The shaping of heads by the players' looks: the tables' files, the shipped tables, and the heads
+// that the start of a match writes for created players and for players without heads of their own.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "game/state/match_setup.h"
 #include "game/state/player.h"
 #include "mkdata/formats/player_model_file.h"
+#include "platform/folder.h"
 #include "support/game_fixture.h"
 #include "support/runtime.h"
 #include "vaun/core/memory/memory.h"
@@ -139,7 +140,7 @@ TEST_F(HeadShapeTest, EveryLevelShipsTablesWhoseRowsChangeTheDefaultHead) {
   EXPECT_EQ(PLRHEAD_Tables(5), nullptr);
 }
 
-TEST_F(HeadShapeTest, AMatchWritesACreatedPlayersHeadsShapedAndALeaguePlayersAsTheyAre) {
+TEST_F(HeadShapeTest, AMatchShapesTheHeadsOfCreatedPlayersAndOfPlayersWithoutTheirOwnByTheirLooks) {
   ASSERT_TRUE(tempdir_create());
   SEPLAYER& created = MATCHSETUP.home.players[0];
   created.ISCREATED = 1;
@@ -151,20 +152,54 @@ TEST_F(HeadShapeTest, AMatchWritesACreatedPlayersHeadsShapedAndALeaguePlayersAsT
   plain = created;
   plain.PLAYERID = 42;
   plain.HEADGEO = plain.HAIRSTYLE = 0;
-  MATCHSETUP.home.player_count = 2;
+  // Two league players whose own heads are not there, and one whose own head is: his looks do not
+  // change a head made for him.
+  SEPLAYER looks{};
+  looks.HEADGEO = 1;
+  looks.HAIRSTYLE = 5;
+  looks.NOSEGEO = 3;
+  SEPLAYER others{};
+  others.HEADGEO = 3;
+  others.HAIRSTYLE = 10;
+  others.EYESGEO = 4;
+  others.HEADWEAR = 2;
+  SEPLAYER& first = MATCHSETUP.home.players[2] = looks;
+  SEPLAYER& second = MATCHSETUP.home.players[3] = others;
+  SEPLAYER& own = MATCHSETUP.home.players[4] = others;
+  std::strcpy(first.PLAYERPKG, "plr901");
+  std::strcpy(second.PLAYERPKG, "plr902");
+  std::strcpy(own.PLAYERPKG, "plr903");
+  CreateDirectoryA("updateplrdata", nullptr);
+  for (int level = kFirstLevel; level < kFirstLevel + kLevels; ++level) {
+    const std::string digit = std::to_string(level);
+    const MemPtr<uint8_t> rest = Load((digit + "default.bin").c_str());
+    ASSERT_TRUE(rest);
+    ASSERT_TRUE(FILE_saveatomic(("updateplrdata\\" + digit + "lr903.bin").c_str(),
+                                {rest.get(), size_t(MEM_blocksize(rest.get()))}));
+  }
+  MATCHSETUP.home.player_count = 5;
   RENDINIT_WriteHeadModels();
   for (int level = kFirstLevel; level < kFirstLevel + kLevels; ++level) {
     const std::string digit = std::to_string(level);
     const MemPtr<uint8_t> rest = Load((digit + "default.bin").c_str());
-    char path[kPathSize];
-    const MemPtr<uint8_t> shaped = Load(tempdir_path(path, (digit + "41.bin").c_str()));
-    const MemPtr<uint8_t> unshaped = Load(tempdir_path(path, (digit + "42.bin").c_str()));
-    ASSERT_TRUE(rest && shaped && unshaped) << level;
-    EXPECT_EQ(Positions(unshaped.get()), Positions(rest.get())) << level;
-    std::vector<VECTOR3> expected = Positions(rest.get());
-    PLRHEAD_Shape(expected, *PLRHEAD_Tables(level), created);
-    EXPECT_EQ(Positions(shaped.get()), expected) << level;
-    EXPECT_NE(expected, Positions(rest.get())) << level;
+    const std::vector<VECTOR3> plainhead = Positions(rest.get());
+    const auto written = [&](const std::string& name) {
+      char path[kPathSize];
+      const MemPtr<uint8_t> file = Load(tempdir_path(path, (digit + name).c_str()));
+      return file ? Positions(file.get()) : std::vector<VECTOR3>{};
+    };
+    const auto shaped = [&](const SEPLAYER& player) {
+      std::vector<VECTOR3> positions = plainhead;
+      PLRHEAD_Shape(positions, *PLRHEAD_Tables(level), player);
+      return positions;
+    };
+    EXPECT_EQ(written("42.bin"), plainhead) << level;
+    EXPECT_EQ(written("41.bin"), shaped(created)) << level;
+    EXPECT_NE(shaped(created), plainhead) << level;
+    EXPECT_EQ(written("lr901.bin"), shaped(looks)) << level;
+    EXPECT_EQ(written("lr902.bin"), shaped(others)) << level;
+    EXPECT_NE(shaped(looks), shaped(others)) << level;
+    EXPECT_EQ(written("lr903.bin"), plainhead) << level;
   }
   // Without the tables a created player keeps the plain head.
   RENDINIT_FreeCreatePlayerHeads();

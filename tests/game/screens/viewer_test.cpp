@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/base/screen.h"
 #include "game/base/vpath.h"
 #include "game/league/engine.h"
 #include "game/league/saves/saves.h"
+#include "game/league/tables/players.h"
+#include "game/league/tables/teams.h"
 #include "game/render/player/head_shapes.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_model.h"
@@ -222,6 +226,50 @@ TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
     CREATEPLAYER_Update();
     EXPECT_EQ(actor_.sizefactor, (height << 16) / 78) << height << " inches";
   }
+}
+
+// The league's players have no heads of their own: each wears the default head shaped by his looks,
+// which differ from player to player.
+TEST_F(CreatePlayerPreviewTest,
+       LeaguePlayersWithoutHeadsOfTheirOwnWearTheDefaultShapedByTheirLooks) {
+  char path[kPathSize];
+  int faces = 0;
+  ASSERT_TRUE(FILE_openarchive(
+      VPATH_MakePath(path, gamefile::kPlayerArchive.folder, gamefile::kPlayerArchive.name), 0,
+      kFileDefaultPriority, &faces));
+  archives_.push_back(faces);
+  std::vector<SEPLAYER> roster(15);
+  roster.resize(size_t(se_playr_read_team(1, roster.data(), int(roster.size()))));
+  ASSERT_GE(roster.size(), 5u);
+  SETEAM team{};
+  ASSERT_EQ(se_teams_seek(1), 0);
+  se_teams_read(&team, 1);
+  const auto looks = [](const SEPLAYER& p) {
+    return std::vector<int>{p.HEADGEO, p.NOSEGEO, p.HAIRSTYLE, p.HEADWEAR, p.EYESGEO};
+  };
+  std::vector<std::vector<VECTOR3>> heads;
+  std::vector<std::vector<int>> seen;
+  for (const SEPLAYER& player : roster) {
+    ASSERT_FALSE(player.ISCREATED);
+    ASSERT_TRUE(PLRMODEL_DressFigure(kFirstSlot, player, team)) << player.PLAYERPKG;
+    ASSERT_FALSE(Head().empty()) << player.PLAYERPKG;
+    for (size_t i = 0; i < seen.size(); ++i)
+      if (seen[i] == looks(player)) {
+        EXPECT_EQ(heads[i], Head()) << player.PLAYERPKG;
+      }
+    heads.push_back(Head());
+    seen.push_back(looks(player));
+  }
+  // The rows vary in looks, and so do the heads (a few hair styles share a cut, and a shape).
+  std::sort(seen.begin(), seen.end());
+  EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 5);
+  std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](const VECTOR3& p, const VECTOR3& q) {
+                                          return std::tie(p.x, p.y, p.z) < std::tie(q.x, q.y, q.z);
+                                        });
+  });
+  EXPECT_GE(std::unique(heads.begin(), heads.end()) - heads.begin(), 5);
 }
 
 // Anywhere else the change word waits for the creation's screen.

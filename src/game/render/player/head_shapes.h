@@ -1,6 +1,7 @@
-// The shaping of a created player's head. Each head level has five tables (heads, hair, noses,
-// eyes, headwear); a table is a list of rows, and a row moves some of the head's vertices. The
-// player's row picks one row of each table. Game thread.
+// The shaping of a created player's head, and of the default head that a player without his own
+// wears. Each head level has five tables (heads, hair, noses, eyes, headwear); a table is a list of
+// rows, and a row moves some of the head's vertices. The player's row picks one row of each table.
+// Game thread.
 //
 // Table file, little-endian: u32 R, the rows (1 to 256); R u32, the moves of each row; then the
 // moves, row after row, 16 bytes each: i32 the vertex, rising within a row, below the vertex count

@@ -457,14 +457,15 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
   const PLAYERMODEL* body = g_playerModels.body[kLevels - 1].get();
   MemPtr<uint8_t> head(static_cast<uint8_t*>(RENDINIT_LoadHead(names.model[kHeadRuns - 1])));
-  // A head that is not there is the default one, which a created player's looks then shape.
-  if (!head && player.ISCREATED)
-    head.reset(static_cast<uint8_t*>(RENDINIT_LoadHead(kFinestDefaultHead)));
+  // A head that is not there is the default one, which the player's looks then shape, as they
+  // shape every created player's head.
+  const bool defaulted = !head;
+  if (defaulted) head.reset(static_cast<uint8_t*>(RENDINIT_LoadHead(kFinestDefaultHead)));
   if (head && body) {
     look.heads[0] = PLRMODEL_ReadHead(Bytes(head), names.model[kHeadRuns - 1].data(), *body,
                                       g_playerModels.necks[kNecks - 1]);
     const HEADSHAPES* shapes = PLRHEAD_Tables(kLevels - 1);
-    if (look.heads[0] && player.ISCREATED && shapes)
+    if (look.heads[0] && (player.ISCREATED || defaulted) && shapes)
       PLRHEAD_Shape(look.heads[0]->positions, *shapes, player);
     const bool second = look.atlas && PLRTEX_Find(look.atlas, "m2p1");
     PLRMODEL_RemapHead(look.heads[0].get(), second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);

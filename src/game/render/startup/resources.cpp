@@ -285,7 +285,8 @@ void* GFX_LoadFromFolders(const char* name, const char* archive) {
   return nullptr;
 }
 
-void* GFX_LoadWithDefault(const char* name, const char* archive) {
+void* GFX_LoadWithDefault(const char* name, const char* archive, bool* defaulted) {
+  if (defaulted) *defaulted = false;
   if (name[0] == '|') ++name;
   if (void* block = GFX_LoadFromFolders(name, archive)) return block;
   std::string retry = name;
@@ -297,7 +298,10 @@ void* GFX_LoadWithDefault(const char* name, const char* archive) {
                                               "3default.bin", "4default.bin"};
   const int digit = name[0] - '0';
   if (digit >= 0 && digit < std::ssize(kDefaults))
-    if (void* block = GFX_LoadFromFolders(kDefaults[digit], archive)) return block;
+    if (void* block = GFX_LoadFromFolders(kDefaults[digit], archive)) {
+      if (defaulted) *defaulted = true;
+      return block;
+    }
   ERROR_report("Unable to load graphics file: %s\n", name);
   return nullptr;
 }
@@ -439,11 +443,13 @@ void WriteHeadModels(const SEPLAYER& player) {
       MEM_free(block);
       block = GFX_LoadWithDefault(names.altmodel[level].data(), nullptr);
     }
-    if (!block) block = GFX_LoadWithDefault(names.model[level].data(), nullptr);
+    bool defaulted = false;
+    if (!block) block = GFX_LoadWithDefault(names.model[level].data(), nullptr, &defaulted);
     if (!block) continue;
-    // A created player's head takes the shape that his row picks.
+    // A created player's head, and the default head of a player without his own, take the shape
+    // that his row picks: the players who have no head file do not all wear one head.
     const HEADSHAPES* shapes = PLRHEAD_Tables(kFirstHeadLevel + level);
-    if (player.ISCREATED && shapes)
+    if ((player.ISCREATED || defaulted) && shapes)
       PLRHEAD_ShapeFile({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
                         *shapes, player);
     SaveScratch(names.altmodel[level].data(), block);

@@ -85,7 +85,8 @@ MODEL* RENDINIT_SideModel(int file);
 
 // Writes each player's head models of levels 2-4 to the scratch folder under their match names,
 // from the player archive, the update folder or the defaults; home side, away side, then the
-// referee. Players whose face names are not plain get none.
+// referee. Players whose face names are not plain get none. A created player's heads, and the
+// default heads of a player who has none of his own, are shaped by his looks.
 void RENDINIT_WriteHeadModels();
 
 // A head file of the player archive, or of the default one with a letter of the name eased; null
@@ -96,6 +97,7 @@ void* RENDINIT_LoadHead(const HeadName& name);
 void RENDINIT_FreeUnique(void** blocks, int count);
 
 // Loads a file from the update folder, an archive's folder or as it is; null when none gives a
-// block. The second falls back to the default of the name's first digit, and reports the rest.
+// block. The second falls back to the default of the name's first digit, and reports the rest;
+// `defaulted`, when given, tells whether the block is that default.
 void* GFX_LoadFromFolders(const char* name, const char* archive);
-void* GFX_LoadWithDefault(const char* name, const char* archive);
+void* GFX_LoadWithDefault(const char* name, const char* archive, bool* defaulted = nullptr);
