@@ -24,9 +24,12 @@
 #include "game/league/match/match_teams.h"
 #include "game/match/saved/saved_match.h"
 #include "game/match/simulation.h"
+#include "game/render/player/player_pose.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/player_stats.h"
+#include "game/screens/viewer/fe_player.h"
 #include "game/state/court.h"
+#include "game/state/details.h"
 #include "game/state/felock.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
@@ -211,11 +214,30 @@ TEST(AfterTheMatch, QuickStatisticsShowEachPeriodsTeamFiguresAndLeadToThePlayerO
     ClickPrevious(kPeriod);
     EXPECT_EQ(TextOf(kPeriod), "Game");
 
+    // The viewer's figure stands for the player of the game, and shows his own player after.
+    FEPLAYER own;
+    uint8_t moving = 0;
+    OnGameThread([&] {
+      own = *FEPLAYER_Slot(feplayer::kFirstSlot);
+      moving = DETAILSVARS.movingbg;
+    });
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenPlayerOfGame);
     using namespace layouts::plrogame;
     const PlayerOfGame& chosen = PLROGAME_Chosen();
     const SEPLAYER& player = chosen.player;
+    // He stays while the screen does, though the figure changes every few seconds elsewhere.
+    NextFrames(20);
+    OnGameThread([&] {
+      const FEPLAYER& shown = *FEPLAYER_Slot(feplayer::kFirstSlot);
+      EXPECT_STREQ(shown.info.NAME, player.NAME);
+      EXPECT_STREQ(shown.info.FNAME, player.FNAME);
+      EXPECT_EQ(shown.team.TEAMNUM, chosen.team.TEAMNUM);
+      EXPECT_TRUE(shown.dressed);
+      EXPECT_EQ(g_frontEndFigures[0]->player, &shown.info);
+      // From here the figure changes no more, so that what he shows after is what he was given.
+      DETAILSVARS.movingbg = 0;
+    });
     EXPECT_NE(TextOf(kPlayerName).find(player.NAME), std::string::npos) << TextOf(kPlayerName);
     EXPECT_EQ(Row(layouts::plrogame::kGrid, 0)[1],
               std::to_string(BOXSCORE[chosen.line].value[kBoxScoreGame][kStatPoints]));
@@ -225,6 +247,13 @@ TEST(AfterTheMatch, QuickStatisticsShowEachPeriodsTeamFiguresAndLeadToThePlayerO
     OnGameThread([] { EXPECT_TRUE(SPEECH_TestAndSetSaid(kPlayerOfGameSaid)); });
     Click(Toolbar(kToolbarNext));
     WaitUntil("the end-of-game menu", [] { return g_bounced == kScreenEndGame; });
+    OnGameThread([&] {
+      const FEPLAYER& shown = *FEPLAYER_Slot(feplayer::kFirstSlot);
+      EXPECT_STREQ(shown.info.NAME, own.info.NAME);
+      EXPECT_EQ(shown.info.PLAYERID, own.info.PLAYERID);
+      EXPECT_EQ(shown.team.TEAMNUM, own.team.TEAMNUM);
+      DETAILSVARS.movingbg = moving;
+    });
   });
 }
 

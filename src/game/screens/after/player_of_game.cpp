@@ -1,5 +1,7 @@
 // The one best player of the match, after its end: each side's best by the key-player rating, and
 // 20 more to the winners' man.
+#include <utility>
+
 #include "game/audio/commentary/play_by_play.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/format.h"
@@ -8,10 +10,14 @@
 #include "game/frontend/screen/skeleton.h"
 #include "game/ingame/flow/in_game_menus.h"
 #include "game/league/players/player_text.h"
+#include "game/render/player/player_looks.h"
+#include "game/render/player/player_pose.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/stat_grid.h"
 #include "game/screens/after/stat_lines.h"
+#include "game/screens/viewer/fe_player.h"
 #include "game/state/felock.h"
+#include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
 #include "game/state/team_record.h"
@@ -27,9 +33,31 @@ enum Side { kHome, kAway };
 constexpr int kRowCount = 13;
 constexpr float kWinnersBonus = 20.0f;
 
+// The chosen player stands in the screen's figure, the viewer's player of draw slot 8, who gets
+// back the player he showed as the screen goes.
+bool g_lent = false;
+FEPLAYER g_keptFigure;
+
+void PLROGAME_ShowChosen(const SEPLAYER& chosen, const SETEAM& team) {
+  const FEPLAYER* figure = FEPLAYER_Slot(kFirstFigureSlot);
+  if (g_lent || g_bInMatch || !figure) return;
+  g_lent = true;
+  g_keptFigure = *figure;
+  FEPLAYER_ShowPlayer(chosen, team);
+  PLRMODEL_RebuildTextures();
+}
+
+void PLROGAME_GiveBack() {
+  if (!std::exchange(g_lent, false)) return;
+  FEPLAYER_ShowPlayer(g_keptFigure.info, g_keptFigure.team);
+  PLRMODEL_RebuildTextures();
+}
+
 void PLROGAME_Exit(int) {
   SPEECH_StopAll();
   SPEECH_StopTask();
+  const ScopedLock lock(FELOCK);
+  PLROGAME_GiveBack();
 }
 
 int PLROGAME_NextScreen(int choice) {
@@ -135,6 +163,7 @@ void PLROGAME_Enter() {
     PLROGAME_PickPlayer();
     PLROGAME_BuildLines();
     PLROGAME_WriteName();
+    PLROGAME_ShowChosen(g_chosen.player, g_chosen.team);
   }
   g_screen.Load();
   LAYMAN_CreateBanner(g_screen, kTitle);

@@ -587,9 +587,11 @@ int Process_FEPlayer() {
     Champions(n);
   } else {
     if (!FEBG_ScreenHasPlayer()) return -1;
-    // On the creation's screens the figure is the player being made, and stays.
-    const bool creation = screen == kScreenCreatePlayer || screen == kScreenEditPlayer;
-    if (DETAILSVARS.movingbg && !creation) Transitions(n);
+    // On the creation's screens the figure is the player being made, and on the player of the
+    // game's the chosen one: he stays.
+    const bool stays = screen == kScreenCreatePlayer || screen == kScreenEditPlayer ||
+                       screen == kScreenPlayerOfGame;
+    if (DETAILSVARS.movingbg && !stays) Transitions(n);
     Pose(kFirstSlot);
   }
   NoteBackgroundPlayer();
@@ -618,6 +620,18 @@ void FEPLAYER_PoseForScreen() {
   ClearMotion(actor);
   for (int i = 0; i < 4; ++i) actor->posevalue[i] = 512;
   actor->posevalue[4] = 12;
+}
+
+void FEPLAYER_ShowPlayer(const SEPLAYER& player, const SETEAM& team) {
+  FEPLAYER* figure = SlotOf(kFirstSlot);
+  if (!g_viewer.running) return;
+  figure->info = player;
+  figure->team = team;
+  figure->texturestep = -1;
+  figure->dressed = PLRMODEL_DressFigure(kFirstSlot, figure->info, figure->team);
+  ApplyBuild(kFirstSlot);
+  figure->fade = 1;
+  figure->state = kHold;
 }
 
 void FEPLAYER_PoseShowcase() {

@@ -67,6 +67,9 @@ int Process_FEPlayer();
 // The set-up pose of the current screen, and the credits' showcase started again.
 void FEPLAYER_PoseForScreen();
 void FEPLAYER_PoseShowcase();
+// Slot 8 shows this player of this team, dressed for him, and keeps him while the screen stays:
+// nobody when nothing dresses him.
+void FEPLAYER_ShowPlayer(const SEPLAYER& player, const SETEAM& team);
 // A screen is entered: the figure stands at the first position; back from the player creation
 // (`fromcreation`) he cross-fades in place.
 void FEPLAYER_OnScreenSet(bool fromcreation);
