@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,7 @@ class MessageLog {
   static void Clear() {
     std::scoped_lock lock(mutex_);
     seen_.clear();
+    values_.clear();
   }
   static std::vector<UINT> Seen() {
     std::scoped_lock lock(mutex_);
@@ -70,6 +72,13 @@ class MessageLog {
     return seen;
   }
   static bool Saw(UINT id) { return std::ranges::count(Seen(), id) > 0; }
+  // The lparam of the first message with that id and wparam, once it has come.
+  static std::optional<LPARAM> AwaitValue(UINT id, WPARAM wparam) {
+    if (!AwaitMessage(id, wparam)) return std::nullopt;
+    std::scoped_lock lock(mutex_);
+    const auto at = std::ranges::find(seen_, std::pair(id, wparam));
+    return values_[at - seen_.begin()];
+  }
   static bool AwaitMessage(UINT id) {
     return Eventually([&] { return Saw(id); });
   }
@@ -81,11 +90,13 @@ class MessageLog {
       game(display, window, message, wparam, lparam, result);
     std::scoped_lock lock(mutex_);
     seen_.emplace_back(message, wparam);
+    values_.push_back(lparam);
     return true;
   }
   static inline WINMSGHANDLER game_handlers_[kMsgConnectFinished - kMsgSessionEvent + 1];
   static inline std::mutex mutex_;
   static inline std::vector<std::pair<UINT, WPARAM>> seen_;
+  static inline std::vector<LPARAM> values_;
 };
 
 // The game's handlers of its network messages, and network play reached.
