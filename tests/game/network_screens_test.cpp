@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "game/base/network_game.h"
@@ -13,13 +14,18 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/ingame/flow/ready_popup.h"
 #include "game/league/match/match_teams.h"
+#include "game/match/loop/loop_calls.h"
+#include "game/match/simulation.h"
+#include "game/net/lockstep.h"
 #include "game/net/session.h"
 #include "game/screens/net/presence.h"
 #include "game/settings/game_options.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
+#include "game/state/team_record.h"
 #include "layouts/gsetup.h"
 #include "layouts/halftime.h"
 #include "layouts/mdmconn.h"
@@ -309,16 +315,18 @@ POINT CentreOf(Object object) {
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+constexpr int kControllerIcons[] = {mpsetup::kController1Icon, mpsetup::kController2Icon,
+                                    mpsetup::kController3Icon};
+
+// The keyboard's users are the ones that play here.
+int OwnUser() { return CanClick(kControllerIcons[0]) ? 0 : CanClick(kControllerIcons[1]) ? 1 : 2; }
+
 TEST(MultiplayerSetup, TakesTheControllersSidesFromWhereTheyAreDropped) {
   for (const Language language : {kEnglish, kGerman}) {
     Play(Reached({.language = language, .screen = kScreenMultiplayerSetup}), [] {
       EXPECT_FALSE(CanClick(Toolbar(kToolbarNext))) << "no controller has a side";
-      // The keyboard's users are the ones that play here.
-      const int user = CanClick(mpsetup::kController1Icon)   ? 0
-                       : CanClick(mpsetup::kController2Icon) ? 1
-                                                             : 2;
-      const int own = std::array{mpsetup::kController1Icon, mpsetup::kController2Icon,
-                                 mpsetup::kController3Icon}[user];
+      const int user = OwnUser();
+      const int own = kControllerIcons[user];
       const POINT icon = CentreOf(own);
       struct Case {
         int x;
@@ -497,6 +505,65 @@ INSTANTIATE_TEST_SUITE_P(Of, MatchmakerGame,
                                                   layouts::mp1setup::kMomentumBox,
                                                   layouts::mp1setup::kComputerAssistBox}),
                          [](const auto& kind) { return std::string(kind.param.name); });
+
+// Two games meet over UDP as their command lines start them, the host this test and the machine
+// that joins a second program, and play the match that their set-up gives. The joining machine's
+// match goes its own way: both stop at the lost-sync notice, whose button ends the match and the
+// network game with it.
+constexpr char kDivergingVariable[] = "KOV_TEST_DIVERGING_MACHINE";
+constexpr uint32_t kDivergeAt = 100;  // the tick after which the joining machine's match differs
+
+void DivergingTick() {
+  if (MATCHGLOBALS.tick == kDivergeAt) ++TEAMRECS[0].score;
+  MP_MatchTick();
+}
+
+TEST(NetworkMatch, BothMachinesStopAtTheLostSyncNoticeWhenTheirMatchesGoApart) {
+  const char* part = getenv(kDivergingVariable);
+  const Subnet own;
+  const uint16_t subnet = part ? static_cast<uint16_t>(std::atoi(part)) : own.number;
+  const bool joins = part != nullptr;
+  platform::UseLoopbackNetwork(subnet);
+  const std::string host = wsock::inet_ntoa(platform::TestMachineAddress(kHostMachine));
+  InstallGame();
+  const std::string port = std::to_string(subnet);
+  WriteScratchFile(kIni, "[Multiplayer]\nudpport=" + port + "\nipxport=" + port + "\n");
+  const auto on_network = [subnet, joins] {
+    platform::UseLoopbackNetwork(subnet);
+    platform::BecomeTestMachine(joins ? kHostMachine + 1 : kHostMachine);
+  };
+  std::optional<SecondProgram> other;
+  if (!joins) other.emplace(kDivergingVariable, port);
+  const std::string switches =
+      joins ? "WINDOW CONNECT:" + host + " NICKNAME:Guesto" : "WINDOW HOST NICKNAME:Hosta";
+  Play(Reached({.screen = kScreenFirstStart, .switches = switches, .prepare = on_network}),
+       [joins] {
+         WaitForScreen(kScreenMultiplayerSetup);
+         if (joins) OnGameThread([] { GAME_LoopCalls().network_tick = DivergingTick; });
+         // Each machine's user takes a side.
+         const POINT icon = CentreOf(kControllerIcons[OwnUser()]);
+         Drag(icon, {joins ? 200 : 420, icon.y});
+         Click(Toolbar(kToolbarNext));
+         WaitForScreen(kScreenLostSync);
+         EXPECT_EQ(TextOf(0), TEXT_Get("GLOBALTXT_LOSTSYNC1"));
+         EXPECT_TRUE(g_bInMatch);
+         EXPECT_GT(MATCHGLOBALS.tick, kDivergeAt);
+         EXPECT_LT(MATCHGLOBALS.tick, kDivergeAt + 4 * kCheckInterval) << "stopped at the check";
+         EXPECT_FALSE(CanClick(Toolbar(kToolbarBack)));
+         Shot(joins ? "mpdesync_joined" : "mpdesync_hosted");
+         // The match ends, and with it the game, which the command line started.
+         Click(Toolbar(kToolbarNext));
+         WaitForScreen(kScreenQuit);
+         EXPECT_FALSE(g_bInMatch);
+         EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested);
+         EXPECT_FALSE(MATCH_IsOver()) << "ended long before its time";
+         EXPECT_FALSE(MP_IsOpen() && MP_GetClientLink()) << "the session is left";
+         PressKeysUntilExit();
+       });
+  if (other) {
+    EXPECT_TRUE(other->Passed());
+  }
+}
 
 namespace mp1setup = layouts::mp1setup;
 

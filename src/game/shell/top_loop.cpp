@@ -2,6 +2,7 @@
 
 #include "game/audio/speech/speech_banks.h"
 #include "game/base/game_mode.h"
+#include "game/base/network_game.h"
 #include "game/frontend/cursor.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/layout/loading_screen.h"
@@ -11,6 +12,8 @@
 #include "game/league/saves/saves.h"
 #include "game/match/loop/match_loop.h"
 #include "game/match/simulation.h"
+#include "game/net/session.h"
+#include "game/screens/net/net_entries.h"
 #include "game/settings/detail_settings.h"
 #include "game/shell/application.h"
 #include "game/shell/dispatcher.h"
@@ -47,6 +50,12 @@ int ScreenAfterMatch() {
     case kModePractice:
     case kModeOneOnOne: return SCREEN_TakePendingNext();
     case kModeMultiplayer:
+      // A match that the lost sync or the lost connection ended has ended the network game with
+      // it: no set-up would ever hear from the other machine again.
+      if (!MP_IsActive()) {
+        MP_Shutdown();
+        return NETSCREENS_ReturnScreen();
+      }
       return GAMESETUP.oneonone ? kScreenMultiplayerOneOnOne : kScreenMultiplayerSetup;
     default: return kScreenGameSetup;
   }
