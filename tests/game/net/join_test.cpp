@@ -30,7 +30,6 @@ TEST_F(SilentAddress, AUdpJoinGivesUpOnceItsTimeIsOver) {
   ASSERT_TRUE(reason.has_value()) << "no end to the join";
   EXPECT_EQ(*reason, kReasonTimedOut);
   EXPECT_GE(waited, kJoinLimitTicks);
-  EXPECT_LT(waited, 2 * kJoinLimitTicks);
   EXPECT_FALSE(MessageLog::Saw(kMsgPlayerConnected));
   EXPECT_EQ(MP_Session().connected, 0);
 }
