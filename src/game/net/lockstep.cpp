@@ -151,13 +151,23 @@ void MP_SyncTick() {
 int MP_SendSync() {
   if (desync_frame == 0) return 0;
   ControllerInput_SetEnabled(false);
+  // The other machine's input is of no use any more, since the match ends here: it is taken and
+  // thrown away, so that its sync, which comes in order behind it, does not wait for room in a
+  // queue that nothing empties.
+  stale_input = true;
+  ControllerInput_Flush();
   SendFrame(MPPACKETTYPE_SYNC, desync_frame, true);
-  // The other machine meets us here, unless it is gone.
-  while (!Lost()) {
+  // The other machine meets us here, unless it is gone. Once it has met us the notice is shown,
+  // even when it has left since: it may have gone on through its own notice before this machine
+  // got here.
+  bool met = false;
+  while (!met && !Lost()) {
     const HANDLE event = sync_event;
-    if (!event || EVENT_waitticks(event, kSyncPollTicks)) break;
+    if (!event) break;
+    met = EVENT_waitticks(event, kSyncPollTicks);
   }
-  if (!Lost()) RunPopUp(kScreenLostSync);
+  if (const HANDLE event = sync_event; !met && event) met = EVENT_waitticks(event, 0);
+  if (met) RunPopUp(kScreenLostSync);
   desync_frame = 0;
   history_frame = 0;
   ControllerInput_Flush();
