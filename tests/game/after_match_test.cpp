@@ -588,24 +588,23 @@ TEST(AfterTheMatch, ScenariosListTheirSlotsAndPlayTheChosenOne) {
 }
 
 // The scenarios that the game ships: each is listed, and playing one goes through the controllers
-// and the starters into its match at its moment, the points of the periods before on the board.
+// and the starters into its match at its moment: when it ends, the points of the periods before
+// are the scenario's.
 TEST(AfterTheMatch, TheShippedScenariosResumeTheirMatchesAtTheirMoments) {
   const struct {
     int row;
     const char* title;
     int16_t home, away;
     int16_t period;
-    int32_t clock;         // seconds left at most
     int16_t points[2][4];  // of the periods before this one
     int16_t score[2];      // at the moment
   } scenarios[] = {
-      {0, "Down Three, Twenty-Four to Go", 0, 2, 3, 24, {{26, 24, 27}, {25, 27, 24}}, {98, 101}},
+      {0, "Down Three, Twenty-Four to Go", 0, 2, 3, {{26, 24, 27}, {25, 27, 24}}, {98, 101}},
       {1,
        "Overtime, All Square",
        3,
        7,
        kOvertimePeriod,
-       300,
        {{27, 25, 22, 28}, {24, 26, 29, 23}},
        {102, 102}},
   };
@@ -635,14 +634,17 @@ TEST(AfterTheMatch, TheShippedScenariosResumeTheirMatchesAtTheirMoments) {
       Click(Toolbar(kToolbarNext));
       WaitForScreen(kScreenStarters);
       Click(Toolbar(kToolbarNext));
-      WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 0; });
-      EXPECT_EQ(MATCHGLOBALS.period, scenario.period);
-      EXPECT_LE(MATCHGLOBALS.gameclock, scenario.clock * kMatchTicksPerSecond);
-      for (int side = 0; side < 2; ++side) {
-        for (int period = 0; period < std::min<int>(scenario.period, 4); ++period)
-          EXPECT_EQ(TEAMRECS[side].periodscore[period], scenario.points[side][period]);
-        EXPECT_GE(TEAMRECS[side].score, scenario.score[side]);
-      }
+      // The match's records are the game thread's, which runs errands only between front-end
+      // frames: they are read on the screen after the match. The points of the periods before
+      // the moment are the scenario's only where the match began at it.
+      PlayMatchUntil(kScreenPlayerOfGame);
+      OnGameThread([&scenario] {
+        for (int side = 0; side < 2; ++side) {
+          for (int period = 0; period < std::min<int>(scenario.period, 4); ++period)
+            EXPECT_EQ(TEAMRECS[side].periodscore[period], scenario.points[side][period]);
+          EXPECT_GE(TEAMRECS[side].score, scenario.score[side]);
+        }
+      });
       if (scenario.row == 0) Shot("shipped_scenario_match");
     });
   }
