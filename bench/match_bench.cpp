@@ -37,6 +37,7 @@
 #include "game/render/texture_budget.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
+#include "game/settings/game_settings.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
 #include "game/state/court.h"
@@ -204,15 +205,7 @@ void SetRules() {
   GameSetup& g = GAMESETUP;
   g = {};
   g.mode = kModeExhibition;
-  g.style = kStyleSimulation;
-  g.quarter = 10;
-  g.deffouls = g.charging = 4;
-  g.foulout = 6;
-  for (uint8_t* rule :
-       {&g.oob, &g.backcourt, &g.traveling, &g.goaltending, &g.threeinkey, &g.inbound, &g.halfcourt,
-        &g.shotclock, &g.injuries, &g.fatigue, &g.illegaldefense})
-    *rule = 1;
-  g.referee = g.outofplay = 1;
+  GSETUP_SimulationRules(12);
   g.skill = kSkillStarter;
   g.seed = 1;
   g.seed2 = 2654435762u;

@@ -24,6 +24,8 @@
 #include "game/match/events/match_events.h"
 #include "game/match/play_tables.h"
 #include "game/match/simulation.h"
+#include "game/settings/game_settings.h"
+#include "game/shell/headless.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
@@ -113,15 +115,7 @@ bool ReadScript(const std::string& path, std::vector<std::vector<uint32_t>>* tic
 void SetRules(const Options& options) {
   GameSetup& g = GAMESETUP;
   g.mode = kModeExhibition;
-  g.style = kStyleSimulation;
-  g.quarter = static_cast<uint8_t>(options.minutes - 2);
-  g.deffouls = g.charging = 4;
-  g.foulout = 6;
-  for (uint8_t* rule :
-       {&g.oob, &g.backcourt, &g.traveling, &g.goaltending, &g.threeinkey, &g.inbound, &g.halfcourt,
-        &g.shotclock, &g.injuries, &g.fatigue, &g.illegaldefense})
-    *rule = 1;
-  g.referee = g.outofplay = 1;
+  GSETUP_SimulationRules(options.minutes);
   g.skill = kSkillStarter;
   g.seed = options.seed;
   g.seed2 = options.seed * 2654435761u + 1;
@@ -221,13 +215,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kovmatch: cannot read the script %s\n", options.script.c_str());
     return 1;
   }
-  MEM_startup();
-  platform::CopyText(feglobal.programfolder, "C:\\GAME\\");
-  FELOCK = CRITSECT_create();
-  FILESYS_init(0, 0, 128);
-  INSTALL_Load();
-  TEXT_LoadGlobal("global.csv");
-  if (se_load_league(0, kSaveDefault) != 0) {
+  if (!HEADLESS_Start()) {
     std::fprintf(stderr, "kovmatch: no league in this folder\n");
     return 1;
   }

@@ -28,6 +28,7 @@
 #include "game/match/saved/saved_match.h"
 #include "game/screens/after/scenario_slots.h"
 #include "game/settings/game_settings.h"
+#include "game/shell/headless.h"
 #include "game/state/court.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
@@ -107,16 +108,8 @@ std::vector<int> Numbers(const std::string& text) {
 void SetRules(int minutes, int skill) {
   GameSetup& g = GAMESETUP;
   g.mode = kModeScenario;
-  g.style = kStyleSimulation;
-  g.quarter = static_cast<uint8_t>(minutes - 2);
+  GSETUP_SimulationRules(minutes);
   g.skill = static_cast<uint8_t>(skill);
-  g.deffouls = g.charging = 4;
-  g.foulout = 6;
-  for (uint8_t* rule :
-       {&g.oob, &g.backcourt, &g.traveling, &g.goaltending, &g.threeinkey, &g.inbound, &g.halfcourt,
-        &g.shotclock, &g.injuries, &g.fatigue, &g.illegaldefense})
-    *rule = 1;
-  g.referee = g.outofplay = 1;
   g.scenariogame = 1;
 }
 
@@ -229,13 +222,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::MountDrive(argv[2]);
-  MEM_startup();
-  platform::CopyText(feglobal.programfolder, kProgramFolder);
-  FELOCK = CRITSECT_create();
-  FILESYS_init(0, 0, 128);
-  INSTALL_Load();
-  TEXT_LoadGlobal("global.csv");
-  if (se_load_league(0, kSaveDefault) != 0) {
+  if (!HEADLESS_Start()) {
     std::fprintf(stderr, "mkscen: no league in this folder\n");
     return 1;
   }

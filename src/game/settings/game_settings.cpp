@@ -70,6 +70,19 @@ void ChooseDefaultTeams() {
 
 }  // namespace
 
+void GSETUP_SimulationRules(int minutes) {
+  GameSetup& g = GAMESETUP;
+  g.style = kStyleSimulation;
+  g.quarter = static_cast<uint8_t>(minutes - 2);
+  g.deffouls = g.charging = 4;
+  g.foulout = 6;
+  for (uint8_t* rule :
+       {&g.oob, &g.backcourt, &g.traveling, &g.goaltending, &g.threeinkey, &g.inbound, &g.halfcourt,
+        &g.shotclock, &g.injuries, &g.fatigue, &g.illegaldefense})
+    *rule = 1;
+  g.referee = g.outofplay = 1;
+}
+
 void GSETUP_LoadIni() {
   kGameSetupSection.Read(kGameSetupKeys);
   ChooseDefaultTeams();

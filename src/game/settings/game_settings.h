@@ -29,6 +29,10 @@ void OPTIONS_RestoreCopy();
 void MUSIC_LoadIni();
 void MUSIC_SaveIni();
 
+// The simulation style's rules, as the rules screen makes them by default, for quarters of so
+// many minutes. The mode, the skill and the seeds stay as they were.
+void GSETUP_SimulationRules(int minutes);
+
 // Keep the player's style, mode, skill, quarters and teams across a demonstration match.
 void GSETUP_SaveSelections();
 void GSETUP_ResetSelections();
