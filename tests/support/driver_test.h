@@ -45,6 +45,11 @@ class DriverTest : public RuntimeTest, public testing::WithParamInterface<std::s
   static platform::Frame Show(const std::string& name) {
     g_braxel.flushwindow();
     g_braxel.pageflip();
+    return Shown(name);
+  }
+
+  // What the player sees after a flip of the code under test, kept as Show keeps it.
+  static platform::Frame Shown(const std::string& name) {
     platform::Frame frame = platform::ShownFrame();
     if (const char* folder = std::getenv("KOV_SHOTS")) {
       SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),

@@ -19,6 +19,7 @@
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
+#include "game/render/shipped_arena.h"
 #include "game/render/startup/resources.h"
 #include "game/render/texture_budget.h"
 #include "game/render/textures/texture_table.h"
@@ -52,13 +53,7 @@ class ArenaFrameTest : public DriverTest {
   void SetUp() override {
     DriverTest::SetUp();
     // Without an install.dat the game's folders are the drive's top.
-    for (const char* name : {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin",
-                             "rohlights.bin", "rdlights.bin", "ntlights.bin"}) {
-      const std::string staged =
-          std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
-      CopyFromStage(staged + name);
-      WriteScratchFile(name, ReadScratchBytes(staged + name));
-    }
+    StageShippedArena();
     DISPLAYINFO.screen_width = 640;
     DISPLAYINFO.screen_height = 480;
     DETAILSVARS = {};
@@ -68,20 +63,8 @@ class ArenaFrameTest : public DriverTest {
     g_TextureLevel = 0;  // as the details above give it
     GAMESETUP = {};
     MATCHGLOBALS = {};
-    MATCHSETUP = {};
     REPLAYDATA = {};
-    feglobal = {};
-    std::strcpy(feglobal.basefolder, "C:\\GAME");
-    if (!FELOCK) FELOCK = CRITSECT_create();
-    FILESYS_init(0, 0, 128);
-    for (const char* archive :
-         {"C:\\GAME\\common.viv", "C:\\GAME\\teamdata.viv", "C:\\GAME\\crdanim.viv"}) {
-      int handle = 0;
-      ASSERT_TRUE(FILE_openarchive(archive, 0, kFileDefaultPriority, &handle)) << archive;
-      archives_.push_back(handle);
-    }
-    std::strcpy(MATCHSETUP.court_code, "rd");
-    std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
+    OpenShippedArena(&archives_);
     DETAILSVARS.crowdanim = std::string(GetParam()) == "rastd6z";
   }
   void TearDown() override {

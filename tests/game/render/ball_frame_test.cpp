@@ -13,6 +13,7 @@
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/pick.h"
 #include "game/render/scene/projection.h"
+#include "game/render/shipped_arena.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -40,13 +41,7 @@ class BallFrameTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
-    for (const char* name :
-         {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin", "rohlights.bin"}) {
-      const std::string staged =
-          std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
-      CopyFromStage(staged + name);
-      WriteScratchFile(name, ReadScratchBytes(staged + name));
-    }
+    StageShippedArena();
     DISPLAYINFO.screen_width = 640;
     DISPLAYINFO.screen_height = 480;
     DETAILSVARS = {};
@@ -56,19 +51,7 @@ class BallFrameTest : public DriverTest {
     DETAILSVARS.shadows = 1;
     GAMESETUP = {};
     MATCHGLOBALS = {};
-    MATCHSETUP = {};
-    feglobal = {};
-    std::strcpy(feglobal.basefolder, "C:\\GAME");
-    if (!FELOCK) FELOCK = CRITSECT_create();
-    FILESYS_init(0, 0, 128);
-    for (const char* archive :
-         {"C:\\GAME\\common.viv", "C:\\GAME\\teamdata.viv", "C:\\GAME\\crdanim.viv"}) {
-      int handle = 0;
-      ASSERT_TRUE(FILE_openarchive(archive, 0, kFileDefaultPriority, &handle)) << archive;
-      archives_.push_back(handle);
-    }
-    std::strcpy(MATCHSETUP.court_code, "rd");
-    std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
+    OpenShippedArena(&archives_);
     ball_ = {};
     ball_.kind = kActorBall;
     ball_.id = kFirstBallObject;

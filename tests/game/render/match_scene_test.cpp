@@ -18,6 +18,7 @@
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/pick.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/shipped_arena.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -47,13 +48,7 @@ class MatchSceneTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
-    for (const char* name : {"common.viv", "teamdata.viv", "crdanim.viv", "stadlights.bin",
-                             "rohlights.bin", "rdlights.bin", "ntlights.bin"}) {
-      const std::string staged =
-          std::string(name) == "teamdata.viv" ? "demo/teamdata/" : "demo/miscgame/";
-      CopyFromStage(staged + name);
-      WriteScratchFile(name, ReadScratchBytes(staged + name));
-    }
+    StageShippedArena();
     DISPLAYINFO.screen_width = 640;
     DISPLAYINFO.screen_height = 480;
     DETAILSVARS = {};
@@ -69,19 +64,7 @@ class MatchSceneTest : public DriverTest {
     GAMESETUP = {};
     GAMESETUP.referee = 1;
     MATCHGLOBALS = {};
-    MATCHSETUP = {};
-    feglobal = {};
-    std::strcpy(feglobal.basefolder, "C:\\GAME");
-    if (!FELOCK) FELOCK = CRITSECT_create();
-    FILESYS_init(0, 0, 128);
-    for (const char* archive :
-         {"C:\\GAME\\common.viv", "C:\\GAME\\teamdata.viv", "C:\\GAME\\crdanim.viv"}) {
-      int handle = 0;
-      ASSERT_TRUE(FILE_openarchive(archive, 0, kFileDefaultPriority, &handle)) << archive;
-      archives_.push_back(handle);
-    }
-    std::strcpy(MATCHSETUP.court_code, "rd");
-    std::strcpy(MATCHSETUP.home_team.location.model, "STAA");
+    OpenShippedArena(&archives_);
   }
   void TearDown() override {
     if (g_bInMatch) StopMatch();
@@ -129,11 +112,7 @@ class MatchSceneTest : public DriverTest {
 
   platform::Frame Frame(const std::string& name) {
     Draw_GameFrame();
-    platform::Frame frame = platform::ShownFrame();
-    if (const char* folder = std::getenv("KOV_SHOTS"))
-      SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),
-                 frame.width, frame.height);
-    return frame;
+    return Shown(name);
   }
 
   // A frame with every pickable object drawn flat in its code, as the replay flashes its target.

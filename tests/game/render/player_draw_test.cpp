@@ -237,11 +237,7 @@ class PlayerDrawTest : public DriverTest {
 
   platform::Frame Frame(const std::string& name) {
     Draw_GameFrame();
-    platform::Frame frame = platform::ShownFrame();
-    if (const char* folder = std::getenv("KOV_SHOTS"))
-      SavePng565(std::string(folder) + "/" + name + "_" + GetParam() + ".png", frame.pixels.data(),
-                 frame.width, frame.height);
-    return frame;
+    return Shown(name);
   }
 
   static int Count(const platform::Frame& frame, uint16_t colour) {
