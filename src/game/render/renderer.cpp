@@ -23,6 +23,7 @@
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/player/player_look_records.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_texture.h"
@@ -171,7 +172,7 @@ void StartMatch(const char* home, const char* away) {
           {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}));
     RENDINIT_FreeBlock(kSlotReflection);
   }
-  PlayerModel_BindSlots();
+  PLRLOOK_Init(/*frontend=*/false);
   PLRMODEL_RebuildTextures();
 }
 
@@ -234,6 +235,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
   if (frontend) {
     FONT_UseSoft();
     RENDINIT_LoadFrontEndResources();
+    PLRLOOK_Init(/*frontend=*/true);
     ARENA_SetupBallTextures();
     RENDER_FrontEndFigure().start();
   } else {
@@ -259,6 +261,7 @@ void RENDER_Shutdown() {
   } else {
     StopMatch();
   }
+  PLRLOOK_FreeAll();
   RENDER_BindTexture(nullptr);
   FONT_Use3D();
   FONT_RebuildSoft();
@@ -301,6 +304,7 @@ void RENDER_ApplyDisplayOptions() {
       .mipmapbias = static_cast<float>(DETAILSVARS.mipmapbias),
       .texturedetail = DETAILSVARS.texturedetail,
       .fewplayers = GAMESETUP.threepoint || GAMESETUP.practice || GAMESETUP.oneonone,
+      .rebuildtextures = PLRLOOK_ResizeHeads,
   });
 }
 

@@ -8,6 +8,8 @@
 #include "game/ingame/ingame_screens.h"
 #include "game/ingame/menus/menus.h"
 #include "game/league/saves/saves.h"
+#include "game/league/tables/teams.h"
+#include "game/render/player/player_slots.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/entries.h"
 #include "game/screens/league/calculator_screen.h"
@@ -112,5 +114,6 @@ void SCREEN_FillTable() {
   for (const Row& row : kScreens) SCREEN_SetEntry(row.id, row.enter);
   for (const Row& row : kNetworkScreens) SCREEN_SetNetworkEntry(row.id, row.enter);
   FE_SetLeagueExit(se_reset_mode_database);
+  g_teamRowLookup = se_teams_row;
   FEPLAYER_Register();
 }

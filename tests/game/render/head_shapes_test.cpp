@@ -80,7 +80,8 @@ TEST_F(HeadShapeFileTest, TheRowsArePickedByThePlayersLooksAndOneTooFarTakesTheL
   player.EYESGEO = 0;
   player.HEADWEAR = 2;  // y + 16
   std::vector<VECTOR3> positions{{0, 0, 0}, {0, 0, 0}};
-  PLRHEAD_Shape(positions, shapes, player);
+  float measures[3] = {};
+  PLRHEAD_Shape(kFirstLevel, positions, shapes, player, measures);
   EXPECT_EQ(positions[0], (VECTOR3{5, 0, 0}));
   EXPECT_EQ(positions[1], (VECTOR3{0, 18, 0}));
 }
@@ -129,11 +130,12 @@ TEST_F(HeadShapeTest, EveryLevelShipsTablesWhoseRowsChangeTheDefaultHead) {
     }
     SEPLAYER plain{};
     std::vector<VECTOR3> positions = rest;
-    PLRHEAD_Shape(positions, *shapes, plain);
+    float measures[3] = {};
+    PLRHEAD_Shape(level, positions, *shapes, plain, measures);
     EXPECT_EQ(positions, rest) << level;
     SEPLAYER broad{};
     broad.HEADGEO = 1;
-    PLRHEAD_Shape(positions, *shapes, broad);
+    PLRHEAD_Shape(level, positions, *shapes, broad, measures);
     EXPECT_NE(positions, rest) << level;
   }
   EXPECT_EQ(PLRHEAD_Tables(1), nullptr);
@@ -190,7 +192,8 @@ TEST_F(HeadShapeTest, AMatchShapesTheHeadsOfCreatedPlayersAndOfPlayersWithoutThe
     };
     const auto shaped = [&](const SEPLAYER& player) {
       std::vector<VECTOR3> positions = plainhead;
-      PLRHEAD_Shape(positions, *PLRHEAD_Tables(level), player);
+      float measures[3] = {};
+      PLRHEAD_Shape(level, positions, *PLRHEAD_Tables(level), player, measures);
       return positions;
     };
     EXPECT_EQ(written("42.bin"), plainhead) << level;

@@ -14,6 +14,7 @@
 #include "game/render/model/model.h"
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_face.h"
+#include "game/render/player/player_look_records.h"
 #include "game/render/player/player_portraits.h"
 #include "game/render/player/player_slots.h"
 #include "game/render/scene/arena_models.h"
@@ -335,9 +336,9 @@ TEST_P(PlayerDrawTest, AFrameForgetsTheDepthOfTheFrameBefore) {
 // The overlay's portrait box on the frame: the player of slot 0 from the chest up, facing out of
 // his team's green card, and nothing drawn beyond it.
 TEST_P(PlayerDrawTest, APortraitBoxShowsThePlayerInHisTeamsCard) {
-  SETEAM& team = MATCHSETUP.home_team;
-  team.TOP = team.BOTTOM = 0xFF00FF00;  // the card's own colours, as the team's row gives them
-  team.BORDER = team.RIM = 0xFFFF0000;
+  PLAYERLOOK& look = *PLRLOOK_Get(0);  // the card's colours, as his look record took them
+  look.top = look.bottom = 0xFF00FF00;
+  look.border = look.rim = 0xFFFF0000;
   const platform::Frame plain = Frame("portrait_box_none");
   Draw_SetOverlayStep([] { OVERLAY_DrawPortraitBox(0, 500, 20); });
   const platform::Frame boxed = Frame("portrait_box");

@@ -59,6 +59,7 @@ PLAYERMODEL Fixture() {
   model.facing[1] = 1;
   model.facing[2] = 2;
   model.facing[3] = 3;
+  model.headpoints = {0, 1, 2, 2, 1};
   return model;
 }
 
@@ -116,6 +117,7 @@ TEST_F(PlayerModelTest, WhatIsWrittenReadsBackAsItWas) {
   EXPECT_EQ(model->influences[1].index, 21);
   EXPECT_EQ(model->patches[0].uv[3][1], 0.3f);
   EXPECT_EQ(model->facing[3], 3);
+  EXPECT_EQ(model->headpoints, fixture.headpoints);
   EXPECT_EQ(model->OutputTotal(0), 24 + 2);
   EXPECT_EQ(model->WeightedTotal(0), 22);
   EXPECT_EQ(mkdata::WritePlayerModel(*model), bytes);
@@ -162,6 +164,8 @@ TEST_F(PlayerModelTest, ABadCountOrIndexIsRefusedByName) {
       {"negative influence count", [](PLAYERMODEL& m) { m.influencecounts[1] = -1; }},
       {"patch vertex", [](PLAYERMODEL& m) { m.patches[0].vertex = 26; }},
       {"facing vertex", [](PLAYERMODEL& m) { m.facing[2] = 99; }},
+      {"head point", [](PLAYERMODEL& m) { m.headpoints[4] = 3; }},  // the head has three
+      {"head point", [](PLAYERMODEL& m) { m.headpoints[1] = -2; }},
       {"shift list vertex", [](PLAYERMODEL& m) { m.shiftlist[0] = 30; }},
       {"era vertices",
        [](PLAYERMODEL& m) {

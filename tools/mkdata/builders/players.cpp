@@ -8,10 +8,12 @@
 // faces are stored wound the other way round from the data tools' usual front.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
 
+#include "game/render/player/head_shapes.h"
 #include "game/render/player/player_face.h"
 #include "game/render/player/player_model.h"
 #include "game/state/game_files.h"
@@ -352,6 +354,27 @@ BRAXELVERTEX FloorImageVertex(const Corner& corner, int array) {
   return {0, 0, 0, 0, 0xFFFFFFFFu, 0, (float(column) + 0.5f) / kColumns, (row + 0.5f) / kSide};
 }
 
+// Where a head is measured: its foremost and hindmost vertices, the highest of its back half and of
+// its front half, and its lowest.
+std::array<int32_t, plrhead::kHeadPoints> HeadPoints(const std::vector<VECTOR3>& positions) {
+  std::array<int32_t, plrhead::kHeadPoints> points{};
+  const auto better = [&](int32_t best, int32_t i, auto&& key) {
+    return key(positions[size_t(i)]) > key(positions[size_t(best)]) ? i : best;
+  };
+  int32_t backtop = -1, fronttop = -1;
+  for (int32_t i = 0; i < static_cast<int32_t>(positions.size()); ++i) {
+    const VECTOR3& p = positions[size_t(i)];
+    points[0] = better(points[0], i, [](const VECTOR3& v) { return v.z; });
+    points[1] = better(points[1], i, [](const VECTOR3& v) { return -v.z; });
+    points[3] = better(points[3], i, [](const VECTOR3& v) { return -v.y; });
+    int32_t& top = p.z > 0 ? fronttop : backtop;
+    top = top < 0 ? i : better(top, i, [](const VECTOR3& v) { return v.y; });
+  }
+  points[2] = backtop < 0 ? points[0] : backtop;
+  points[4] = fronttop < 0 ? points[2] : fronttop;
+  return points;
+}
+
 struct Built {
   PLAYERMODEL model;
   HEADMODEL head;
@@ -469,6 +492,8 @@ Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level,
   head.positions = headpart.rigidpositions;
   head.normals = headpart.rigidnormals;
   head.joints = model.parts[0][kNeckPart].weightedpositions;
+  model.headpoints = HeadPoints(head.positions);
+  PLRHEAD_Measures(head.positions, model.headpoints, head.measures);
   for (int r = 0; r < kHeadRuns; ++r)
     for (int c = 0; c < headpart.rigidcount; ++c)
       head.runs[r].push_back(model.arrays[0][model.firstheadvertex + c]);

@@ -42,6 +42,7 @@ Bytes WritePlayerModel(const PLAYERMODEL& model) {
   Bytes bytes(kHeaderBytes, 0);
   PutAt<int16_t>(bytes, 4, static_cast<int16_t>(model.blendedcount));
   PutAt<int32_t>(bytes, 40, model.firstheadvertex);
+  for (int i = 0; i < 5; ++i) PutAt<int32_t>(bytes, 2232 + 4 * i, model.headpoints[size_t(i)]);
   for (int i = 0; i < 4; ++i) PutAt<int32_t>(bytes, 2252 + 4 * i, model.facing[i]);
 
   // The six arrays one after another, so that their spacing gives the count.

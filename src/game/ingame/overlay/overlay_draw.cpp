@@ -11,7 +11,6 @@
 #include "game/render/player/player_portraits.h"
 #include "game/render/target.h"
 #include "game/state/actor.h"
-#include "game/state/match_setup.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/font/game_font.h"
@@ -167,8 +166,6 @@ void OVERLAY_DrawPortraitBox(int slot, int x, int y) {
     return OVERLAY_DrawPortraitPicture(PLRMODEL_SlotPortrait(slot), x, y);
   const ACTOR* actor = slot >= 0 && slot < plrportrait::kPortraits ? ACTOR_Object(slot) : nullptr;
   if (!actor || !actor->player) return;
-  const SETEAM& team = actor->side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team;
-  Portrait_SetPlayer(slot, actor->player, Portrait_TeamCard(team));
   Portrait_DrawPlayer(slot, static_cast<int>(x * ScaleX()), static_cast<int>(y * ScaleY()),
                       static_cast<int>(kOverlayPortraitSide * ScaleX()),
                       static_cast<int>(kOverlayPortraitSide * ScaleY()), plrportrait::kFree);

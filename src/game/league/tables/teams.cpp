@@ -1,6 +1,8 @@
 #include "game/league/tables/teams.h"
 
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "database/database.h"
@@ -196,6 +198,16 @@ int se_teams_seek(int16_t number) { return teams.Seek("TEAMID", number); }
 int se_teams_find_num(int16_t number) { return teams.Find("TEAMNUM", number); }
 
 void se_teams_read(SETEAM* out, int count) { teams.Read(out, count, se_teams_read_record); }
+
+const SETEAM* se_teams_row(int team) {
+  static std::array<SETEAM, 4> rows;
+  static size_t next;
+  if (team < INT16_MIN || team > INT16_MAX || se_teams_seek(static_cast<int16_t>(team)) != 0)
+    return nullptr;
+  SETEAM* row = &rows[next++ % rows.size()];
+  se_teams_read(row, 1);
+  return row;
+}
 
 void se_teams_read_record(SETEAM* out) {
   teams.ReadRow(out);

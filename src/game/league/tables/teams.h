@@ -36,6 +36,9 @@ int se_teams_find_num(int16_t number);  // in the current order
 // teams get their names in the current language.
 void se_teams_read(SETEAM* out, int count);
 void se_teams_read_record(SETEAM* out);
+// The row of a team by its number, read after a seek; null for none. The row stays until four more
+// calls have been made.
+const SETEAM* se_teams_row(int team);
 void se_teams_relate_location();
 
 // Writes all but the seed and the plays, at the bound level; or appends a kNewTeam. Answers the

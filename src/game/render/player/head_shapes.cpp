@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/base/vpath.h"
+#include "game/render/player/player_model.h"
 #include "game/state/game_files.h"
 #include "game/state/player.h"
 #include "vaun/core/diagnostics/error.h"
@@ -18,7 +19,7 @@ namespace {
 
 // Where a head file keeps its positions and their count.
 constexpr size_t kHeadHeaderBytes = 48;
-constexpr size_t kPositionsAt = 0, kVertexCountAt = 32;
+constexpr size_t kPositionsAt = 0, kVertexCountAt = 32, kMeasuresAt = 36;
 constexpr size_t kVectorBytes = 12;
 
 std::array<std::optional<HEADSHAPES>, kLevels> g_shapes;
@@ -126,16 +127,25 @@ const HEADSHAPES* PLRHEAD_Tables(int level) {
   return &*g_shapes[size_t(i)];
 }
 
-void PLRHEAD_Shape(std::span<VECTOR3> positions, const HEADSHAPES& shapes, const SEPLAYER& player) {
+void PLRHEAD_Measure(float measures[3], std::span<const VECTOR3> positions, int level) {
+  if (level < 0 || level >= plrmodel::kLevels) return;
+  if (const PLAYERMODEL* body = g_playerModels.body[level].get())
+    PLRHEAD_Measures(positions, body->headpoints, measures);
+}
+
+void PLRHEAD_Shape(int level, std::span<VECTOR3> positions, const HEADSHAPES& shapes,
+                   const SEPLAYER& player, float measures[3]) {
   const auto& t = shapes.tables;
   AddRow(positions, t[kHeads], player.HEADGEO);
   AddRow(positions, t[kNoses], player.NOSEGEO);
+  PLRHEAD_Measure(measures, positions, level);
   AddRow(positions, t[kHair], player.HAIRSTYLE);
   AddRow(positions, t[kHeadwear], player.HEADWEAR);
   AddRow(positions, t[kEyes], player.EYESGEO);
 }
 
-bool PLRHEAD_ShapeFile(std::span<uint8_t> file, const HEADSHAPES& shapes, const SEPLAYER& player) {
+bool PLRHEAD_ShapeFile(int level, std::span<uint8_t> file, const HEADSHAPES& shapes,
+                       const SEPLAYER& player) {
   if (file.size() < kHeadHeaderBytes) return false;
   const uint32_t count = Word(file, kVertexCountAt), at = Word(file, kPositionsAt);
   if (count != uint32_t(shapes.vertexcount) || at > file.size() ||
@@ -143,7 +153,10 @@ bool PLRHEAD_ShapeFile(std::span<uint8_t> file, const HEADSHAPES& shapes, const 
     return false;
   std::vector<VECTOR3> positions(count);
   std::memcpy(positions.data(), file.data() + at, count * kVectorBytes);
-  PLRHEAD_Shape(positions, shapes, player);
+  float measures[3];
+  std::memcpy(measures, file.data() + kMeasuresAt, sizeof measures);
+  PLRHEAD_Shape(level, positions, shapes, player, measures);
   std::memcpy(file.data() + at, positions.data(), count * kVectorBytes);
+  std::memcpy(file.data() + kMeasuresAt, measures, sizeof measures);
   return true;
 }

@@ -25,6 +25,7 @@ constexpr int kMostRows = 256;
 constexpr int kMoveBytes = 16;
 constexpr int kFirstLevel = 2;  // head levels 2, 3 and 4
 constexpr int kLevels = 3;
+constexpr int kHeadPoints = 5;  // of a body: the front, the back, two crown points and the chin
 
 }  // namespace plrhead
 
@@ -61,10 +62,31 @@ void RENDINIT_FreeCreatePlayerHeads();
 // The tables of head level 2-4; null when they are not loaded.
 const HEADSHAPES* PLRHEAD_Tables(int level);
 
-// Adds the player's rows to the head's positions: of the heads HEADGEO, of the noses NOSEGEO, then
-// of the hair HAIRSTYLE, of the headwear HEADWEAR and of the eyes EYESGEO. A row past the last of
-// its table takes the last.
-void PLRHEAD_Shape(std::span<VECTOR3> positions, const HEADSHAPES& shapes, const SEPLAYER& player);
-// The same on a head file's bytes, in place; false, with nothing changed, when the file is not a
-// head of the tables' level.
-bool PLRHEAD_ShapeFile(std::span<uint8_t> file, const HEADSHAPES& shapes, const SEPLAYER& player);
+// The head's three measures from its positions and the five head points of the body of its
+// level (the first -1 when the body has none): the depth of the front, the height from the chin to
+// the higher of the two crown points, and a third from that height. False, with `measures`
+// unchanged, without points or with one past the positions.
+inline bool PLRHEAD_Measures(std::span<const VECTOR3> positions,
+                             const std::array<int32_t, plrhead::kHeadPoints>& points,
+                             float measures[3]) {
+  for (int32_t point : points)
+    if (point < 0 || size_t(point) >= positions.size()) return false;
+  const auto at = [&](int i) { return positions[size_t(points[size_t(i)])]; };
+  const VECTOR3 top = at(2).y <= at(4).y ? at(4) : at(2);
+  measures[0] = at(0).z * 0.060074493f;
+  measures[1] = (top.y - at(3).y) * 0.019867286f;
+  measures[2] = (2 - measures[1]) * top.y - 31.272f;
+  return true;
+}
+// The same with the head points of the loaded body of `level` (2-4); nothing without one.
+void PLRHEAD_Measure(float measures[3], std::span<const VECTOR3> positions, int level);
+
+// Adds the player's rows to the positions of a head of `level` (2-4): of the heads HEADGEO, of the
+// noses NOSEGEO, then, after the measures are taken into `measures`, of the hair HAIRSTYLE, of the
+// headwear HEADWEAR and of the eyes EYESGEO. A row past the last of its table takes the last.
+void PLRHEAD_Shape(int level, std::span<VECTOR3> positions, const HEADSHAPES& shapes,
+                   const SEPLAYER& player, float measures[3]);
+// The same on a head file's bytes, in place, its measures too; false, with nothing changed, when
+// the file is not a head of the tables' level.
+bool PLRHEAD_ShapeFile(int level, std::span<uint8_t> file, const HEADSHAPES& shapes,
+                       const SEPLAYER& player);

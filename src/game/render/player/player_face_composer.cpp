@@ -13,6 +13,7 @@
 #include "game/render/startup/resources.h"
 #include "game/state/felock.h"
 #include "game/state/game_files.h"
+#include "game/state/player.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/thread.h"
 #include "vaun/gfx/drawing/draw_shape.h"
@@ -115,6 +116,17 @@ SHAPE* PLRFACE_Compose(const char* code, const PLRTEXENTRY& entry, const SHAPE* 
   }
   for (Loaded& part : parts) MEM_free(part.block);
   return result;
+}
+
+SHAPE* PLRFACE_ForPlayer(const SEPLAYER& player, const PLRTEXENTRY& entry,
+                         const SHAPEFILE* facefile) {
+  const std::string face(player.PLAYERPKG, strnlen(player.PLAYERPKG, sizeof player.PLAYERPKG));
+  if (player.CUSTOMFACE) {
+    const std::string code = face + "0" + std::to_string(player.PLAYERID);
+    const SHAPE* base = player.ISCREATED ? nullptr : PLRTEX_Find(facefile, entry.name);
+    return PLRFACE_Compose(code.c_str(), entry, base);
+  }
+  return player.ISCREATED ? PLRFACE_Compose(face.c_str(), entry, nullptr) : nullptr;
 }
 
 void SHAPE_SetOpaqueBit(SHAPE* shape) {

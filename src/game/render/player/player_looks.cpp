@@ -427,6 +427,30 @@ MemPtr<uint8_t> LoadFigureLogo(const std::string& code) {
 
 }  // namespace
 
+uint8_t* PLRMODEL_LoadFaceFile(const SEPLAYER& player) {
+  if (player.ISCREATED) return nullptr;
+  const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
+  return LoadFace(names.texture[0], InUpdateFolder(names.texture[0].data())).release();
+}
+
+std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player) {
+  const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
+  const PLAYERMODEL* body = g_playerModels.body[kLevels - 1].get();
+  if (!body) return nullptr;
+  MemPtr<uint8_t> block(static_cast<uint8_t*>(RENDINIT_LoadHead(names.model[kHeadRuns - 1])));
+  // A head that is not there is the default one, which the player's looks then shape, as they
+  // shape every created player's head.
+  const bool defaulted = !block;
+  if (defaulted) block.reset(static_cast<uint8_t*>(RENDINIT_LoadHead(kFinestDefaultHead)));
+  if (!block) return nullptr;
+  std::unique_ptr<HEADMODEL> head = PLRMODEL_ReadHead(
+      Bytes(block), names.model[kHeadRuns - 1].data(), *body, g_playerModels.necks[kNecks - 1]);
+  const HEADSHAPES* shapes = PLRHEAD_Tables(kLevels - 1);
+  if (head && (player.ISCREATED || defaulted) && shapes)
+    PLRHEAD_Shape(kLevels - 1, head->positions, *shapes, player, head->measures);
+  return head;
+}
+
 bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) {
   if (slot < 0 || slot >= kSlots) return false;
   LoadFigureFiles();
@@ -454,19 +478,8 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
     look.heads[i].reset();
     figure.heads[i] = nullptr;
   }
-  const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
-  const PLAYERMODEL* body = g_playerModels.body[kLevels - 1].get();
-  MemPtr<uint8_t> head(static_cast<uint8_t*>(RENDINIT_LoadHead(names.model[kHeadRuns - 1])));
-  // A head that is not there is the default one, which the player's looks then shape, as they
-  // shape every created player's head.
-  const bool defaulted = !head;
-  if (defaulted) head.reset(static_cast<uint8_t*>(RENDINIT_LoadHead(kFinestDefaultHead)));
-  if (head && body) {
-    look.heads[0] = PLRMODEL_ReadHead(Bytes(head), names.model[kHeadRuns - 1].data(), *body,
-                                      g_playerModels.necks[kNecks - 1]);
-    const HEADSHAPES* shapes = PLRHEAD_Tables(kLevels - 1);
-    if (look.heads[0] && (player.ISCREATED || defaulted) && shapes)
-      PLRHEAD_Shape(look.heads[0]->positions, *shapes, player);
+  look.heads[0] = PLRMODEL_LoadFinestHead(player);
+  if (look.heads[0]) {
     const bool second = look.atlas && PLRTEX_Find(look.atlas, "m2p1");
     PLRMODEL_RemapHead(look.heads[0].get(), second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
     figure.heads[0] = look.heads[0].get();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct HEADMODEL;
@@ -43,6 +44,14 @@ void RENDINIT_WritePlayerTextures(const char* home, const char* away);
 // generic one in its colours when the team has none), uploads it into the slot's textures, and
 // loads his head for the front end's finest body. False when nothing could be painted.
 bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team);
+// The face file of a league player: his '0' face (the finer one at texture detail 2 and above,
+// falling back to the usual one) from the update folder, the player archive or the defaults. A heap
+// block, the caller's to free; null for a created player or a name that is not plain.
+uint8_t* PLRMODEL_LoadFaceFile(const SEPLAYER& player);
+// His head of level 4 for the finest body: his own, else the default one, which his looks then
+// shape, as they shape every created player's. Its coordinates are those of the body's atlas; null
+// when no body or head could be read.
+std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player);
 // Two slots trade what they wear: atlases, textures and heads.
 void PLRMODEL_SwapFigures(int a, int b);
 // Frees what the figures wear and the files they were painted from.
@@ -57,6 +66,11 @@ const SHAPE* PLRMODEL_SlotPortrait(int slot);
 // 1 and 0 over it, each placed by its hot spot in the base's own size. A 16-bit shape of the
 // entry's size, the caller's to free; null without a base. The part files are read under FELOCK.
 SHAPE* PLRFACE_Compose(const char* code, const PLRTEXENTRY& entry, const SHAPE* base);
+// The face that his looks compose for the entry: a custom face from "<face name>0<PLAYERID>" over
+// the face file's shape of the entry (none for a created player), a created player's from his face
+// name. Null for anyone else, or when the parts make no face; the caller frees it.
+SHAPE* PLRFACE_ForPlayer(const SEPLAYER& player, const PLRTEXENTRY& entry,
+                         const SHAPEFILE* facefile);
 // The four part files of a face code: position k of file k is the code's character upper-cased
 // (less one for the first three, and at most 'Y' for the third), the others 'Z'. The fourth is
 // left empty with a base.

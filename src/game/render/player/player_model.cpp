@@ -43,6 +43,7 @@ enum HeaderField : uint32_t {
   kBakedColours = 2220,
   kPatchCount = 2224,
   kPatches = 2228,
+  kHeadPoints = 2232,
   kFacing = 2252,
 };
 
@@ -243,6 +244,12 @@ bool ReadModel(Reader& in, size_t size, PLAYERMODEL* model) {
     if (!in.Check(patch.vertex >= 0 && patch.vertex < model->vertexcount, "patch vertex"))
       return false;
 
+  for (int i = 0; i < 5; ++i) model->headpoints[size_t(i)] = in.Int(kHeadPoints + 4 * i);
+  if (model->headpoints[0] != -1) {
+    const int heads = model->parts[0][kHeadPart].rigidcount;
+    for (int32_t point : model->headpoints)
+      if (!in.Check(point >= 0 && point < heads, "head point")) return false;
+  }
   for (int i = 0; i < 4; ++i) model->facing[i] = in.Int(kFacing + 4 * i);
   if (model->facing[0] != -1)
     return in.Check(IndicesInRange(model->facing, model->vertexcount), "facing vertex");

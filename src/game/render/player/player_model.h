@@ -17,6 +17,8 @@
 //   2216  u32     bit k: array k holds lit colours (written while drawing)
 //   2220  u32     N baked colours, 0xAARRGGBB
 //   2224  u32     P patch records,         2228  u32  P x 56 bytes
+//   2232  i32[5]  the head part's rigid vertices that a head's measures are taken at: the front,
+//                 the back, two crown points and the chin; the first -1 when none
 //   2252  i32[4]  the vertices of the facing test; the first -1 when none
 //   the rest of the 2452 bytes is the data tools' own.
 //   Part, 32 bytes: i32 rigid count, i32 weighted count, then offsets of the rigid positions, the
@@ -160,6 +162,9 @@ struct PLAYERMODEL {
   std::vector<uint32_t> bakedcolours;  // N, or none
   std::vector<UVPATCH> patches;
   int32_t facing[4];
+  // The head part's vertices that the head's measures are taken at (the front, the back, two
+  // crown points and the chin); the first -1 when the body names none.
+  std::array<int32_t, 5> headpoints = {-1, -1, -1, -1, -1};
 
   // Vertices of an era transformed straight into the output (rigid ones and blended ones), and
   // those transformed into the weighted-vertex buffer; the most of any era.

@@ -10,6 +10,7 @@
 #include "game/base/text_table.h"
 #include "game/render/lights.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/player/player_look_records.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_texture.h"
@@ -38,12 +39,6 @@ constexpr int kNumberFont = kFontGame2;
 constexpr float kFieldOfView = 24;
 constexpr int32_t kPortraitSize = 0xFFFF;  // just below 1.0, 16.16
 constexpr int16_t kFacingTheCamera = 0;
-
-struct PORTRAIT {
-  const SEPLAYER* player = nullptr;
-  PORTRAITCARD card{};
-};
-std::array<PORTRAIT, kPortraits> g_portraits;
 
 // The players whom the front end's portraits show, and whether their figures wear them.
 struct SHOWN {
@@ -76,15 +71,6 @@ struct CardStates {
 
 }  // namespace
 
-PORTRAITCARD Portrait_TeamCard(const SETEAM& team) {
-  return {team.TOP, team.BOTTOM, team.BORDER, team.RIM};
-}
-
-void Portrait_SetPlayer(int index, const SEPLAYER* player, const PORTRAITCARD& card) {
-  if (index < 0 || index >= kPortraits) return;
-  g_portraits[size_t(index)] = {player, card};
-}
-
 void Portrait_ShowPlayer(int index, const SEPLAYER& player, const SETEAM& team) {
   if (index < 0 || index >= kPortraits) return;
   SHOWN& shown = g_shown[size_t(index)];
@@ -96,9 +82,10 @@ void Portrait_ShowPlayer(int index, const SEPLAYER& player, const SETEAM& team) 
   shown.player = player;
   shown.team = team;
   if (!same) shown.dressed = PLRMODEL_DressFigure(index, shown.player, shown.team);
-  Portrait_SetPlayer(index, shown.dressed ? &shown.player : nullptr, Portrait_TeamCard(team));
+  PLRLOOK_SetPlayer(shown.player, 1, index, &shown.team);
   if (g_portraitFigures.choose)
-    g_portraitFigures.choose(index, shown.player.PLAYERPKG[0] ? &shown.player : nullptr);
+    g_portraitFigures.choose(index,
+                             shown.dressed && shown.player.PLAYERPKG[0] ? &shown.player : nullptr);
 }
 
 void Portrait_AdvanceFigures(int count) {
@@ -144,34 +131,34 @@ bool Portrait_Clip(int* x, int* y, int* width, int* height, int screenwidth, int
   return *width > 0 && *height > 0;
 }
 
-void Portrait_DrawPanel(int x, int y, int width, int height, const PORTRAITCARD& card) {
+void Portrait_DrawPanel(int x, int y, int width, int height, const PLAYERLOOK& look) {
   if (!Portrait_Clip(&x, &y, &width, &height, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height))
     return;
   const CardStates states;
   BRAXELVERTEX quad[4] = {
-      RENDER_FlatVertex(float(x), float(y + height), card.bottom),
-      RENDER_FlatVertex(float(x + width), float(y + height), card.bottom),
-      RENDER_FlatVertex(float(x + width), float(y), card.top),
-      RENDER_FlatVertex(float(x), float(y), card.top),
+      RENDER_FlatVertex(float(x), float(y + height), look.bottom),
+      RENDER_FlatVertex(float(x + width), float(y + height), look.bottom),
+      RENDER_FlatVertex(float(x + width), float(y), look.top),
+      RENDER_FlatVertex(float(x), float(y), look.top),
   };
   CLIP_setmode(clip::kFlat);
   g_braxel.drawquad(&quad[0], &quad[1], &quad[2], &quad[3]);
   CLIP_setmode(clip::kColour);
 }
 
-void Portrait_DrawFrame(int x, int y, int width, int height, const PORTRAITCARD& card) {
+void Portrait_DrawFrame(int x, int y, int width, int height, const PLAYERLOOK& look) {
   if (!Portrait_Clip(&x, &y, &width, &height, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height))
     return;
   const CardStates states;
   const float l = float(x), t = float(y), r = float(x + width), b = float(y + height);
-  RENDER_DrawRect(l, t, float(width), 2, card.border);
-  RENDER_DrawRect(l, b - 1, float(width), 3, card.border);
-  RENDER_DrawRect(l, t, 2, float(height), card.border);
-  RENDER_DrawRect(r - 2, t, 2, float(height), card.border);
-  RENDER_DrawLine(l + 2, t + 3, r - 2, t + 3, card.rim);
-  RENDER_DrawLine(l + 3, b - 2, l + 3, t + 2, card.rim);
-  RENDER_DrawLine(r - 2, b - 2, r - 2, t + 2, card.rim);
-  RENDER_DrawLine(r - 2, b - 1, l + 2, b - 1, card.rim);
+  RENDER_DrawRect(l, t, float(width), 2, look.border);
+  RENDER_DrawRect(l, b - 1, float(width), 3, look.border);
+  RENDER_DrawRect(l, t, 2, float(height), look.border);
+  RENDER_DrawRect(r - 2, t, 2, float(height), look.border);
+  RENDER_DrawLine(l + 2, t + 3, r - 2, t + 3, look.rim);
+  RENDER_DrawLine(l + 3, b - 2, l + 3, t + 2, look.rim);
+  RENDER_DrawLine(r - 2, b - 2, r - 2, t + 2, look.rim);
+  RENDER_DrawLine(r - 2, b - 1, l + 2, b - 1, look.rim);
 }
 
 void Portrait_NumberText(int8_t number, char out[8]) {
@@ -276,10 +263,11 @@ void NameOf(const SEPLAYER& player, int field, char out[40]) {
 
 void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int flags) {
   if (index < 0 || index >= kPortraits || width == 0 || height == 0) return;
-  const PORTRAIT& portrait = g_portraits[size_t(index)];
+  const PLAYERLOOK& look = *PLRLOOK_Get(index);
   ACTOR* actor = !g_bInMatch && g_portraitFigureActors[index] ? g_portraitFigureActors[index]
                                                               : ACTOR_Object(index);
-  if (!portrait.player || !actor) return;
+  if (!actor || !actor->player) return;
+  const SEPLAYER& player = *actor->player;
   if (x > DISPLAYINFO.screen_width || y > DISPLAYINFO.screen_height || x + width < 0 ||
       y + height < 0)
     return;
@@ -301,11 +289,10 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   g_portraitMode = true;
   if (g_portraitFigures.randomface) g_portraitFigures.randomface(index);
   RENDER_SetZ(false);
-  Portrait_DrawPanel(x, y, size.cardwidth, size.cardheight - 1, portrait.card);
+  Portrait_DrawPanel(x, y, size.cardwidth, size.cardheight - 1, look);
   char name[40] = "";
-  if (flags & (kNameStrip | kNumber)) NameOf(*portrait.player, size.namefield, name);
-  if ((flags & kNumber) && portrait.player->PLAYERPKG[0] && name[0])
-    DrawNumber(x, y, size, portrait.player->NUMBER);
+  if (flags & (kNameStrip | kNumber)) NameOf(player, size.namefield, name);
+  if ((flags & kNumber) && player.PLAYERPKG[0] && name[0]) DrawNumber(x, y, size, player.NUMBER);
   View_SetViewportRect(x, y, x + width, y + height, kFieldOfView);
   const int32_t sizefactor = actor->sizefactor;
   actor->sizefactor = kPortraitSize;
@@ -313,7 +300,7 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   PlayerModel_Prepare(index);
   draw3dplayerbraxd(index);
   actor->sizefactor = sizefactor;
-  Portrait_DrawFrame(x, y, size.cardwidth, size.cardheight - 1, portrait.card);
+  Portrait_DrawFrame(x, y, size.cardwidth, size.cardheight - 1, look);
   View_SetFullScreen(float(g_currentCamera->fov) * 45 / 65536);
   if (flags & kNameStrip) DrawName(x, y, width, size, name);
   PortraitLights(false);

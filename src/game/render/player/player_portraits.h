@@ -1,10 +1,12 @@
 // A player's portrait in 3D: his figure standing in a card of his team's colours (a gradient
 // panel under a two-tone frame), his jersey number in the corner and his name on a dark strip
-// under it. The figure of portrait i is object i with draw slot i. Game thread.
+// under it. The figure of portrait i is object i with draw slot i, and its card the colours of look
+// record i. Game thread.
 #pragma once
 
 #include <cstdint>
 
+struct PLAYERLOOK;
 struct SEPLAYER;
 struct SETEAM;
 
@@ -24,19 +26,10 @@ enum Flag : int {
 
 }  // namespace plrportrait
 
-// The card's colours, 0xAARRGGBB.
-struct PORTRAITCARD {
-  uint32_t top, bottom;  // the panel's gradient
-  uint32_t border, rim;  // the outer frame and the inner lines
-};
-// A team's card colours, as its row gives them.
-PORTRAITCARD Portrait_TeamCard(const SETEAM& team);
-
-// What a portrait shows: his row and his team's card. Set by whoever puts a player in a portrait.
-void Portrait_SetPlayer(int index, const SEPLAYER* player, const PORTRAITCARD& card);
 // The front end's portrait i shows a player: the figure of draw slot i wears his look (his face
-// and head in his team's away uniform) on his team's card, and starts its idle again. Nothing is
-// painted again for the player whom it shows already. Game thread, under FELOCK.
+// and head in his team's away uniform), look record i takes him and his team's card, and the
+// figure starts its idle again. Nothing is painted again for the player whom it shows already.
+// Game thread, under FELOCK.
 void Portrait_ShowPlayer(int index, const SEPLAYER& player, const SETEAM& team);
 
 // The sizes of a flags word, in pixels of the screen: the card, the name strip, and which name
@@ -50,13 +43,13 @@ bool Portrait_Size(int flags, int width, int height, PORTRAITSIZE* size);
 // The rectangle cut to the screen; false when none of it is on the screen.
 bool Portrait_Clip(int* x, int* y, int* width, int* height, int screenwidth, int screenheight);
 
-void Portrait_DrawPanel(int x, int y, int width, int height, const PORTRAITCARD& card);
-void Portrait_DrawFrame(int x, int y, int width, int height, const PORTRAITCARD& card);
+void Portrait_DrawPanel(int x, int y, int width, int height, const PLAYERLOOK& look);
+void Portrait_DrawFrame(int x, int y, int width, int height, const PLAYERLOOK& look);
 // The number as the card prints it: "00" when the byte's top bit is set.
 void Portrait_NumberText(int8_t number, char out[8]);
 
-// The whole portrait with its top left at (x, y); the width and height are the caller's rectangle,
-// which the figure's view fills.
+// The whole portrait of the figure's player with its top left at (x, y); the width and height are
+// the caller's rectangle, which the figure's view fills. Nothing for a figure without a player.
 void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int flags);
 
 // The figures' idle animation, which stands above the renderer: the viewer fills it. `choose`

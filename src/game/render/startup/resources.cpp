@@ -450,7 +450,8 @@ void WriteHeadModels(const SEPLAYER& player) {
     // that his row picks: the players who have no head file do not all wear one head.
     const HEADSHAPES* shapes = PLRHEAD_Tables(kFirstHeadLevel + level);
     if ((player.ISCREATED || defaulted) && shapes)
-      PLRHEAD_ShapeFile({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
+      PLRHEAD_ShapeFile(kFirstHeadLevel + level,
+                        {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
                         *shapes, player);
     SaveScratch(names.altmodel[level].data(), block);
     MEM_free(block);
