@@ -200,6 +200,9 @@ void StopMatch() {
   MODEL_FreeLightBackup();
   g_transition = nullptr;
   g_playerReflection = nullptr;
+  // The textures go with the renderer, while the players may stay in the actor table: a later
+  // scene of them draws no mark or shadow with a dead one.
+  g_indicatorTextures = {};
 }
 
 }  // namespace

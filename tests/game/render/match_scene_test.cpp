@@ -282,6 +282,26 @@ TEST_P(MatchSceneTest, FrontEndMatchFrontEndMatchDrawsTheSameMatch) {
   EXPECT_EQ(Differences(first, second), 0);
 }
 
+// The renderer's end frees every texture of the match, the players' marks and shadows among them,
+// while the players may still stand in the actor table: a scene drawn after it, as the benchmarks
+// draw one, shows the players with their own new textures and reaches for none of the dead ones.
+TEST_P(MatchSceneTest, AFrameAfterTheMatchsRendererStoppedUsesNoTextureThatItFreed) {
+  DETAILSVARS.iddisplay = 2;  // every player's mark under him
+  StartMatch();
+  const platform::Frame during = Frame("marks_during");
+  g_bInMatch = false;
+  RENDER_Shutdown();
+  ASSERT_TRUE(table_.Load());
+  table_.Place();
+  SceneTree_Build();
+  g_bInMatch = true;
+  const platform::Frame after = Frame("marks_after");
+  int lit = 0;
+  for (const uint16_t pixel : after.pixels) lit += pixel != 0;
+  EXPECT_GE(lit, 2000) << "the players stand on the empty screen";
+  EXPECT_NE(after.pixels, during.pixels);
+}
+
 RUN_WITH_EACH_DRIVER(MatchSceneTest);
 
 }  // namespace

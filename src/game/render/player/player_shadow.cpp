@@ -104,6 +104,7 @@ void DrawBlob(const ACTOR& actor) {
   constexpr float kBlobHalf = 80;
   constexpr uint32_t kUnknownCard = 0x80000000;  // as the texture table reads the card's kind
   const bool known = static_cast<uint32_t>(g_switches.cardkind) != kUnknownCard;
+  if (!g_indicatorTextures.playershadow) return;
   RENDER_DrawFloorQuad(g_indicatorTextures.playershadow, RENDER_PointOfPosition(actor.pos),
                        kBlobHalf, known ? 0xFF000000u : 0x60000000u);
 }
