@@ -237,6 +237,36 @@ TEST_P(LookRecordsTest, ANewDetailRemakesTheTexturesAndTheNextShowPaintsAgain) {
   EXPECT_NE(At(0, 0.5, 0.3), 0u) << "the same player is painted again";
 }
 
+// A created player's face code names the part files of his face: his headband, his whiskers and
+// his hair over the bald face that his code's fourth letter picks.
+TEST_P(LookRecordsTest, ACreatedPlayersFaceIsPutTogetherFromThePartsThatHisLooksName) {
+  PLRLOOK_Init(/*frontend=*/true);
+  const auto show = [&](int index, const char* code, int custom = 0) {
+    SEPLAYER made = player_;
+    made.ISCREATED = 1;
+    made.CUSTOMFACE = custom;
+    made.PLAYERID = 77;
+    std::strcpy(made.PLAYERPKG, code);
+    PLRLOOK_SetPlayer(made, 1, index);
+    Keep(index, std::string("created_") + code);
+  };
+  show(0, "AAAA");                // bald, no whiskers, no band: the first face of the lightest skin
+  show(1, "AAFA");                // hair style 5
+  show(2, "CDAA");                // a black band and whiskers 3
+  show(3, "AAAU");                // the first face of the darkest skin
+  show(4, "AAAZ");                // no such face: the default face stands in
+  show(5, "AAFB", /*custom=*/1);  // his own picture is not there: the base of his skin
+
+  const auto differs = [&](int a, int b, double x, double y) { return At(a, x, y) != At(b, x, y); };
+  EXPECT_NE(At(0, 0.5, 0.3), 0u) << "a bald face has skin";
+  EXPECT_TRUE(differs(0, 1, 0.5, 0.05)) << "the hair";
+  EXPECT_FALSE(differs(0, 1, 0.5, 0.55)) << "over the same chin";
+  EXPECT_TRUE(differs(0, 2, 0.5, 0.18)) << "the band over the forehead";
+  EXPECT_TRUE(differs(0, 3, 0.3, 0.4)) << "another skin";
+  EXPECT_NE(At(4, 0.3, 0.4), 0u) << "a face, not the bare texture";
+  EXPECT_TRUE(differs(5, 1, 0.5, 0.05) || differs(5, 1, 0.3, 0.4)) << "the skin of face 4";
+}
+
 RUN_WITH_EACH_DRIVER(LookRecordsTest);
 
 }  // namespace

@@ -135,8 +135,9 @@ class CreatePlayerPreviewTest : public GameTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(se_load_league(0, kSaveDefault), 0);
-    for (const GameFile& file : {GameFile{"miscgame", "common.viv"},
-                                 GameFile{"teamdata", "teamdata.viv"}, gamefile::kDefaultHeads}) {
+    for (const GameFile& file :
+         {GameFile{"miscgame", "common.viv"}, GameFile{"teamdata", "teamdata.viv"},
+          gamefile::kDefaultHeads, gamefile::kPlayerArchive}) {
       char path[kPathSize];
       int handle = 0;
       ASSERT_TRUE(FILE_openarchive(VPATH_MakePath(path, file.folder, file.name), 0,
@@ -181,6 +182,7 @@ class CreatePlayerPreviewTest : public GameTest {
 
 TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
   SEPLAYER& made = *CREATEPLAYER_GetPreviewInfo();
+  EXPECT_EQ(actor_.kind, kActorReferee) << "the figure of slot 8 is of kind 8 while it previews";
   CREATEPLAYER_Change(0x00002000 | 0x00004000);
   CREATEPLAYER_Update();
   EXPECT_EQ(actor_.heightfactor, (63 << 16) / 78);
@@ -198,10 +200,20 @@ TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
   ASSERT_FALSE(round.empty()) << "a created player wears the default head";
 
   made.HEADGEO = 1;
+  made.FACE = 9;
   CREATEPLAYER_Change(0x00200000);  // a head bit: the head alone
   CREATEPLAYER_Update();
   EXPECT_NE(Head(), round) << "another head shape";
-  EXPECT_EQ(made.PLAYERPKG[3], 'B');
+  EXPECT_EQ(made.PLAYERPKG[3], 'J') << "his face names his head";
+  EXPECT_EQ(made.COLOR, 0) << "the skin comes with the face";
+
+  const std::vector<uint8_t> bald = Atlas();
+  made.HAIRSTYLE = 5;
+  CREATEPLAYER_Change(0x00000002);  // a face bit
+  CREATEPLAYER_Update();
+  EXPECT_EQ(std::string(made.PLAYERPKG), "AAFJ");
+  EXPECT_EQ(made.COLOR, 2) << "face 9 is the second of the third skin";
+  EXPECT_NE(Atlas(), bald) << "his hair on his face";
 
   made.COLOR = 4;
   CREATEPLAYER_Change(0x00000020);  // a body bit: his skin
@@ -232,12 +244,6 @@ TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
 // which differ from player to player.
 TEST_F(CreatePlayerPreviewTest,
        LeaguePlayersWithoutHeadsOfTheirOwnWearTheDefaultShapedByTheirLooks) {
-  char path[kPathSize];
-  int faces = 0;
-  ASSERT_TRUE(FILE_openarchive(
-      VPATH_MakePath(path, gamefile::kPlayerArchive.folder, gamefile::kPlayerArchive.name), 0,
-      kFileDefaultPriority, &faces));
-  archives_.push_back(faces);
   std::vector<SEPLAYER> roster(15);
   roster.resize(size_t(se_playr_read_team(1, roster.data(), int(roster.size()))));
   ASSERT_GE(roster.size(), 5u);

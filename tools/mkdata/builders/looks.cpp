@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/render/player/player_texture.h"
 #include "game/state/team.h"
@@ -17,6 +19,7 @@
 #include "mkdata/league/players.h"
 #include "mkdata/league/teams.h"
 #include "mkdata/source.h"
+#include "mkdata/theme.h"
 
 namespace mkdata {
 namespace {
@@ -387,14 +390,44 @@ Hairline HairlineOf(Cut cut) {
 }
 
 // A face round the head: its front at the middle, the ears a quarter round each way, the crown at
-// the top, the chin at the bottom.
-Canvas Face(int width, int height, const FaceLooks& looks) {
-  Canvas canvas(width, height);
-  const double w = width, h = height, mid = w / 2;
-  const Colour skin = looks.skin;
+// the top, the chin at the bottom. It is drawn in layers, so that a created player's face can be
+// put together from a bald base and his hair, whiskers and headband, each a file of its own.
+
+// The bare head: the skin and the ears.
+void DrawSkin(Canvas& canvas, const Colour& skin) {
+  const double w = canvas.width(), h = canvas.height();
   canvas.Rect(0, 0, w, h).Fill(skin);
+  for (const double ear : {w / 4, 3 * w / 4})
+    canvas.Ellipse(ear, h * 0.52, w * 0.025, h * 0.08).Fill(skin.Darker(0.18));
+}
+
+void DrawHair(Canvas& canvas, Cut cut, const Colour& hair, const Colour& skin) {
+  const double w = canvas.width(), h = canvas.height(), mid = w / 2;
   // Round the head from the front (0) to the back (1).
   const auto around = [&](double u) { return std::min(1.0, std::abs(u / w - 0.5) * 2); };
+  const Hairline line = HairlineOf(cut);
+  if (line.thickness <= 0) return;
+  std::vector<Point> outline = {{0, 0}};
+  for (int step = 0; step <= 64; ++step) {
+    const double u = w * step / 64, d = around(u);
+    double y = line.front + (line.back - line.front) * d * d * (3 - 2 * d);
+    if (cut == Cut::kReceding && d < 0.25) y = line.front * 0.6;
+    if (cut == Cut::kSpiky && step % 2) y -= 0.04;
+    outline.push_back({u, y * h});
+  }
+  outline.push_back({w, 0});
+  canvas.Polygon(outline).Fill(hair.Alpha(line.thickness));
+  if (cut == Cut::kBraids)
+    for (int row = 1; row < 16; ++row)
+      canvas.Line({{w * row / 16, 0}, {w * row / 16, h * line.front}})
+          .Stroke(hair.Darker(0.5), std::max(1.0, w / 160));
+  if (cut == Cut::kParted)
+    canvas.Line({{mid - w * 0.04, 0}, {mid - w * 0.04, h * line.front}})
+        .Stroke(skin.Mix(hair, 0.5), std::max(1.0, w / 200));
+}
+
+void DrawWhiskers(Canvas& canvas, int whiskers, const Colour& hair) {
+  const double w = canvas.width(), h = canvas.height(), mid = w / 2;
   const auto band = [&](double top, double bottom, double from, double to, const Colour& colour) {
     for (const double side : {-1.0, 1.0})
       canvas
@@ -402,54 +435,83 @@ Canvas Face(int width, int height, const FaceLooks& looks) {
                 (bottom - top) * h)
           .Fill(colour);
   };
-  for (const double ear : {w / 4, 3 * w / 4})
-    canvas.Ellipse(ear, h * 0.52, w * 0.025, h * 0.08).Fill(skin.Darker(0.18));
-  const Hairline line = HairlineOf(looks.cut);
-  if (line.thickness > 0) {
-    std::vector<Point> hair = {{0, 0}};
-    for (int step = 0; step <= 64; ++step) {
-      const double u = w * step / 64, d = around(u);
-      double y = line.front + (line.back - line.front) * d * d * (3 - 2 * d);
-      if (looks.cut == Cut::kReceding && d < 0.25) y = line.front * 0.6;
-      if (looks.cut == Cut::kSpiky && step % 2) y -= 0.04;
-      hair.push_back({u, y * h});
-    }
-    hair.push_back({w, 0});
-    canvas.Polygon(hair).Fill(looks.hair.Alpha(line.thickness));
-    if (looks.cut == Cut::kBraids)
-      for (int row = 1; row < 16; ++row)
-        canvas.Line({{w * row / 16, 0}, {w * row / 16, h * line.front}})
-            .Stroke(looks.hair.Darker(0.5), std::max(1.0, w / 160));
-    if (looks.cut == Cut::kParted)
-      canvas.Line({{mid - w * 0.04, 0}, {mid - w * 0.04, h * line.front}})
-          .Stroke(skin.Mix(looks.hair, 0.5), std::max(1.0, w / 200));
+  const Colour whisker = hair.Alpha(0.9);
+  if (whiskers & kStubble) band(0.62, 0.97, 0, 0.42, hair.Alpha(0.3));
+  if (whiskers & kJaw) band(0.60, 0.97, 0.14, 0.46, whisker);
+  if (whiskers & (kJaw | kChin)) band(0.84, 0.98, 0, 0.14, whisker);
+  if (whiskers & kSideburns) band(0.36, 0.62, 0.40, 0.46, whisker);
+  if (whiskers & kMoustache) band(0.655, 0.69, 0, 0.085, whisker);
+  if (whiskers & kTuft) band(0.765, 0.80, 0, 0.025, whisker);
+}
+
+// How the features of a face differ: the four faces of each skin that a created player picks from.
+struct Features {
+  double browheight = 0.035;
+  double eyewidth = 0.02;
+  double nosewidth = 0.016;
+  double lipwidth = 0.04;
+  Colour iris = Rgb(0x2A1A10);
+};
+constexpr int kFaceVariants = 4;
+Features FeaturesOf(int variant) {
+  switch (variant) {
+    case 1: return {.browheight = 0.045, .eyewidth = 0.018, .nosewidth = 0.022, .lipwidth = 0.046};
+    case 2:
+      return {.browheight = 0.028,
+              .eyewidth = 0.023,
+              .nosewidth = 0.014,
+              .lipwidth = 0.036,
+              .iris = Rgb(0x3A5A78)};
+    case 3:
+      return {.browheight = 0.05,
+              .eyewidth = 0.02,
+              .nosewidth = 0.026,
+              .lipwidth = 0.05,
+              .iris = Rgb(0x4A6A30)};
+    default: return {};
   }
-  const Colour whisker = looks.hair.Alpha(0.9);
-  if (looks.whiskers & kStubble) band(0.62, 0.97, 0, 0.42, looks.hair.Alpha(0.3));
-  if (looks.whiskers & kJaw) band(0.60, 0.97, 0.14, 0.46, whisker);
-  if (looks.whiskers & (kJaw | kChin)) band(0.84, 0.98, 0, 0.14, whisker);
-  if (looks.whiskers & kSideburns) band(0.36, 0.62, 0.40, 0.46, whisker);
-  if (looks.whiskers & kMoustache) band(0.655, 0.69, 0, 0.085, whisker);
-  if (looks.whiskers & kTuft) band(0.765, 0.80, 0, 0.025, whisker);
+}
+
+void DrawFeatures(Canvas& canvas, const Colour& skin, const Colour& brow, const Features& look) {
+  const double w = canvas.width(), h = canvas.height(), mid = w / 2;
   for (const double eye : {mid - w * 0.042, mid + w * 0.042}) {
-    canvas.Rect(eye - w * 0.022, h * 0.36, w * 0.044, h * 0.035).Fill(looks.hair);
-    canvas.Ellipse(eye, h * 0.45, w * 0.02, h * 0.035).Fill(kWhite.Darker(0.08));
-    canvas.Circle(eye, h * 0.45, h * 0.024).Fill(Rgb(0x2A1A10));
+    canvas.Rect(eye - w * 0.022, h * 0.36, w * 0.044, h * look.browheight).Fill(brow);
+    canvas.Ellipse(eye, h * 0.45, w * look.eyewidth, h * 0.035).Fill(kWhite.Darker(0.08));
+    canvas.Circle(eye, h * 0.45, h * 0.024).Fill(look.iris);
   }
-  canvas.Polygon({{mid, h * 0.44}, {mid - w * 0.016, h * 0.6}, {mid + w * 0.016, h * 0.6}})
+  canvas
+      .Polygon({{mid, h * 0.44},
+                {mid - w * look.nosewidth, h * 0.6},
+                {mid + w * look.nosewidth, h * 0.6}})
       .Fill(skin.Darker(0.16));
-  canvas.Ellipse(mid, h * 0.71, w * 0.04, h * 0.03).Fill(Rgb(0x8A3A34).Mix(skin, 0.35));
-  canvas.Rect(mid - w * 0.04, h * 0.705, w * 0.08, h * 0.01).Fill(Rgb(0x4A1E1A));
-  if (looks.band) {
-    canvas.Rect(0, h * 0.2, w, h * 0.08).Fill(looks.bandcolour);
-    canvas.Rect(0, h * 0.2, w, h * 0.012).Fill(looks.bandcolour.Darker(0.3));
-  }
-  if (looks.goggles) {
-    canvas.Rect(0, h * 0.43, w, h * 0.03).Fill(Rgb(0x18181C));
-    for (const double eye : {mid - w * 0.042, mid + w * 0.042})
-      canvas.Ellipse(eye, h * 0.45, w * 0.03, h * 0.05)
-          .FillOutlined(Rgb(0x6A7A88).Alpha(0.6), Rgb(0x18181C), w / 160);
-  }
+  canvas.Ellipse(mid, h * 0.71, w * look.lipwidth, h * 0.03).Fill(Rgb(0x8A3A34).Mix(skin, 0.35));
+  canvas.Rect(mid - w * look.lipwidth, h * 0.705, w * 2 * look.lipwidth, h * 0.01)
+      .Fill(Rgb(0x4A1E1A));
+}
+
+void DrawBand(Canvas& canvas, const Colour& colour, bool striped = false) {
+  const double w = canvas.width(), h = canvas.height();
+  canvas.Rect(0, h * 0.2, w, h * 0.08).Fill(colour);
+  if (striped) canvas.Rect(0, h * 0.23, w, h * 0.02).Fill(colour.Darker(0.6));
+  canvas.Rect(0, h * 0.2, w, h * 0.012).Fill(colour.Darker(0.3));
+}
+
+void DrawGoggles(Canvas& canvas) {
+  const double w = canvas.width(), h = canvas.height(), mid = w / 2;
+  canvas.Rect(0, h * 0.43, w, h * 0.03).Fill(Rgb(0x18181C));
+  for (const double eye : {mid - w * 0.042, mid + w * 0.042})
+    canvas.Ellipse(eye, h * 0.45, w * 0.03, h * 0.05)
+        .FillOutlined(Rgb(0x6A7A88).Alpha(0.6), Rgb(0x18181C), w / 160);
+}
+
+Canvas Face(int width, int height, const FaceLooks& looks) {
+  Canvas canvas(width, height);
+  DrawSkin(canvas, looks.skin);
+  DrawHair(canvas, looks.cut, looks.hair, looks.skin);
+  DrawWhiskers(canvas, looks.whiskers, looks.hair);
+  DrawFeatures(canvas, looks.skin, looks.hair, {});
+  if (looks.band) DrawBand(canvas, looks.bandcolour);
+  if (looks.goggles) DrawGoggles(canvas);
   return canvas;
 }
 
@@ -647,12 +709,123 @@ std::vector<ArchiveEntry> UniformFiles() {
   return files;
 }
 
+// A created player's face is put together by the game from four part files named by his face
+// code, 'A' plus his HEADWEAR, FACIALHAIR, HAIRSTYLE and FACE: the bald base "ZZZ<FACE>" under his
+// hair "ZZ<H>Z", his whiskers "Z<W>ZZ" and his headband "<B>ZZZ", where each of H, W and B is the
+// letter before his code's (so that 0, none, names no file) and H is at most 'Y'. Each file holds
+// the face at the three sizes that the atlases take; a part is cut to what it covers, and its hot
+// spot is where it lies on the base of the same size.
+constexpr int kCreatedFaces = 24;  // FACE: four faces for each of the six skins
+constexpr char kLastPartLetter = 'Y';
+
+struct FaceSize {
+  const char* name;
+  int width, height;
+};
+constexpr FaceSize kFaceSizes[] = {{"face", 320, 192}, {"fac3", 160, 96}, {"fac2", 256, 224}};
+
+template <typename Draw>
+void AddPart(ShapeFile& file, const FaceSize& size, Draw draw) {
+  Canvas whole(size.width, size.height);
+  draw(whole);
+  int left = size.width, top = size.height, right = -1, bottom = -1;
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      if (whole.pixels()[size_t(y) * size_t(size.width) + size_t(x)] >> 24) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) left = top = right = bottom = 0;
+  Canvas part(right - left + 1, bottom - top + 1);
+  part.Draw(whole, -left, -top);
+  file.Add(size.name, part, Format::kIndexedBlended, {double(left), double(top)});
+}
+
+template <typename Draw>
+ArchiveEntry PartFile(std::string name, Draw draw) {
+  ShapeFile file;
+  for (const FaceSize& size : kFaceSizes) AddPart(file, size, draw);
+  return {name + ".fsh", Pack(file.Finish())};
+}
+
+// The whiskers of FACIALHAIR 12-25: the cuts of the first eleven again in other colours.
+struct DyedWhiskers {
+  int whiskers;
+  Dye dye;
+};
+constexpr DyedWhiskers kDyedWhiskers[] = {{kMoustache, Dye::kBlond},
+                                          {kMoustache | kChin, Dye::kBlond},
+                                          {kMoustache | kJaw, Dye::kBlond},
+                                          {kSideburns, Dye::kBlond},
+                                          {kMoustache, Dye::kRed},
+                                          {kMoustache | kChin, Dye::kRed},
+                                          {kMoustache | kJaw, Dye::kRed},
+                                          {kSideburns, Dye::kRed},
+                                          {kMoustache, Dye::kGrey},
+                                          {kMoustache | kChin, Dye::kGrey},
+                                          {kMoustache | kJaw, Dye::kGrey},
+                                          {kSideburns, Dye::kGrey},
+                                          {kChin, Dye::kBlond},
+                                          {kChin, Dye::kGrey}};
+
+DyedWhiskers WhiskersOf(int facialhair) {
+  const int plain = static_cast<int>(std::size(kFacialHair));
+  if (facialhair < plain) return {kFacialHair[facialhair], Dye::kBlack};
+  return kDyedWhiskers[std::min<size_t>(size_t(facialhair - plain), std::size(kDyedWhiskers) - 1)];
+}
+
+// The headbands of HEADWEAR 1-7: white, black, the team's colour and its second, red, blue and
+// striped. A part file knows no team, so the team's two are the theme's royal and amber.
+struct Headband {
+  Colour colour;
+  bool striped;
+};
+std::vector<Headband> Headbands() {
+  const Looks& looks = ReadLooks();
+  return {{looks.white, false},     {looks.sole, false},    {Themed("royal"), false},
+          {Themed("amber"), false}, {Themed("red"), false}, {Themed("blue"), false},
+          {looks.white, true}};
+}
+
+std::vector<ArchiveEntry> CreatedFaceParts() {
+  const Looks& looks = ReadLooks();
+  std::vector<ArchiveEntry> files;
+  for (int face = 0; face < kCreatedFaces; ++face) {
+    const Colour skin = looks.skin[face / kFaceVariants];
+    files.push_back(PartFile(std::string("ZZZ") + char('A' + face), [&](Canvas& canvas) {
+      DrawSkin(canvas, skin);
+      DrawFeatures(canvas, skin, looks.hair, FeaturesOf(face % kFaceVariants));
+    }));
+  }
+  for (char letter = 'A'; letter <= kLastPartLetter; ++letter) {
+    const int value = letter - 'A' + 1;
+    const HairStyle& style =
+        kHairStyles[std::min<size_t>(size_t(value), std::size(kHairStyles) - 1)];
+    files.push_back(PartFile(std::string("ZZ") + letter + "Z", [&](Canvas& canvas) {
+      DrawHair(canvas, style.cut, looks.dyes[static_cast<int>(style.dye)], looks.skin[2]);
+    }));
+    const DyedWhiskers whiskers = WhiskersOf(value);
+    files.push_back(PartFile(std::string("Z") + letter + "ZZ", [&](Canvas& canvas) {
+      DrawWhiskers(canvas, whiskers.whiskers, looks.dyes[static_cast<int>(whiskers.dye)]);
+    }));
+  }
+  const std::vector<Headband> bands = Headbands();
+  for (size_t band = 0; band < bands.size(); ++band)
+    files.push_back(PartFile(std::string(1, char('A' + band)) + "ZZZ", [&](Canvas& canvas) {
+      DrawBand(canvas, bands[band].colour, bands[band].striped);
+    }));
+  return files;
+}
+
 std::vector<ArchiveEntry> FaceFiles() {
   const Looks& looks = ReadLooks();
   std::vector<ArchiveEntry> files;
   ShapeFile face;
   AddFace(face, {.skin = looks.skin[2], .hair = looks.hair});
   files.push_back({"0defface.fsh", Pack(face.Finish())});
+  for (ArchiveEntry& part : CreatedFaceParts()) files.push_back(std::move(part));
   const std::vector<Team> teams = ReadTeams();
   for (const Player& player : ReadPlayers(teams)) {
     const Team& team = teams[player.row.TEAM];

@@ -436,7 +436,7 @@ void PLRLOOK_SetPlayer(const SEPLAYER& player, int away, int index, const SETEAM
     look->team = kUnknown;
     return PLRLOOK_SetUniform(look, player, away, false, team);
   }
-  const MemPtr<uint8_t> facefile(player.ISCREATED ? nullptr : PLRMODEL_LoadFaceFile(player));
+  const MemPtr<uint8_t> facefile(PLRMODEL_LoadFaceFile(player));
   look->head = PLRMODEL_LoadFinestHead(player);
   if (look->head) PLRMODEL_RemapHead(look->head.get(), plrlook::kHeadTexture);
   PaintFace(*look, player, Shapes(facefile.get()));

@@ -240,6 +240,8 @@ MemPtr<uint8_t> LoadFace(HeadName name, bool update) {
   return MemPtr<uint8_t>(static_cast<uint8_t*>(GFX_LoadWithDefault(name.data(), archive)));
 }
 
+constexpr HeadName kDefaultFace = {'0', 'd', 'e', 'f', 'f', 'a', 'c', 'e', '.', 'f', 's', 'h'};
+
 bool InUpdateFolder(const char* name) {
   return FILE_fexists((std::string(kUpdateFolder) + "\\" + name).c_str()) != 0;
 }
@@ -289,9 +291,12 @@ MemPtr<uint8_t> PaintAtlas(const SEPLAYER& player, int side, const SHAPEFILE* un
   if (!copy) return nullptr;
   std::memcpy(copy.get(), templ, size);
   MemPtr<uint8_t> textures[2];
-  if (!player.ISCREATED)
+  if (player.ISCREATED) {
+    textures[0].reset(PLRMODEL_LoadFaceFile(player));
+  } else {
     for (int i = 0; i < 2; ++i)
       textures[i] = LoadFace(names.texture[i], InUpdateFolder(names.texture[i].data()));
+  }
   PLRTEXCONTEXT context;
   context.player = &player;
   context.atlas = const_cast<SHAPEFILE*>(SHAPE_parsefile({copy.get(), size}));
@@ -428,7 +433,7 @@ MemPtr<uint8_t> LoadFigureLogo(const std::string& code) {
 }  // namespace
 
 uint8_t* PLRMODEL_LoadFaceFile(const SEPLAYER& player) {
-  if (player.ISCREATED) return nullptr;
+  if (player.ISCREATED) return LoadFace(kDefaultFace, false).release();
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
   return LoadFace(names.texture[0], InUpdateFolder(names.texture[0].data())).release();
 }

@@ -45,8 +45,9 @@ void RENDINIT_WritePlayerTextures(const char* home, const char* away);
 // loads his head for the front end's finest body. False when nothing could be painted.
 bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team);
 // The face file of a league player: his '0' face (the finer one at texture detail 2 and above,
-// falling back to the usual one) from the update folder, the player archive or the defaults. A heap
-// block, the caller's to free; null for a created player or a name that is not plain.
+// falling back to the usual one) from the update folder, the player archive or the defaults; of a
+// created player, whose face is composed, the default face that stands in when no parts are there.
+// A heap block, the caller's to free; null when none could be loaded.
 uint8_t* PLRMODEL_LoadFaceFile(const SEPLAYER& player);
 // His head of level 4 for the finest body: his own, else the default one, which his looks then
 // shape, as they shape every created player's. Its coordinates are those of the body's atlas; null

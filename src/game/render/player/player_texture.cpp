@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/render/effects/shape_texels.h"
+#include "game/render/player/player_looks.h"
 #include "game/render/renderer.h"
 #include "game/render/textures/texture_table.h"
 #include "game/state/game_setup.h"
@@ -491,7 +492,9 @@ void PLRTEX_DrawArmsAndLegs(PLRTEXCONTEXT* context) {
 }
 
 void PLRTEX_DrawFace(PLRTEXCONTEXT* context) {
-  const SHAPE* face = PLRTEX_Find(context->face, EntryOf(*context, kFace).name);
+  const PLRTEXENTRY& entry = EntryOf(*context, kFace);
+  const MemPtr<SHAPE> composed(PLRFACE_ForPlayer(*context->player, entry, context->face));
+  const SHAPE* face = composed ? composed.get() : PLRTEX_Find(context->face, entry.name);
   PaintItem(context, kFace, face ? face : PLRTEX_Find(context->face, "fac3"));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/animation/animation.h"
+#include "game/animation/clip_numbers.h"
 #include "game/base/screen.h"
 #include "game/league/tables/teams.h"
 #include "game/render/player/player_looks.h"
@@ -27,18 +29,31 @@ bool OnCreationScreen() {
   return screen == kScreenCreatePlayer || screen == kScreenEditPlayer;
 }
 
-// A created player's face name begins with the letters of his looks: his facial hair, eyes and
-// nose, then his head's shape, which also names his head file.
+constexpr int kCreatedFaces = 24;  // FACE: four faces for each of the six skins
+constexpr int kFacesASkin = 4;
+constexpr int kSkins = 6;
+
+// A created player's face name begins with the letters of his looks, each 'A' and the value: his
+// headwear, facial hair and hair style, then his face, which also names his head file. The face
+// composer puts his face together from the part files that the four letters name.
 void NameFace(SEPLAYER* player) {
   if (!player->ISCREATED) return;
-  const uint8_t looks[4] = {player->FACIALHAIR, player->EYESGEO, player->NOSEGEO, player->HEADGEO};
+  const int face = std::min<int>(player->FACE, kCreatedFaces - 1);
+  const int looks[4] = {player->HEADWEAR, player->FACIALHAIR, player->HAIRSTYLE, face};
   for (int i = 0; i < 4; ++i)
     player->PLAYERPKG[i] = static_cast<char>('A' + std::min<int>(looks[i], 'Z' - 'A'));
 }
 
+// His face picks his skin: one of four faces of each skin, or with a face of his own the skin
+// itself.
+void TakeSkin(SEPLAYER* player) {
+  if (!player->ISCREATED) return;
+  const int skin = player->CUSTOMFACE ? player->FACE : player->FACE / kFacesASkin;
+  player->COLOR = static_cast<uint8_t>(std::min(skin, kSkins - 1));
+}
+
 // The figure wears the player being made: his head, face, uniform and body are painted again.
 void Dress() {
-  NameFace(&g_preview.info);
   SETEAM team{};
   if (se_teams_seek(g_preview.info.TEAM) == 0) se_teams_read(&team, 1);
   PLRMODEL_DressFigure(feplayer::kFirstSlot, g_preview.info, team);
@@ -76,6 +91,11 @@ uint32_t CREATEPLAYER_Parts(uint32_t word, std::vector<int>* parts) {
 void CREATEPLAYER_Start() {
   g_preview = {};
   g_preview.running = true;
+  // The figure of slot 8 stands as a figure put on a screen, an animated kind that no match moves.
+  if (ACTOR* actor = g_frontEndFigures[0]) {
+    actor->kind = kActorReferee;
+    ANIM_SetBody(actor, clip::kFrontEndStand, /*force=*/1);
+  }
 }
 
 void CREATEPLAYER_Stop() { g_preview = {}; }
@@ -95,6 +115,9 @@ int CREATEPLAYER_Update() {
   if (g_preview.running && OnCreationScreen() && g_preview.change) {
     std::vector<int> parts;
     g_preview.change = CREATEPLAYER_Parts(g_preview.change, &parts);
+    const auto has = [&](int part) { return std::ranges::find(parts, part) != parts.end(); };
+    if (has(kHead) || has(kFace)) NameFace(&g_preview.info);
+    if (has(kFace)) TakeSkin(&g_preview.info);
     // The figure's head, face, jersey and body are painted together, once for all of them.
     const bool dress = std::ranges::any_of(parts, [](int part) { return part <= kBody; });
     if (dress) Dress();
