@@ -220,11 +220,18 @@ void SetDefaultArena() {
   platform::CopyText(MATCHSETUP.court_shapes, "staa.fsh");
 }
 
+// What must end before the process does, on the way out by the window's close as by the menus: a
+// network game's connection threads wait on lists in the heap, which goes at exit.
+void CloseGame() {
+  MP_Close();
+  se_exit();
+}
+
 void StartFrontEnd() {
   VOCT_InitControls();
   GAMEOPT_InstallHandler();
   MP_InstallHandlers();
-  VOCT_SetQuitHook(se_exit);
+  VOCT_SetQuitHook(CloseGame);
   FONT_LoadFontDll();
   {
     const ScopedLock lock(FELOCK);
@@ -255,7 +262,7 @@ void WinMain(std::string_view command_line) {
   SetDefaultArena();
   StartFrontEnd();
   APP_TopLoop();
-  se_exit();
+  CloseGame();
   StopFrontEnd();
   APP_Shutdown();
 }
