@@ -45,7 +45,8 @@ constexpr int kJerseyDrawnHeight =
     112;  // the uniform's jersey is drawn this tall; rows below 64 fall off
 constexpr int kSkins = 6;
 // Card units: a strip of the head texture is W x (shape size) / 256.
-constexpr int kTextureUnits = 256;
+constexpr int kSideUnits = 256;
+constexpr int kColourKey = 0x10000;  // of a texture's mip word
 
 struct LOOKS {
   std::array<PLAYERLOOK, kLooks> records;
@@ -125,8 +126,10 @@ DTEX_Texture* MakeHeadTexture(int index) {
   const int side = PLRLOOK_HeadSide(g_TextureLevel);
   char name[8];
   std::snprintf(name, sizeof name, "rhd%d", index);
+  // A card with two texture units keys the head's texture as it keys the body's.
+  const int key = g_textureUnits.two ? kColourKey : 0;
   DTEX_Texture* texture = DTEX_create(
-      side, side, g_bSoftDriver ? TEXTURE_RGB_565 : TEXTURE_ARGB_1555, PALETTE_NONE, 0, name);
+      side, side, g_bSoftDriver ? TEXTURE_RGB_565 : TEXTURE_ARGB_1555, PALETTE_NONE, key, name);
   PaintHead(texture, [](int width) {
     WINDOW_clear(0);
     DrawMouth(width);
@@ -305,8 +308,8 @@ void MakeSkin(PLAYERLOOK* look, int skin) {
 
 void DrawStrip(const SHAPE* shape, int x, int y, int side) {
   if (shape)
-    SHAPE_drawscaled(shape, x, y, side * shape->width / kTextureUnits,
-                     side * shape->height / kTextureUnits);
+    SHAPE_drawscaled(shape, x, y, side * shape->width / kSideUnits,
+                     side * shape->height / kSideUnits);
 }
 
 }  // namespace
