@@ -22,8 +22,10 @@
 #include "support/driver_test.h"
 #include "support/game_fixture.h"
 #include "support/png.h"
+#include "support/runtime.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/render_state.h"
 
@@ -46,6 +48,35 @@ TEST(HeadMeasures, TheFrontTheHeightAndTheThirdComeFromTheBodysFivePoints) {
   EXPECT_FALSE(PLRHEAD_Measures(positions, {-1, -1, -1, -1, -1}, untouched)) << "no points";
   EXPECT_FALSE(PLRHEAD_Measures(positions, {0, 1, 2, 3, 5}, untouched)) << "past the head";
   EXPECT_EQ(untouched[0], 7);
+}
+
+class TurnedShapeTest : public RuntimeTest {};
+
+TEST_F(TurnedShapeTest, RowsBecomeColumnsAtTheGivenCorner) {
+  SHAPE* shape = SHAPE_create(3, 2, 16, MEM_defaultflags);
+  WINDOW* window = WINDOW_new(4, 4, 16, MEM_defaultflags);
+  ASSERT_NE(shape, nullptr);
+  ASSERT_NE(window, nullptr);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      const uint16_t pixel = static_cast<uint16_t>(0x100 * (y + 1) + x + 1);
+      std::memcpy(shape->pixels() + y * SHAPE_rowbytes(shape) + 2 * x, &pixel, 2);
+    }
+  std::memset(window->pixels, 0, size_t(window->pitch) * 4);
+  WINDOW_set(window);
+  SHAPE_DrawTurned(shape, 1, 0);
+  WINDOW_release();
+  const auto at = [&](int x, int y) {
+    uint16_t pixel;
+    std::memcpy(&pixel, window->address(x, y), 2);
+    return pixel;
+  };
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(at(1 + y, x), 0x100 * (y + 1) + x + 1) << x << "," << y;
+  EXPECT_EQ(at(0, 0), 0) << "left of the corner";
+  EXPECT_EQ(at(1, 3), 0) << "below the turned shape";
+  WINDOW_destroy(window);
+  MEM_free(shape);
 }
 
 // The records on the staged game, through each driver, with the front end's bodies and heads and
