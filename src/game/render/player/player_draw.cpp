@@ -39,6 +39,7 @@ struct Work {
   std::vector<VECTOR3> positions, normals;
   std::vector<uint8_t> codes;
   std::vector<float> keys;
+  std::vector<VECTOR3> centres;  // the batch centres of the model, put back after the draw
 };
 Work g_work;
 
@@ -382,8 +383,8 @@ void draw3dplayerbraxd(int slot) {
   if (lighting > 0 && DETAILSVARS.rtplayerlighting)
     PlayerModel_TransformNormals(slot, *model, &g_work.normals, head ? &head->normals : nullptr);
   // The batch centres go to the camera's space with the vertices; they are put back after.
-  std::vector<VECTOR3> centres;
-  centres.reserve(model->batches.size());
+  std::vector<VECTOR3>& centres = g_work.centres;
+  centres.clear();
   for (const PLAYERBATCH& batch : model->batches) centres.push_back(batch.centre);
   const int count = PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(),
                                                &g_work.codes, lighting);

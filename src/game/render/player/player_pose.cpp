@@ -28,6 +28,8 @@ constexpr int kStateHolding = 5;
 constexpr int kKindNoHeadTurn = 41;
 
 VECTOR3 g_light{};
+// The weighted positions or normals of the model being transformed, kept from one to the next.
+std::vector<VECTOR3> g_weighted;
 
 float Turns(int value, int full) { return static_cast<float>(value) / static_cast<float>(full); }
 
@@ -333,7 +335,8 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
   const SKELETON& skeleton = *player.skeleton;
   const int era = std::clamp(player.era, 0, kEras - 1);
   out->clear();
-  std::vector<VECTOR3> weighted;
+  std::vector<VECTOR3>& weighted = g_weighted;
+  weighted.clear();
   for (int p = 0; p < kParts; ++p) {
     const PLAYERBONE& bone = skeleton.bones[p];
     MATRIX3 matrix = Matrix(bone.rotation);
@@ -379,7 +382,8 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
   if (g_objectViews[object].position.z <= kNearest || g_playersHidden) return 0;
   const SKELETON& skeleton = *player.skeleton;
   const int era = std::clamp(player.era, 0, kEras - 1);
-  std::vector<VECTOR3> weighted;
+  std::vector<VECTOR3>& weighted = g_weighted;
+  weighted.clear();
   for (int p = 0; p < kParts; ++p) {
     const MATRIX3 matrix = Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation);
     const PLAYERPART& part = model.parts[era][p];

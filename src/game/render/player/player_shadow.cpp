@@ -41,6 +41,7 @@ struct ShadowSource {
 struct Work {
   std::vector<VECTOR3> positions;
   std::vector<uint8_t> codes;
+  std::vector<VECTOR3> centres;  // the batch centres of the model, put back after the draw
 };
 Work g_work;
 
@@ -60,24 +61,53 @@ int Fade(float y, float low, float high, const ACTOR& actor, float k, int most) 
   return std::min(static_cast<int>(std::fabs(std::round(t)) * k), most);
 }
 
+// Whether the driver's culling of clockwise triangles drops this one beyond doubt: it takes the
+// turn from corners snapped to 256ths of a pixel, and a turn nearer nought than the largest error
+// of that is left to it, as is a triangle with a corner behind the eye.
+bool TurnedAway(const BRAXELVERTEX* screen, const int32_t* corners, const uint8_t* codes) {
+  if (codes && (codes[corners[0]] | codes[corners[1]] | codes[corners[2]]) & clip::kNear)
+    return false;
+  const BRAXELVERTEX &a = screen[corners[0]], &b = screen[corners[1]], &c = screen[corners[2]];
+  const float x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
+  const float doubt = (std::fabs(x1) + std::fabs(y1) + std::fabs(x2) + std::fabs(y2)) / 64 + 1e-3f;
+  return x1 * y2 - x2 * y1 > doubt;
+}
+
 void DrawShadowModel(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip) {
-  int bias = 0;
-  for (const PLAYERBATCH& batch : model->batches) {
-    if (g_bSoftDriver) {
+  if (g_bSoftDriver) {
+    for (const PLAYERBATCH& batch : model->batches) {
       if (g_bInMatch) RENDER_SetState(kSoftClip, 0);
       PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
                             g_work.codes.data());
       if (g_bInMatch) RENDER_SetState(kSoftClip, 1);
-      continue;
     }
-    // One triangle at a time, each a little further back, so that the shadow does not darken
-    // itself where its triangles overlap.
-    for (int t = 0; t < batch.TriangleCount(); ++t) {
+    return;
+  }
+  // One triangle at a time, each a little further back, so that the shadow does not darken
+  // itself where its triangles overlap. A triangle turned away keeps its place in the count.
+  // The states of a triangle's draw are set once for them all.
+  const intptr_t additive = RENDER_CachedState(kAdditive);
+  const intptr_t blend = RENDER_CachedState(kBlend);
+  RENDER_SetState(kAdditive, 0);
+  RENDER_SetState(kCull, kCullNormal);
+  RENDER_SetState(kPerspective, 2);
+  RENDER_SetState(kBlend, kBlendOpaque);
+  const uint8_t* codes = g_work.codes.data();
+  int bias = 0;
+  for (const PLAYERBATCH& batch : model->batches) {
+    for (int t = 0; t < batch.TriangleCount(); ++t, bias += 2) {
+      const int32_t* corners = batch.triangles.data() + 3 * t;
+      if (TurnedAway(screen, corners, clip ? codes : nullptr)) continue;
       RENDER_SetState(kDepthBias, bias);
-      bias += 2;
-      PLRDRAW_DrawTriangles(1, screen, batch.triangles.data() + 3 * t, clip, g_work.codes.data());
+      if (clip) {
+        CLIP_drawtrianglelist(1, screen, corners, codes);
+      } else {
+        GEOM_drawtrimesh(1, screen, corners);
+      }
     }
   }
+  if (additive >= 0) RENDER_SetState(kAdditive, additive);
+  if (blend >= 0) RENDER_SetState(kBlend, blend);
 }
 
 void ShadeAll(std::vector<BRAXELVERTEX>& screen, uint32_t colour) {
@@ -88,8 +118,9 @@ void ShadeAll(std::vector<BRAXELVERTEX>& screen, uint32_t colour) {
 void DrawShadow(int slot, PLAYERMODEL* model, int mode, uint32_t colour) {
   if (!model || !PlayerModel_SetupView(slot, mode)) return;
   std::vector<BRAXELVERTEX>& screen = model->arrays[0];
-  std::vector<VECTOR3> centres;
-  for (const PLAYERBATCH& batch : model->batches) centres.push_back(batch.centre);
+  std::vector<VECTOR3>& centres = g_work.centres;
+  centres.assign(model->batches.size(), {});
+  for (size_t b = 0; b < centres.size(); ++b) centres[b] = model->batches[b].centre;
   const int count =
       PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(), &g_work.codes, 0);
   for (size_t b = 0; b < centres.size(); ++b) model->batches[b].centre = centres[b];
@@ -188,8 +219,9 @@ void PLRREFL_DrawPlayer(int object) {
   set = std::clamp(set, 0, kArrays - 1);
   if (!PlayerModel_SetupView(slot, kMirror)) return;
   std::vector<BRAXELVERTEX>& screen = model->arrays[set];
-  std::vector<VECTOR3> centres;
-  for (const PLAYERBATCH& batch : model->batches) centres.push_back(batch.centre);
+  std::vector<VECTOR3>& centres = g_work.centres;
+  centres.assign(model->batches.size(), {});
+  for (size_t b = 0; b < centres.size(); ++b) centres[b] = model->batches[b].centre;
   const int count =
       PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(), &g_work.codes, 0);
   const auto restore = [&] {
