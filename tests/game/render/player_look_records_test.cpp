@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,13 @@
 #include "game/state/match_setup.h"
 #include "game/state/player.h"
 #include "game/state/team.h"
+#include "mkdata/draw/canvas.h"
+#include "mkdata/formats/shape_file.h"
 #include "support/driver_test.h"
 #include "support/game_fixture.h"
 #include "support/png.h"
 #include "support/runtime.h"
+#include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/windows/window.h"
@@ -296,6 +300,32 @@ TEST_P(LookRecordsTest, ACreatedPlayersFaceIsPutTogetherFromThePartsThatHisLooks
   EXPECT_TRUE(differs(0, 3, 0.3, 0.4)) << "another skin";
   EXPECT_NE(At(4, 0.3, 0.4), 0u) << "a face, not the bare texture";
   EXPECT_TRUE(differs(5, 1, 0.5, 0.05) || differs(5, 1, 0.3, 0.4)) << "the skin of face 4";
+}
+
+// A created player with a face of his own wears the picture "0<PLAYERID>.fsh" that the custom
+// textures' folder holds, under his hair.
+TEST_P(LookRecordsTest, ACustomFaceIsThePictureInTheUpdateFolderUnderHisHair) {
+  mkdata::ShapeFile own;
+  for (const auto& [name, width, height] :
+       {std::tuple{"face", 320, 192}, {"fac3", 160, 96}, {"fac2", 256, 224}}) {
+    mkdata::Canvas canvas(width, height);
+    canvas.Rect(0, 0, width, height).Fill(mkdata::Rgb(0x3060C0));
+    own.Add(name, canvas, mkdata::Format::kIndexedBlended);
+  }
+  WriteScratchFile("updateplrdata/077.fsh", own.Finish());
+  PLRLOOK_Init(/*frontend=*/true);
+  for (const int id : {77, 78}) {
+    SEPLAYER made = player_;
+    made.ISCREATED = made.CUSTOMFACE = 1;
+    made.PLAYERID = static_cast<int16_t>(id);
+    std::strcpy(made.PLAYERPKG, "AAFB");
+    PLRLOOK_SetPlayer(made, 1, id - 77);
+  }
+  const uint32_t face = At(0, 0.5, 0.4);
+  EXPECT_GT(face & 0xFF, (face >> 16 & 0xFF) + 80) << std::hex << face << ": his own picture";
+  EXPECT_NE(At(0, 0.5, 0.05), At(0, 0.5, 0.4)) << "his hair over it";
+  const uint32_t other = At(1, 0.5, 0.4);
+  EXPECT_GT(other >> 16 & 0xFF, other & 0xFF) << std::hex << other << ": without one, skin";
 }
 
 RUN_WITH_EACH_DRIVER(LookRecordsTest);

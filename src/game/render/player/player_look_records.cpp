@@ -165,9 +165,12 @@ std::string FaceName(const SEPLAYER& player) {
   return {player.PLAYERPKG, strnlen(player.PLAYERPKG, kFaceNameLength)};
 }
 
-bool Shows(const PLAYERLOOK& look, const std::string& face) {
+int OwnerOf(const SEPLAYER& player) { return player.CUSTOMFACE ? player.PLAYERID : kUnknown; }
+
+bool Shows(const PLAYERLOOK& look, const SEPLAYER& player) {
+  const std::string face = FaceName(player);
   return !face.empty() && strncasecmp(look.face, face.c_str(), kFaceNameLength) == 0 &&
-         std::strlen(look.face) == face.size();
+         std::strlen(look.face) == face.size() && look.owner == OwnerOf(player);
 }
 
 // The pixels of one head texture copied into another of the same size and format.
@@ -351,6 +354,7 @@ void PLRLOOK_ResizeHeads() {
       TexTable_Replace(oldshape, shape, look.headtexture);
     Forget(&look);
     look.head.reset();
+    look.owner = kUnknown;
     std::snprintf(look.face, sizeof look.face, "%s", kRebuild);
   }
 }
@@ -375,6 +379,7 @@ void PLRLOOK_Empty() {
     Forget(&look);
     look.head.reset();
     look.face[0] = '\0';
+    look.owner = kUnknown;
   }
 }
 
@@ -424,17 +429,17 @@ void PLRLOOK_SetPlayer(const SEPLAYER& player, int away, int index, const SETEAM
   PLAYERLOOK* look = PLRLOOK_Get(index);
   if (!look) return;
   LiveTexture(index);
-  const std::string face = FaceName(player);
-  if (Shows(*look, face)) return PLRLOOK_SetUniform(look, player, away, true, team);
+  if (Shows(*look, player)) return PLRLOOK_SetUniform(look, player, away, true, team);
+  look->owner = OwnerOf(player);
   for (int other = 0; other < kLooks; ++other) {
     const PLAYERLOOK& shown = g_looks.records[size_t(other)];
-    if (other == index || !Shows(shown, face)) continue;
+    if (other == index || !Shows(shown, player)) continue;
     CopyHeadPixels(LiveTexture(other), look->headtexture);
     look->head = shown.head ? std::make_unique<HEADMODEL>(*shown.head) : nullptr;
     return PLRLOOK_SetUniform(look, player, away, false, team);
   }
   look->head.reset();
-  if (face.empty()) {
+  if (FaceName(player).empty()) {
     look->face[0] = '\0';
     look->team = kUnknown;
     return PLRLOOK_SetUniform(look, player, away, false, team);

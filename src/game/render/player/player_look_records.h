@@ -40,6 +40,9 @@ struct PLAYERLOOK {
   // The team's card: the panel's top and bottom, the outer frame and the inner rim, 0xAARRGGBB.
   uint32_t top = 0, bottom = 0, border = 0, rim = 0;
   char face[plrlook::kFaceNameLength + 1] = {};
+  // For a face of his own, the PLAYERID whose picture it is: two created players of one face name
+  // share it only when it is his.
+  int owner = plrlook::kUnknown;
 };
 
 // Record 0-7; null for another index.
