@@ -334,9 +334,17 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
   PLAYERSLOT& player = g_playerSlots[slot];
   const SKELETON& skeleton = *player.skeleton;
   const int era = std::clamp(player.era, 0, kEras - 1);
-  out->clear();
+  // The lists are sized once for the model and written in place.
+  size_t rigid = 0, weights = 0;
+  for (const PLAYERPART& part : model->parts[era]) {
+    rigid += part.rigidpositions.size();
+    weights += part.weightedpositions.size();
+  }
+  out->resize(rigid + size_t(std::max(model->blendedcount, 0)));
   std::vector<VECTOR3>& weighted = g_weighted;
-  weighted.clear();
+  weighted.resize(weights);
+  VECTOR3* to = out->data();
+  VECTOR3* toweighted = weighted.data();
   for (int p = 0; p < kParts; ++p) {
     const PLAYERBONE& bone = skeleton.bones[p];
     MATRIX3 matrix = Matrix(bone.rotation);
@@ -349,8 +357,8 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
     const VECTOR3 from = ParentPosition(skeleton, bone);
     const VECTOR3 translation = from * g_playerView.rotation + g_playerView.position;
     PLAYERPART& part = model->parts[era][p];
-    for (const VECTOR3& v : part.rigidpositions) out->push_back(v * matrix + translation);
-    for (const VECTOR3& v : part.weightedpositions) weighted.push_back(v * matrix + translation);
+    for (const VECTOR3& v : part.rigidpositions) *to++ = v * matrix + translation;
+    for (const VECTOR3& v : part.weightedpositions) *toweighted++ = v * matrix + translation;
     for (int b = 0; b < part.batchcount; ++b) {
       PLAYERBATCH& batch = model->batches[size_t(part.firstbatch + b)];
       batch.centre = batch.centre * matrix + translation;
@@ -365,7 +373,7 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
       if (influence.index >= 0 && size_t(influence.index) < weighted.size())
         sum = sum + weighted[size_t(influence.index)] * influence.weight;
     }
-    out->push_back(sum);
+    *to++ = sum;
   }
   const int count = std::min(static_cast<int>(out->size()), model->vertexcount);
   codes->resize(size_t(count));
