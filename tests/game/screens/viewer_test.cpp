@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/base/screen.h"
@@ -18,6 +21,7 @@
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_model.h"
 #include "game/render/player/player_pose.h"
+#include "game/render/player/player_texture.h"
 #include "game/screens/viewer/create_player_preview.h"
 #include "game/screens/viewer/fe_player.h"
 #include "game/state/actor.h"
@@ -180,9 +184,43 @@ class CreatePlayerPreviewTest : public GameTest {
   std::vector<int> archives_;
 };
 
+TEST_F(CreatePlayerPreviewTest, ItsStartPaintsTheMouthIntoTheFiguresAtlas) {
+  SEPLAYER player{};
+  std::strcpy(player.PLAYERPKG, "plr001");
+  ASSERT_TRUE(PLRMODEL_DressFigure(kFirstSlot, player, SETEAM{}));
+  SHAPE* level = PLRTEX_Find(PLRMODEL_SlotAtlas(kFirstSlot), "mip1");
+  ASSERT_NE(level, nullptr);
+  // Layout A's mouth at atlas level 1: 48 x 32 at (160, 224).
+  const auto mouth = [&] {
+    std::vector<uint8_t> pixels;
+    for (int y = 224; y < 256; ++y) {
+      const uint8_t* row = level->pixels() + y * SHAPE_rowbytes(level) + 2 * 160;
+      pixels.insert(pixels.end(), row, row + 2 * 48);
+    }
+    return pixels;
+  };
+  const std::vector<uint8_t> painted = mouth();
+  for (int y = 224; y < 256; ++y)
+    std::memset(level->pixels() + y * SHAPE_rowbytes(level) + 2 * 160, 0, 2 * 48);
+  ASSERT_NE(mouth(), painted);
+  CREATEPLAYER_Stop();
+  CREATEPLAYER_Start();
+  // The mouth file's mouth, as the atlas had it, give or take the filter's rounding.
+  const std::vector<uint8_t> again = mouth();
+  int far = 0, blank = 0;
+  for (size_t i = 0; i + 1 < again.size(); i += 2) {
+    const int a = again[i] | again[i + 1] << 8, b = painted[i] | painted[i + 1] << 8;
+    blank += a == 0;
+    for (const auto& [shift, bits] : {std::pair{11, 31}, {5, 63}, {0, 31}})
+      far += std::abs((a >> shift & bits) - (b >> shift & bits)) > bits / 8;
+  }
+  EXPECT_EQ(blank, 0);
+  EXPECT_LT(far, int(again.size() / 2) * 3 / 20) << "of the channels, some at the edges";
+  EXPECT_EQ(actor_.kind, kActorReferee) << "the figure of slot 8 is of kind 8 while it previews";
+}
+
 TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
   SEPLAYER& made = *CREATEPLAYER_GetPreviewInfo();
-  EXPECT_EQ(actor_.kind, kActorReferee) << "the figure of slot 8 is of kind 8 while it previews";
   CREATEPLAYER_Change(0x00002000 | 0x00004000);
   CREATEPLAYER_Update();
   EXPECT_EQ(actor_.heightfactor, (63 << 16) / 78);

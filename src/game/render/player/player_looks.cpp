@@ -20,14 +20,20 @@
 #include "game/render/startup/resources.h"
 #include "game/render/textures/texture_table.h"
 #include "game/state/actor.h"
+#include "game/state/felock.h"
 #include "game/state/game_files.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "game/state/player.h"
 #include "game/state/team.h"
 #include "vaun/core/memory/memory.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/file/loading/whole_file.h"
+#include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/shapes/shape.h"
+#include "vaun/gfx/pixels/pixel_format.h"
 #include "vaun/gfx/shapes/shape_file.h"
+#include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
 
 using namespace plrmodel;
@@ -492,6 +498,31 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
   if (!look.atlas) return false;
   if (!figure.textures[0]) PLRTEX_CreateTextures(look.atlas, figure.textures);
   PLRTEX_Upload(look.atlas, figure.textures);
+  return true;
+}
+
+bool PLRMODEL_PaintFigureMouth(int slot) {
+  if (slot < 0 || slot >= kSlots || !g_looks[size_t(slot)].atlas) return false;
+  LoadFigureFiles();
+  SHAPEFILE* atlas = g_looks[size_t(slot)].atlas;
+  const bool second = PLRTEX_Find(atlas, "m2p1") != nullptr;
+  SHAPE* level = PLRTEX_Find(atlas, second ? "m2p1" : "mip1");
+  const SHAPE* mouth = PLRTEX_Find(FigureShapes(kFigureMouth), "mout");
+  if (!level || !mouth) return false;
+  const PLRTEXENTRY& entry = PLRTEX_Layout(second)[plrtex::kMouth][1];
+  const ScopedLock lock(FELOCK);
+  DRAWSTATE state;
+  GRAPH_savestate(&state);
+  if (WINDOW* window = WINDOW_fromshape(level, MEM_defaultflags)) {
+    WINDOW_set(window);
+    SHAPE_drawscaled(mouth, entry.x, entry.y, entry.width, entry.height);
+    GRAPH_restorestate(&state);
+    WINDOW_destroy(window);
+  } else {
+    GRAPH_restorestate(&state);
+  }
+  if (level->type == kShape1555) SHAPE_SetOpaqueBit(level);
+  PLRTEX_Upload(atlas, g_playerSlots[slot].textures);
   return true;
 }
 

@@ -53,6 +53,9 @@ uint8_t* PLRMODEL_LoadFaceFile(const SEPLAYER& player);
 // shape, as they shape every created player's. Its coordinates are those of the body's atlas; null
 // when no body or head could be read.
 std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player);
+// Draws the mouth file's "mout" into the second mouth rectangle of the slot's atlas and uploads
+// the atlas again, under FELOCK; false when the slot wears no atlas.
+bool PLRMODEL_PaintFigureMouth(int slot);
 // Two slots trade what they wear: atlases, textures and heads.
 void PLRMODEL_SwapFigures(int a, int b);
 // Frees what the figures wear and the files they were painted from.

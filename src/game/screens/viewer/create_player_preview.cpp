@@ -91,6 +91,7 @@ uint32_t CREATEPLAYER_Parts(uint32_t word, std::vector<int>* parts) {
 void CREATEPLAYER_Start() {
   g_preview = {};
   g_preview.running = true;
+  PLRMODEL_PaintFigureMouth(feplayer::kFirstSlot);
   // The figure of slot 8 stands as a figure put on a screen, an animated kind that no match moves.
   if (ACTOR* actor = g_frontEndFigures[0]) {
     actor->kind = kActorReferee;
