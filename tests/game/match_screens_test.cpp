@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/animation/cameras/cameras.h"
+#include "game/animation/clip_numbers.h"
 #include "game/animation/replay/replay.h"
 #include "game/base/format.h"
 #include "game/base/pcutil.h"
@@ -28,9 +29,12 @@
 #include "game/match/simulation.h"
 #include "game/net/window_messages.h"
 #include "game/render/camera.h"
+#include "game/render/player/player_model.h"
+#include "game/screens/after/after_entries.h"
 #include "game/state/actor.h"
 #include "game/state/camera.h"
 #include "game/state/details.h"
+#include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -41,6 +45,7 @@
 #include "game/state/user_record.h"
 #include "layouts/camctrl.h"
 #include "layouts/details.h"
+#include "layouts/keyplyrs.h"
 #include "layouts/matchup.h"
 #include "layouts/options.h"
 #include "layouts/pause.h"
@@ -90,16 +95,44 @@ Start AfterAMatch(Language language) {
           }};
 }
 
+// What the screens over a match lend of it: the players of the first two actors and of actor 32,
+// and the match's first body.
+struct Lent {
+  const SEPLAYER* rows[3];
+  std::string body;
+};
+Lent LentNow() {
+  Lent lent{};
+  for (const int object : {0, 1, 8})
+    lent.rows[object == 8 ? 2 : object] =
+        ACTOR_Object(object) ? ACTOR_Object(object)->player : nullptr;
+  const PLAYERMODEL* body = g_playerModels.body[0].get();
+  lent.body = body ? body->name : "";
+  return lent;
+}
+// As the match ended, and on the screen after the one over it.
+Lent g_atEnd, g_after;
+
 // The same, with the screen of g_atTheEnd over the match once it has ended, which then goes on to
-// its end.
+// its end. The player of the game's own screen is entered as the match's end enters it.
 Start OverTheEnd(Language language) {
   Start start = AfterAMatch(language);
   start.prepare = [plain = start.prepare] {
     plain();
     SCREEN_SetEntry(kScreenPlayerOfGame, [] {
       const int over = g_atTheEnd.exchange(0);
+      if (over) g_atEnd = LentNow();
+      if (over == kScreenPlayerOfGame) return PLROGAME_Enter();
+      // The key players, which the periods' ends passed by, are there for the end.
+      if (over == kScreenKeyPlayers) SCREEN_SetEntry(kScreenKeyPlayers, KEYPLYRS_Enter);
       over ? SCREEN_Set(over) : SCREEN_SetRunning(false);
     });
+    // The screens that follow note what the match got back, and let it end.
+    for (const int after : {kScreenHalftime, kScreenEndGame})
+      SCREEN_SetEntry(after, [] {
+        g_after = LentNow();
+        SCREEN_Set(kScreenPlayerOfGame);
+      });
   };
   return start;
 }
@@ -658,3 +691,85 @@ TEST_P(MatchScreens, TheCameraScreenChangesTheMatchsCameraAndBackUndoesIt) {
     EXPECT_EQ(GAMESETUP.reverseangle, 1);
   });
 }
+
+namespace {
+
+using namespace player;
+
+// Pixels of a rectangle that differ between two pictures, and that are near a colour.
+struct CardLook {
+  int moved, card;
+};
+CardLook LookOfCard(const platform::Frame& before, const platform::Frame& after, RECT card,
+                    uint32_t colour) {
+  const auto near = [colour](uint16_t pixel) {
+    const int r = (pixel >> 11) << 3, g = ((pixel >> 5) & 63) << 2, b = (pixel & 31) << 3;
+    return std::abs(r - int(colour >> 16 & 0xFF)) < 24 &&
+           std::abs(g - int(colour >> 8 & 0xFF)) < 24 && std::abs(b - int(colour & 0xFF)) < 24;
+  };
+  CardLook look{};
+  for (int y = card.top + 5; y < card.bottom - 4; ++y)
+    for (int x = card.left + 5; x < card.right - 5; ++x) {
+      look.moved += after.at(x, y) != before.at(x, y);
+      look.card += near(after.at(x, y));
+    }
+  return look;
+}
+
+// Over the match the key players stand in 3D in their teams' cards, idling: the match's first two
+// actors are lent to them, and the match's first body is the front end's own. The screen after
+// finds the match's actors and bodies as the match left them.
+TEST_P(MatchScreens, TheKeyPlayersStandIn3DOverTheMatchAndGiveItsActorsBack) {
+  Play(OverTheEnd(GetParam()), [] {
+    ASSERT_EQ(feglobal.portraitstyle, 1);
+    g_atTheEnd = kScreenKeyPlayers;
+    StartAMatch();
+    PlayMatchUntil(kScreenKeyPlayers);
+    ASSERT_TRUE(g_bInMatch);
+    using namespace layouts::keyplyrs;
+    WaitForFrames(4);
+    const std::vector<platform::Frame> frames = NextFrames(2);
+    LetTimePass(600);
+    const platform::Frame later = Shot("keyplyrs_over_the_match");
+    const std::pair<player::Object, int> sides[] = {{kAwayPortrait, 1}, {kHomePortrait, 0}};
+    for (const auto& [portrait, side] : sides) {
+      const SEPLAYER& key =
+          side == 0 ? MATCHSETUP.home.players[KEYPLYRS_KeyLine(side)]
+                    : MATCHSETUP.away.players[KEYPLYRS_KeyLine(side) - kMatchRosterSize];
+      const SETEAM& team = side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team;
+      const CardLook look = LookOfCard(frames[0], later, RectOf(portrait), team.TOP);
+      EXPECT_GT(look.card, 100) << "the card of side " << side;
+      EXPECT_GT(look.moved, 20) << "the figure of side " << side << " idles";
+      // The portraits take their places in the order the screen makes them: the away side first.
+      const int object = side == 1 ? 0 : 1;
+      EXPECT_EQ(Seen([object] { return ACTOR_Object(object)->player->PLAYERID; }), key.PLAYERID);
+    }
+    EXPECT_EQ(Seen([] { return LentNow().body; }), "fehigh3r.bin");
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g_after.rows[i], g_atEnd.rows[i]) << i;
+    EXPECT_EQ(g_after.body, g_atEnd.body);
+    EXPECT_NE(g_after.body, "fehigh3r.bin");
+  });
+}
+
+// Over the match the player of the game is actor 32 in the screen's pose, dressed as the chosen
+// player; the screen after finds actor 32 with his own player again.
+TEST_P(MatchScreens, ThePlayerOfTheGameStandsForTheChosenPlayerOverTheMatch) {
+  Play(OverTheEnd(GetParam()), [] {
+    g_atTheEnd = kScreenPlayerOfGame;
+    StartAMatch();
+    PlayMatchUntil(kScreenPlayerOfGame);
+    ASSERT_TRUE(g_bInMatch);
+    WaitForFrames(4);
+    Shot("plrogame_over_the_match");
+    const PlayerOfGame& chosen = PLROGAME_Chosen();
+    EXPECT_EQ(Seen([] { return ACTOR_Object(8)->player->PLAYERID; }), chosen.player.PLAYERID);
+    EXPECT_EQ(Seen([] { return int(ACTOR_Object(8)->channel[0].clip); }), clip::kPresented);
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenGameSetup);
+    EXPECT_EQ(g_after.rows[2], g_atEnd.rows[2]);
+  });
+}
+
+}  // namespace

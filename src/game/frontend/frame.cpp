@@ -20,6 +20,7 @@
 #include "game/render/player/player_arrows.h"
 #include "game/render/player/player_portraits.h"
 #include "game/render/renderer.h"
+#include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
 #include "game/render/texture_budget.h"
 #include "game/state/feglobal.h"
@@ -158,10 +159,11 @@ void DrawPortrait(int slot, int x, int y, int width, int height, uint32_t drawfl
 
 // The 3D portraits, in the places that their controls leave empty, over the controls' pictures.
 void DrawPortraits() {
-  if (g_bInMatch) return;
   WINDOW* const target = RENDER_Target();
   if (g_bSoftDriver) RENDER_SetTarget(g_composition);
-  FE_DrawPortraits(DrawPortrait, Portrait_AdvanceFigures);
+  // Drawn from within the match's scene each portrait moves its own figure on as it draws it.
+  const bool inscene = g_bInMatch && !RENDER_IsStagedFrame();
+  FE_DrawPortraits(DrawPortrait, inscene ? nullptr : Portrait_AdvanceFigures);
   if (g_bSoftDriver) RENDER_SetTarget(target);
 }
 
@@ -334,7 +336,7 @@ void FE_Idle() {
 
 bool FE_StepScene(bool reset) {
   ScopedLock lock(FELOCK);
-  if (!g_bInMatch) FE_DressPortraits(Portrait_ShowPlayer);
+  FE_DressPortraits(Portrait_ShowPlayer);
   if (reset) g_sceneIsStill = false;
   WINDOW_release();
   // A screen with a picture of its own draws it in its step, and the background stands still;

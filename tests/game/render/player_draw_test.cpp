@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 
 #include "game/base/network_game.h"
@@ -14,12 +15,14 @@
 #include "game/render/model/model.h"
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_face.h"
+#include "game/render/player/player_figures.h"
 #include "game/render/player/player_look_records.h"
 #include "game/render/player/player_portraits.h"
 #include "game/render/player/player_slots.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/view.h"
+#include "game/state/actor.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
@@ -384,6 +387,38 @@ TEST_P(PlayerDrawTest, APortraitLeavesTheMatchsRandomStreamsAndTheirCountAsTheyW
   EXPECT_EQ(GAMESETUP.seed2, 5678u);
   EXPECT_EQ(MP_GetCounter(), 7);
   MP_ClearCounter();
+}
+
+// Two portraits from within the scene: each draws its own idling figure in the actor's place, and
+// the match's actors come out exactly as they went in, frame after frame.
+TEST_P(PlayerDrawTest, TwoPortraitsInTheSceneLeaveTheMatchsActorsAsTheyWere) {
+  Draw_SetOverlayStep([] {
+    OVERLAY_DrawPortraitBox(0, 500, 20);
+    OVERLAY_DrawPortraitBox(1, 500, 130);
+  });
+  std::array<ACTOR, 2> before{};
+  for (int object = 0; object < 2; ++object) before[size_t(object)] = *ACTOR_Object(object);
+  for (int frame = 0; frame < 3; ++frame) Frame("portrait_boxes");
+  Draw_SetOverlayStep(nullptr);
+  for (int object = 0; object < 2; ++object) {
+    const ACTOR& was = before[size_t(object)];
+    const ACTOR& is = *ACTOR_Object(object);
+    EXPECT_EQ(is.player, was.player);
+    EXPECT_TRUE(std::equal(std::begin(is.pos), std::end(is.pos), std::begin(was.pos)));
+    EXPECT_TRUE(
+        std::equal(std::begin(is.renderpos), std::end(is.renderpos), std::begin(was.renderpos)));
+    EXPECT_TRUE(std::equal(std::begin(is.joint), std::end(is.joint), std::begin(was.joint)));
+    for (int channel = 0; channel < kAnimChannels; ++channel) {
+      EXPECT_EQ(is.channel[channel].clip, was.channel[channel].clip) << object;
+      EXPECT_EQ(is.channel[channel].key, was.channel[channel].key) << object;
+    }
+    EXPECT_EQ(is.angle[0], was.angle[0]);
+    EXPECT_EQ(is.blink, was.blink);
+    const ACTOR* figure = PLRMODEL_PortraitFigure(object);
+    ASSERT_NE(figure, nullptr) << object;
+    EXPECT_EQ(figure->player, ACTOR_Object(object)->player);
+    EXPECT_EQ(figure->renderpos[0], 0) << "the figure stands at the portrait's place";
+  }
 }
 
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);

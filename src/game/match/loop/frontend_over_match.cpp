@@ -5,9 +5,11 @@
 #include "game/match/loop/loop_calls.h"
 #include "game/match/loop/match_loop.h"
 #include "game/render/frame/game_frame.h"
+#include "game/render/player/player_figures.h"
 #include "game/render/player/player_marks.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
+#include "game/state/felock.h"
 #include "vaun/font/game_font.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/input/key_events.h"
@@ -48,6 +50,10 @@ void GAME_RunFrontEndScreen(int screen) {
   SCREEN_Set(screen);
   FONT_UseSoft();
   if (g_calls.frontend_loop) g_calls.frontend_loop();
+  {
+    const ScopedLock lock(FELOCK);
+    PLRMODEL_EndOverMatch();
+  }
   FONT_Use3D();
   FE_SetMatchCalls(nullptr);
   GAME_ReloadDetail();

@@ -11,6 +11,8 @@
 #include "game/render/effects/flares.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model_draw.h"
+#include "game/render/player/player_draw.h"
+#include "game/render/player/player_figures.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_draw.h"
@@ -18,6 +20,7 @@
 #include "game/render/scene/state_sort.h"
 #include "game/render/target.h"
 #include "game/render/view.h"
+#include "game/state/camera.h"
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "game/state/screen_id.h"
@@ -35,6 +38,7 @@ constexpr int kMatchItems = 33;
 constexpr int kShootoutRackItems = 10;
 constexpr int kExtraItems = 4;
 constexpr int kFixedSteps = 8;
+constexpr int kPresentedSlot = 8;
 
 // Where the walk stands. The phase is kept apart from the number handed to the caller, so a walk
 // of any length resumes where it stopped.
@@ -48,6 +52,10 @@ struct Walk {
   BRAXELVERTEX* vertices = nullptr;
   int fixed = 0;
   int item = 0;
+  // The player of the game stands in the court's middle, seen through his screen's own camera;
+  // the match's camera is given back when the picture is whole.
+  bool presenting = false;
+  CAMPOSE matchpose{};
   int stage = 0;  // what the caller is given
 };
 
@@ -72,6 +80,11 @@ int ItemCount() {
 
 void SetUp() {
   RENDER_SetStagedFrame(true);
+  g_walk.presenting = PLRMODEL_Presenting() && SCREEN_GetCurrent() == kScreenPlayerOfGame;
+  if (g_walk.presenting) {
+    g_walk.matchpose = g_currentCamera->pose;
+    RENDER_FrontEnd().update_camera();
+  }
   // The suspended match is seen as it was left, through its own camera.
   View_SetFullScreen(CAM_FieldOfView(g_currentCamera->pose));
   if (RENDER_CameraIsHeld()) RENDER_ApplyCameraHold(kMatchHoldZoom);
@@ -222,6 +235,10 @@ void Step() {
       g_walk.phase = Phase::kFinish;
       return;
     case Phase::kFinish:
+      if (g_walk.presenting) {
+        RENDER_DrawFrontEndFigure(kPresentedSlot);
+        g_currentCamera->pose = g_walk.matchpose;
+      }
       RENDER_FinishFrame();
       g_walk.phase = Phase::kDone;
       return;
@@ -234,7 +251,11 @@ void Step() {
 bool RENDER_IsBehindFrontEnd() { return g_behindFrontEnd; }
 
 int RENDER_GameFrame(int stage) {
-  if (stage <= 0) g_walk = {};
+  if (stage <= 0) {
+    // A picture begun again gives the match its camera back first.
+    if (g_walk.presenting) g_currentCamera->pose = g_walk.matchpose;
+    g_walk = {};
+  }
   g_behindFrontEnd = SCREEN_GetCurrent() != kScreenPlayerOfGame;
   StateSort_SetBehindFrontEnd(g_behindFrontEnd);
   CLIP_setmode(clip::kColour);

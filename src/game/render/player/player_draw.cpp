@@ -6,6 +6,7 @@
 #include "game/render/arena/ball.h"
 #include "game/render/lights.h"
 #include "game/render/player/player_face.h"
+#include "game/render/player/player_figures.h"
 #include "game/render/scene/pick.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -105,12 +106,17 @@ void PLRDRAW_ChooseLevel(int* level, int* near, int distanceclass, int object) {
     *level = *near ? 0 : 4;
     return;
   }
-  // The close-up screens over a match are not yet shown: no figure is near in a match.
-  *near = 0;
-  switch (DETAILSVARS.polycount) {
-    case 0: *level = 0; break;
-    case 1: *level = 2 - distanceclass; break;
-    default: *level = 4 - distanceclass;
+  // Over a match the close-up screens draw their portraits near; the match's players behind the
+  // screen keep the levels of their distance.
+  *near = g_portraitMode && PLRMODEL_NearOverMatch();
+  if (*near) {
+    *level = 0;
+  } else {
+    switch (DETAILSVARS.polycount) {
+      case 0: *level = 0; break;
+      case 1: *level = 2 - distanceclass; break;
+      default: *level = 4 - distanceclass;
+    }
   }
   if (GAMESETUP.threepoint && *level < 2) *level = 2;
 }
@@ -346,7 +352,8 @@ void draw3dplayerbraxd(int slot) {
     if (!head) return;
   }
   int set = distance;
-  if (!near && SecondTexture(player)) set += 3;
+  // A near figure over a match wears his atlas of the match, as every other does.
+  if ((!near || g_bInMatch) && SecondTexture(player)) set += 3;
   set = std::clamp(set, 0, kArrays - 1);
 
   if (!PlayerModel_SetupView(slot, kNormal)) return;
@@ -377,10 +384,13 @@ void draw3dplayerbraxd(int slot) {
 
   const uint32_t pick = object < kPickableObjects ? g_pickColours[object] : 0;
   std::vector<BRAXELVERTEX>& screen = model->arrays[set];
-  const int lighting = !g_bInMatch || (pick == 0 && DETAILSVARS.rtplayerlighting)
-                           ? (pick == 0 ? 1 : 0) + (level != 0 ? 1 : 0)
-                           : 0;
-  if (lighting > 0 && DETAILSVARS.rtplayerlighting)
+  // A portrait over a match wears the colours the body was lit with: the match's lights are the
+  // court's, and the three that a portrait is lit by there are its scripted scenes', aimed at the
+  // court, which leave a figure at the portrait's place black.
+  const bool framelit = DETAILSVARS.rtplayerlighting && !(g_portraitMode && g_bInMatch);
+  const int lighting =
+      !g_bInMatch || (pick == 0 && framelit) ? (pick == 0 ? 1 : 0) + (level != 0 ? 1 : 0) : 0;
+  if (lighting > 0 && framelit)
     PlayerModel_TransformNormals(slot, *model, &g_work.normals, head ? &head->normals : nullptr);
   // The batch centres go to the camera's space with the vertices; they are put back after.
   std::vector<VECTOR3>& centres = g_work.centres;
@@ -398,16 +408,16 @@ void draw3dplayerbraxd(int slot) {
   if (pick) {
     for (BRAXELVERTEX& v : screen) v.colour = pick;
     model->litarrays |= bit;
-  } else if (lighting > 0 && DETAILSVARS.rtplayerlighting &&
-             g_work.normals.size() >= size_t(count) && g_work.positions.size() >= size_t(count)) {
+  } else if (lighting > 0 && framelit && g_work.normals.size() >= size_t(count) &&
+             g_work.positions.size() >= size_t(count)) {
     // The lights of this frame, in the camera's space as the vertices are; the finer levels get
     // the highlight of a face turned to the eye.
     KOVLIGHT_LightVertices(count, screen.data(), &g_work.normals[0].x, &g_work.positions[0].x,
                            lighting > 1);
     model->litarrays |= bit;
-  } else if (g_bInMatch && DETAILSVARS.rtplayerlighting) {
+  } else if (g_bInMatch && framelit) {
     model->litarrays |= bit;
-  } else if (model->litarrays & bit) {
+  } else if ((model->litarrays & bit) || (g_portraitMode && g_bInMatch)) {
     for (size_t v = 0; v < screen.size(); ++v)
       screen[v].colour =
           g_bSoftDriver || model->bakedcolours.empty() ? 0xFFFFFFFFu : model->bakedcolours[v];

@@ -9,9 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "game/base/screen.h"
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
 #include "game/render/player/head_shapes.h"
+#include "game/render/player/player_figures.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_slots.h"
 #include "game/render/player/player_texture.h"
@@ -25,6 +27,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
 #include "game/state/player.h"
+#include "game/state/screen_id.h"
 #include "game/state/team.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/critsect.h"
@@ -62,6 +65,8 @@ const SEPLAYER* PlayerOf(int slot) {
 
 int SideDigit(int slot) {
   if (slot == kRefereeSlot) return 5;
+  // A slot lent to a screen's player over the match wears the atlas of his own side.
+  if (const int lent = PLRMODEL_LentSide(slot); lent >= 0) return lent;
   return slot < 5 ? 0 : 1;
 }
 
@@ -200,9 +205,15 @@ void PLRMODEL_RebuildTextures() {
   // Only while the renderer runs for a match: the match also plays without a picture.
   const bool match = !RENDER_IsFrontEnd();
   if (match && !RENDINIT_Block(kSlotPlayerTemplate)) return;
-  const int first = match ? 0 : kFirstFrontEndSlot;
-  const int last = match ? kSlots - 1 : kFirstFrontEndSlot + 1;
+  // Over the match the player of the game's screen dresses only his figure, slot 8.
+  const bool presenting = match && g_bInMatch && SCREEN_GetCurrent() == kScreenPlayerOfGame;
+  const int first = match && !presenting ? 0 : kFirstFrontEndSlot;
+  const int last = match && !presenting ? kSlots - 1 : kFirstFrontEndSlot + (match ? 0 : 1);
   for (int slot = first; slot <= last; ++slot) Rebuild(slot);
+}
+
+void PLRMODEL_ForgetSlotNames() {
+  for (SLOTLOOK& look : g_looks) look.cached[0] = '\0';
 }
 
 void PLRMODEL_FreeSlotLooks() {

@@ -32,6 +32,8 @@ void PLRMODEL_RemapHead(HEADMODEL* head, int kind);
 void PLRMODEL_RebuildTextures();
 // Forgets what the slots were shown with, and frees their atlases and heads.
 void PLRMODEL_FreeSlotLooks();
+// Forgets only whom the slots were dressed for: the next rebuild dresses each again.
+void PLRMODEL_ForgetSlotNames();
 // The atlas that a slot's textures were last uploaded from; null for none.
 const SHAPEFILE* PLRMODEL_SlotAtlas(int slot);
 

@@ -10,6 +10,7 @@
 #include "game/base/text_table.h"
 #include "game/render/lights.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/player/player_figures.h"
 #include "game/render/player/player_look_records.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_pose.h"
@@ -38,7 +39,6 @@ constexpr uint32_t kNumberColour = 0xFFFFFFFF;
 constexpr int kNumberFont = kFontGame2;
 constexpr float kFieldOfView = 24;
 constexpr int32_t kPortraitSize = 0xFFFF;  // just below 1.0, 16.16
-constexpr int16_t kFacingTheCamera = 0;
 
 // The players whom the front end's portraits show, and whether their figures wear them.
 struct SHOWN {
@@ -73,6 +73,8 @@ struct CardStates {
 
 void Portrait_ShowPlayer(int index, const SEPLAYER& player, const SETEAM& team) {
   if (index < 0 || index >= kPortraits) return;
+  // Over a match the figure is the match's own actor, dressed from the atlases of its start.
+  if (g_bInMatch) return PLRMODEL_ShowOverMatch(index, player, team);
   SHOWN& shown = g_shown[size_t(index)];
   // The renderer's stop, or a match, takes the slot's looks away.
   const bool same =
@@ -250,6 +252,25 @@ void DrawNumber(int x, int y, const PORTRAITSIZE& size, int8_t number) {
   FONT_PrintAt(x + size.cardwidth - 5 - width, y + 4, text);
 }
 
+// The portrait's figure over a match, started from the actor the first time and whenever the
+// actor shows another player; null when none can be.
+ACTOR* InMatchFigure(int index, const ACTOR& actor) {
+  ACTOR* figure = PLRMODEL_PortraitFigure(index);
+  if (figure && figure->player == actor.player) return figure;
+  PLRMODEL_ChooseIdle(actor.player, index);
+  return PLRMODEL_PortraitFigure(index);
+}
+
+// The face of the moment: the face channel's clip and what it makes of the face, the blink.
+void TakeFace(const ACTOR& from, ACTOR* to) {
+  to->channel[kChannelFace] = from.channel[kChannelFace];
+  to->face[0] = from.face[0];
+  to->face[1] = from.face[1];
+  to->facemix = from.facemix;
+  to->blink = from.blink;
+  to->blinkwait = from.blinkwait;
+}
+
 void NameOf(const SEPLAYER& player, int field, char out[40]) {
   if (field == 6) {
     std::snprintf(out, 40, "%.1s. %.19s", player.FNAME, player.NAME);
@@ -266,29 +287,37 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   const PLAYERLOOK& look = *PLRLOOK_Get(index);
   ACTOR* actor = !g_bInMatch && g_portraitFigureActors[index] ? g_portraitFigureActors[index]
                                                               : ACTOR_Object(index);
-  if (!actor || !actor->player) return;
+  if (!actor || !actor->player || PLRMODEL_PortraitEmpty(index)) return;
   const SEPLAYER& player = *actor->player;
   if (x > DISPLAYINFO.screen_width || y > DISPLAYINFO.screen_height || x + width < 0 ||
       y + height < 0)
     return;
   PORTRAITSIZE size;
   if (!Portrait_Size(flags, width, height, &size)) return;
-  // From inside a match the court player stands in for the figure: in his pose of the moment, at
-  // the portrait's own place and turned to its camera; he is given his place back after.
-  const bool inmatch = g_bInMatch && !RENDER_IsStagedFrame();
-  const ACTOR courtplayer = *actor;
-  if (inmatch) {
-    actor->renderpos[0] = actor->renderpos[1] = actor->renderpos[2] = 0;
-    actor->angle[0] = kFacingTheCamera;
-  }
-  PortraitLights(true);
   // Its own draws are not the match's: a network game checks the main stream's count of draws.
   const uint32_t seed = GAMESETUP.seed, seed2 = GAMESETUP.seed2;
   const int draws = MP_GetCounter();
   const CAMPOSE pose = g_currentCamera->pose;
+  // From inside a match scene the portrait's own figure stands in for the match's actor, idling
+  // on from its last draw, with the face that the actor shows now; the actor is given back after.
+  const bool inmatch = g_bInMatch && !RENDER_IsStagedFrame();
+  ACTOR* figure = inmatch ? InMatchFigure(index, *actor) : nullptr;
+  if (inmatch && !figure) return;
+  const ACTOR courtplayer = *actor;
+  if (figure) {
+    *actor = *figure;
+    Portrait_AdvanceFigures(index + 1);
+  }
+  PortraitLights(true);
   g_portraitMode = true;
   if (g_portraitFigures.randomface) g_portraitFigures.randomface(index);
+  if (figure) TakeFace(courtplayer, actor);
+  // No depth test for the whole portrait: the figure is drawn over the card, its batches far to
+  // near. The switch is set here too, since a match's state-sorted drawing keeps RENDER_SetZ for
+  // itself, and the card's panel would hide the figure.
   RENDER_SetZ(false);
+  const intptr_t depth = RENDER_CachedState(braxel::kDepthBuffer);
+  RENDER_SetState(braxel::kDepthBuffer, 0);
   Portrait_DrawPanel(x, y, size.cardwidth, size.cardheight - 1, look);
   char name[40] = "";
   if (flags & (kNameStrip | kNumber)) NameOf(player, size.namefield, name);
@@ -304,10 +333,14 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   View_SetFullScreen(float(g_currentCamera->fov) * 45 / 65536);
   if (flags & kNameStrip) DrawName(x, y, width, size, name);
   PortraitLights(false);
+  if (depth >= 0) RENDER_SetState(braxel::kDepthBuffer, depth);
   RENDER_SetZ(true);
   g_currentCamera->pose = pose;
   g_portraitMode = false;
-  if (inmatch) *actor = courtplayer;
+  if (figure) {
+    *figure = *actor;
+    *actor = courtplayer;
+  }
   GAMESETUP.seed = seed;
   GAMESETUP.seed2 = seed2;
   MP_SetCounter(draws);

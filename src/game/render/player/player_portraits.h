@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct ACTOR;
 struct PLAYERLOOK;
 struct SEPLAYER;
 struct SETEAM;
@@ -55,11 +56,16 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
 // The figures' idle animation, which stands above the renderer: the viewer fills it. `choose`
 // gives figure i the player and starts his idle; `advance` moves the figures on by the time since
 // the last call, all of them in a staged frame, else only figure count - 1; `randomface` blinks
-// and pulls faces now and then.
+// and pulls faces now and then. Over a match the figures are the actor table's objects 0-7, which
+// `reset` puts in their standing clip, `startidle` starts idling, and `present` poses as the
+// player of the game.
 struct PORTRAITFIGURES {
   void (*choose)(int index, SEPLAYER* player);
   void (*advance)(int count);
   void (*randomface)(int index);
+  void (*reset)(ACTOR* actor);
+  void (*startidle)(ACTOR* actor);
+  void (*present)(ACTOR* actor);
 };
 inline PORTRAITFIGURES g_portraitFigures{};
 // The front end's portrait queue advances the figures through this, before it draws them.

@@ -7,6 +7,7 @@
 #include "game/base/text_table.h"
 #include "game/frontend/screen/skeleton.h"
 #include "game/frontend/screen_switch.h"
+#include "game/render/player/player_figures.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/stat_grid.h"
 #include "game/screens/after/stat_lines.h"
@@ -24,9 +25,13 @@ enum Side { kHome, kAway };
 constexpr int kRowCount = 14;
 constexpr int kRowsInView = 6;
 
+// The match's figures that the portraits borrowed get their own players back.
 void KEYPLYRS_Exit(int) {
   SPEECH_StopAll();
   SPEECH_StopTask();
+  const ScopedLock lock(FELOCK);
+  PLRMODEL_FreeCommon();
+  PLRMODEL_Release();
 }
 
 int KEYPLYRS_NextScreen(int choice) {
@@ -105,6 +110,7 @@ void KEYPLYRS_Enter() {
   if (g_screen.IsBuilt()) return;
   {
     const ScopedLock lock(FELOCK);
+    PLRMODEL_LoadCommon();
     g_periods = STATLINE_BuildPeriods(PeriodsOf::kKeyPlayers);
     KEYPLYRS_FindKeyPlayers();
     KEYPLYRS_BuildLines();

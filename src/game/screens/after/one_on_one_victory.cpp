@@ -15,6 +15,7 @@
 #include "game/ingame/flow/ready_popup.h"
 #include "game/match/box_score.h"
 #include "game/match/loop/match_loop.h"
+#include "game/render/player/player_figures.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/after/stat_grid.h"
 #include "game/settings/game_options.h"
@@ -81,7 +82,14 @@ char g_cellBuffer[kCellSize];
 
 bool IsMultiplayer() { return GAMESETUP.mode == kModeMultiplayer; }
 
-void VICT1ON1_Free() { MEM_free(std::exchange(g_vars, nullptr)); }
+// Over the match the players' figures borrowed the match's actors, and its finest body.
+void VICT1ON1_Free() {
+  MEM_free(std::exchange(g_vars, nullptr));
+  if (!g_bInMatch) return;
+  const ScopedLock lock(FELOCK);
+  PLRMODEL_Release();
+  PLRMODEL_FreeCommon();
+}
 
 void VICT1ON1_Exit(int message) {
   VICT1ON1_Free();
@@ -262,6 +270,7 @@ void VICT1ON1_Enter() {
   {
     const ScopedLock lock(FELOCK);
     VICT1ON1_Fill();
+    if (g_bInMatch) PLRMODEL_LoadCommon();
   }
   LAYMAN_CreateBanner(g_screen, vict::kTitle);
   if (IsMultiplayer())

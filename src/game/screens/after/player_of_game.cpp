@@ -10,6 +10,7 @@
 #include "game/frontend/screen/skeleton.h"
 #include "game/ingame/flow/in_game_menus.h"
 #include "game/league/players/player_text.h"
+#include "game/render/player/player_figures.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_pose.h"
 #include "game/screens/after/after_entries.h"
@@ -34,13 +35,15 @@ constexpr int kRowCount = 13;
 constexpr float kWinnersBonus = 20.0f;
 
 // The chosen player stands in the screen's figure, the viewer's player of draw slot 8, who gets
-// back the player he showed as the screen goes.
+// back the player he showed as the screen goes. Over the match the figure is the match's actor 32,
+// who is lent for the while.
 bool g_lent = false;
 FEPLAYER g_keptFigure;
 
-void PLROGAME_ShowChosen(const SEPLAYER& chosen, const SETEAM& team) {
+void PLROGAME_ShowChosen(const SEPLAYER& chosen, const SETEAM& team, bool home) {
+  if (g_bInMatch) return PLRMODEL_PresentPlayer(chosen, home ? kHome : kAway);
   const FEPLAYER* figure = FEPLAYER_Slot(kFirstFigureSlot);
-  if (g_lent || g_bInMatch || !figure) return;
+  if (g_lent || !figure) return;
   g_lent = true;
   g_keptFigure = *figure;
   FEPLAYER_ShowPlayer(chosen, team);
@@ -48,6 +51,7 @@ void PLROGAME_ShowChosen(const SEPLAYER& chosen, const SETEAM& team) {
 }
 
 void PLROGAME_GiveBack() {
+  PLRMODEL_GiveBackPresented();
   if (!std::exchange(g_lent, false)) return;
   FEPLAYER_ShowPlayer(g_keptFigure.info, g_keptFigure.team);
   PLRMODEL_RebuildTextures();
@@ -163,7 +167,7 @@ void PLROGAME_Enter() {
     PLROGAME_PickPlayer();
     PLROGAME_BuildLines();
     PLROGAME_WriteName();
-    PLROGAME_ShowChosen(g_chosen.player, g_chosen.team);
+    PLROGAME_ShowChosen(g_chosen.player, g_chosen.team, g_chosen.home);
   }
   g_screen.Load();
   LAYMAN_CreateBanner(g_screen, kTitle);

@@ -9,8 +9,10 @@
 #include "game/league/tables/teams.h"
 #include "game/render/renderer.h"
 #include "game/screens/after/after_entries.h"
+#include "game/screens/viewer/fe_player.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
+#include "game/state/game_setup.h"
 #include "game/state/messages.h"
 #include "layouts/victory.h"
 #include "layouts/victpop.h"
@@ -115,6 +117,7 @@ void VICTORY_Enter() {
   if (g_screen.IsBuilt()) return g_screen.Show(kWipeCut);
   {
     const ScopedLock lock(FELOCK);
+    if (!g_bInMatch) FEPLAYER_PoseForScreen();
     se_teams_sort(-1, 5, 0);
     se_teams_filter("TEAMCODE <= 2 .OR. TEAMCODE = 6");
     g_seasonOver =

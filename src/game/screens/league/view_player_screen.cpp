@@ -19,6 +19,7 @@
 #include "game/league/tables/players.h"
 #include "game/league/tables/stat_text.h"
 #include "game/league/tables/teams.h"
+#include "game/render/player/player_figures.h"
 #include "game/screens/league/roster_common.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
@@ -663,6 +664,12 @@ void VIEWPLR_Exit(int) {
   KillTimer(GRAPH_gethwnd(), kPaceTimer);
   for (const int slider : {kRowSlider, kColumnSlider}) LAYMAN_DetachSliderKeys(g_screen, slider);
   const ScopedLock lock(FELOCK);
+  // Over a match the portrait's figure borrowed a match actor and the match's finest body; the
+  // body goes back too, or the match would play on with the front end's.
+  if (g_bInMatch) {
+    PLRMODEL_Release();
+    PLRMODEL_FreeCommon();
+  }
   MATCHSETUP.selplayer = MATCHSETUP.selplayer2 = g_view.player.PLAYERID;
   MATCHSETUP.selteam = MATCHSETUP.selteam2 = g_view.team.TEAMNUM;
 }
@@ -678,6 +685,7 @@ void VIEWPLR_Enter() {
   if (previous == kScreenComparePlayers) SCREEN_PopHistory();
   {
     const ScopedLock lock(FELOCK);
+    if (g_bInMatch) PLRMODEL_LoadCommon();
     se_playr_sort(kKeep, kPlayersByName, /*descending=*/false);
     se_career_sort(0, kCareerByYear, /*descending=*/false);
     FilterTeams(previous);

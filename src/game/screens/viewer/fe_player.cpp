@@ -634,6 +634,15 @@ void FEPLAYER_ShowPlayer(const SEPLAYER& player, const SETEAM& team) {
   figure->state = kHold;
 }
 
+void FEPLAYER_PoseActor(ACTOR* actor) {
+  constexpr int16_t kFacingTheCamera = 300;
+  ANIM_SetBody(actor, clip::kPresented, 1);
+  for (int16_t& heading : actor->heading) heading = kFacingTheCamera;
+  for (int channel : {kChannelLower, kChannelUpper}) actor->channel[channel].key = 1 << 16;
+  ClearMotion(actor);
+  ANIM_BuildPose(actor);
+}
+
 void FEPLAYER_PoseShowcase() {
   ACTOR* actor = ActorOf(kFirstSlot);
   ANIM_SetBody(actor, FE_SHOWCASECLIPS[0], 1);

@@ -35,6 +35,8 @@ enum Transition : int {
 
 }  // namespace feplayer
 
+struct ACTOR;
+
 struct FEPLAYER {
   SEPLAYER info;  // the player shown, as the renderer draws him
   SETEAM team;
@@ -67,6 +69,9 @@ int Process_FEPlayer();
 // The set-up pose of the current screen, and the credits' showcase started again.
 void FEPLAYER_PoseForScreen();
 void FEPLAYER_PoseShowcase();
+// A match's actor stands as the player of the game over the paused match: in the presenting clip
+// at its first key, turned to the screen's camera.
+void FEPLAYER_PoseActor(ACTOR* actor);
 // Slot 8 shows this player of this team, dressed for him, and keeps him while the screen stays:
 // nobody when nothing dresses him.
 void FEPLAYER_ShowPlayer(const SEPLAYER& player, const SETEAM& team);

@@ -10,7 +10,6 @@
 #include "game/frontend/controls/kinds/panel.h"
 #include "game/frontend/portraits.h"
 #include "game/state/feglobal.h"
-#include "game/state/game_setup.h"
 
 namespace voct {
 namespace {
@@ -61,9 +60,9 @@ class Portrait : public ControlOf<KOVPORTCONTROL> {
   void Render() override { VOCT_Controls().RenderPortraitControl(this); }
 
   // With the 3D style the viewer draws the player in the control's place, when it has room for
-  // him; over a match the portraits stay flat, since the match's figures are the court's.
+  // him; over a match the match's own actor stands for him.
   void OnCreate() override {
-    if (feglobal.portraitstyle != kPortraitStyle3D || g_bInMatch) return;
+    if (feglobal.portraitstyle != kPortraitStyle3D) return;
     const RECT area = AreaOf(self);
     const Panel* panel = Find<Panel>(parent);
     // A portrait of no size is a small one, as the flat one is.

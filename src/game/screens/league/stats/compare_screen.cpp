@@ -18,6 +18,7 @@
 #include "game/league/tables/careers.h"
 #include "game/league/tables/players.h"
 #include "game/league/tables/teams.h"
+#include "game/render/player/player_figures.h"
 #include "game/screens/league/roster_common.h"
 #include "game/screens/league/stats/stats_entries.h"
 #include "game/screens/league/stats/stats_screen.h"
@@ -531,6 +532,11 @@ void OnToolBarMSG(int choice) {
 // The player card shows the left player next.
 void ComparePlayers_Exit(int choice) {
   const ScopedLock lock(FELOCK);
+  // Over a match the portraits' figures borrowed the match's actors and its finest body.
+  if (g_bInMatch) {
+    PLRMODEL_Release();
+    PLRMODEL_FreeCommon();
+  }
   if (choice == kChoiceCard) {
     MATCHSETUP.selplayer = SideOf(0).player.PLAYERID;
     MATCHSETUP.selteam = SideOf(0).teams.Number();
@@ -585,6 +591,7 @@ void ComparePlayers_Enter() {
   Comparison& compare = *g_pComparePlayers;
   {
     const ScopedLock lock(FELOCK);
+    if (g_bInMatch) PLRMODEL_LoadCommon();
     char filter[160];
     BuildTeamFilter(previous, filter);
     se_career_filter_year(0);
