@@ -198,7 +198,10 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
 
   for (const Span span : spans) {
     const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
-    for (int x = span.left; x < span.right; x += kLanes) {
+    // No span is empty, so the loop runs at least once, and what it shares with the other spans is
+    // worked out once for all of them.
+    int x = span.left;
+    do {
       const Place place{x, span.y, kLaneOffsets + static_cast<float>(x - shading.origin_x)};
       std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
       float* const depths = surface.depth + span.y * surface.width + x;
@@ -214,7 +217,7 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
           depths);
       if (room < kLanes) [[unlikely]]
         std::memcpy(pixels, edge, room * sizeof(uint16_t));
-    }
+    } while ((x += kLanes) < span.right);
   }
 }
 

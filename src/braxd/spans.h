@@ -19,7 +19,7 @@ struct Surface {
   float* depth = nullptr;  // rows of `width`, and kLanes more at the end
 };
 
-// Pixels `left` up to `right` of row `y`, inside the surface.
+// Pixels `left` up to `right` of row `y`, inside the surface, and never none.
 struct Span {
   int y, left, right;
 };
