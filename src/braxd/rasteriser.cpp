@@ -153,7 +153,8 @@ void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BR
   if (spans.empty()) return;
   const double scale = 1 / area;
   const Gradients gradients{p0, spans[0], {y2 * scale, -x2 * scale}, {-y1 * scale, x1 * scale}};
-  Fill(Shade({&a, &b, &c}, gradients), spans);
+  Shading shading = Shade({&a, &b, &c}, gradients);
+  Fill(shading, spans);
 }
 
 // One pixel for each step along the longer axis. The ends name pixels, not points within them.
@@ -183,7 +184,8 @@ void Rasteriser::Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to) {
   gradients.corner.x = x0;
   gradients.corner.y = y0;
   (steep ? gradients.one.per_y : gradients.one.per_x) = 1 / length;
-  Fill(Shade({&from, &to, &from}, gradients), {spans_.data(), count});
+  Shading shading = Shade({&from, &to, &from}, gradients);
+  Fill(shading, {spans_.data(), count});
 }
 
 void Rasteriser::Point(const BRAXELVERTEX& point) {
@@ -222,11 +224,11 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
     shading.blue = channel(0);
   }
 
-  shading.texture = state.texture;
   if (!state.texture) return shading;
+  shading.levels = state.texture->levels();
 
   // Whole repeats are taken off, so that the fixed-point coordinates are small and never negative.
-  const MipLevel& top = state.texture->levels().front();
+  const MipLevel& top = shading.levels.front();
   const auto coordinate = [&](float BRAXELVERTEX::*axis, int side) {
     const double repeats = std::floor(std::min({a->*axis, b->*axis, c->*axis}));
     return in_perspective(
@@ -235,20 +237,22 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
   shading.u = coordinate(&BRAXELVERTEX::u, top.width);
   shading.v = coordinate(&BRAXELVERTEX::v, top.height);
 
-  if (state.texture->levels().size() > 1) {
+  if (shading.levels.size() > 1) {
+    if (mip_scale_.bias != state.mip_bias)
+      mip_scale_ = {state.mip_bias, std::exp2(2 * state.mip_bias)};
     const double texels = std::abs((b->u - a->u) * (c->v - a->v) - (c->u - a->u) * (b->v - a->v)) *
                           top.width * top.height;
     shading.texels_per_pixel = static_cast<float>(texels * gradients.InverseArea() * w(a) * w(b) *
-                                                  w(c) * std::exp2(2 * state.mip_bias));
+                                                  w(c) * mip_scale_.scale);
   }
   return shading;
 }
 
-void Rasteriser::Fill(Shading shading, std::span<const Span> spans) {
+void Rasteriser::Fill(Shading& shading, std::span<const Span> spans) {
   shading.test_depth = state.depth_buffer && state.depth_test != braxel::kDepthAlways;
   shading.write_depth = state.depth_buffer && state.depth_write;
   shading.pass_nearer_only = state.depth_test == braxel::kDepthLess;
-  if (shading.test_depth || shading.write_depth) ClearDepth();
+  if ((shading.test_depth || shading.write_depth) && depth_to_clear_) ClearDepth();
 
   const Sampling sampling = !state.texture ? Sampling::kNone
                             : state.filter ? Sampling::kBilinear

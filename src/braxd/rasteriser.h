@@ -57,7 +57,8 @@ class Rasteriser {
   Surface DrawnRows() const;
   ClipRect Bounds() const;
   Shading Shade(const BRAXELVERTEX* const (&corners)[3], const Gradients& gradients) const;
-  void Fill(Shading shading, std::span<const Span> spans);
+  // Completes the shading with what the states say of depth and blending, and draws the spans.
+  void Fill(Shading& shading, std::span<const Span> spans);
   void ClearDepth();
 
   Instructions instructions_;
@@ -67,6 +68,8 @@ class Rasteriser {
   // without it.
   std::optional<ClipRect> depth_to_clear_;
   std::vector<Span> spans_;
+  // exp2 costs as much as the rest of a textured triangle's set-up, and the bias seldom changes.
+  mutable struct { float bias = 0, scale = 1; } mip_scale_;
 };
 
 }  // namespace braxd

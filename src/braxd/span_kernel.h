@@ -103,7 +103,7 @@ inline Colours VertexColours(const Shading& shading, const RowPlanes& planes, Pl
 inline int MipLevelAt(const Shading& shading, float eye_depth) {
   const float area = shading.texels_per_pixel * eye_depth * eye_depth * eye_depth;
   const int exponent = static_cast<int>(std::bit_cast<uint32_t>(area) >> 23 & 0xFF) - 127;
-  return std::clamp((exponent + 1) / 2, 0, static_cast<int>(shading.texture->levels().size()) - 1);
+  return std::clamp((exponent + 1) / 2, 0, static_cast<int>(shading.levels.size()) - 1);
 }
 
 // Masking wraps the coordinates, so no value of them, however wild, reads outside the texture.
@@ -164,7 +164,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
       VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, planes, place);
   Words alpha = Words{} + 255;
   if constexpr (kSampling != Sampling::kNone) {
-    const auto& levels = shading.texture->levels();
+    const std::span<const MipLevel> levels = shading.levels;
     const int level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
     const Words u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f)) >> level;
     const Words v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f)) >> level;

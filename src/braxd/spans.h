@@ -49,9 +49,9 @@ struct Shading {
   uint32_t colour;  // without Gouraud shading
   Plane alpha, red, green, blue;
 
-  const Texture* texture;
-  float texels_per_pixel;  // the area under a pixel is this divided by w cubed
-  uint32_t least_alpha;    // pixels with less alpha are left out
+  std::span<const MipLevel> levels;  // of the texture, none without one
+  float texels_per_pixel;            // the area under a pixel is this divided by w cubed
+  uint32_t least_alpha;              // pixels with less alpha are left out
 
   bool pass_nearer_only;  // the depth test is "less", not "less or equal"
   bool test_depth;
