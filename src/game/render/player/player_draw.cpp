@@ -7,6 +7,7 @@
 #include "game/render/lights.h"
 #include "game/render/player/player_face.h"
 #include "game/render/player/player_figures.h"
+#include "game/render/player/player_look_records.h"
 #include "game/render/scene/pick.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -47,6 +48,15 @@ Work g_work;
 // Set while a front-end figure that fades is drawn: its triangles blend by their alpha. Every
 // other figure is opaque, whatever alpha its textures carry.
 bool g_blendFigure = false;
+// Set while a near figure over a match is drawn with his look record's head: the head part's
+// batches wear the record's head texture, the rest his atlas.
+DTEX_Texture* g_nearHeadTexture = nullptr;
+
+// The look record whose head a near figure over a match wears; null when it has none.
+const PLAYERLOOK* NearLook(int slot) {
+  const PLAYERLOOK* look = PLRLOOK_Get(slot);
+  return look && look->head && look->headtexture ? look : nullptr;
+}
 
 int ObjectOf(int slot) { return slot == kRefereeSlot ? kRefereeObject : slot; }
 
@@ -260,6 +270,7 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
                  int set, bool seethrough, int ball, int ballat, bool pick, int figure) {
   BatchStates();
   const bool second = SecondTexture(slot);
+  const PLAYERPART& headpart = model->parts[0][kHeadPart];
   int done = 0;
   const auto held = [&] {
     if (ball < 0 || done != ballat) return;
@@ -279,8 +290,14 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
     if (batch.triangles.empty()) continue;
     const bool head = batch.flags & kHeadGroup;
     RENDER_SetState(kDepthWrite, !head && !seethrough);
-    if (second) {
+    const bool ownhead = g_nearHeadTexture && b >= headpart.firstbatch &&
+                         b < headpart.firstbatch + headpart.batchcount;
+    if (ownhead) {
+      RENDER_BindTexture(g_nearHeadTexture);
+    } else if (second) {
       RENDER_BindTexture(head ? slot.textures[1] : slot.textures[0]);
+    } else if (g_nearHeadTexture) {
+      BindFirst(slot, set);
     }
     const int texture = second ? (head ? 1 : 0) : (slot.textures[2] ? set % 3 : 0);
     if (!g_bInMatch && !pick && g_figureEffects.draw &&
@@ -347,8 +364,11 @@ void draw3dplayerbraxd(int slot) {
   if (!g_bInMatch) distance = 0;
   if (player.referee && headlevel != 1 && headlevel != 2) headlevel = -1;
   HEADMODEL* head = nullptr;
+  const PLAYERLOOK* look = near && g_bInMatch && headlevel >= 0 ? NearLook(slot) : nullptr;
   if (headlevel >= 0) {
-    head = g_bInMatch ? HeadOf(player, headlevel) : FrontEndHeadOf(player);
+    head = look         ? look->head.get()
+           : g_bInMatch ? HeadOf(player, headlevel)
+                        : FrontEndHeadOf(player);
     if (!head) return;
   }
   int set = distance;
@@ -442,8 +462,10 @@ void draw3dplayerbraxd(int slot) {
     BindFirst(player, set);
   }
   CLIP_setmode(clip::kColour);
+  g_nearHeadTexture = look && !pick ? look->headtexture : nullptr;
   DrawBatches(model, screen.data(), clip, player, set, seethrough,
               ball >= 0 ? kFirstBallObject + ball : -1, ballat, pick, slot);
+  g_nearHeadTexture = nullptr;
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
   g_blendFigure = false;
   restore();
