@@ -727,10 +727,14 @@ TEST_P(MatchScreens, TheKeyPlayersStandIn3DOverTheMatchAndGiveItsActorsBack) {
     PlayMatchUntil(kScreenKeyPlayers);
     ASSERT_TRUE(g_bInMatch);
     using namespace layouts::keyplyrs;
+    // At the clock's own pace: a figure that waits over two seconds of game time for its next
+    // frame stands still for it.
+    platform::SetClockSpeed(1);
     WaitForFrames(4);
     const std::vector<platform::Frame> frames = NextFrames(2);
     LetTimePass(600);
     const platform::Frame later = Shot("keyplyrs_over_the_match");
+    platform::SetClockSpeed(16);
     const std::pair<player::Object, int> sides[] = {{kAwayPortrait, 1}, {kHomePortrait, 0}};
     for (const auto& [portrait, side] : sides) {
       const SEPLAYER& key =
@@ -742,14 +746,18 @@ TEST_P(MatchScreens, TheKeyPlayersStandIn3DOverTheMatchAndGiveItsActorsBack) {
       EXPECT_GT(look.moved, 20) << "the figure of side " << side << " idles";
       // The portraits take their places in the order the screen makes them: the away side first.
       const int object = side == 1 ? 0 : 1;
-      EXPECT_EQ(Seen([object] { return ACTOR_Object(object)->player->PLAYERID; }), key.PLAYERID);
+      EXPECT_EQ(Seen([object] { return ACTOR_Object(object)->player->PLAYERID; }),
+                Seen([&key] { return key.PLAYERID; }));
     }
     EXPECT_EQ(Seen([] { return LentNow().body; }), "fehigh3r.bin");
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenGameSetup);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(g_after.rows[i], g_atEnd.rows[i]) << i;
-    EXPECT_EQ(g_after.body, g_atEnd.body);
-    EXPECT_NE(g_after.body, "fehigh3r.bin");
+    // Both were noted on the game thread.
+    OnGameThread([] {
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(g_after.rows[i], g_atEnd.rows[i]) << i;
+      EXPECT_EQ(g_after.body, g_atEnd.body);
+      EXPECT_NE(g_after.body, "fehigh3r.bin");
+    });
   });
 }
 
@@ -763,12 +771,12 @@ TEST_P(MatchScreens, ThePlayerOfTheGameStandsForTheChosenPlayerOverTheMatch) {
     ASSERT_TRUE(g_bInMatch);
     WaitForFrames(4);
     Shot("plrogame_over_the_match");
-    const PlayerOfGame& chosen = PLROGAME_Chosen();
-    EXPECT_EQ(Seen([] { return ACTOR_Object(8)->player->PLAYERID; }), chosen.player.PLAYERID);
+    const int16_t chosen = Seen([] { return PLROGAME_Chosen().player.PLAYERID; });
+    EXPECT_EQ(Seen([] { return ACTOR_Object(8)->player->PLAYERID; }), chosen);
     EXPECT_EQ(Seen([] { return int(ACTOR_Object(8)->channel[0].clip); }), clip::kPresented);
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenGameSetup);
-    EXPECT_EQ(g_after.rows[2], g_atEnd.rows[2]);
+    OnGameThread([] { EXPECT_EQ(g_after.rows[2], g_atEnd.rows[2]); });
   });
 }
 
