@@ -177,6 +177,10 @@ TEST_F(EffectsTest, AStripRunsItsFramesBackAndForthAndShiftsItsCoordinates) {
   EXPECT_FLOAT_EQ(piece.vertices[4].u, 0.5f);
   EXPECT_FLOAT_EQ(piece.vertices[4].v, 0.25f * frame);
   EXPECT_FLOAT_EQ(piece.vertices[6].v, 0.125f + 0.25f * frame);
+  // The next frame of the strip is written over the last.
+  while (UVANIM_Frame(0, 1) == frame) UVANIM_Update();
+  UVANIM_Apply();
+  EXPECT_FLOAT_EQ(piece.vertices[4].v, 0.25f * UVANIM_Frame(0, 1));
 
   DETAILSVARS.crowddetail = 1;
   const int before = UVANIM_Frame(0, 0);

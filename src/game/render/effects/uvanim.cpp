@@ -18,6 +18,7 @@ struct Unit {
   int direction;
   float accumulator;
   std::vector<int> quads;  // offsets into the first part's quad list
+  int written = -1;        // the frame whose coordinates the quads hold, -1 for none yet
 };
 
 struct TexturePoint {
@@ -175,13 +176,18 @@ void UVANIM_Update() {
   }
 }
 
+// Nothing else writes these coordinates: a unit whose frame has not moved since it was last
+// written keeps them as they are.
 void UVANIM_Apply() {
   if (!Running()) return;
   for (Animated& animated : g_uv.models) {
     const std::vector<int32_t>& quads = animated.piece->parts[0].quads;
-    for (const Unit& unit : animated.units)
+    for (Unit& unit : animated.units) {
+      if (unit.frame == unit.written) continue;
+      unit.written = unit.frame;
       for (int at : unit.quads)
         if (at + kCornersAQuad <= std::ssize(quads)) ApplyQuad(animated, &quads[at], unit.frame);
+    }
   }
 }
 
