@@ -16,11 +16,14 @@ constexpr float kFarthest = std::numeric_limits<float>::max();
 struct Position {
   double x, y;
 
-  static double Snap(double value) {
+  // Both at once, which the compiler keeps in one register.
+  using Pair = double __attribute__((vector_size(16)));
+  static Pair Snap(Pair value) {
     constexpr double kRounder = 0x1.8p44;  // a sum of this size has 8 bits of fraction left
     return (value - 0.5 + kRounder) - kRounder;
   }
-  explicit Position(const BRAXELVERTEX& vertex) : x(Snap(vertex.x)), y(Snap(vertex.y)) {}
+  explicit Position(Pair snapped) : x(snapped[0]), y(snapped[1]) {}
+  explicit Position(const BRAXELVERTEX& vertex) : Position(Snap(Pair{vertex.x, vertex.y})) {}
 };
 
 // The first pixel at or after `edge`, kept within low..high. Taking it at both ends of a range is
@@ -197,7 +200,11 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
 Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
                           const Gradients& gradients) const {
   const auto& [a, b, c] = corners;
-  Shading shading{gradients.origin.left, gradients.origin.y};
+  // Each part is set once, used or not, as zeroing the whole record first would cost a small
+  // triangle more than the rest of this.
+  Shading shading;
+  shading.origin_x = gradients.origin.left;
+  shading.origin_y = gradients.origin.y;
 
   // Flat drawing needs no division, and so has no rounding to spoil an exact copy.
   shading.perspective =
@@ -207,8 +214,9 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
     return gradients.Through(value(a) * w(a), value(b) * w(b), value(c) * w(c));
   };
   shading.w = in_perspective([](auto) { return 1.0; });
-  if (state.depth_buffer)
-    shading.z = in_perspective([&](auto v) { return double{v->z} + state.depth_bias; });
+  shading.z = state.depth_buffer
+                  ? in_perspective([&](auto v) { return double{v->z} + state.depth_bias; })
+                  : Plane{};
 
   shading.colour = a->colour;
   shading.opaque = (a->colour & b->colour & c->colour) >> 24 == 0xFF;
@@ -222,8 +230,12 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
     shading.red = channel(16);
     shading.green = channel(8);
     shading.blue = channel(0);
+  } else {
+    shading.alpha = shading.red = shading.green = shading.blue = {};
   }
 
+  shading.u = shading.v = {};
+  shading.texels_per_pixel = 0;
   if (!state.texture) return shading;
   shading.levels = state.texture->levels();
 
@@ -266,6 +278,8 @@ void Rasteriser::Fill(Shading& shading, std::span<const Span> spans) {
     shading.least_alpha = 1;
   else if (state.blend == braxel::kBlendKeyed || (state.texture && state.texture->indexed()))
     shading.least_alpha = state.filter ? 128 : 1;  // a filtered outline runs halfway between texels
+  else
+    shading.least_alpha = 0;
 
   SpanFiller fill =
       instructions_ == Instructions::kBest ? Avx2SpanFiller(sampling, combining) : nullptr;
