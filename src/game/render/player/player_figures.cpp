@@ -81,16 +81,6 @@ int SideOf(const SEPLAYER& player) {
   return player.TEAM == MATCHSETUP.away_team.TEAMNUM ? 1 : 0;
 }
 
-// The actor stands on the floor at the place that a portrait's or the screen's camera looks at,
-// facing it, wherever he was on the court.
-void PlaceAtStage(ACTOR* actor) {
-  for (int axis = 0; axis < 3; ++axis) actor->pos[axis] = actor->renderpos[axis] = 0;
-  actor->lift = 0;
-  actor->liftbase = 0;
-  actor->angle[0] = actor->angle[1] = actor->angle[2] = 0;
-  for (int16_t& heading : actor->heading) heading = 0;
-}
-
 // Dresses the slots again, or once the match's own levels are back.
 void Redress() {
   if (g_common.loaded) g_common.redress = true;
@@ -101,13 +91,21 @@ void Redress() {
 void StartFigure(int object, const ACTOR& actor) {
   ACTOR& figure = g_lends.figures[object];
   figure = actor;
-  PlaceAtStage(&figure);
+  PLRMODEL_PlaceAtStage(&figure);
   if (g_portraitFigures.reset) g_portraitFigures.reset(&figure);
   if (g_portraitFigures.startidle) g_portraitFigures.startidle(&figure);
   g_lends.idle[object] = true;
 }
 
 }  // namespace
+
+void PLRMODEL_PlaceAtStage(ACTOR* actor) {
+  for (int axis = 0; axis < 3; ++axis) actor->pos[axis] = actor->renderpos[axis] = 0;
+  actor->lift = 0;
+  actor->liftbase = 0;
+  actor->angle[0] = actor->angle[1] = actor->angle[2] = 0;
+  for (int16_t& heading : actor->heading) heading = 0;
+}
 
 void PLRMODEL_LoadCommon() {
   PLAYERMODELS& models = g_playerModels;
@@ -184,8 +182,6 @@ void PLRMODEL_ChooseIdle(SEPLAYER* player, int object) {
   if (player && (lending || screen == kScreenThreePointRound)) {
     actor->player = player;
     actor->id = static_cast<int16_t>(object);
-    // In a staged frame the actor is the figure.
-    PlaceAtStage(actor);
     g_lends.side[object] = SideOf(*player);
     if (g_portraitFigures.reset) g_portraitFigures.reset(actor);
     Redress();
@@ -229,7 +225,7 @@ void PLRMODEL_PresentPlayer(const SEPLAYER& player, int side) {
   actor->player = &g_lends.presented;
   actor->id = kPresentedSlot;
   actor->state = 0;
-  PlaceAtStage(actor);
+  PLRMODEL_PlaceAtStage(actor);
   g_lends.side[kPresentedSlot] = side;
   if (g_portraitFigures.present) g_portraitFigures.present(actor);
   PLRMODEL_RebuildTextures();

@@ -10,6 +10,10 @@ struct ACTOR;
 struct SEPLAYER;
 struct SETEAM;
 
+// The actor stands on the floor where a portrait's camera, or the player of the game's, looks,
+// facing it, wherever he was on the court.
+void PLRMODEL_PlaceAtStage(ACTOR* actor);
+
 // The screens that show players over a match load the front end's finest body into the first
 // level, which their figures are drawn with up close, and empty the three after it; nothing when
 // the renderer has no bodies (a match without a picture). Loaded once until freed.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "game/base/network_game.h"
 #include "game/base/text_table.h"
@@ -261,6 +262,16 @@ ACTOR* InMatchFigure(int index, const ACTOR& actor) {
   return PLRMODEL_PortraitFigure(index);
 }
 
+// The actor's own place on the court and his facing.
+void PutBack(const ACTOR& from, ACTOR* to) {
+  std::copy(std::begin(from.pos), std::end(from.pos), to->pos);
+  std::copy(std::begin(from.renderpos), std::end(from.renderpos), to->renderpos);
+  std::copy(std::begin(from.angle), std::end(from.angle), to->angle);
+  std::copy(std::begin(from.heading), std::end(from.heading), to->heading);
+  to->lift = from.lift;
+  to->liftbase = from.liftbase;
+}
+
 // The face of the moment: the face channel's clip and what it makes of the face, the blink.
 void TakeFace(const ACTOR& from, ACTOR* to) {
   to->channel[kChannelFace] = from.channel[kChannelFace];
@@ -307,6 +318,10 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   if (figure) {
     *actor = *figure;
     Portrait_AdvanceFigures(index + 1);
+  } else if (g_bInMatch) {
+    // In a staged frame over a match the lent actor is the figure: at the portrait's place for
+    // the draw, and back at his own on the court after.
+    PLRMODEL_PlaceAtStage(actor);
   }
   PortraitLights(true);
   g_portraitMode = true;
@@ -340,6 +355,8 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
   if (figure) {
     *figure = *actor;
     *actor = courtplayer;
+  } else if (g_bInMatch) {
+    PutBack(courtplayer, actor);
   }
   GAMESETUP.seed = seed;
   GAMESETUP.seed2 = seed2;
