@@ -97,6 +97,7 @@ void Rasteriser::SetTarget(const BRAXELLOCK& target) {
   // A target of the same width lays the shared depth out alike, so a clear may go on waiting.
   if (!target.pixels || target.width != target_.width) ClearDepth();
   target_ = {};
+  bounds_.reset();
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   const size_t depths = static_cast<size_t>(target.width) * target.height + kLanes;
   if (depth_.size() < depths) depth_.resize(depths, kFarthest);
@@ -114,12 +115,16 @@ Surface Rasteriser::DrawnRows() const {
   return rows;
 }
 
-ClipRect Rasteriser::Bounds() const {
+ClipRect Rasteriser::Bounds() {
+  if (bounds_ && bounds_->clip == clip && bounds_->resolution == state.resolution)
+    return bounds_->bounds;
   const Surface rows = DrawnRows();
   const int left = std::clamp(clip.left, 0, rows.width);
   const int top = std::clamp(clip.top, 0, rows.height);
-  return {left, top, std::clamp(clip.right, left, rows.width),
-          std::clamp(clip.bottom, top, rows.height)};
+  const ClipRect bounds = {left, top, std::clamp(clip.right, left, rows.width),
+                           std::clamp(clip.bottom, top, rows.height)};
+  bounds_ = {clip, state.resolution, bounds};
+  return bounds;
 }
 
 void Rasteriser::Clear(uint32_t colour) {

@@ -55,7 +55,7 @@ class Rasteriser {
   struct Gradients;
 
   Surface DrawnRows() const;
-  ClipRect Bounds() const;
+  ClipRect Bounds();
   Shading Shade(const BRAXELVERTEX* const (&corners)[3], const Gradients& gradients) const;
   // Completes the shading with what the states say of depth and blending, and draws the spans.
   void Fill(Shading& shading, std::span<const Span> spans);
@@ -68,6 +68,14 @@ class Rasteriser {
   // without it.
   std::optional<ClipRect> depth_to_clear_;
   std::vector<Span> spans_;
+  // What Bounds() last gave, for the clip rectangle and the resolution of then, on this target:
+  // working it out again would take a tenth of a small triangle's set-up.
+  struct KeptBounds {
+    ClipRect clip;
+    braxel::Resolution resolution;
+    ClipRect bounds;
+  };
+  std::optional<KeptBounds> bounds_;
   // exp2 costs as much as the rest of a textured triangle's set-up, and the bias seldom changes.
   mutable struct { float bias = 0, scale = 1; } mip_scale_;
 };
