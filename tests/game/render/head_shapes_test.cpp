@@ -4,13 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/base/tempdir.h"
 #include "game/base/vpath.h"
 #include "game/render/player/head_shapes.h"
 #include "game/render/player/player_model.h"
+#include "game/render/startup/head_names.h"
 #include "game/render/startup/resources.h"
 #include "game/state/game_files.h"
 #include "game/state/match_setup.h"
@@ -196,22 +200,87 @@ TEST_F(HeadShapeTest, AMatchShapesTheHeadsOfCreatedPlayersAndOfPlayersWithoutThe
       PLRHEAD_Shape(level, positions, *PLRHEAD_Tables(level), player, measures);
       return positions;
     };
-    EXPECT_EQ(written("42.bin"), plainhead) << level;
-    EXPECT_EQ(written("41.bin"), shaped(created)) << level;
-    EXPECT_NE(shaped(created), plainhead) << level;
+    // Both created players wear the head of their face's letter, 'b'.
+    const MemPtr<uint8_t> own = Load((digit + "cpb.bin").c_str());
+    ASSERT_TRUE(own);
+    const std::vector<VECTOR3> headb = Positions(own.get());
+    ASSERT_NE(headb, plainhead) << level;
+    EXPECT_EQ(written("42.bin"), headb) << level;
+    std::vector<VECTOR3> createdhead = headb;
+    float measures[3] = {};
+    PLRHEAD_Shape(level, createdhead, *PLRHEAD_Tables(level), created, measures);
+    EXPECT_EQ(written("41.bin"), createdhead) << level;
+    EXPECT_NE(createdhead, headb) << level;
     EXPECT_EQ(written("lr901.bin"), shaped(looks)) << level;
     EXPECT_EQ(written("lr902.bin"), shaped(others)) << level;
     EXPECT_NE(shaped(looks), shaped(others)) << level;
     EXPECT_EQ(written("lr903.bin"), plainhead) << level;
   }
-  // Without the tables a created player keeps the plain head.
+  // Without the tables a created player keeps the head of his letter as it stands.
   RENDINIT_FreeCreatePlayerHeads();
   RENDINIT_WriteHeadModels();
   char path[kPathSize];
   const MemPtr<uint8_t> written = Load(tempdir_path(path, "441.bin"));
-  const MemPtr<uint8_t> rest = Load("4default.bin");
+  const MemPtr<uint8_t> rest = Load("4cpb.bin");
   ASSERT_TRUE(written && rest);
   EXPECT_EQ(Positions(written.get()), Positions(rest.get()));
+}
+
+// Every face that a created player can pick has a head of its own: one that the body of its level
+// takes, measured as the default heads are, facing out, and apart from every other in its shape.
+TEST_F(HeadShapeTest, EveryCreatedFaceHasAHeadOfItsOwnShapeThatFitsTheBody) {
+  PLRMODEL_LoadAll(/*frontend=*/0);
+  for (int level = kFirstLevel; level < kFirstLevel + kLevels; ++level) {
+    const PLAYERMODEL* body = g_playerModels.body[level].get();
+    ASSERT_NE(body, nullptr) << level;
+    const std::span<const int32_t> neck = g_playerModels.necks[level - kFirstLevel];
+    const std::string digit = std::to_string(level);
+    const MemPtr<uint8_t> plainfile = Load((digit + "default.bin").c_str());
+    ASSERT_TRUE(plainfile);
+    const auto plain = PLRMODEL_ReadHead({plainfile.get(), size_t(MEM_blocksize(plainfile.get()))},
+                                         "default", *body, neck);
+    ASSERT_TRUE(plain);
+    std::vector<std::vector<VECTOR3>> heads;
+    for (int h = 0; h < kCreatedHeads; ++h) {
+      const std::string name = digit + "cp" + char('a' + h) + ".bin";
+      HeadName asked{};
+      std::copy(name.begin(), name.end(), asked.begin());
+      const MemPtr<uint8_t> file(static_cast<uint8_t*>(RENDINIT_LoadHead(asked)));
+      ASSERT_TRUE(file) << name << " is found where the game looks for it";
+      const auto head = PLRMODEL_ReadHead({file.get(), size_t(MEM_blocksize(file.get()))},
+                                          name.c_str(), *body, neck);
+      ASSERT_TRUE(head) << name;
+      EXPECT_EQ(head->joints, plain->joints) << name << ": the neck meets every head alike";
+      float measures[3] = {};
+      ASSERT_TRUE(PLRHEAD_Measures(head->positions, body->headpoints, measures));
+      EXPECT_TRUE(std::equal(measures, measures + 3, head->measures)) << name;
+      VECTOR3 centre{};
+      for (const VECTOR3& p : head->positions) centre = centre + p;
+      centre = centre * (1.f / float(head->positions.size()));
+      int inward = 0;
+      for (size_t v = 0; v < head->positions.size(); ++v) {
+        const VECTOR3 out = head->positions[v] - centre;
+        const VECTOR3& n = head->normals[v];
+        inward += out.x * n.x + out.y * n.y + out.z * n.z < 0;
+        EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.f, 1e-4f) << name;
+      }
+      EXPECT_EQ(inward, 0) << name;
+      heads.push_back(head->positions);
+    }
+    EXPECT_EQ(heads[0], plain->positions) << "the first is the plain head";
+    // Two heads read apart when some point of one lies a unit or more from where the other has it
+    // (the eyes lie 18 apart).
+    for (size_t a = 0; a < heads.size(); ++a)
+      for (size_t b = a + 1; b < heads.size(); ++b) {
+        float most = 0;
+        for (size_t v = 0; v < heads[a].size(); ++v) {
+          const VECTOR3 d = heads[a][v] - heads[b][v];
+          most = std::max(most, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+        }
+        EXPECT_GE(most, 1.f) << level << ": heads " << char('a' + a) << " and " << char('a' + b);
+      }
+  }
+  PLRMODEL_FreeAll();
 }
 
 }  // namespace

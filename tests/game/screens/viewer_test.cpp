@@ -27,7 +27,9 @@
 #include "game/state/actor.h"
 #include "game/state/game_files.h"
 #include "support/game_fixture.h"
+#include "vaun/core/memory/memory.h"
 #include "vaun/file/devices/blocking_file.h"
+#include "vaun/file/loading/whole_file.h"
 #include "vaun/gfx/shapes/shape_file.h"
 
 namespace {
@@ -180,6 +182,23 @@ class CreatePlayerPreviewTest : public GameTest {
     const auto* bytes = reinterpret_cast<const uint8_t*>(atlas);
     return {bytes, bytes + atlas->size};
   }
+  // A head file of the heads' archive as the preview wears it: shaped by the player's looks, its
+  // coordinates in the figures' atlas.
+  static std::vector<VECTOR3> ShippedHead(const char* name, const SEPLAYER& player) {
+    char path[kPathSize];
+    VPATH_MakePath(path, gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name);
+    const MemPtr<uint8_t> file(
+        static_cast<uint8_t*>(FILE_loadandunpack((std::string(path) + "|" + name).c_str(), 0)));
+    if (!file) return {};
+    const auto head = PLRMODEL_ReadHead({file.get(), size_t(MEM_blocksize(file.get()))}, name,
+                                        *g_playerModels.body[plrmodel::kLevels - 1],
+                                        g_playerModels.necks[plrmodel::kNecks - 1]);
+    if (!head) return {};
+    float measures[3] = {};
+    PLRHEAD_Shape(plrmodel::kLevels - 1, head->positions, *PLRHEAD_Tables(plrmodel::kLevels - 1),
+                  player, measures);
+    return head->positions;
+  }
   ACTOR actor_{};
   std::vector<int> archives_;
 };
@@ -235,14 +254,23 @@ TEST_F(CreatePlayerPreviewTest, FollowsTheEditsThatTheChangeWordNames) {
   const std::vector<uint8_t> plain = Atlas();
   const std::vector<VECTOR3> round = Head();
   ASSERT_FALSE(plain.empty());
-  ASSERT_FALSE(round.empty()) << "a created player wears the default head";
+  ASSERT_FALSE(round.empty()) << "a created player wears the head of his face";
+  EXPECT_EQ(round, ShippedHead("4cpa.bin", made));
 
   made.HEADGEO = 1;
   made.FACE = 9;
   CREATEPLAYER_Change(0x00200000);  // a head bit: the head alone
   CREATEPLAYER_Update();
-  EXPECT_NE(Head(), round) << "another head shape";
   EXPECT_EQ(made.PLAYERPKG[3], 'J') << "his face names his head";
+  EXPECT_EQ(Head(), ShippedHead("4cpj.bin", made)) << "the head of his face, shaped by his looks";
+  EXPECT_EQ(Atlas(), plain) << "nothing is painted for the head";
+  made.CUSTOMFACE = 1;
+  CREATEPLAYER_Change(0x00200000);
+  CREATEPLAYER_Update();
+  EXPECT_EQ(Head(), ShippedHead("4cpa.bin", made)) << "a face of his own takes the first head";
+  made.CUSTOMFACE = 0;
+  CREATEPLAYER_Change(0x00200000);
+  CREATEPLAYER_Update();
   EXPECT_EQ(made.COLOR, 0) << "the skin comes with the face";
 
   const std::vector<uint8_t> bald = Atlas();

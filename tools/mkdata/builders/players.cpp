@@ -1,7 +1,7 @@
 // The players' models: skeleton.bin from data/skeletons/player.txt, whose bones must hang as the
 // game's joints do, and on it the bodies of data/players/bodies.txt by level of detail, the
 // referee's, the front end's, the reflection and shadow models, the hands of the two finest levels,
-// the neck links, the default heads and the tables that shape created players' heads.
+// the neck links, the default heads, the created players' heads and the tables that shape them.
 //
 // A body part is a tube of rings along its bone, in the bone's own space: from the joint that the
 // bone turns about, its rest rotation the identity. The root of a posed player mirrors x, so the
@@ -17,6 +17,7 @@
 #include "game/render/player/player_face.h"
 #include "game/render/player/player_model.h"
 #include "game/state/game_files.h"
+#include "mkdata/builders/created_heads.h"
 #include "mkdata/builders/head_shapes.h"
 #include "mkdata/builders/looks.h"
 #include "mkdata/formats/archive.h"
@@ -378,6 +379,7 @@ std::array<int32_t, plrhead::kHeadPoints> HeadPoints(const std::vector<VECTOR3>&
 struct Built {
   PLAYERMODEL model;
   HEADMODEL head;
+  std::vector<Triangle> headfaces;  // numbered as the head's positions
   std::vector<int32_t> neck;
   HANDS hands;
 };
@@ -497,6 +499,7 @@ Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level,
   for (int r = 0; r < kHeadRuns; ++r)
     for (int c = 0; c < headpart.rigidcount; ++c)
       head.runs[r].push_back(model.arrays[0][model.firstheadvertex + c]);
+  built.headfaces = tubes[kHeadPart].faces;
   for (int j = 0; j < seam; ++j) built.neck.push_back(j);
 
   // The hands in their five poses.
@@ -537,6 +540,9 @@ void BuildPlayers() {
     heads.push_back({digit + "default.bin", WriteHead(built.head)});
     for (ArchiveEntry& shapes : HeadShapeFiles(level, built.head))
       heads.push_back(std::move(shapes));
+    for (ArchiveEntry& created :
+         CreatedHeadFiles(level, built.head, built.headfaces, built.model.headpoints))
+      heads.push_back(std::move(created));
     if (level >= 3)
       WriteData(gamefile::kSkeleton.folder, digit + "hands.bin", WriteHands(built.hands));
   }

@@ -26,6 +26,8 @@ constexpr int kMoveBytes = 16;
 constexpr int kFirstLevel = 2;  // head levels 2, 3 and 4
 constexpr int kLevels = 3;
 constexpr int kHeadPoints = 5;  // of a body: the front, the back, two crown points and the chin
+// The created players' heads, "2cpa.bin" to "2cpx.bin" at level 2: one for each created face.
+constexpr int kCreatedHeads = 24;
 
 }  // namespace plrhead
 

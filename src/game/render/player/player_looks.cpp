@@ -33,8 +33,8 @@
 #include "vaun/core/threads/critsect.h"
 #include "vaun/file/loading/whole_file.h"
 #include "vaun/gfx/drawing/draw_shape.h"
-#include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/pixels/pixel_format.h"
+#include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/texture/render_state.h"
@@ -473,7 +473,7 @@ std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player) {
   return head;
 }
 
-bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) {
+bool PLRMODEL_PaintFigure(int slot, const SEPLAYER& player, const SETEAM& team) {
   if (slot < 0 || slot >= kSlots) return false;
   LoadFigureFiles();
   uint8_t* templ = g_figureFiles[kFigureTemplate];
@@ -490,25 +490,43 @@ bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
   if (!atlas) return false;
   SLOTLOOK& look = g_looks[size_t(slot)];
   PLAYERSLOT& figure = g_playerSlots[slot];
+  const ScopedLock lock(FELOCK);
   ForgetAtlas(&look);
   look.block = atlas.release();
   look.atlas = const_cast<SHAPEFILE*>(
       SHAPE_parsefile({look.block, static_cast<size_t>(MEM_blocksize(look.block))}));
   std::snprintf(look.cached, sizeof look.cached, "%.15s", FaceName(player).c_str());
+  if (!look.atlas) return false;
+  if (!figure.textures[0]) PLRTEX_CreateTextures(look.atlas, figure.textures);
+  PLRTEX_Upload(look.atlas, figure.textures);
+  return true;
+}
+
+bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player) {
+  if (slot < 0 || slot >= kSlots) return false;
+  LoadFigureFiles();
+  // The figures' atlases are painted from one template, whose layout the head's coordinates
+  // follow, whether or not the slot has been painted yet.
+  const SHAPEFILE* templ = FigureShapes(kFigureTemplate);
+  const bool second = templ && PLRTEX_Find(templ, "m2p1");
+  SLOTLOOK& look = g_looks[size_t(slot)];
+  PLAYERSLOT& figure = g_playerSlots[slot];
+  const ScopedLock lock(FELOCK);
   // The front end draws every figure with the finest body, and so with the head of level 4.
   for (int i = 0; i < kHeadRuns; ++i) {
     look.heads[i].reset();
     figure.heads[i] = nullptr;
   }
   look.heads[0] = PLRMODEL_LoadFinestHead(player);
-  if (look.heads[0]) {
-    const bool second = look.atlas && PLRTEX_Find(look.atlas, "m2p1");
-    PLRMODEL_RemapHead(look.heads[0].get(), second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
-    figure.heads[0] = look.heads[0].get();
-  }
-  if (!look.atlas) return false;
-  if (!figure.textures[0]) PLRTEX_CreateTextures(look.atlas, figure.textures);
-  PLRTEX_Upload(look.atlas, figure.textures);
+  if (!look.heads[0]) return false;
+  PLRMODEL_RemapHead(look.heads[0].get(), second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
+  figure.heads[0] = look.heads[0].get();
+  return true;
+}
+
+bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) {
+  if (!PLRMODEL_PaintFigure(slot, player, team)) return false;
+  PLRMODEL_LoadFigureHead(slot, player);
   return true;
 }
 

@@ -43,8 +43,14 @@ const SHAPEFILE* PLRMODEL_SlotAtlas(int slot);
 void RENDINIT_WritePlayerTextures(const char* home, const char* away);
 
 // The front end's figures. Paints the slot's atlas for the player in his team's away uniform (the
-// generic one in its colours when the team has none), uploads it into the slot's textures, and
-// loads his head for the front end's finest body. False when nothing could be painted.
+// generic one in its colours when the team has none) and uploads it into the slot's textures, under
+// FELOCK; false when nothing could be painted.
+bool PLRMODEL_PaintFigure(int slot, const SEPLAYER& player, const SETEAM& team);
+// Frees the slot's head and, under FELOCK, loads the player's for the front end's finest body (a
+// created player's shaped by his looks), its coordinates moved to the layout of the figures'
+// atlases; false when none could be read.
+bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player);
+// Both, the head only once the atlas is painted; false when nothing could be painted.
 bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team);
 // The face file of a league player: his '0' face (the finer one at texture detail 2 and above,
 // falling back to the usual one) from the update folder, the player archive or the defaults; of a

@@ -52,11 +52,15 @@ void TakeSkin(SEPLAYER* player) {
   player->COLOR = static_cast<uint8_t>(std::min(skin, kSkins - 1));
 }
 
-// The figure wears the player being made: his head, face, uniform and body are painted again.
-void Dress() {
+// His head: the head file of his face's letter, shaped by his looks.
+void LoadHead() { PLRMODEL_LoadFigureHead(feplayer::kFirstSlot, g_preview.info); }
+
+// His face, uniform and body are painted into the figure's atlas together: one painting serves
+// every one of them that changed.
+void Paint() {
   SETEAM team{};
   if (se_teams_seek(g_preview.info.TEAM) == 0) se_teams_read(&team, 1);
-  PLRMODEL_DressFigure(feplayer::kFirstSlot, g_preview.info, team);
+  PLRMODEL_PaintFigure(feplayer::kFirstSlot, g_preview.info, team);
 }
 
 void ApplyHeight() {
@@ -118,14 +122,11 @@ int CREATEPLAYER_Update() {
     g_preview.change = CREATEPLAYER_Parts(g_preview.change, &parts);
     const auto has = [&](int part) { return std::ranges::find(parts, part) != parts.end(); };
     if (has(kHead) || has(kFace)) NameFace(&g_preview.info);
+    if (has(kHead)) LoadHead();
     if (has(kFace)) TakeSkin(&g_preview.info);
-    // The figure's head, face, jersey and body are painted together, once for all of them.
-    const bool dress = std::ranges::any_of(parts, [](int part) { return part <= kBody; });
-    if (dress) Dress();
-    for (int part : parts) {
-      if (part == kHeight) ApplyHeight();
-      if (part == kBuild) ApplyBuild();
-    }
+    if (has(kFace) || has(kTeam) || has(kBody)) Paint();
+    if (has(kHeight)) ApplyHeight();
+    if (has(kBuild)) ApplyBuild();
   }
   return Process_FEPlayer();
 }
