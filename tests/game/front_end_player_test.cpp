@@ -47,9 +47,10 @@ TEST_P(FrontEndPlayer, TheChampionsPlayersTakeTurnsOnTheirScreen) {
     int champions = -1;
     OnGameThread([&] { champions = VICTORY_Champion().TEAMNUM; });
     // The first is held eight seconds and each after him five, with a fade of under a second
-    // out and in between: the third shows about 17 seconds in.
+    // out and in between: the third shows about 17 seconds in. The viewer drops the time of a
+    // frame that comes over a second late, so on a loaded machine he comes later still.
     std::set<int> ids, states;
-    for (int n = 0; n < 100 && ids.size() < 3; ++n) {
+    for (int n = 0; n < 400 && ids.size() < 3; ++n) {
       if (shots && n % 2 == 0) Shot(Numbered("champions", n));
       const Shown now = Look();
       EXPECT_TRUE(now.dressed);
