@@ -212,6 +212,18 @@ TEST_P(MatchSceneTest, TheCourtBasketsPlayersBallShadowsAndReflectionsAreAllInTh
   EXPECT_EQ(Frame("scene_again").pixels, whole.pixels) << "the same scene, the same picture";
 }
 
+// The match resumes after a screen over it, behind which it was drawn in stages without its
+// players: its next whole frame shows them as any other does.
+TEST_P(MatchSceneTest, AWholeFrameAfterAStagedOneShowsThePlayers) {
+  StartMatch();
+  int stage = 0;
+  while ((stage = RENDER_GameFrame(stage)) != 0) {
+  }
+  const platform::Frame after_staged = Frame("after_staged");
+  const platform::Frame after_whole = Frame("after_whole");
+  EXPECT_EQ(Differences(after_staged, after_whole), 0);
+}
+
 // The shoot-out's two views each show the scene through their own camera, here both the same.
 TEST_P(MatchSceneTest, EachOfTwoViewsShowsThePlayersAndTheBall) {
   StartMatch();

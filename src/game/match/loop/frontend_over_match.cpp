@@ -7,7 +7,6 @@
 #include "game/render/frame/game_frame.h"
 #include "game/render/player/player_figures.h"
 #include "game/render/player/player_marks.h"
-#include "game/render/scene/scene_draw.h"
 #include "game/render/target.h"
 #include "game/state/felock.h"
 #include "vaun/font/game_font.h"
@@ -23,9 +22,6 @@ int UpdateCameras() { return CAM_UpdateAll(0, 0); }
 // The match stands still, so a picture of it changes only when something asks for a new one.
 int DrawPausedFrame(bool full) {
   if (!full) return 1;
-  // A staged frame of the arena alone, behind a screen with a player of its own, may have stopped
-  // halfway; this one is whole, with the players.
-  RENDER_SetStagedFrame(false);
   RENDER_SetZ(1);
   RENDER_ClearScreen();
   // The players' labels are the match's captions, which stay away while a screen is up.

@@ -108,6 +108,9 @@ void TakeHighlights(bool on) {
 }
 
 void DrawViewports() {
+  // A staged frame behind a front-end screen leaves its flag for the screen's portraits to read;
+  // this frame is whole, with the players, their markers and labels, whatever came before it.
+  RENDER_SetStagedFrame(false);
   UVANIM_Apply();
   CRDANIM_Hooks.update();
   ARENA_AnimateAdBoards();
