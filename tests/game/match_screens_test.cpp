@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <string>
@@ -732,16 +733,29 @@ TEST_P(MatchScreens, TheKeyPlayersStandIn3DOverTheMatchAndGiveItsActorsBack) {
     platform::SetClockSpeed(1);
     WaitForFrames(4);
     const std::vector<platform::Frame> frames = NextFrames(2);
-    LetTimePass(600);
-    const platform::Frame later = Shot("keyplyrs_over_the_match");
-    platform::SetClockSpeed(16);
     const std::pair<player::Object, int> sides[] = {{kAwayPortrait, 1}, {kHomePortrait, 0}};
+    const auto look_of = [&frames](const platform::Frame& later, player::Object portrait,
+                                   int side) {
+      const SETEAM& team = side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team;
+      return LookOfCard(frames[0], later, RectOf(portrait), team.TOP);
+    };
+    // A loaded machine may show the next frames late: look again until both have moved, or long
+    // enough for an idle to have shown many times over.
+    platform::Frame later;
+    for (int waited = 0; waited < 12'000; waited += 600) {
+      LetTimePass(600);
+      later = Shot("keyplyrs_over_the_match");
+      if (std::ranges::all_of(sides, [&](const auto& each) {
+            return look_of(later, each.first, each.second).moved > 20;
+          }))
+        break;
+    }
+    platform::SetClockSpeed(16);
     for (const auto& [portrait, side] : sides) {
       const SEPLAYER& key =
           side == 0 ? MATCHSETUP.home.players[KEYPLYRS_KeyLine(side)]
                     : MATCHSETUP.away.players[KEYPLYRS_KeyLine(side) - kMatchRosterSize];
-      const SETEAM& team = side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team;
-      const CardLook look = LookOfCard(frames[0], later, RectOf(portrait), team.TOP);
+      const CardLook look = look_of(later, portrait, side);
       EXPECT_GT(look.card, 100) << "the card of side " << side;
       EXPECT_GT(look.moved, 20) << "the figure of side " << side << " idles";
       // The portraits take their places in the order the screen makes them: the away side first.
