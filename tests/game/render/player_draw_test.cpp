@@ -280,6 +280,31 @@ TEST_P(PlayerDrawTest, TenPlayersAndTheRefereeStandInTheirUniformsWithShadows) {
   EXPECT_GT(Count(plain, floor) - Count(frame, floor), 1000) << "the shadows darken the floor";
 }
 
+// A shadow over the bare floor is the floor darkened by the shadow's alpha of a quarter, never
+// black; a card draws the whole flattened body, both its sides, and where its triangles overlap
+// darkens the floor once.
+TEST_P(PlayerDrawTest, AShadowDarkensTheFloorByItsAlphaAndACardDarkensItOnce) {
+  DETAILSVARS.shadows = 2;
+  const platform::Frame frame = Frame("shadows");
+  DETAILSVARS.shadows = 0;
+  const platform::Frame plain = Frame("shadowless");
+  const uint16_t floor = plain.pixels[470 * plain.width + 5];
+  const auto red = [](uint16_t p) { return (p >> 11) << 3; };
+  int shaded = 0, once = 0, black = 0;
+  for (size_t i = 0; i < plain.pixels.size(); ++i) {
+    if (plain.pixels[i] != floor || frame.pixels[i] == floor) continue;
+    ++shaded;
+    const int r = red(static_cast<uint16_t>(frame.pixels[i]));
+    once += std::abs(r - red(floor) * (255 - 0x40) / 255) <= 8;
+    black += r < red(floor) / 8;
+  }
+  ASSERT_GT(shaded, 1000);
+  EXPECT_LT(black, shaded / 100) << "blended, not opaque";
+  if (!g_bSoftDriver) {
+    EXPECT_EQ(once, shaded) << "each shadow pixel darkened once";
+  }
+}
+
 TEST_P(PlayerDrawTest, AnOffCourtPlayerIsNeitherDrawnNorKeyed) {
   for (int i = 0; i < 10; ++i) table_.actors[i].state = kOffCourtState;
   table_.actors[10].state = kOffCourtState;

@@ -10,6 +10,7 @@
 #include "game/render/player/player_draw.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -61,53 +62,38 @@ int Fade(float y, float low, float high, const ACTOR& actor, float k, int most) 
   return std::min(static_cast<int>(std::fabs(std::round(t)) * k), most);
 }
 
-// Whether the driver's culling of clockwise triangles drops this one beyond doubt: it takes the
-// turn from corners snapped to 256ths of a pixel, and a turn nearer nought than the largest error
-// of that is left to it, as is a triangle with a corner behind the eye.
-bool TurnedAway(const BRAXELVERTEX* screen, const int32_t* corners, const uint8_t* codes) {
-  if (codes && (codes[corners[0]] | codes[corners[1]] | codes[corners[2]]) & clip::kNear)
-    return false;
-  const BRAXELVERTEX &a = screen[corners[0]], &b = screen[corners[1]], &c = screen[corners[2]];
-  const float x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
-  const float doubt = (std::fabs(x1) + std::fabs(y1) + std::fabs(x2) + std::fabs(y2)) / 64 + 1e-3f;
-  return x1 * y2 - x2 * y1 > doubt;
+// The triangles of one list straight to the driver, through the clipper when a corner needs it.
+void DrawMesh(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip) {
+  if (clip) {
+    CLIP_drawtrianglelist(count, screen, indices, g_work.codes.data());
+  } else {
+    GEOM_drawtrimesh(count, screen, indices);
+  }
 }
 
+// Untextured and blended by the shadow colour's alpha. The software driver draws each batch in one
+// go, the side of the flattened body that faces the eye; a card draws both sides.
 void DrawShadowModel(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip) {
+  RENDER_SetState(kAdditive, 0);
+  RENDER_SetState(kBlend, kBlendAlpha);
+  RENDER_SetState(kCull, g_bSoftDriver ? kCullNormal : kCullNone);
   if (g_bSoftDriver) {
     for (const PLAYERBATCH& batch : model->batches) {
       if (g_bInMatch) RENDER_SetState(kSoftClip, 0);
-      PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
-                            g_work.codes.data());
+      DrawMesh(batch.TriangleCount(), screen, batch.triangles.data(), clip);
       if (g_bInMatch) RENDER_SetState(kSoftClip, 1);
     }
     return;
   }
-  // One triangle at a time, each a little further back, so that the shadow does not darken
-  // itself where its triangles overlap. A triangle turned away keeps its place in the count.
-  // The states of a triangle's draw are set once for them all.
-  const intptr_t additive = RENDER_CachedState(kAdditive);
-  const intptr_t blend = RENDER_CachedState(kBlend);
-  RENDER_SetState(kAdditive, 0);
-  RENDER_SetState(kCull, kCullNormal);
-  RENDER_SetState(kPerspective, 2);
-  RENDER_SetState(kBlend, kBlendOpaque);
-  const uint8_t* codes = g_work.codes.data();
+  // One triangle at a time, each a little further back than the one before: where a later one
+  // overlaps an earlier, the depth test leaves it out, and the shadow darkens the floor once.
   int bias = 0;
   for (const PLAYERBATCH& batch : model->batches) {
     for (int t = 0; t < batch.TriangleCount(); ++t, bias += 2) {
-      const int32_t* corners = batch.triangles.data() + 3 * t;
-      if (TurnedAway(screen, corners, clip ? codes : nullptr)) continue;
       RENDER_SetState(kDepthBias, bias);
-      if (clip) {
-        CLIP_drawtrianglelist(1, screen, corners, codes);
-      } else {
-        GEOM_drawtrimesh(1, screen, corners);
-      }
+      DrawMesh(1, screen, batch.triangles.data() + 3 * t, clip);
     }
   }
-  if (additive >= 0) RENDER_SetState(kAdditive, additive);
-  if (blend >= 0) RENDER_SetState(kBlend, blend);
 }
 
 void ShadeAll(std::vector<BRAXELVERTEX>& screen, uint32_t colour) {
@@ -266,12 +252,7 @@ void PLRREFL_DrawPlayer(int object) {
     RENDER_SetState(kCull, reversed ? kCullNormal : kCullReversed);
     if (second)
       RENDER_BindTexture(batch.flags & kHeadGroup ? player.textures[1] : player.textures[0]);
-    const int triangles = static_cast<int>(list.size() / 3);
-    if (clip) {
-      CLIP_drawtrianglelist(triangles, screen.data(), list.data(), g_work.codes.data());
-    } else {
-      GEOM_drawtrimesh(triangles, screen.data(), list.data());
-    }
+    DrawMesh(static_cast<int>(list.size() / 3), screen.data(), list.data(), clip);
   }
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
   restore();
@@ -318,7 +299,11 @@ void PLRSHADOW_DrawPass() {
     RENDER_SetState(kDepthWrite, 0);
     return;
   }
+  // A shadow's triangles write their depth and pass only in front of what is there, so that the
+  // later of two that overlap is left out.
+  RENDER_SetZ(1);
   RENDER_SetState(kDepthWrite, 1);
+  if (StateSort_IsOn()) RENDER_SetState(kDepthTest, kDepthLess);
   RENDER_SetState(kBlend, kBlendAlpha);
   RENDER_SetState(kAdditive, 0);
   CLIP_setmode(clip::kFlat);
@@ -337,7 +322,6 @@ void PLRSHADOW_DrawPass() {
     }
     PLAYERMODEL* model = mode == 2 ? g_playerModels.shadow.get() : g_playerModels.plainlow.get();
     RENDER_BindTexture(nullptr);
-    RENDER_SetState(kCull, kCullNone);
     if (mode == 4 || (Outdoor() && fixed)) {
       for (int k = 0; k < kShadowSources; ++k) {
         if (!sources[k].on) continue;
@@ -352,5 +336,7 @@ void PLRSHADOW_DrawPass() {
   RENDER_SetState(kCull, kCullNormal);
   RENDER_SetState(kBlend, kBlendOpaque);
   RENDER_SetState(kDepthWrite, 0);
+  if (StateSort_IsOn()) RENDER_SetState(kDepthTest, kDepthLessOrEqual);
+  RENDER_SetZ(0);
   CLIP_setmode(clip::kGrey);
 }
