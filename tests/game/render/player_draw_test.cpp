@@ -12,6 +12,7 @@
 #include "game/ingame/overlay/overlay_draw.h"
 #include "game/render/camera.h"
 #include "game/render/frame/game_frame.h"
+#include "game/render/lights.h"
 #include "game/render/model/model.h"
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_face.h"
@@ -387,6 +388,50 @@ TEST_P(PlayerDrawTest, APortraitBoxShowsThePlayerInHisTeamsCard) {
   EXPECT_GT(card, 1500) << "the card";
   EXPECT_GT(figure, 1500) << "his head and shoulders";
   EXPECT_EQ(outside, 0);
+}
+
+// The portrait's own key and fill light both halves of his face, his whole head stands in the
+// card under a band of the card's colour, and the table's lights come back as they were.
+TEST_P(PlayerDrawTest, APortraitLightsTheWholeFaceAndFramesTheWholeHead) {
+  PLAYERLOOK& look = *PLRLOOK_Get(0);
+  look.top = look.bottom = 0xFF00FF00;
+  look.border = look.rim = 0xFFFF0000;
+  std::array<KOVLIGHT, MAX_KOVLIGHTS> before;
+  std::copy(std::begin(KOVLIGHT_Table), std::end(KOVLIGHT_Table), before.begin());
+  Draw_SetOverlayStep([] { OVERLAY_DrawPortraitBox(0, 500, 20); });
+  const platform::Frame boxed = Frame("portrait_lit");
+  Draw_SetOverlayStep(nullptr);
+  constexpr int kLeft = 500, kTop = 20, kInset = 6, kSide = kOverlayPortraitSide;
+  const auto at = [&](int x, int y) { return boxed.pixels[size_t(y * boxed.width + x)]; };
+  const auto is_card = [](uint16_t p) {
+    const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2;
+    return g > r + 60;
+  };
+  // The band over his crown: the card all across.
+  int band = 0;
+  for (int y = kTop + kInset; y < kTop + kInset + 3; ++y)
+    for (int x = kLeft + kInset; x < kLeft + kSide - kInset; ++x) band += !is_card(at(x, y));
+  EXPECT_LT(band, 6) << "the crown stands inside the card";
+  // The face: the figure's pixels of the card's upper middle, each half's mean brightness.
+  double sum[2] = {}, count[2] = {};
+  for (int y = kTop + kSide / 4; y < kTop + kSide * 3 / 5; ++y)
+    for (int x = kLeft + kSide / 4; x < kLeft + kSide * 3 / 4; ++x) {
+      const uint16_t p = at(x, y);
+      if (is_card(p)) continue;
+      const int half = x < kLeft + kSide / 2 ? 0 : 1;
+      sum[half] += ((p >> 11) << 3) + (((p >> 5) & 63) << 2) + ((p & 31) << 3);
+      count[half] += 1;
+    }
+  ASSERT_GT(count[0], 100);
+  ASSERT_GT(count[1], 100);
+  const double left = sum[0] / count[0] / 3, right = sum[1] / count[1] / 3;
+  EXPECT_GT(std::min(left, right), 80) << left << " " << right;
+  EXPECT_GT(std::min(left, right) / std::max(left, right), 0.5) << left << " " << right;
+  for (int i = 0; i < MAX_KOVLIGHTS; ++i) {
+    KOVLIGHT was = before[size_t(i)], is = KOVLIGHT_Table[i];
+    was.active = is.active = 0;
+    EXPECT_EQ(std::memcmp(&was, &is, sizeof was), 0) << "light " << i;
+  }
 }
 
 // The figure's own draws leave the match's random streams, and the count of draws that a network

@@ -48,7 +48,7 @@ Work g_work;
 // Set while a front-end figure that fades is drawn: its triangles blend by their alpha. Every
 // other figure is opaque, whatever alpha its textures carry.
 bool g_blendFigure = false;
-// Set while a near figure over a match is drawn with his look record's head: the head part's
+// Set while a near figure is drawn with his look record's head: the head part's
 // batches wear the record's head texture, the rest his atlas.
 DTEX_Texture* g_nearHeadTexture = nullptr;
 
@@ -364,7 +364,10 @@ void draw3dplayerbraxd(int slot) {
   if (!g_bInMatch) distance = 0;
   if (player.referee && headlevel != 1 && headlevel != 2) headlevel = -1;
   HEADMODEL* head = nullptr;
-  const PLAYERLOOK* look = near && g_bInMatch && headlevel >= 0 ? NearLook(slot) : nullptr;
+  // A portrait's figure, and over a match every near one, wears his look record's head; the
+  // front end's other near figures (the viewer's) show players whom no record holds.
+  const PLAYERLOOK* look =
+      near && (g_bInMatch || g_portraitMode) && headlevel >= 0 ? NearLook(slot) : nullptr;
   if (headlevel >= 0) {
     head = look         ? look->head.get()
            : g_bInMatch ? HeadOf(player, headlevel)
@@ -404,10 +407,9 @@ void draw3dplayerbraxd(int slot) {
 
   const uint32_t pick = object < kPickableObjects ? g_pickColours[object] : 0;
   std::vector<BRAXELVERTEX>& screen = model->arrays[set];
-  // A portrait over a match wears the colours the body was lit with: the match's lights are the
-  // court's, and the three that a portrait is lit by there are its scripted scenes', aimed at the
-  // court, which leave a figure at the portrait's place black.
-  const bool framelit = DETAILSVARS.rtplayerlighting && !(g_portraitMode && g_bInMatch);
+  // A portrait is lit by its own lights wherever it is drawn: the colours the body was baked with
+  // under the court's lights leave a dark face darker still in a small card.
+  const bool framelit = DETAILSVARS.rtplayerlighting || g_portraitMode;
   const int lighting =
       !g_bInMatch || (pick == 0 && framelit) ? (pick == 0 ? 1 : 0) + (level != 0 ? 1 : 0) : 0;
   if (lighting > 0 && framelit)
@@ -437,7 +439,7 @@ void draw3dplayerbraxd(int slot) {
     model->litarrays |= bit;
   } else if (g_bInMatch && framelit) {
     model->litarrays |= bit;
-  } else if ((model->litarrays & bit) || (g_portraitMode && g_bInMatch)) {
+  } else if (model->litarrays & bit) {
     for (size_t v = 0; v < screen.size(); ++v)
       screen[v].colour =
           g_bSoftDriver || model->bakedcolours.empty() ? 0xFFFFFFFFu : model->bakedcolours[v];

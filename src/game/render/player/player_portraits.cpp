@@ -39,7 +39,11 @@ constexpr uint32_t kStripColour = 0xFF080808;
 constexpr uint32_t kNumberColour = 0xFFFFFFFF;
 constexpr int kNumberFont = kFontGame2;
 constexpr float kFieldOfView = 24;
-constexpr int32_t kPortraitSize = 0xFFFF;  // just below 1.0, 16.16
+// 16.16: a figure of 0.95 of a man of 6'6", whoever he is. The camera sees a strip of about 80
+// units (a foot and a quarter) at his place, from 407 units above the floor down; at 1.0 his
+// crown stood above it and his eyes a fifth from the top. So sized his whole head stands in the
+// card with his neck and the top of his shoulders under it.
+constexpr int32_t kPortraitSize = 0xF333;
 
 // The players whom the front end's portraits show, and whether their figures wear them.
 struct SHOWN {
@@ -179,11 +183,17 @@ namespace {
 // beams from under the roof on centre court, which leave a figure standing at the portrait's place
 // dark. After, the set that each keeps: in a match all but the last three, in the front end light
 // 0 and lights 3-6.
+constexpr int kPortraitLights = 3;
+int FirstPortraitLight() {
+  constexpr int kFrontEndPortraitLight = 4;
+  return g_bInMatch ? std::max(KovNumLights - kPortraitLights, 0) : kFrontEndPortraitLight;
+}
+
 void PortraitLights(bool on) {
-  constexpr int kFrontEndPortraitLight = 4, kPortraitLights = 3, kLastFrontEndLight = 6;
+  constexpr int kLastFrontEndLight = 6;
   const int count = KovNumLights;
   const int scenes = std::max(count - kPortraitLights, 0);
-  const int first = g_bInMatch ? scenes : kFrontEndPortraitLight;
+  const int first = FirstPortraitLight();
   for (int light = 0; light < count; ++light) {
     bool lit;
     if (on) {
@@ -196,6 +206,56 @@ void PortraitLights(bool on) {
     KOVLIGHT_Seti(light, KOVLP_ACTIVESTATE, lit);
   }
 }
+
+// What those three lights are while a portrait is drawn: a broadcast's player card, a warm key
+// high on one side of the camera and a cool fill low on the other, over a soft ambient, so that
+// every skin tone reads and no half of a face goes black. The camera stands at -x and looks along
+// +x at a figure facing it; directions point from the figure towards the light. The lights that
+// the slots hold otherwise (the front end's, the scenes' beams in a match) serve the rest of the
+// picture, and are given back after.
+struct PortraitLight {
+  KOVLIGHTTYPE type;
+  COORD3 colour;  // 0 to 255
+  COORD3 direction;
+};
+constexpr PortraitLight kPortraitRig[kPortraitLights] = {
+    {KOVLIGHT_DIRECTIONAL, {224, 212, 196}, {0.62f, 0.48f, 0.62f}},   // key
+    {KOVLIGHT_DIRECTIONAL, {112, 118, 130}, {0.80f, 0.10f, -0.59f}},  // fill
+    {KOVLIGHT_AMBIENT, {50, 50, 54}, {0, 1, 0}},
+};
+
+// The portrait rig in the portrait's lights for as long as it lives.
+class PortraitRig {
+ public:
+  PortraitRig() : first_(FirstPortraitLight()) {
+    for (int i = 0; i < Count(); ++i) {
+      KOVLIGHT& light = KOVLIGHT_Table[first_ + i];
+      kept_[size_t(i)] = light;
+      const PortraitLight& rig = kPortraitRig[i];
+      light.type = rig.type;
+      light.colour = rig.colour;
+      light.direction = rig.direction * (1 / std::sqrt(rig.direction.x * rig.direction.x +
+                                                       rig.direction.y * rig.direction.y +
+                                                       rig.direction.z * rig.direction.z));
+    }
+  }
+  ~PortraitRig() {
+    for (int i = 0; i < Count(); ++i) {
+      const int32_t active = KOVLIGHT_Table[first_ + i].active;
+      KOVLIGHT_Table[first_ + i] = kept_[size_t(i)];
+      KOVLIGHT_Table[first_ + i].active = active;
+    }
+  }
+  PortraitRig(const PortraitRig&) = delete;
+  PortraitRig& operator=(const PortraitRig&) = delete;
+
+ private:
+  int Count() const {
+    return std::clamp(std::min(KovNumLights, MAX_KOVLIGHTS) - first_, 0, kPortraitLights);
+  }
+  int first_;
+  std::array<KOVLIGHT, kPortraitLights> kept_{};
+};
 
 // The portrait camera: from (182, 410, 0) through the rows (0, 0, -1), (0, 1, 0), (1, 0, 0)
 // tipped 13/360 of a turn, seen in the x mirror.
@@ -323,6 +383,7 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
     // the draw, and back at his own on the court after.
     PLRMODEL_PlaceAtStage(actor);
   }
+  const PortraitRig rig;
   PortraitLights(true);
   g_portraitMode = true;
   if (g_portraitFigures.randomface) g_portraitFigures.randomface(index);
