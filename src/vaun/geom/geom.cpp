@@ -1,5 +1,6 @@
 #include "vaun/geom/geom.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -77,33 +78,177 @@ struct Records {
 using Input = Records<const std::byte>;
 using Output = Records<std::byte>;
 
-ScreenPosition Project(const VECTOR3& point, const PROJECTION& view) {
-  const float rhw = point.z == 0 ? kRhwAtEye : 1 / point.z;
-  return {point.x * view.scalex * rhw + view.centrex, view.centrey - point.y * view.scaley * rhw,
-          (point.z - view.znear) * view.zscale, rhw};
+// Four of a value, one to a lane, in the compiler's portable notation: each operation works on
+// the lanes one by one, in the order written, so a lane comes out bit for bit as a scalar would.
+constexpr int kLanes = 4;
+using Lanes = float __attribute__((vector_size(4 * kLanes)));
+using Masks = int32_t __attribute__((vector_size(4 * kLanes)));  // a comparison gives 0 or -1
+
+Lanes Broadcast(float value) { return Lanes{value, value, value, value}; }
+Masks Broadcast(int32_t value) { return Masks{value, value, value, value}; }
+
+// Four records, a row of lanes each, become four rows of one field each; and back.
+struct Rows {
+  Lanes row[kLanes];
+};
+
+Rows Transposed(const Rows& in) {
+  const Lanes low01 = __builtin_shufflevector(in.row[0], in.row[1], 0, 4, 1, 5);
+  const Lanes high01 = __builtin_shufflevector(in.row[0], in.row[1], 2, 6, 3, 7);
+  const Lanes low23 = __builtin_shufflevector(in.row[2], in.row[3], 0, 4, 1, 5);
+  const Lanes high23 = __builtin_shufflevector(in.row[2], in.row[3], 2, 6, 3, 7);
+  return {{__builtin_shufflevector(low01, low23, 0, 1, 4, 5),
+           __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+           __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
+           __builtin_shufflevector(high01, high23, 2, 3, 6, 7)}};
 }
 
+// The records that the lanes of a block stand for. A short last block repeats its last record,
+// which writes the same values to it again.
+struct Block {
+  int at[kLanes];
+};
+
+Block BlockAt(int first, int count, const int* indices) {
+  const int last = count - 1;
+  Block block = {
+      {first, std::min(first + 1, last), std::min(first + 2, last), std::min(first + 3, last)}};
+  if (indices) {
+    for (int& n : block.at) n = indices[n];
+  }
+  return block;
+}
+
+// Four points, a field to each row; the fourth row is unused.
+Rows ReadPoints(Input records, const Block& block) {
+  Rows rows = {};
+#pragma GCC unroll 4
+  for (int lane = 0; lane < kLanes; ++lane) {
+    const std::byte* point = records.base + block.at[lane] * records.stride;
+#pragma GCC unroll 3
+    for (int field = 0; field < 3; ++field) {
+      float value;
+      std::memcpy(&value, point + field * sizeof value, sizeof value);
+      rows.row[field][lane] = value;
+    }
+  }
+  return rows;
+}
+
+// Four screen positions, a field to each row.
+Rows ReadPositions(Input records, const Block& block) {
+  Rows rows;
+#pragma GCC unroll 4
+  for (int lane = 0; lane < kLanes; ++lane) rows.row[lane] = records.Read<Lanes>(block.at[lane]);
+  return Transposed(rows);
+}
+
+template <typename Record>
+void WriteBlock(Output records, const Block& block, const Rows& fields) {
+  const Rows rows = Transposed(fields);
+#pragma GCC unroll 4
+  for (int lane = 0; lane < kLanes; ++lane) {
+    std::memcpy(records.base + block.at[lane] * records.stride, &rows.row[lane], sizeof(Record));
+  }
+}
+
+enum Field { kX, kY, kZ, kRhw };
+
+// Rotated by rows of the matrix, as VECTOR3 * MATRIX3 does, then translated.
+Rows Moved(const Rows& points, const MATRIX3& rotation, const VECTOR3& translation) {
+  const Lanes x = points.row[kX], y = points.row[kY], z = points.row[kZ];
+  const VECTOR3(&m)[3] = rotation.row;
+  return {{x * Broadcast(m[0].x) + y * Broadcast(m[1].x) + z * Broadcast(m[2].x) +
+               Broadcast(translation.x),
+           x * Broadcast(m[0].y) + y * Broadcast(m[1].y) + z * Broadcast(m[2].y) +
+               Broadcast(translation.y),
+           x * Broadcast(m[0].z) + y * Broadcast(m[1].z) + z * Broadcast(m[2].z) +
+               Broadcast(translation.z),
+           Lanes{}}};
+}
+
+Rows Translated(const Rows& points, const VECTOR3& translation) {
+  return {{points.row[kX] + Broadcast(translation.x), points.row[kY] + Broadcast(translation.y),
+           points.row[kZ] + Broadcast(translation.z), Lanes{}}};
+}
+
+Rows Projected(const Rows& points, const PROJECTION& view) {
+  const Lanes z = points.row[kZ];
+  const Masks at_eye = z == Broadcast(0.0f);
+  const Masks inverse = Masks(Broadcast(1.0f) / z);
+  const Lanes rhw = Lanes((at_eye & Masks(Broadcast(kRhwAtEye))) | (~at_eye & inverse));
+  return {{points.row[kX] * Broadcast(view.scalex) * rhw + Broadcast(view.centrex),
+           Broadcast(view.centrey) - points.row[kY] * Broadcast(view.scaley) * rhw,
+           (z - Broadcast(view.znear)) * Broadcast(view.zscale), rhw}};
+}
+
+// ClipVolume::Outcode, a lane for each position.
+Masks Outcodes(const Rows& positions, const ClipVolume& volume) {
+  using namespace clip;
+  const Masks x = Masks(positions.row[kX]), y = Masks(positions.row[kY]);
+  const Masks z = Masks(positions.row[kZ]), rhw = Masks(positions.row[kRhw]);
+  const auto beyond = [](Masks value, float low, float high, int32_t below, int32_t above) {
+    const Masks under = value < Broadcast(ClipVolume::Rank(low));
+    const Masks over = ~under & (value > Broadcast(ClipVolume::Rank(high)));
+    return (under & below) | (over & above);
+  };
+  const Masks sides = beyond(x, volume.left, volume.right, kLeft, kRight) |
+                      beyond(y, volume.top, volume.bottom, kTop, kBottom);
+  const Masks near = rhw > Broadcast(ClipVolume::Rank(volume.near_rhw));
+  const Masks far = ~near & (z >= Broadcast(ClipVolume::Rank(1.0f)));
+  const Masks behind = rhw < Broadcast(0);
+  const Masks ahead = sides | (near & int32_t{kNear}) | (far & int32_t{kFar});
+  return (behind & (sides ^ int32_t{kNear | kTop | kBottom | kLeft | kRight})) | (~behind & ahead);
+}
+
+// Stores the codes of a block and gathers their AND and OR.
+struct CodeWriter {
+  uint8_t* codes;
+  Masks all = Broadcast(0xFF);
+  Masks any = Broadcast(0);
+
+  void Write(const Block& block, Masks block_codes) {
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kLanes; ++lane) codes[block.at[lane]] = uint8_t(block_codes[lane]);
+    all &= block_codes;
+    any |= block_codes;
+  }
+
+  void Publish() const {
+    GEOM_andcodes = uint8_t(all[0] & all[1] & all[2] & all[3]);
+    GEOM_orcodes = uint8_t(any[0] | any[1] | any[2] | any[3]);
+  }
+};
+
+// Transforms the points a block at a time. With kProjecting, the codes are made on the way when
+// they are asked for.
 template <bool kRotating, bool kProjecting>
-void Transform(uint32_t flags, int count, Input input, Output output) {
-  // Local copies stay in registers, where the stores to the output cannot alias them.
+[[gnu::flatten]] void Transform(uint32_t flags, int count, Input input, Output output) {
   const MATRIX3 rotation = kRotating ? *g_settings.rotation : kIdentityMatrix;
   const VECTOR3 translation = flags & kTranslate ? *g_settings.translation : VECTOR3{};
   const PROJECTION projection = g_projection;
+  const ClipVolume volume = g_clipVolume;
   const int* const indices = flags & kIndexed ? g_settings.indices : nullptr;
   VECTOR3* const view = flags & kKeepView ? g_settings.view : nullptr;
+  CodeWriter codes{g_settings.outcodes};
+  const bool coding = kProjecting && (flags & kOutcodes);
 
-  for (int n = 0; n < count; ++n) {
-    const int index = indices ? indices[n] : n;
-    VECTOR3 point = input.Read<VECTOR3>(index);
-    if constexpr (kRotating) point = point * rotation;
-    point = point + translation;
+  for (int first = 0; first < count; first += kLanes) {
+    const Block block = BlockAt(first, count, indices);
+    const Rows read = ReadPoints(input, block);
+    const Rows points =
+        kRotating ? Moved(read, rotation, translation) : Translated(read, translation);
     if constexpr (kProjecting) {
-      if (view) view[index] = point;
-      output.Write(index, Project(point, projection));
+      if (view)
+        WriteBlock<VECTOR3>({reinterpret_cast<std::byte*>(view), sizeof *view}, block, points);
+      const Rows positions = Projected(points, projection);
+      WriteBlock<ScreenPosition>(output, block, positions);
+      if (coding) codes.Write(block, Outcodes(positions, volume));
     } else {
-      output.Write(index, point);
+      WriteBlock<VECTOR3>(output, block, points);
     }
   }
+  if (coding) codes.Publish();
 }
 
 // By whether the points are rotated, then by whether they are projected.
@@ -112,21 +257,17 @@ constexpr decltype(&Transform<false, false>) kTransforms[2][2] = {
     {Transform<true, false>, Transform<true, true>},
 };
 
-void MakeOutcodes(uint32_t flags, int count, Output vertices) {
+// The codes of positions that are already on the screen.
+[[gnu::flatten]] void MakeOutcodes(uint32_t flags, int count, Output vertices) {
   const ClipVolume volume = g_clipVolume;
   const int* const indices = flags & kIndexed ? g_settings.indices : nullptr;
-  uint8_t* const codes = g_settings.outcodes;
-  uint8_t all = 0xFF;
-  uint8_t any = 0;
-  for (int n = 0; n < count; ++n) {
-    const int index = indices ? indices[n] : n;
-    const uint8_t code = volume.Outcode(vertices.Read<ScreenPosition>(index));
-    codes[index] = code;
-    all &= code;
-    any |= code;
+  const Input positions = {vertices.base, vertices.stride};
+  CodeWriter codes{g_settings.outcodes};
+  for (int first = 0; first < count; first += kLanes) {
+    const Block block = BlockAt(first, count, indices);
+    codes.Write(block, Outcodes(ReadPositions(positions, block), volume));
   }
-  GEOM_andcodes = all;
-  GEOM_orcodes = any;
+  codes.Publish();
 }
 
 void Replicate(uint32_t flags, int count, Output vertices) {
@@ -134,10 +275,12 @@ void Replicate(uint32_t flags, int count, Output vertices) {
   const Output copies = {static_cast<std::byte*>(set.copies), vertices.stride};
   int next = 0;
   for (int source = 0; source < count; ++source) {
-    for (int left = set.copy_counts[source]; left > 0; --left, ++next) {
-      copies.Write(next, vertices.Read<ScreenPosition>(source));
-      if (flags & kOutcodes) set.copy_outcodes[next] = set.outcodes[source];
-    }
+    const int times = set.copy_counts[source];
+    if (times <= 0) continue;
+    const ScreenPosition position = vertices.Read<ScreenPosition>(source);
+    for (int copy = next; copy < next + times; ++copy) copies.Write(copy, position);
+    if (flags & kOutcodes) std::fill_n(set.copy_outcodes + next, times, set.outcodes[source]);
+    next += times;
   }
 }
 
@@ -185,7 +328,7 @@ uint32_t GEOM_draw(uint32_t flags, int count, const void* input, void* output) {
   if (flags & kToScreen) {
     kTransforms[(flags & kRotate) != 0][(flags & kProject) != 0](flags, count, points, vertices);
   }
-  if (flags & kOutcodes) MakeOutcodes(flags, count, vertices);
+  if ((flags & kOutcodes) && !(flags & kProject)) MakeOutcodes(flags, count, vertices);
   if (flags & kReplicate) Replicate(flags, count, vertices);
   return flags;
 }
@@ -222,15 +365,21 @@ void GEOM_unproject(float x, float y, VECTOR3* direction) {
 
 int GEOM_classifypoints(int count, const VECTOR3* points) {
   const ScopedSettings scope;
-  uint8_t code;
-  GEOM_setoutcodes(&code);
+  constexpr int kBatch = 32;
+  ScreenPosition positions[kBatch];
+  uint8_t codes[kBatch];
+  GEOM_setoutcodes(codes);
+  GEOM_setinstride(sizeof(VECTOR3));
+  GEOM_setstride(sizeof(ScreenPosition));
   uint8_t all = 0xFF;
   uint8_t any = 0;
-  for (int i = 0; i < count; ++i) {
-    ScreenPosition position;
-    GEOM_draw(kToScreen | kOutcodes, 1, &points[i], &position);
-    all &= code;
-    any |= code;
+  for (int first = 0; first < count; first += kBatch) {
+    const int batch = std::min(kBatch, count - first);
+    GEOM_draw(kToScreen | kOutcodes, batch, points + first, positions);
+    all &= GEOM_andcodes;
+    any |= GEOM_orcodes;
+    // What a draw of the last point alone would leave.
+    if (first + batch == count) GEOM_andcodes = GEOM_orcodes = codes[batch - 1];
   }
   if (all) return kOutside;
   return any ? kCrossing : kInside;

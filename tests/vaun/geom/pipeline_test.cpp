@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <set>
 #include <span>
+#include <vector>
 
 #include "support/runtime.h"
 #include "vaun/geom/camera.h"
@@ -211,6 +216,87 @@ TEST_F(Pipeline, IndexesAndReplicates) {
   EXPECT_THAT((std::array{copies[0].rhw, copies[1].rhw, copies[2].rhw, copies[3].rhw}),
               ElementsAre(0.5f, 0.5f, 0.125f, 0));
   EXPECT_THAT(copy_codes, ElementsAre(0, 0, kRight, 9));
+}
+
+// The screen vertex of a point, worked out one field at a time.
+BRAXELVERTEX OnScreen(VECTOR3 point, const MATRIX3* rotation, const VECTOR3& translation) {
+  if (rotation) point = point * *rotation;
+  point = point + translation;
+  const PROJECTION& view = g_projection;
+  const float rhw = point.z == 0 ? 10000 : 1 / point.z;
+  return {point.x * view.scalex * rhw + view.centrex, view.centrey - point.y * view.scaley * rhw,
+          (point.z - view.znear) * view.zscale, rhw};
+}
+
+std::array<uint32_t, 4> Bits(const BRAXELVERTEX& v) {
+  return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z),
+          std::bit_cast<uint32_t>(v.rhw)};
+}
+
+// Many points at once, in any order, come out as each would alone, and so do their codes.
+TEST_F(Pipeline, ALongDrawGivesEachPointItsOwnVertexAndCode) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> spread(-150, 150);
+  constexpr int kCount = 103;
+  std::vector<VECTOR3> points(kCount);
+  for (VECTOR3& p : points) p = {spread(random), spread(random), spread(random)};
+  points[5] = {1, 2, -40};  // at the eye once translated
+  points[6] = {-0.0f, 0, -40.5f};
+  MATRIX3 turned;
+  MATRIX_axisangle({1, 2, 3}, 0.1f, &turned);
+  const VECTOR3 ahead = {3, -1, 40};
+  std::vector<int> order(kCount / 2);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i * 37 % kCount);
+  GEOM_settranslation(&ahead);
+  std::vector<uint8_t> codes(kCount);
+  GEOM_setoutcodes(codes.data());
+  for (const MATRIX3* rotation : std::array<const MATRIX3*, 2>{&turned, nullptr}) {
+    for (const bool indexed : {false, true}) {
+      GEOM_setrotation(rotation);
+      GEOM_setindexlist(indexed ? order.data() : nullptr);
+      std::vector<BRAXELVERTEX> out(kCount, BRAXELVERTEX{.colour = 7});
+      std::fill(codes.begin(), codes.end(), 0xEE);
+      const int drawn = indexed ? int(order.size()) : kCount;
+      GEOM_draw(kToScreen | kOutcodes | kIndexed, drawn, points.data(), out.data());
+      uint8_t all = 0xFF, any = 0;
+      for (int n = 0; n < drawn; ++n) {
+        const int i = indexed ? order[size_t(n)] : n;
+        ASSERT_EQ(Bits(out[size_t(i)]), Bits(OnScreen(points[size_t(i)], rotation, ahead))) << i;
+        ASSERT_EQ(codes[size_t(i)], CLIP_outcode(&out[size_t(i)])) << i;
+        all &= codes[size_t(i)];
+        any |= codes[size_t(i)];
+      }
+      EXPECT_EQ(GEOM_andcodes, all);
+      EXPECT_EQ(GEOM_orcodes, any);
+      const auto untouched = [&](const BRAXELVERTEX& v) { return v.colour == 7 && v.rhw == 0; };
+      EXPECT_EQ(std::count_if(out.begin(), out.end(), untouched), kCount - drawn);
+      EXPECT_EQ(std::count(codes.begin(), codes.end(), 0xEE), kCount - drawn);
+      EXPECT_NE(any, 0);
+    }
+  }
+  GEOM_setindexlist(nullptr);
+}
+
+// Codes made for vertices already on the screen follow the clipper's, whatever the bits.
+TEST_F(Pipeline, CodesOfScreenVerticesAgreeWithTheClipperForAnyBits) {
+  std::mt19937 random(5);
+  const float special[] = {0.0f,  -0.0f, 1.0f,      -1.0f, 200.0f, 201.0f, 0.5f,
+                           1e-9f, 1e30f, -INFINITY, NAN,   -NAN,   101.0f};
+  std::uniform_int_distribution<size_t> pick(0, std::size(special) - 1);
+  std::vector<BRAXELVERTEX> vertices(4 * 250 + 1);
+  for (BRAXELVERTEX& v : vertices) {
+    float* fields[] = {&v.x, &v.y, &v.z, &v.rhw};
+    for (float* f : fields) *f = random() % 3 ? special[pick(random)] : float(random() % 300) - 50;
+  }
+  std::vector<uint8_t> codes(vertices.size());
+  GEOM_setoutcodes(codes.data());
+  GEOM_draw(kOutcodes, int(vertices.size()), vertices.data(), vertices.data());
+  std::set<uint8_t> seen;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    ASSERT_EQ(codes[i], CLIP_outcode(&vertices[i])) << i;
+    seen.insert(codes[i]);
+  }
+  EXPECT_GT(seen.size(), 20u);
 }
 
 TEST_F(Pipeline, TestsVisibilityAndKeepsTheOutcodeArray) {
