@@ -90,15 +90,9 @@ class LookRecordsTest : public DriverTest {
   void SetUp() override {
     DriverTest::SetUp();
     StartGameModules();
-    for (const GameFile& file :
-         {GameFile{"miscgame", "common.viv"}, GameFile{"teamdata", "teamdata.viv"},
-          gamefile::kPlayerArchive, gamefile::kDefaultHeads}) {
-      char path[kPathSize];
-      int handle = 0;
-      ASSERT_TRUE(FILE_openarchive(VPATH_MakePath(path, file.folder, file.name), 0,
-                                   kFileDefaultPriority, &handle));
-      archives_.push_back(handle);
-    }
+    OpenGameArchives({GameFile{"miscgame", "common.viv"}, GameFile{"teamdata", "teamdata.viv"},
+                      gamefile::kPlayerArchive, gamefile::kDefaultHeads},
+                     &archives_);
     PLRMODEL_LoadAll(/*frontend=*/1);
     g_TextureLevel = 3;
     MATCHSETUP = {};
@@ -117,7 +111,7 @@ class LookRecordsTest : public DriverTest {
   void TearDown() override {
     PLRLOOK_FreeAll();
     PLRMODEL_FreeAll();
-    for (int handle : archives_) FILE_closearchive(handle, kFileDefaultPriority);
+    CloseGameArchives(&archives_);
     StopGameModules();
     g_TextureLevel = 0;
     GAMESETUP = {};

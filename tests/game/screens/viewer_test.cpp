@@ -141,15 +141,9 @@ class CreatePlayerPreviewTest : public GameTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(se_load_league(0, kSaveDefault), 0);
-    for (const GameFile& file :
-         {GameFile{"miscgame", "common.viv"}, GameFile{"teamdata", "teamdata.viv"},
-          gamefile::kDefaultHeads, gamefile::kPlayerArchive}) {
-      char path[kPathSize];
-      int handle = 0;
-      ASSERT_TRUE(FILE_openarchive(VPATH_MakePath(path, file.folder, file.name), 0,
-                                   kFileDefaultPriority, &handle));
-      archives_.push_back(handle);
-    }
+    OpenGameArchives({GameFile{"miscgame", "common.viv"}, GameFile{"teamdata", "teamdata.viv"},
+                      gamefile::kDefaultHeads, gamefile::kPlayerArchive},
+                     &archives_);
     PLRMODEL_LoadAll(/*frontend=*/1);
     RENDINIT_LoadCreatePlayerHeads();
     g_frontEndFigures[0] = &actor_;
@@ -169,7 +163,7 @@ class CreatePlayerPreviewTest : public GameTest {
     RENDINIT_FreeCreatePlayerHeads();
     PLRMODEL_FreeAll();
     SCREEN_Record(kScreenGameSetup);
-    for (int handle : archives_) FILE_closearchive(handle, kFileDefaultPriority);
+    CloseGameArchives(&archives_);
     se_exit();
   }
   static std::vector<VECTOR3> Head() {
