@@ -227,7 +227,7 @@ TEST_F(PlayerTextureTest, TheSecondAtlasTakesTheHeadsFaceStretchedAndItsMouthWid
     run[1].u = 184.f / 256, run[1].v = 240.f / 256;  // the mouth
     run[2].u = 0.5f / 256, run[2].v = 96.5f / 256;   // a corner of the face's edge
   }
-  PLRMODEL_RemapHead(&head, plrlook::kSecondAtlas);
+  PLRMODEL_RelocateHeadModel(&head, plrlook::kSecondAtlas);
   for (const std::vector<BRAXELVERTEX>& run : head.runs) {
     EXPECT_FLOAT_EQ(run[0].u, 128.f / 256);
     EXPECT_FLOAT_EQ(run[0].v, 112.f / 256);
@@ -302,7 +302,8 @@ class PlayerLookTest : public DriverTest {
       // The slot's own heads, moved onto the second atlas when there is one.
       for (int h = 0; h < 3; ++h) {
         heads_[slot][h] = std::make_unique<HEADMODEL>(*table_.heads[h]);
-        if (context.second) PLRMODEL_RemapHead(heads_[slot][h].get(), plrlook::kSecondAtlas);
+        if (context.second)
+          PLRMODEL_RelocateHeadModel(heads_[slot][h].get(), plrlook::kSecondAtlas);
         out.heads[h] = heads_[slot][h].get();
       }
       PLRTEX_CreateTextures(context.atlas, out.textures);

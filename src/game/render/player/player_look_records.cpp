@@ -446,7 +446,7 @@ void PLRLOOK_SetPlayer(const SEPLAYER& player, int away, int index, const SETEAM
   }
   const MemPtr<uint8_t> facefile(PLRMODEL_LoadFaceFile(player));
   look->head = PLRMODEL_LoadFinestHead(player);
-  if (look->head) PLRMODEL_RemapHead(look->head.get(), plrlook::kHeadTexture);
+  if (look->head) PLRMODEL_RelocateHeadModel(look->head.get(), plrlook::kHeadTexture);
   PaintFace(*look, player, Shapes(facefile.get()));
   PLRLOOK_SetUniform(look, player, away, true, team);
 }

@@ -109,7 +109,7 @@ void LoadHeads(int slot, SLOTLOOK* look, const std::string& headname, int kind) 
     if (!block) continue;
     look->heads[i] = PLRMODEL_ReadHead(Bytes(block), name.c_str(), *body, g_playerModels.necks[i]);
     if (!look->heads[i]) continue;
-    PLRMODEL_RemapHead(look->heads[i].get(), kind);
+    PLRMODEL_RelocateHeadModel(look->heads[i].get(), kind);
     g_playerSlots[slot].heads[i] = look->heads[i].get();
   }
 }
@@ -156,7 +156,7 @@ void Rebuild(int slot) {
 
 }  // namespace
 
-void PLRMODEL_RemapHead(HEADMODEL* head, int kind) {
+void PLRMODEL_RelocateHeadModel(HEADMODEL* head, int kind) {
   if (!head) return;
   std::vector<BRAXELVERTEX>* runs = head->runs;
   if (kind == plrlook::kHeadTexture) {
@@ -519,7 +519,8 @@ bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player) {
   }
   look.heads[0] = PLRMODEL_LoadFinestHead(player);
   if (!look.heads[0]) return false;
-  PLRMODEL_RemapHead(look.heads[0].get(), second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
+  PLRMODEL_RelocateHeadModel(look.heads[0].get(),
+                             second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
   figure.heads[0] = look.heads[0].get();
   return true;
 }

@@ -26,7 +26,7 @@ enum HeadKind : int { kBodyAtlas = 0, kHeadTexture = 1, kSecondAtlas = 2 };
 
 // Moves the texture coordinates of a head's three runs for the texture it is drawn with; kinds 0
 // and 1 then, in a match at texture detail 1 or 3, take the face's repair.
-void PLRMODEL_RemapHead(HEADMODEL* head, int kind);
+void PLRMODEL_RelocateHeadModel(HEADMODEL* head, int kind);
 
 // Reloads the atlases and heads of the draw slots whose player or side changed, and uploads them.
 void PLRMODEL_RebuildTextures();
