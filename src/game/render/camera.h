@@ -29,5 +29,8 @@ constexpr CAMERAHOLDZOOM kMatchHoldZoom = {2000, false, false};
 // While it is held, moves the camera by the keys that are down.
 void RENDER_ApplyCameraHold(const CAMERAHOLDZOOM& zoom = kFrontEndHoldZoom);
 
+// The timer ticks since the last call, at most 20, and the move along the floor that the keypad
+// asks for with a shift key down: forward and back, and sideways, of a camera facing `heading`.
+int RENDER_CameraMoveKeys(int32_t heading, int32_t offset[2]);
 // Moves a pose by the keys that are down, and says whether it changed.
 bool RENDER_CameraKeys(CAMPOSE* pose);

@@ -44,13 +44,6 @@ class Keys {
 // Angles wrap round, and so does a camera that is driven off the edge of the world.
 void Add(int32_t* value, int32_t amount) { *value = static_cast<uint32_t>(*value) + amount; }
 
-void Walk(CAMPOSE* pose, int forward, int sideways) {
-  int sin, cos;
-  MATH_finesincos(pose->heading >> 16, &sin, &cos);
-  Add(&pose->x, forward * sin + sideways * cos);
-  Add(&pose->y, forward * cos - sideways * sin);
-}
-
 }  // namespace
 
 void RENDER_ToggleCameraHold() {
@@ -76,9 +69,25 @@ void RENDER_ApplyCameraHold(const CAMERAHOLDZOOM& zoom) {
   if (zoom.setviewport) View_SetFullScreen(CAM_FieldOfView(*g_held));
 }
 
-bool RENDER_CameraKeys(CAMPOSE* pose) {
+int RENDER_CameraMoveKeys(int32_t heading, int32_t offset[2]) {
   const uint32_t now = TIMER_ticks();
   const int ticks = std::min<uint32_t>(now - std::exchange(g_lastMove, now), kLongestMove);
+  offset[0] = offset[1] = 0;
+  const Keys keys;
+  if (!keys.shift()) return ticks;
+  const int distance = keys.control() ? 1 : ticks;
+  const int forward = keys.Axis(kScanPad8, kScanPad2) * distance;
+  const int sideways = keys.Axis(kScanPad6, kScanPad4) * distance;
+  int sin, cos;
+  MATH_finesincos(heading >> 16, &sin, &cos);
+  offset[0] = forward * sin + sideways * cos;
+  offset[1] = forward * cos - sideways * sin;
+  return ticks;
+}
+
+bool RENDER_CameraKeys(CAMPOSE* pose) {
+  int32_t offset[2];
+  const int ticks = RENDER_CameraMoveKeys(pose->heading, offset);
   const Keys keys;
   const int up = keys.Axis(kScanPad8, kScanPad2);
   const int right = keys.Axis(kScanPad6, kScanPad4);
@@ -86,7 +95,8 @@ bool RENDER_CameraKeys(CAMPOSE* pose) {
   const int angle = keys.control() ? 1 : ticks * kAnglePerTick;
 
   const CAMPOSE before = *pose;
-  if (keys.shift()) Walk(pose, up * distance, right * distance);
+  Add(&pose->x, offset[0]);
+  Add(&pose->y, offset[1]);
   if (keys.alt()) Add(&pose->height, up * distance << 16);
   if (!keys.shift() && !keys.alt()) {
     Add(&pose->pitch, 2 * up * angle << 16);
