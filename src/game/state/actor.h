@@ -109,7 +109,12 @@ struct ACTOR {
 
   // Animation: lower body, upper body and face, and what they make.
   ANIMCHANNEL channel[kAnimChannels];
-  int32_t cliprate;      // 208 + a random 0-127: clip speed in 256ths
+  int32_t cliprate;  // 208 + a random 0-127: clip speed in 256ths
+  // The figure's animation rate as the renderer keeps it (RENDER_SetObjectAnimRate): 78 is the
+  // normal rate, the step is in 16.16 frames a tick and the period in 256ths of the normal one.
+  uint8_t animrate;
+  int32_t animstep;
+  int32_t animperiod;
   int32_t motion[3];     // root motion of this tick over the floor and up, before PLAYER_Integrate
   int16_t motionturn;    // how far the clips turned him this tick, 10-bit
   int16_t posevalue[6];  // extra pose inputs: two of a figure's table, three fixed, one cleared

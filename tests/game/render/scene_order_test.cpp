@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/render/model/model.h"
+#include "game/render/scene/scene_draw.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
 #include "game/state/actor.h"
@@ -168,6 +169,21 @@ TEST_F(StateSortTest, TheOutdoorCourtLeavesItsFloorOut) {
   StateSort_Build(&floor, &floor);
   GAMESETUP.courtflag = 0;
   EXPECT_EQ(StateSort_BlockCount(kPassFloor), 0);
+}
+
+TEST(ObjectAnimRate, TheStepAndPeriodFollowTheRateAndARateOfNoneDividesByNothing) {
+  struct Case {
+    int rate;
+    int32_t step, period;
+  };
+  for (const Case c : {Case{78, 65536, 256}, Case{39, 32768, 512}, Case{156, 131072, 128},
+                       Case{100, 84020, 199}, Case{0, 0, 0}}) {
+    ACTOR actor{};
+    RENDER_SetObjectAnimRate(&actor, c.rate);
+    EXPECT_EQ(actor.animrate, c.rate);
+    EXPECT_EQ(actor.animstep, c.step) << c.rate;
+    EXPECT_EQ(actor.animperiod, c.period) << c.rate;
+  }
 }
 
 }  // namespace

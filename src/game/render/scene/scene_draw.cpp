@@ -339,6 +339,13 @@ void RENDER_UpdatePieceVisibility() {
 
 uint32_t RENDER_NearPlayersMask() { return g_scene.nearplayers; }
 
+void RENDER_SetObjectAnimRate(ACTOR* player, int rate) {
+  constexpr int kNormalRate = 78;
+  player->animrate = static_cast<uint8_t>(rate);
+  player->animstep = rate * 65536 / kNormalRate;
+  player->animperiod = rate ? kNormalRate * 256 / rate : 0;
+}
+
 void RENDER_PrepareCourt() {
   if (g_scene.staged) return;
   PlayerModel_Prepare(-1);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct ACTOR;
+
 // Whether a scripted scene plays, as the scenes tell once they have started one: its figures
 // carry no labels and cast their blobs.
 inline int (*g_sceneRunning)() = nullptr;
@@ -28,6 +30,9 @@ void RENDER_PrepareCourt();
 
 // Hides and shows the arena's optional pieces for the details, the camera and the court.
 void RENDER_UpdatePieceVisibility();
+
+// Sets a figure's animation rate: 78 is the normal one.
+void RENDER_SetObjectAnimRate(ACTOR* player, int rate);
 
 // Players standing within 16 units of another, a bit each; hardware only.
 uint32_t RENDER_NearPlayersMask();
