@@ -6,12 +6,16 @@
 // clips, at the finest detail, with shadows. MatchFrame's scene is a match of the shipped league
 // some seconds into play, in its arena with the baskets, boards, scoreboard and people in the
 // stands, the players posed as the match loop poses them, seen from the match's own camera, every
-// detail at its highest. CPU is what a frame costs on the game thread.
+// detail at its highest. CPU is what a frame costs on the game thread. KOV_FRAMES names a folder
+// to keep each scene's last frame in, as a PNG file, to compare the pictures of two builds.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "game/animation/animation.h"
 #include "game/animation/cameras/cameras.h"
@@ -24,6 +28,7 @@
 #include "game/match/loop/actor_animation.h"
 #include "game/match/play_tables.h"
 #include "game/match/simulation.h"
+#include "game/render/arena/ad_boards.h"
 #include "game/render/arena/crowd.h"
 #include "game/render/arena/net.h"
 #include "game/render/camera.h"
@@ -48,8 +53,10 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "support/court_players.h"
+#include "support/png.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/critsect.h"
@@ -65,6 +72,9 @@ namespace {
 
 constexpr int kFrames = 120;
 constexpr int kTicksPerSecond = 120;
+// What the clock reads, in its milliseconds, which wrap, while the renderer starts and seeds its
+// random numbers from it.
+constexpr DWORD kRendererStart = 3'600'000;
 constexpr float kHalfLength = 3008, kHalfWidth = 1600;
 
 // A grid of quads between two corners, at a height or rising as a tier of seats.
@@ -111,6 +121,19 @@ struct Scene {
   MODEL court, stands;
 };
 
+constexpr int kWidth = 640, kHeight = 480;
+
+// Saves the drawn page as "<scene>_<driver>.png" in the folder that KOV_FRAMES names, if it names
+// one.
+void KeepFrame(const std::string& scene, bool software) {
+  const char* folder = std::getenv("KOV_FRAMES");
+  if (!folder) return;
+  std::vector<uint16_t> pixels(kWidth * kHeight);
+  if (!g_braxel.readrect(0, 0, kWidth, kHeight, pixels.data())) return;
+  SavePng565(std::string(folder) + "/" + scene + (software ? "_software" : "_card") + ".png",
+             pixels.data(), kWidth, kHeight);
+}
+
 void Build(Scene* scene) {
   DTEX_Texture* wood = Texture("oflr", 0xC408, 0xB3A6);
   DTEX_Texture* seats = Texture("ostd", 0x4A69, 0x2104);
@@ -143,8 +166,8 @@ bool Start(const char* driver, bool software) {
     return false;
   g_bSoftDriver = software;
   DISPLAYINFO.depth = 16;
-  DISPLAYINFO.screen_width = 640;
-  DISPLAYINFO.screen_height = 480;
+  DISPLAYINFO.screen_width = kWidth;
+  DISPLAYINFO.screen_height = kHeight;
   DETAILSVARS = {};
   DETAILSVARS.resolution = 2;
   DETAILSVARS.crowddetail = 2;
@@ -196,6 +219,7 @@ void StandsFrame(benchmark::State& state, const char* driver, bool software, boo
   // The sideline camera, high above the scorer's table.
   g_cameras[0].pose = {0, -4400 << 13, 2200 << 13, 0, -6000 << 16, 65536};
   for (auto _ : state) Draw_GameFrame();
+  KeepFrame(players ? "StandsFrame_players" : "StandsFrame", software);
   g_bInMatch = false;
   Stop();
 }
@@ -260,6 +284,14 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   PLAYTABLES_Load();
   if (!MOCAP_Load(/*frontend=*/0)) return state.SkipWithError("no clips in the stage");
   MATCH_Setup();
+  // The crowd, the boards and the effects draw from numbers that the renderer seeds from the
+  // clock, and they move by the timer's ticks. So that every run draws the same picture, the clock
+  // stands at one time while the renderer starts, and the ticks stand still from then on; the
+  // boards move on by the ticks of the play instead. The timer stops meanwhile, as a jump of the
+  // clock would throw out its schedule.
+  TIMER_shutdown();
+  platform::SetClockSpeed(0);
+  platform::StepClock(kRendererStart - GetTickCount());
   {
     const ScopedLock lock(FELOCK);
     char arena[sizeof MATCHSETUP.arena_code];
@@ -271,6 +303,10 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
     TexMem_RegisterSlotTypes();
     DTEX_upload();
   }
+  platform::SetClockSpeed(1);
+  TIMER_init(kTicksPerSecond);
+  TIMER_suspendwake();
+  TIMER_reset();
   RENDER_ApplyDisplayOptions();
   g_bInMatch = true;
   GAME_ResetAnimation();
@@ -283,12 +319,15 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
     CRDANIM_Hooks.tick();
     RENDER_AnimateNets(1);
     if (tick % 2) continue;
+    ARENA_AnimateAdBoardsBy(2 * kTicksPerSecond / kMatchTicksPerSecond);
     GAME_AnimateActors(2);
     CAM_UpdateAll(0, 0);
     CAM_Advance(1, 0);
   }
   MATCHGLOBALS.drawflag = 1;
   for (auto _ : state) Draw_GameFrame();
+  KeepFrame("MatchFrame", software);
+  TIMER_resumewake();
   g_bInMatch = false;
   RENDER_Shutdown();
   // The match's figures leave the court, so that no later scene draws them.
