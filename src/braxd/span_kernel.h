@@ -99,11 +99,14 @@ inline Colours VertexColours(const Shading& shading, const RowPlanes& planes, Pl
           Halves(alpha | channel(planes.green))};
 }
 
-// The level on which a pixel covers the nearest to one texel: half the area's binary exponent.
-inline int MipLevelAt(const Shading& shading, float eye_depth) {
+// The level on which a pixel covers the nearest to one texel: half the area's binary exponent,
+// rounded up, and never above the top level.
+inline size_t MipLevelAt(const Shading& shading, float eye_depth) {
   const float area = shading.texels_per_pixel * eye_depth * eye_depth * eye_depth;
-  const int exponent = static_cast<int>(std::bit_cast<uint32_t>(area) >> 23 & 0xFF) - 127;
-  return std::clamp((exponent + 1) / 2, 0, static_cast<int>(shading.levels.size()) - 1);
+  // The exponent is biased by 127, so an area under two texels has 127 or less.
+  const uint32_t biased_exponent = std::bit_cast<uint32_t>(area) >> 23 & 0xFF;
+  const uint32_t level = (std::max(biased_exponent, 126u) - 126) / 2;
+  return std::min<size_t>(level, shading.levels.size() - 1);
 }
 
 // Masking wraps the coordinates, so no value of them, however wild, reads outside the texture.
@@ -114,9 +117,9 @@ inline Colours Sample(const MipLevel& level, Words u, Words v) {
     u -= kHalfTexel;
     v -= kHalfTexel;
   }
-  const Words column = u >> kTexelFractionBits & uint32_t(level.width - 1);
-  const Words row = v >> kTexelFractionBits & uint32_t(level.height - 1);
-  const Words index = row * uint32_t(level.pitch()) + column;
+  const Words column = u >> kTexelFractionBits & level.column_mask;
+  const Words row = v >> kTexelFractionBits & level.row_mask;
+  const Words index = row * level.pitch + column;
 
   if constexpr (kSampling == Sampling::kPoint) {
     // A picture drawn one texel to a pixel reads eight texels side by side: one load takes them.
@@ -130,7 +133,7 @@ inline Colours Sample(const MipLevel& level, Words u, Words v) {
       const Pairs pairs = GatherPairs(texels, index);
       return Mix(Colours::FromArgb(pairs.left), Colours::FromArgb(pairs.right), across);
     };
-    return Mix(mix_row(level.texels.data()), mix_row(level.texels.data() + level.pitch()),
+    return Mix(mix_row(level.texels.data()), mix_row(level.texels.data() + level.pitch),
                InBothHalves(v & 0xFF));
   }
 }
@@ -165,7 +168,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   Words alpha = Words{} + 255;
   if constexpr (kSampling != Sampling::kNone) {
     const std::span<const MipLevel> levels = shading.levels;
-    const int level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
+    const size_t level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
     const Words u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f)) >> level;
     const Words v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f)) >> level;
     const Colours texels = Sample<kSampling>(levels[level], u, v);
@@ -196,20 +199,22 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   const Surface surface = target;
   const Shading shading = shared;
 
+  // Whole vectors are read and written back, so at the surface's edge a copy stands in. The depth
+  // buffer is ours and has room to spare.
+  std::byte edge[sizeof(Shorts)] = {};
+
   for (const Span span : spans) {
     const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
+    // Whole numbers well below 2^24, which stay exact as they step on.
+    Floats columns = kLaneOffsets + static_cast<float>(span.left - shading.origin_x);
     // No span is empty, so the loop runs at least once, and what it shares with the other spans is
     // worked out once for all of them.
     int x = span.left;
     do {
-      const Place place{x, span.y, kLaneOffsets + static_cast<float>(x - shading.origin_x)};
+      const Place place{x, span.y, columns};
       std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
       float* const depths = surface.depth + span.y * surface.width + x;
-
-      // Whole vectors are read and written back, so at the surface's edge a copy stands in. The
-      // depth buffer is ours and has room to spare.
       const int room = surface.width - x;
-      std::byte edge[sizeof(Shorts)] = {};
       if (room < kLanes) [[unlikely]]
         std::memcpy(edge, pixels, room * sizeof(uint16_t));
       ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555>(
@@ -217,6 +222,7 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
           depths);
       if (room < kLanes) [[unlikely]]
         std::memcpy(pixels, edge, room * sizeof(uint16_t));
+      columns += kLanes;
     } while ((x += kLanes) < span.right);
   }
 }

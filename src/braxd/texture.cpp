@@ -90,13 +90,13 @@ void Texture::Expand(const void* pixels, auto to_argb) {
     const int width = level.width;
     const size_t bytes = width * sizeof(Stored);
     uint32_t* row = level.texels.data();
-    for (int y = 0; y < level.height; ++y, row += level.pitch(), source += bytes) {
+    for (int y = 0; y < level.height; ++y, row += level.pitch, source += bytes) {
       if (!RowChanged(source, source - start, bytes)) continue;
       std::memcpy(stored, source, bytes);
       std::transform(stored, stored + width, row, to_argb);
       row[width] = row[0];
     }
-    std::copy_n(level.texels.data(), level.pitch(), row);
+    std::copy_n(level.texels.data(), level.pitch, row);
   }
 }
 

@@ -16,8 +16,9 @@ constexpr int kLargestTextureSide = 512;
 struct MipLevel {
   int width, height;  // powers of two
   std::vector<uint32_t> texels;
-
-  int pitch() const { return width + 1; }
+  // What a sample reads of the level, kept rather than worked out for every eight pixels.
+  uint32_t column_mask = width - 1, row_mask = height - 1;
+  uint32_t pitch = width + 1;  // texels from one row to the next
 };
 
 class Texture {
