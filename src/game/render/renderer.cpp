@@ -301,6 +301,7 @@ void RENDER_SetUpSecondUnit() {
 
 void RENDER_ApplyDisplayOptions() {
   ScopedLock lock(FELOCK);
+  if (!g_bSoftDriver) MODEL_ApplyReflectionSettings();
   RENDER_ApplyDisplayOptions({
       .dither = DETAILSVARS.dither != 0,
       .trilinear = DETAILSVARS.trilinear != 0,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -621,6 +622,66 @@ TEST_P(ArenaFrameTest, TheBasketsAreMirroredInTheFloorWithTheBoardsReflections) 
   for (int y = 480 / 3; y < 480; ++y)
     for (int x = 0; x < 640; ++x) below += changed[size_t(y) * 640 + x];
   EXPECT_GT(below, 50) << "the far basket's image in the floor";
+}
+
+// With a card the floor's image of a reflected piece takes its first set's colours at a share of
+// (H - y) / (k H) below the fade height H, k 2 for the boards, 8 for a basket stand, else 4.
+// Checks every vertex of the piece; the number of vertices below H with some colour to show.
+int ExpectFadedTo(MODELPIECE& piece, float height, const std::string& what) {
+  if ((piece.name[3] | 0x20) != 'a' || piece.vertexsets < 2) return 0;
+  const float k = !std::strncmp(piece.name + 4, "1drn", 4)   ? 2
+                  : !std::strncmp(piece.name + 4, "hoop", 4) ? 8
+                                                             : 4;
+  const BRAXELVERTEX* first = piece.VertexSet(0);
+  const BRAXELVERTEX* copy = piece.VertexSet(1);
+  int shown = 0;
+  for (int i = 0; i < piece.VertexTotal(); ++i) {
+    const float y = first[i].y;
+    const float share = y < height ? (height - y) / (k * height) : 0;
+    uint32_t faded = copy[i].colour & 0xFF000000u;
+    for (int shift : {0, 8, 16}) {
+      const long channel = std::lround(static_cast<float>(first[i].colour >> shift & 0xFF) * share);
+      faded |= static_cast<uint32_t>(std::clamp(channel, 0L, 255L)) << shift;
+    }
+    EXPECT_EQ(copy[i].colour, faded) << what << " " << piece.name << " vertex " << i;
+    shown += y < height && (first[i].colour & 0xFFFFFF) != 0;
+  }
+  return shown;
+}
+
+// The options over a match change the reflection details: applying them fades the floor's images
+// again, the stands by the far reflections' height, the baskets by the boards', the net below that.
+TEST_P(ArenaFrameTest, TheDisplayOptionsFadeTheFloorsImagesAgainToTheHeightsOfTheDetails) {
+  DETAILSVARS.refother = 2;
+  DETAILSVARS.refboard = 0;
+  Start("LL");
+  std::vector<uint32_t> before;
+  for (const MODELPIECE& piece : RENDINIT_Model(kSlotCourt)->pieces)
+    for (const BRAXELVERTEX& vertex : piece.vertices) before.push_back(vertex.colour);
+  DETAILSVARS.refother = 0;
+  DETAILSVARS.refboard = 2;
+  RENDER_ApplyDisplayOptions();
+  if (g_bSoftDriver) {
+    std::vector<uint32_t> after;
+    for (const MODELPIECE& piece : RENDINIT_Model(kSlotCourt)->pieces)
+      for (const BRAXELVERTEX& vertex : piece.vertices) after.push_back(vertex.colour);
+    EXPECT_EQ(after, before) << "the software driver's images stay as the set-up made them";
+    return Stop();
+  }
+  int stands = 0, baskets = 0;
+  for (MODELPIECE& piece : RENDINIT_Model(kSlotCourt)->pieces)
+    stands += ExpectFadedTo(piece, 200, "stands");
+  for (int slot = 0; slot < kBasketSlotsAnEnd; ++slot)
+    if (g_basketSlots[slot]) baskets += ExpectFadedTo(*g_basketSlots[slot], 900, "basket");
+  for (MODELPIECE& piece : RENDINIT_Model(kSlotHoop)->pieces)
+    ExpectFadedTo(piece, (900 - 640) * 2, "net");
+  EXPECT_GT(stands, 0);
+  EXPECT_GT(baskets, 0);
+  DETAILSVARS.refboard = 1;
+  RENDER_ApplyDisplayOptions();
+  for (MODELPIECE& piece : RENDINIT_Model(kSlotHoop)->pieces)
+    EXPECT_EQ(ExpectFadedTo(piece, (200 - 640) * 2, "net"), 0) << "no net below the floor";
+  Stop();
 }
 
 // Even at the lowest crowd detail the court and its baskets stand on the asphalt.

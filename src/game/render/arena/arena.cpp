@@ -15,6 +15,7 @@
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/startup/bench_texture.h"
 #include "game/render/startup/resources.h"
 #include "game/render/textures/texture_table.h"
 #include "game/state/details.h"
@@ -31,9 +32,6 @@ constexpr int kDescriptorChar = 5;
 constexpr uint32_t kBoardFlags = kPerspectiveHint;
 constexpr uint32_t kCrowdFlags = kPerspectiveHint | kSoftShade;
 constexpr uint32_t kNoNamePartFlag = 0x10;
-// The court's model and pictures among the two sides' files.
-constexpr int kSideCourtShapes = 1;
-constexpr int kSideCourtModel = 2;
 
 std::string_view Name(const MODELPIECE* piece) {
   return {piece->name, strnlen(piece->name, kNameBytes)};
@@ -322,6 +320,7 @@ void ARENA_Setup(bool indoor) {
     for (MODELPART& part : reflection->parts)
       if (!part.texture) part.texture = players->parts[0].texture;
   }
+  RENDINIT_BuildBenchTexture();
   PaintBoards();
   SetupCourtsideCameras();
   if (MODEL* cameras = RENDINIT_Model(kSlotCourtsideCameras))

@@ -21,10 +21,16 @@ void ARENA_ExpandPositions(MODELPIECE* piece);
 void ARENA_SetFadeHeight();
 // The same by another reflection detail: the baskets' and nets' follow the boards'.
 void ARENA_SetFadeHeight(int detail);
+// Any other height.
+void ARENA_SetFadeHeightTo(float height);
 float ARENA_FadeHeight();
 // Fills the reflected colours of every piece of the chain that has a reflected copy, darker the
 // higher the vertex; the software driver draws the copy half seen through, in flat colours.
 void ARENA_FadeReflections(MODELPIECE* chain);
+// With a card, after a change of the details over a match: the reflections of the shot clocks'
+// stands, the baskets, the nets, the shoot-out's cart, the court, the stands and the courtside
+// cameras faded again to the heights that the details give now. Nothing in the front end.
+void MODEL_ApplyReflectionSettings();
 // Marks the lamps and stands that lie inside the court-floor piece's box.
 void ARENA_ContainInCourt(MODELPIECE* chain);
 // The single quad of the floor under everything, from the chain's first floor piece; null in the

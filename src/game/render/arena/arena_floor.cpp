@@ -108,6 +108,7 @@ FloorQuad g_floorQuad;
 
 void ARENA_SetFadeHeight() { ARENA_SetFadeHeight(DETAILSVARS.refother); }
 void ARENA_SetFadeHeight(int detail) { g_fadeHeight = detail == 2 ? kHighFade : kLowFade; }
+void ARENA_SetFadeHeightTo(float height) { g_fadeHeight = height; }
 float ARENA_FadeHeight() { return g_fadeHeight; }
 
 void ARENA_FadeReflections(MODELPIECE* chain) {

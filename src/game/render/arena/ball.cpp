@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/render/arena/arena.h"
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/player/player_pose.h"
@@ -619,6 +620,8 @@ void ARENA_SetupShootoutRacks() {
       piece.centre.x *= 8;
       piece.centre.y = first_y;
     }
+    ARENA_SetFadeHeight();
+    ARENA_FadeReflections(cart->First());
   }
   for (int rack = 0; rack < kShootoutRacks; ++rack) {
     for (int b = 0; b < kRackBalls; ++b) {

@@ -95,7 +95,6 @@ void BendBars(int end, int slot, int pass) {
 // The arena's own colours for the basket: the "!PAL" palette of its backboard pictures gives five.
 // Pure blue vertices of the stand take the first two (full and half blue); in the arenas whose
 // name begins "ll" the greys take the other three.
-constexpr int kSideBackboardShapes = 3;
 constexpr int kArenaColours = 5;
 
 bool ArenaColours(uint32_t (&colours)[kArenaColours]) {

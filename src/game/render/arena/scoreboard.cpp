@@ -254,7 +254,8 @@ void ClearRects(std::initializer_list<Rect> rects) {
 }
 
 void DrawLogo(int side, int x, int y) {
-  const auto* file = static_cast<const SHAPEFILE*>(RENDINIT_SideBlock(side == kHome ? 4 : 5));
+  const auto* file = static_cast<const SHAPEFILE*>(
+      RENDINIT_SideBlock(side == kHome ? kSideHomeCommon : kSideAwayCommon));
   if (const SHAPE* logo = Find(file, "slog")) SHAPE_draw(logo, x, y);
 }
 

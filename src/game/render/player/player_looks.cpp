@@ -354,18 +354,17 @@ void RENDINIT_WritePlayerTextures(const char* home, const char* away) {
                        {static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))})
                  : nullptr;
   };
-  constexpr int kHomeUniform = 0, kAwayUniform = 6;
   if (GAMESETUP.threepoint) {
     const int count = std::clamp<int>(MATCHSETUP.shootout_contestant_count, 0, kMatchRosterSize);
     for (int i = 0; i < count; ++i)
-      WritePlayer(MATCHSETUP.home.players[i], 0, uniform(kHomeUniform), home);
-    WritePlayer(MATCHSETUP.extra_player, 1, uniform(kAwayUniform), away);
+      WritePlayer(MATCHSETUP.home.players[i], 0, uniform(kSideHomeUniform), home);
+    WritePlayer(MATCHSETUP.extra_player, 1, uniform(kSideAwayUniform), away);
     return;
   }
   for (int i = 0; i < std::clamp<int>(MATCHSETUP.home.player_count, 0, kMatchRosterSize); ++i)
-    WritePlayer(MATCHSETUP.home.players[i], 0, uniform(kHomeUniform), home);
+    WritePlayer(MATCHSETUP.home.players[i], 0, uniform(kSideHomeUniform), home);
   for (int i = 0; i < std::clamp<int>(MATCHSETUP.away.player_count, 0, kMatchRosterSize); ++i)
-    WritePlayer(MATCHSETUP.away.players[i], 1, uniform(kAwayUniform), away);
+    WritePlayer(MATCHSETUP.away.players[i], 1, uniform(kSideAwayUniform), away);
   WritePlayer(MATCHSETUP.extra_player, 5, nullptr, "");
 }
 

@@ -44,6 +44,7 @@ struct Loaded {
   std::array<ModelPtr, kResourceSlots> models;
   std::array<void*, kSideFiles> sideblocks{};
   std::array<ModelPtr, kSideFiles> sidemodels;
+  std::array<std::string, 2> sidecodes;
   bool loaded = false;
 };
 Loaded g_loaded;
@@ -108,8 +109,6 @@ void Keep(void* block, int slot, const std::string& name) {
 
 bool IsValidBlock(void* block) { return block && MEM_blocksize(block) > 0; }
 
-constexpr int kHomeUniformFile = 0, kCourtShapesFile = 1, kAwayUniformFile = 6;
-
 // A side without a uniform of its own wears the generic one in its team's colours: the home side
 // its primary colour first, the away side its secondary.
 void RecolourGeneric(void* block, bool home) {
@@ -125,9 +124,9 @@ void RecolourGeneric(void* block, bool home) {
 // record, whichever has the benches' shapes, take them from the two uniforms.
 void CopyBenchColours() {
   if (Outdoor()) return;
-  auto* home = static_cast<const SHAPEFILE*>(g_loaded.sideblocks[kHomeUniformFile]);
-  auto* away = static_cast<const SHAPEFILE*>(g_loaded.sideblocks[kAwayUniformFile]);
-  for (void* court : {g_loaded.sideblocks[kCourtShapesFile], g_loaded.blocks[kSlotCourtShapes]})
+  auto* home = static_cast<const SHAPEFILE*>(g_loaded.sideblocks[kSideHomeUniform]);
+  auto* away = static_cast<const SHAPEFILE*>(g_loaded.sideblocks[kSideAwayUniform]);
+  for (void* court : {g_loaded.sideblocks[kSideCourtShapes], g_loaded.blocks[kSlotCourtShapes]})
     if (court) ARENA_CopyBenchColours(static_cast<SHAPEFILE*>(court), home, away);
 }
 
@@ -317,6 +316,7 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
     Keep(FILE_loadandunpack(EntryPath(common, names[slot]).c_str(), 0), slot, names[slot]);
   }
   const std::string teams = ArchivePath("teamdata", "teamdata.viv");
+  g_loaded.sidecodes = {home, away};
   const auto sides = RENDINIT_SideFileNames(home, away);
   for (int file = 0; file < kSideFiles; ++file) {
     if (sides[file].empty()) continue;
@@ -324,15 +324,15 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
     // Outside the playground a side without a file of its own takes the generic one; so does a
     // side whose own code is the generic one, and either wears it in its team's colours. The
     // playground's street kits are no generic one.
-    const bool uniform = file == kHomeUniformFile || file == kAwayUniformFile;
+    const bool uniform = file == kSideHomeUniform || file == kSideAwayUniform;
     bool generic =
-        uniform && !Outdoor() && strcasecmp(file == kHomeUniformFile ? home : away, "xx") == 0;
+        uniform && !Outdoor() && strcasecmp(file == kSideHomeUniform ? home : away, "xx") == 0;
     if (!block && !Outdoor()) {
       block = FILE_loadandunpack(EntryPath(teams, "xx" + sides[file].substr(2)).c_str(), 0);
       generic = generic || block != nullptr;
     }
     if (!block) continue;
-    if (generic && uniform) RecolourGeneric(block, file == kHomeUniformFile);
+    if (generic && uniform) RecolourGeneric(block, file == kSideHomeUniform);
     if (IsModelName(sides[file])) {
       g_loaded.sidemodels[file] =
           MODEL_Relocate({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))},
@@ -382,6 +382,7 @@ void RENDINIT_FreeResources() {
   RENDINIT_FreeUnique(g_loaded.sideblocks.data(), kSideFiles);
   for (ModelPtr& model : g_loaded.models) model.reset();
   for (ModelPtr& model : g_loaded.sidemodels) model.reset();
+  g_loaded.sidecodes = {};
   PLRMODEL_FreeAll();
   RENDINIT_FreeCreatePlayerHeads();
   g_loaded.loaded = false;
@@ -400,6 +401,9 @@ MODEL* RENDINIT_Model(int slot) {
 }
 void* RENDINIT_SideBlock(int file) {
   return file >= 0 && file < kSideFiles ? g_loaded.sideblocks[file] : nullptr;
+}
+const std::string& RENDINIT_SideCode(int side) {
+  return g_loaded.sidecodes[side == 0 ? 0 : 1];
 }
 MODEL* RENDINIT_SideModel(int file) {
   return file >= 0 && file < kSideFiles ? g_loaded.sidemodels[file].get() : nullptr;

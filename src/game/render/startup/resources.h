@@ -63,9 +63,18 @@ SlotNames RENDINIT_SlotNames();
 // Works out the court's model and texture files for the arena.
 void RENDINIT_ArenaFileNames(const char* arena);
 
-// The seven files of the two sides: the home uniform, the court's texture and model, the
-// backboard's texture, the two sides' common textures and the away uniform.
-constexpr int kSideFiles = 7;
+// The seven files of the two sides, in this order.
+enum SideFile : int {
+  kSideHomeUniform,
+  kSideCourtShapes,  // the arena's court texture and model, empty on the outdoor court
+  kSideCourtModel,
+  kSideBackboardShapes,
+  kSideHomeCommon,
+  kSideAwayCommon,
+  kSideAwayUniform,
+  kSideFiles
+};
+static_assert(kSideFiles == 7);
 std::array<std::string, kSideFiles> RENDINIT_SideFileNames(const char* home, const char* away);
 
 // Loads the match's files once, until RENDINIT_FreeResources.
@@ -82,6 +91,8 @@ MODEL* RENDINIT_Model(int slot);
 void RENDINIT_FreeBlock(int slot);
 void* RENDINIT_SideBlock(int file);
 MODEL* RENDINIT_SideModel(int file);
+// The texture code of the home (0) or away (1) side that the match's files were loaded for.
+const std::string& RENDINIT_SideCode(int side);
 
 // Writes each player's head models of levels 2-4 to the scratch folder under their match names,
 // from the player archive, the update folder or the defaults; home side, away side, then the
