@@ -115,9 +115,7 @@ Surface Rasteriser::DrawnRows() const {
   return rows;
 }
 
-ClipRect Rasteriser::Bounds() {
-  if (bounds_ && bounds_->clip == clip && bounds_->resolution == state.resolution)
-    return bounds_->bounds;
+ClipRect Rasteriser::NewBounds() {
   const Surface rows = DrawnRows();
   const int left = std::clamp(clip.left, 0, rows.width);
   const int top = std::clamp(clip.top, 0, rows.height);
@@ -151,17 +149,28 @@ void Rasteriser::ClearDepth() {
                 kFarthest);
 }
 
+struct Rasteriser::Facing {
+  const BRAXELVERTEX* const corners[3];
+  Position p0, p1, p2;
+  double x1, y1, x2, y2;  // p1 and p2 from p0
+  double area;
+};
+
 void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
   const Position p0(a), p1(b), p2(c);
   const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
   const double area = x1 * y2 - x2 * y1;
   if (!std::isnormal(area) || IsCulled(state.cull, area)) return;
+  Draw({{&a, &b, &c}, p0, p1, p2, x1, y1, x2, y2, area});
+}
 
+void Rasteriser::Draw(const Facing& triangle) {
+  const auto& [corners, p0, p1, p2, x1, y1, x2, y2, area] = triangle;
   const std::span spans(spans_.data(), ScanTriangle(p0, p1, p2, Bounds(), spans_.data()));
   if (spans.empty()) return;
   const double scale = 1 / area;
   const Gradients gradients{p0, spans[0], {y2 * scale, -x2 * scale}, {-y1 * scale, x1 * scale}};
-  Shading shading = Shade({&a, &b, &c}, gradients);
+  Shading shading = Shade(corners, gradients);
   Fill(shading, spans);
 }
 

@@ -53,9 +53,18 @@ class Rasteriser {
 
  private:
   struct Gradients;
+  struct Facing;
 
+  // The part of Triangle that only a triangle which faces the eye and has an area comes to, kept
+  // apart so that the others return before it sets anything up.
+  [[gnu::noinline]] void Draw(const Facing& triangle);
   Surface DrawnRows() const;
-  ClipRect Bounds();
+  ClipRect Bounds() {
+    if (bounds_ && bounds_->clip == clip && bounds_->resolution == state.resolution)
+      return bounds_->bounds;
+    return NewBounds();
+  }
+  ClipRect NewBounds();
   Shading Shade(const BRAXELVERTEX* const (&corners)[3], const Gradients& gradients) const;
   // Completes the shading with what the states say of depth and blending, and draws the spans.
   void Fill(Shading& shading, std::span<const Span> spans);

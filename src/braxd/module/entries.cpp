@@ -145,6 +145,20 @@ int ForEachRow(int x, int y, int width, int height, auto copy) {
   return 1;
 }
 
+// The meshes call these, not the exported entries, which another module could stand in for and
+// which the compiler therefore may not inline.
+void DrawTriangle(const BRAXELVERTEX* a, const BRAXELVERTEX* b, const BRAXELVERTEX* c) {
+  g_driver.rasteriser.Triangle(*a, *b, *c);
+}
+
+void DrawQuad(const BRAXELVERTEX* a, const BRAXELVERTEX* b, const BRAXELVERTEX* c,
+              const BRAXELVERTEX* d) {
+  DrawTriangle(a, b, c);
+  DrawTriangle(a, c, d);
+}
+
+void DrawLine(const BRAXELVERTEX* a, const BRAXELVERTEX* b) { g_driver.rasteriser.Line(*a, *b); }
+
 // The vertices of a mesh in drawing order; without indices, as they stand.
 struct Mesh {
   const BRAXELVERTEX* operator[](int i) const { return vertices + (indices ? indices[i] : i); }
@@ -273,54 +287,50 @@ void BRAXEL_settexture(BRAXELTEXTURE texture) { BRAXEL_setstate(kTexture, textur
 // ---- Primitives ----
 
 void BRAXEL_drawtri(const BRAXELVERTEX* a, const BRAXELVERTEX* b, const BRAXELVERTEX* c) {
-  g_driver.rasteriser.Triangle(*a, *b, *c);
+  DrawTriangle(a, b, c);
 }
 
 void BRAXEL_drawquad(const BRAXELVERTEX* a, const BRAXELVERTEX* b, const BRAXELVERTEX* c,
                      const BRAXELVERTEX* d) {
-  BRAXEL_drawtri(a, b, c);
-  BRAXEL_drawtri(a, c, d);
+  DrawQuad(a, b, c, d);
 }
 
-void BRAXEL_drawline(const BRAXELVERTEX* a, const BRAXELVERTEX* b) {
-  g_driver.rasteriser.Line(*a, *b);
-}
+void BRAXEL_drawline(const BRAXELVERTEX* a, const BRAXELVERTEX* b) { DrawLine(a, b); }
 
 void BRAXEL_drawpoint(const BRAXELVERTEX* a) { g_driver.rasteriser.Point(*a); }
 
 void BRAXEL_drawquadmesh(int count, const BRAXELVERTEX* vertices, const int* indices) {
   const Mesh mesh{vertices, indices};
-  for (int i = 0; i < 4 * count; i += 4)
-    BRAXEL_drawquad(mesh[i], mesh[i + 1], mesh[i + 2], mesh[i + 3]);
+  for (int i = 0; i < 4 * count; i += 4) DrawQuad(mesh[i], mesh[i + 1], mesh[i + 2], mesh[i + 3]);
 }
 
 void BRAXEL_drawtrimesh(int count, const BRAXELVERTEX* vertices, const int* indices) {
   const Mesh mesh{vertices, indices};
-  for (int i = 0; i < 3 * count; i += 3) BRAXEL_drawtri(mesh[i], mesh[i + 1], mesh[i + 2]);
+  for (int i = 0; i < 3 * count; i += 3) DrawTriangle(mesh[i], mesh[i + 1], mesh[i + 2]);
 }
 
 // Every other triangle of a strip is turned over, so that all have the winding of the first.
 void BRAXEL_drawtristrip(int count, const BRAXELVERTEX* vertices, const int* indices) {
   const Mesh mesh{vertices, indices};
-  for (int i = 0; i < count; ++i) BRAXEL_drawtri(mesh[i + i % 2], mesh[i + 1 - i % 2], mesh[i + 2]);
+  for (int i = 0; i < count; ++i) DrawTriangle(mesh[i + i % 2], mesh[i + 1 - i % 2], mesh[i + 2]);
 }
 
 void BRAXEL_drawtrifan(int count, const BRAXELVERTEX* vertices, const int* indices) {
   const Mesh mesh{vertices, indices};
-  for (int i = 0; i < count; ++i) BRAXEL_drawtri(mesh[0], mesh[i + 1], mesh[i + 2]);
+  for (int i = 0; i < count; ++i) DrawTriangle(mesh[0], mesh[i + 1], mesh[i + 2]);
 }
 
 void BRAXEL_drawlinemesh(int count, const BRAXELVERTEX* vertices, const int* indices) {
   const Mesh mesh{vertices, indices};
-  for (int i = 0; i < 2 * count; i += 2) BRAXEL_drawline(mesh[i], mesh[i + 1]);
+  for (int i = 0; i < 2 * count; i += 2) DrawLine(mesh[i], mesh[i + 1]);
 }
 
 void BRAXEL_drawlinestrip(int count, const BRAXELVERTEX* vertices, const int* indices) {
   const Mesh mesh{vertices, indices};
-  for (int i = 0; i < count; ++i) BRAXEL_drawline(mesh[i], mesh[i + 1]);
+  for (int i = 0; i < count; ++i) DrawLine(mesh[i], mesh[i + 1]);
 }
 
 void BRAXEL_drawpointmesh(int count, const BRAXELVERTEX* vertices, const int* indices) {
   const Mesh mesh{vertices, indices};
-  for (int i = 0; i < count; ++i) BRAXEL_drawpoint(mesh[i]);
+  for (int i = 0; i < count; ++i) g_driver.rasteriser.Point(*mesh[i]);
 }
