@@ -35,6 +35,12 @@ constexpr char kLeftShortsLie[] =
     "Logical error:  Left Shorts have been drawn, but correctsidedrawn and isLeftside say it's a "
     "lie\n";
 constexpr char kBadHeadGroup[] = "PLRDRAW - BAD HEAD GROUP IN %s\n";
+constexpr char kBadTransition[] = "Error - draw3dplayerbraxd - Bad Transition Value\n";
+
+// How a front-end figure's batches are drawn, from the viewer's transition state: plainly, by the
+// viewer shattering them, or by the viewer cross-fading them into another player.
+enum FigureDraw : int { kPlainDraw, kShatterDraw, kCrossFadeDraw, kBadDraw = -1 };
+constexpr int kCrossFadeState = 1, kLastState = 9;
 
 // What one draw works with, kept from one draw to the next so that nothing is allocated per frame.
 struct Work {
@@ -42,12 +48,15 @@ struct Work {
   std::vector<uint8_t> codes;
   std::vector<float> keys;
   std::vector<VECTOR3> centres;  // the batch centres of the model, put back after the draw
+  HEADMODEL morph;               // the head between two players of a cross-fade
 };
 Work g_work;
 
 // Set while a front-end figure that fades is drawn: its triangles blend by their alpha. Every
 // other figure is opaque, whatever alpha its textures carry.
 bool g_blendFigure = false;
+// The FigureDraw of the figure being drawn.
+int g_figureDraw = kPlainDraw;
 // Set while a near figure is drawn with his look record's head: the head part's
 // batches wear the record's head texture, the rest his atlas.
 DTEX_Texture* g_nearHeadTexture = nullptr;
@@ -59,6 +68,16 @@ const PLAYERLOOK* NearLook(int slot) {
 }
 
 int ObjectOf(int slot) { return slot == kRefereeSlot ? kRefereeObject : slot; }
+
+// Even states hold, fade or flicker, and the figure is drawn as it is; odd ones past the
+// cross-fade shatter.
+int FigureDrawOf(int slot) {
+  if (g_bInMatch || !g_figureEffects.state) return kPlainDraw;
+  const int state = g_figureEffects.state(slot);
+  if (state < 0 || state > kLastState) return kBadDraw;
+  if (state == kCrossFadeState) return kCrossFadeDraw;
+  return state % 2 ? kShatterDraw : kPlainDraw;
+}
 
 // The ball this actor holds, 0-3, or -1.
 int HeldBall(const ACTOR& actor) {
@@ -246,7 +265,9 @@ void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t*
   RENDER_SetState(kCull, kCullNormal);
   RENDER_SetState(kPerspective, 2);
   RENDER_SetState(kBlend, g_blendFigure ? kBlendAlpha : kBlendOpaque);
-  if (clip) {
+  if (g_figureDraw == kCrossFadeDraw && g_figureEffects.crossfade) {
+    g_figureEffects.crossfade(count, screen, indices, clip, codes);
+  } else if (clip) {
     CLIP_drawtrianglelist(count, screen, indices, codes);
   } else {
     GEOM_drawtrimesh(count, screen, indices);
@@ -300,10 +321,13 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
       BindFirst(slot, set);
     }
     const int texture = second ? (head ? 1 : 0) : (slot.textures[2] ? set % 3 : 0);
-    if (!g_bInMatch && !pick && g_figureEffects.draw &&
-        g_figureEffects.draw(batch.TriangleCount(), screen, batch.triangles.data(), figure,
-                             texture))
-      continue;
+    if (!g_bInMatch && !pick) {
+      if (g_figureEffects.setpart) g_figureEffects.setpart(texture);
+      if (g_figureDraw != kCrossFadeDraw && g_figureEffects.draw &&
+          g_figureEffects.draw(batch.TriangleCount(), screen, batch.triangles.data(), figure,
+                               plrdraw::kEffectTriangles))
+        continue;
+    }
     PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
                           g_work.codes.data());
   }
@@ -339,6 +363,56 @@ HEADMODEL* FrontEndHeadOf(const PLAYERSLOT& slot) {
   return slot.heads[0] ? slot.heads[0] : g_playerModels.defaultheads[kHeadRuns - 1].get();
 }
 
+template <typename T>
+bool SameSizes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size();
+}
+
+VECTOR3 Between(const VECTOR3& a, const VECTOR3& b, float w) {
+  return {a.x + (b.x - a.x) * w, a.y + (b.y - a.y) * w, a.z + (b.z - a.z) * w};
+}
+
+void Blend(const std::vector<VECTOR3>& from, const std::vector<VECTOR3>& to, float w,
+           std::vector<VECTOR3>* out) {
+  out->resize(from.size());
+  for (size_t i = 0; i < from.size(); ++i) (*out)[i] = Between(from[i], to[i], w);
+}
+
+// The head of a front-end figure that cross-fades into the player of the viewer's second slot:
+// his own head moved toward the incoming one's by the share of the fade that has gone, positions,
+// normals, seam and texture coordinates alike. His own when the two heads differ in their counts.
+const HEADMODEL* MorphedHead(const HEADMODEL* head, int slot) {
+  constexpr int kIncomingSlot = 9;
+  if (!head || g_bInMatch || slot == kIncomingSlot || !g_figureEffects.state ||
+      !g_figureEffects.fade || g_figureEffects.state(slot) != kCrossFadeState)
+    return head;
+  const HEADMODEL* incoming = FrontEndHeadOf(g_playerSlots[kIncomingSlot]);
+  if (!incoming || incoming == head || !SameSizes(head->positions, incoming->positions) ||
+      !SameSizes(head->normals, incoming->normals) ||
+      !SameSizes(head->weighted, incoming->weighted) || !SameSizes(head->joints, incoming->joints))
+    return head;
+  for (int run = 0; run < kHeadRuns; ++run)
+    if (!SameSizes(head->runs[run], incoming->runs[run])) return head;
+  const float w = 1 - std::clamp(g_figureEffects.fade(slot), 0.f, 1.f);
+  HEADMODEL& morph = g_work.morph;
+  Blend(head->positions, incoming->positions, w, &morph.positions);
+  Blend(head->normals, incoming->normals, w, &morph.normals);
+  Blend(head->weighted, incoming->weighted, w, &morph.weighted);
+  Blend(head->joints, incoming->joints, w, &morph.joints);
+  for (int run = 0; run < kHeadRuns; ++run) {
+    morph.runs[run] = head->runs[run];
+    for (size_t v = 0; v < morph.runs[run].size(); ++v) {
+      BRAXELVERTEX& to = morph.runs[run][v];
+      const BRAXELVERTEX& other = incoming->runs[run][v];
+      to.u += (other.u - to.u) * w;
+      to.v += (other.v - to.v) * w;
+    }
+  }
+  for (int m = 0; m < 3; ++m)
+    morph.measures[m] = head->measures[m] + (incoming->measures[m] - head->measures[m]) * w;
+  return &morph;
+}
+
 }  // namespace
 
 void draw3dplayerbraxd(int slot) {
@@ -363,7 +437,7 @@ void draw3dplayerbraxd(int slot) {
   }
   if (!g_bInMatch) distance = 0;
   if (player.referee && headlevel != 1 && headlevel != 2) headlevel = -1;
-  HEADMODEL* head = nullptr;
+  const HEADMODEL* head = nullptr;
   // A portrait's figure, and over a match every near one, wears his look record's head; the
   // front end's other near figures (the viewer's) show players whom no record holds.
   const PLAYERLOOK* look =
@@ -373,6 +447,7 @@ void draw3dplayerbraxd(int slot) {
            : g_bInMatch ? HeadOf(player, headlevel)
                         : FrontEndHeadOf(player);
     if (!head) return;
+    head = MorphedHead(head, slot);
   }
   int set = distance;
   // A near figure over a match wears his atlas of the match, as every other does.
@@ -465,8 +540,14 @@ void draw3dplayerbraxd(int slot) {
   }
   CLIP_setmode(clip::kColour);
   g_nearHeadTexture = look && !pick ? look->headtexture : nullptr;
-  DrawBatches(model, screen.data(), clip, player, set, seethrough,
-              ball >= 0 ? kFirstBallObject + ball : -1, ballat, pick, slot);
+  g_figureDraw = pick ? kPlainDraw : FigureDrawOf(slot);
+  if (g_figureDraw == kBadDraw) {
+    ERROR_report(kBadTransition);
+  } else {
+    DrawBatches(model, screen.data(), clip, player, set, seethrough,
+                ball >= 0 ? kFirstBallObject + ball : -1, ballat, pick, slot);
+  }
+  g_figureDraw = kPlainDraw;
   g_nearHeadTexture = nullptr;
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
   g_blendFigure = false;

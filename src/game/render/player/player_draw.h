@@ -13,6 +13,8 @@
 namespace plrdraw {
 
 constexpr float kUsedKey = -10000000.0f;
+// The primitives of a figure's effect draw: triangles of three indices, or quads of four.
+constexpr int kEffectTriangles = 1, kEffectQuads = 2;
 
 }  // namespace plrdraw
 
@@ -27,12 +29,21 @@ void draw3dplayerbraxd(int slot);
 struct FIGUREEFFECTS {
   // Sets the colours and alpha of the figure's lit vertices.
   void (*setalpha)(int count, BRAXELVERTEX* vertices, int slot);
-  // Draws one batch's triangles its own way, `texture` being the index of the slot's texture that
-  // is bound for it; false leaves them to the usual draw.
-  bool (*draw)(int count, const BRAXELVERTEX* vertices, const int32_t* indices, int slot,
-               int texture);
+  // Draws one batch's primitives (`kind` kEffectTriangles or kEffectQuads) its own way; false
+  // leaves them to the usual draw.
+  bool (*draw)(int count, const BRAXELVERTEX* vertices, const int32_t* indices, int slot, int kind);
   // Whether the figure is seen through, and so drawn blended by its alpha.
   bool (*translucent)(int slot);
+  // The viewer's transition state of the figure, 0 to 9; 1 cross-fades it into another player,
+  // whose head it takes on as its fade, 1 to 0, falls.
+  int (*state)(int slot);
+  float (*fade)(int slot);
+  // Which of the slot's textures (0 or 1) the batch about to be drawn is bound with.
+  void (*setpart)(int part);
+  // Draws one batch of a cross-fading figure, the incoming player under the outgoing one; clipped
+  // through `codes` when `clip` is set.
+  void (*crossfade)(int count, const BRAXELVERTEX* vertices, const int32_t* indices, bool clip,
+                    const uint8_t* codes);
 };
 inline FIGUREEFFECTS g_figureEffects{};
 
@@ -52,7 +63,8 @@ void PLRDRAW_SwapHands(PLAYERMODEL* model, const ACTOR& actor, HANDS* hands);
 int PLRDRAW_OrderBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball);
 int PLRDRAW_OrderBatchesMirrored(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball);
 
-// The triangles of one batch; clipped when `clip` is set.
+// The triangles of one batch; clipped when `clip` is set. A front-end figure that cross-fades
+// has the viewer draw them.
 void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip,
                            const uint8_t* codes);
 

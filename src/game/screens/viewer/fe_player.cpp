@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/timing/timer.h"
+#include "vaun/geom/clip.h"
 #include "vaun/geom/geom.h"
 #include "vaun/texture/render_state.h"
 
@@ -425,6 +427,7 @@ void Transitions(int n) {
       PLRMODEL_SwapFigures(kFirstSlot, kFirstSlot + 1);
       std::swap(figure->info, g_viewer.slots[1].info);
       std::swap(figure->team, g_viewer.slots[1].team);
+      std::swap(figure->dressed, g_viewer.slots[1].dressed);
       figure->texturestep = -1;
       g_viewer.crossfadepending = false;
       figure->variant = 1;
@@ -496,7 +499,9 @@ constexpr RENDERFIGURE kFigureCalls = {Start, Stop, Frame};
 void FEPLAYER_Register() {
   RENDER_SetFrontEndFigure(&kFigureCalls);
   FE_SetScreenSetHook(OnScreenSet);
-  g_figureEffects = {FEPLAYER_SetAlpha, FEPLAYER_DrawEffect, FEPLAYER_IsTranslucent};
+  g_figureEffects = {FEPLAYER_SetAlpha,     FEPLAYER_DrawEffect, FEPLAYER_IsTranslucent,
+                     FEPLAYER_GetState,     FEPLAYER_GetAlpha,   FEPLAYER_SetPart,
+                     FEPLAYER_DrawCrossFade};
   PORTRAITFIGURES_Register();
 }
 
@@ -772,53 +777,75 @@ bool OnScreen(const BRAXELVERTEX& v) {
 }
 
 // Each triangle shrinks toward its point as the fade falls; those that leave the screen go.
-void DrawShattered(int count, const BRAXELVERTEX* vertices, const int32_t* indices,
+void DrawShattered(const BRAXELVERTEX* vertices, int32_t a, int32_t b, int32_t c,
                    const FEPLAYER& figure) {
-  for (int t = 0; t < count; ++t) {
-    BRAXELVERTEX corner[3] = {vertices[indices[3 * t]], vertices[indices[3 * t + 1]],
-                              vertices[indices[3 * t + 2]]};
-    float cx = 0, cy = 0;
-    if (figure.fade < 1 && Calculate_Effect_FEPlayer(corner, figure.state, &cx, &cy))
-      for (BRAXELVERTEX& v : corner) {
-        v.x = cx + (v.x - cx) * figure.fade;
-        v.y = cy + (v.y - cy) * figure.fade;
-      }
-    if (std::all_of(std::begin(corner), std::end(corner), OnScreen))
-      GEOM_drawtri(&corner[0], &corner[1], &corner[2]);
-  }
+  BRAXELVERTEX corner[3] = {vertices[a], vertices[b], vertices[c]};
+  float cx = 0, cy = 0;
+  if (figure.fade < 1 && Calculate_Effect_FEPlayer(corner, figure.state, &cx, &cy))
+    for (BRAXELVERTEX& v : corner) {
+      v.x = cx + (v.x - cx) * figure.fade;
+      v.y = cy + (v.y - cy) * figure.fade;
+    }
+  if (std::all_of(std::begin(corner), std::end(corner), OnScreen))
+    GEOM_drawtri(&corner[0], &corner[1], &corner[2]);
 }
 
-// The incoming player (slot 9's textures) under the outgoing one, whose alpha is the fade.
-void DrawCrossFade(int count, const BRAXELVERTEX* vertices, const int32_t* indices, int texture,
-                   float fade) {
-  DTEX_Texture* incoming = g_playerSlots[kFirstSlot + 1].textures[texture];
-  DTEX_Texture* outgoing = g_playerSlots[kFirstSlot].textures[texture];
-  RENDER_BindTexture(incoming ? incoming : outgoing);
-  GEOM_drawtrimesh(count, vertices, indices);
-  const auto alpha = static_cast<uint32_t>(std::lrint(std::clamp(fade, 0.f, 1.f) * 255));
-  RENDER_BindTexture(outgoing);
-  for (int t = 0; t < count; ++t) {
-    BRAXELVERTEX corner[3] = {vertices[indices[3 * t]], vertices[indices[3 * t + 1]],
-                              vertices[indices[3 * t + 2]]};
-    for (BRAXELVERTEX& v : corner) v.colour = (v.colour & 0x00FFFFFFu) | (alpha << 24);
-    GEOM_drawtri(&corner[0], &corner[1], &corner[2]);
+// The texture of the slots' sets that the batch being drawn wears.
+int g_part = 0;
+// The outgoing player's copy of the batch's vertices, thinned by his fade.
+std::vector<BRAXELVERTEX> g_thinned;
+
+void DrawTriangles(int count, const BRAXELVERTEX* vertices, const int32_t* indices, bool clipped,
+                   const uint8_t* clipdata) {
+  if (clipped) {
+    CLIP_drawtrianglelist(count, vertices, indices, clipdata);
+  } else {
+    GEOM_drawtrimesh(count, vertices, indices);
   }
 }
 
 }  // namespace
 
 bool FEPLAYER_DrawEffect(int count, const BRAXELVERTEX* vertices, const int32_t* indices, int slot,
-                         int texture) {
+                         int kind) {
   const FEPLAYER* figure = SlotOf(slot);
   if (!figure || slot != kFirstSlot) return false;
+  if (kind != plrdraw::kEffectTriangles && kind != plrdraw::kEffectQuads) return false;
   if (figure->fade <= 0) return true;
-  if (figure->state == kCrossFade && g_viewer.crossfadepending) {
-    DrawCrossFade(count, vertices, indices, texture, figure->fade);
-    return true;
-  }
   if (!IsShatter(figure->state)) return false;
-  DrawShattered(count, vertices, indices, *figure);
+  for (int p = 0; p < count; ++p) {
+    if (kind == plrdraw::kEffectQuads) {
+      const int32_t* q = indices + 4 * p;
+      DrawShattered(vertices, q[0], q[1], q[3], *figure);
+      DrawShattered(vertices, q[3], q[1], q[2], *figure);
+    } else {
+      const int32_t* t = indices + 3 * p;
+      DrawShattered(vertices, t[0], t[1], t[2], *figure);
+    }
+  }
   return true;
+}
+
+void FEPLAYER_SetPart(int part) {
+  g_part = std::clamp(part, 0, int(std::extent_v<decltype(PLAYERSLOT::textures)>) - 1);
+}
+
+void FEPLAYER_DrawCrossFade(int count, const BRAXELVERTEX* vertices, const int32_t* indices,
+                            bool clipped, const uint8_t* clipdata) {
+  if (count <= 0) return;
+  DTEX_Texture* incoming = g_playerSlots[kFirstSlot + 1].textures[g_part];
+  DTEX_Texture* outgoing = g_playerSlots[kFirstSlot].textures[g_part];
+  // Until slot 9 wears a player, the outgoing one stands in for him.
+  RENDER_BindTexture(incoming ? incoming : outgoing);
+  DrawTriangles(count, vertices, indices, clipped, clipdata);
+  // The triangles' vertices are thinned in a copy: the model's own stay opaque for the next
+  // batches, which share them.
+  const int last = *std::max_element(indices, indices + 3 * count);
+  g_thinned.assign(vertices, vertices + last + 1);
+  const auto alpha = static_cast<uint32_t>(std::lrint(FEPLAYER_GetAlpha(kFirstSlot) * 255));
+  for (BRAXELVERTEX& v : g_thinned) v.colour &= 0x00FFFFFFu | alpha << 24;
+  RENDER_BindTexture(outgoing);
+  DrawTriangles(count, g_thinned.data(), indices, clipped, clipdata);
 }
 
 int FEPLAYER_BuildClass(double height, double weight) {

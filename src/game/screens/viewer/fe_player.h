@@ -108,8 +108,16 @@ void FEPLAYER_SetTemplates(const SEPLAYER* players, int count);
 // cross-fading of its triangles.
 void FEPLAYER_SetAlpha(int count, BRAXELVERTEX* vertices, int slot);
 bool FEPLAYER_IsTranslucent(int slot);
+// Of `kind` triangles (three indices each) or quads (four, drawn as the triangles 0 1 3 and 3 1 2).
 bool FEPLAYER_DrawEffect(int count, const BRAXELVERTEX* vertices, const int32_t* indices, int slot,
-                         int texture);
+                         int kind);
+// The texture of the slots' sets (0 or 1) that the batches drawn next wear.
+void FEPLAYER_SetPart(int part);
+// One batch of the cross-fade: its triangles in the part's texture of slot 9 (the incoming
+// player), then again over them in that of slot 8 (the outgoing one) with the vertices' alpha
+// ANDed with slot 8's fade. Clipped through `clipdata` when `clipped` is set.
+void FEPLAYER_DrawCrossFade(int count, const BRAXELVERTEX* vertices, const int32_t* indices,
+                            bool clipped, const uint8_t* clipdata);
 // The point that a shattering triangle shrinks toward, for the slot's transition; false, with
 // (0, 0), for a state that does not shatter.
 bool Calculate_Effect_FEPlayer(const BRAXELVERTEX vertices[3], int state, float* cx, float* cy);
