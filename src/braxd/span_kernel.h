@@ -110,8 +110,9 @@ inline size_t MipLevelAt(const Shading& shading, float eye_depth) {
 }
 
 // Masking wraps the coordinates, so no value of them, however wild, reads outside the texture.
+// `side_by_side` says whether the eight texels are likely to lie next to each other in a row.
 template <Sampling kSampling>
-inline Colours Sample(const MipLevel& level, Words u, Words v) {
+inline Colours Sample(const MipLevel& level, Words u, Words v, bool side_by_side) {
   if constexpr (kSampling == Sampling::kBilinear) {
     constexpr uint32_t kHalfTexel = 1 << (kTexelFractionBits - 1);
     u -= kHalfTexel;
@@ -124,7 +125,7 @@ inline Colours Sample(const MipLevel& level, Words u, Words v) {
   if constexpr (kSampling == Sampling::kPoint) {
     // A picture drawn one texel to a pixel reads eight texels side by side: one load takes them.
     const Words first = Words{} + index[0];
-    if (!Any(Ints(index - first) != kLaneNumbers))
+    if (side_by_side && !Any(Ints(index - first) != kLaneNumbers))
       return Colours::FromArgb(Load<Words>(level.texels.data() + index[0]));
     return Colours::FromArgb(GatherPairs(level.texels.data(), index).left);
   } else {
@@ -149,10 +150,11 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 }
 
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
-// `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded.
+// `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded;
+// `one_to_one`, whether it is drawn flat with a texel to a pixel along the row.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555>
 inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place place, Ints covered,
-                       std::byte* pixels, float* depths) {
+                       bool one_to_one, std::byte* pixels, float* depths) {
   const Floats eye_depth = shading.perspective ? 1.0f / place.On(planes.w) : Floats{} + 1.0f;
 
   Floats z{}, old_z{};
@@ -171,7 +173,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     const size_t level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
     const Words u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f)) >> level;
     const Words v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f)) >> level;
-    const Colours texels = Sample<kSampling>(levels[level], u, v);
+    const Colours texels = Sample<kSampling>(levels[level], u, v, one_to_one);
     const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
     colours = white ? texels : Modulate(texels, colours);
     alpha = texels.Alpha();
@@ -202,6 +204,11 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   // Whole vectors are read and written back, so at the surface's edge a copy stands in. The depth
   // buffer is ours and has room to spare.
   std::byte edge[sizeof(Shorts)] = {};
+  // Only a picture drawn flat with a texel to a pixel along its rows is worth asking whether eight
+  // texels lie side by side. Elsewhere they seldom do, and a wrong guess at the answer costs more
+  // than the one load saves.
+  const bool one_to_one =
+      !shading.perspective && shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
 
   for (const Span span : spans) {
     const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
@@ -218,8 +225,8 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       if (room < kLanes) [[unlikely]]
         std::memcpy(edge, pixels, room * sizeof(uint16_t));
       ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555>(
-          shading, planes, place, kLaneNumbers < span.right - x, room < kLanes ? edge : pixels,
-          depths);
+          shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
+          room < kLanes ? edge : pixels, depths);
       if (room < kLanes) [[unlikely]]
         std::memcpy(pixels, edge, room * sizeof(uint16_t));
       columns += kLanes;
