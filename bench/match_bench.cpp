@@ -19,6 +19,7 @@
 
 #include "game/animation/animation.h"
 #include "game/animation/cameras/cameras.h"
+#include "game/animation/clip_numbers.h"
 #include "game/base/text_table.h"
 #include "game/base/vpath.h"
 #include "game/league/engine.h"
@@ -35,6 +36,7 @@
 #include "game/render/effects/uvanim.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
+#include "game/render/player/player_model.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/scene_tree.h"
@@ -282,7 +284,8 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   MATCHSETUP.exhibaway = 1;
   se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
   PLAYTABLES_Load();
-  if (!MOCAP_Load(/*frontend=*/0)) return state.SkipWithError("no clips in the stage");
+  // As the program does: the renderer's start loads the clips.
+  PLRMODEL_SetAnimBankLoader(MOCAP_Load);
   MATCH_Setup();
   // The crowd, the boards and the effects draw from numbers that the renderer seeds from the
   // clock, and they move by the timer's ticks. So that every run draws the same picture, the clock
@@ -308,6 +311,8 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   TIMER_suspendwake();
   TIMER_reset();
   RENDER_ApplyDisplayOptions();
+  // Without clips the loop of frames does not run.
+  if (!MOCAP_Clip(clip::kMatchStand)) state.SkipWithError("no clips in the stage");
   g_bInMatch = true;
   GAME_ResetAnimation();
   CAM_ResetAll(0);

@@ -25,6 +25,7 @@
 #include "game/render/player/player_draw.h"
 #include "game/render/player/player_look_records.h"
 #include "game/render/player/player_looks.h"
+#include "game/render/player/player_model.h"
 #include "game/render/player/player_pose.h"
 #include "game/render/player/player_texture.h"
 #include "game/render/scene/arena_models.h"
@@ -173,6 +174,7 @@ void StartMatch(const char* home, const char* away) {
     RENDINIT_FreeBlock(kSlotReflection);
   }
   PLRLOOK_Init(/*frontend=*/false);
+  PLRMODEL_LoadAnimBanks();
   PLRMODEL_RebuildTextures();
 }
 
@@ -239,6 +241,7 @@ void RENDER_Init(bool frontend, char* arena, const char* home, const char* away)
     FONT_UseSoft();
     RENDINIT_LoadFrontEndResources();
     PLRLOOK_Init(/*frontend=*/true);
+    PLRMODEL_LoadAnimBanks();
     ARENA_SetupBallTextures();
     RENDER_FrontEndFigure().start();
   } else {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/animation/animation.h"
 #include "game/animation/replay/replay.h"
 #include "game/audio/sound_manager.h"
 #include "game/base/legal_picture.h"
@@ -23,6 +24,7 @@
 #include "game/match/loop/loop_calls.h"
 #include "game/net/session.h"
 #include "game/net/window_messages.h"
+#include "game/render/player/player_model.h"
 #include "game/render/renderer.h"
 #include "game/settings/game_options.h"
 #include "game/shell/crash.h"
@@ -141,6 +143,7 @@ void StartMemory() {
 // The lower folders call upward only through tables of functions, filled here.
 void ConnectLayers() {
   VPATH_SetLoadStep(LOADSCRN_Step);
+  PLRMODEL_SetAnimBankLoader(MOCAP_Load);
   INGAME_FillLoopCalls();
   GAME_LoopCalls().frontend_loop = FE_Loop;
 }

@@ -15,6 +15,7 @@
 #include "game/render/frame/game_frame.h"
 #include "game/render/model/model.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/player/player_model.h"
 #include "game/render/player/player_texture.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
@@ -681,6 +682,22 @@ TEST_P(ArenaFrameTest, TheDisplayOptionsFadeTheFloorsImagesAgainToTheHeightsOfTh
   RENDER_ApplyDisplayOptions();
   for (MODELPIECE& piece : RENDINIT_Model(kSlotHoop)->pieces)
     EXPECT_EQ(ExpectFadedTo(piece, (200 - 640) * 2, "net"), 0) << "no net below the floor";
+  Stop();
+}
+
+// The clip banks stand above the renderer, whose start for a match loads the match's through the
+// loader that the program gives it.
+TEST_P(ArenaFrameTest, TheRenderersStartLoadsTheClipBanksOfAMatch) {
+  static std::vector<int> uses;
+  uses.clear();
+  PLRMODEL_SetAnimBankLoader([](int frontend) {
+    uses.push_back(frontend);
+    return true;
+  });
+  Start("LL");
+  EXPECT_EQ(uses, std::vector<int>{0});
+  PLRMODEL_SetAnimBankLoader(nullptr);
+  EXPECT_FALSE(PLRMODEL_LoadAnimBanks()) << "no loader, no banks";
   Stop();
 }
 

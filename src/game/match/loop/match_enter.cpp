@@ -2,7 +2,6 @@
 #include <string_view>
 #include <utility>
 
-#include "game/animation/animation.h"
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/match_effects.h"
@@ -126,7 +125,6 @@ void GAME_Enter() {
   g_bLoadingActive = true;
 
   PLAYTABLES_Load();
-  MOCAP_Load(/*frontend=*/0);
   LoadSound();
   MATCH_Setup();
   StartRenderer();

@@ -3,11 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
 #include "game/base/vpath.h"
 #include "game/render/model/file_reader.h"
+#include "game/render/renderer.h"
 #include "game/state/details.h"
 #include "game/state/game_files.h"
 #include "vaun/core/diagnostics/error.h"
@@ -480,6 +482,17 @@ PlayerModelPtr PLRMODEL_LoadModel(const char* name) {
   PLRMODEL_RepairFace(model.get());
   if (DETAILSVARS.texturedetail <= 2) PLRMODEL_ApplyPatches(model.get());
   return model;
+}
+
+namespace {
+std::atomic<ANIMBANKLOADER> g_animBankLoader = nullptr;
+}  // namespace
+
+void PLRMODEL_SetAnimBankLoader(ANIMBANKLOADER load) { g_animBankLoader = load; }
+
+bool PLRMODEL_LoadAnimBanks() {
+  const ANIMBANKLOADER load = g_animBankLoader;
+  return load && load(RENDER_IsFrontEnd() ? 1 : 0);
 }
 
 void PLRMODEL_LoadAll(int frontend) {

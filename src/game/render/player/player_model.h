@@ -251,6 +251,14 @@ PlayerModelPtr PLRMODEL_LoadModel(const char* name);
 // Loads what a match (0) or the front end (1) draws players with.
 void PLRMODEL_LoadAll(int frontend);
 void PLRMODEL_FreeAll();
+
+// The clip banks stand above the renderer: the program hands it their loader before the renderer
+// starts, which takes the use (1 the front end, 0 a match) and answers whether both banks loaded.
+using ANIMBANKLOADER = bool (*)(int frontend);
+void PLRMODEL_SetAnimBankLoader(ANIMBANKLOADER load);
+// Loads the body clip bank of the renderer's use, then the face clip bank; false when either
+// failed, or there is no loader.
+bool PLRMODEL_LoadAnimBanks();
 // The model of the first loaded level from `level` on, wrapping; writes the level found back. The
 // referee's table for the referee's slot unless `near`. Ends the program when there is none.
 PLAYERMODEL* PLRMODEL_SelectModel(int slot, int* level, int near);

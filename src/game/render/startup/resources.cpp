@@ -402,9 +402,7 @@ MODEL* RENDINIT_Model(int slot) {
 void* RENDINIT_SideBlock(int file) {
   return file >= 0 && file < kSideFiles ? g_loaded.sideblocks[file] : nullptr;
 }
-const std::string& RENDINIT_SideCode(int side) {
-  return g_loaded.sidecodes[side == 0 ? 0 : 1];
-}
+const std::string& RENDINIT_SideCode(int side) { return g_loaded.sidecodes[side == 0 ? 0 : 1]; }
 MODEL* RENDINIT_SideModel(int file) {
   return file >= 0 && file < kSideFiles ? g_loaded.sidemodels[file].get() : nullptr;
 }

@@ -513,7 +513,6 @@ void FEPLAYER_Init() {
   // Over a match the actors 32 and 33 are the away side's last two players, and the bank is the
   // match's: the screens over it show no player of the viewer's.
   if (g_bInMatch) return;
-  MOCAP_Load(/*frontend=*/1);
   TakeActorPlaces();
   FillTemplates();
   for (int slot = kFirstSlot; slot < kFirstSlot + kSlots; ++slot) {
