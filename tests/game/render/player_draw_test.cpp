@@ -491,6 +491,32 @@ TEST_P(PlayerDrawTest, TwoPortraitsInTheSceneLeaveTheMatchsActorsAsTheyWere) {
   }
 }
 
+// A front-end figure whose viewer reports a transition state past the last one, 9, is reported
+// and his batches are not drawn; in a state that the draw knows they are, each told to the viewer.
+TEST_P(PlayerDrawTest, AFigureInATransitionStatePastTheLastIsReportedAndItsBatchesNotDrawn) {
+  Frame("transition_view");  // the broadcast camera's view, which the figure is drawn in
+  const FIGUREEFFECTS kept = g_figureEffects;
+  static int state, batches;
+  g_figureEffects = {};
+  g_figureEffects.state = [](int) { return state; };
+  g_figureEffects.setpart = [](int) { ++batches; };
+  g_bInMatch = false;
+  for (const auto& [transition, drawn] : {std::pair{10, false}, {0, true}, {9, true}}) {
+    state = transition;
+    batches = 0;
+    draw3dplayerbraxd(0);
+    EXPECT_EQ(batches > 0, drawn) << transition;
+    const std::vector<std::string> reports = errors.Take();
+    if (drawn) {
+      EXPECT_TRUE(reports.empty()) << transition;
+    } else {
+      EXPECT_THAT(reports, ElementsAre("Error - draw3dplayerbraxd - Bad Transition Value\n"));
+    }
+  }
+  g_bInMatch = true;
+  g_figureEffects = kept;
+}
+
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);
 
 }  // namespace

@@ -278,7 +278,8 @@ void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t*
 
 namespace {
 
-// The batches in their order, each with the texture of its group; a held ball waits for its place.
+// What every batch of a figure is drawn with: culled, opaque, added to nothing, with no depth
+// bias.
 void BatchStates() {
   RENDER_SetState(kCull, kCullNormal);
   RENDER_SetState(kAdditive, 0);
@@ -286,13 +287,20 @@ void BatchStates() {
   RENDER_SetState(kDepthBias, 0);
 }
 
-// The held ball (its item, or -1) goes in after the batches that lie beyond it.
-void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, const PLAYERSLOT& slot,
-                 int set, bool seethrough, int ball, int ballat, bool pick, int figure) {
+}  // namespace
+
+void PLRDRAW_DrawBatches(const PLRBATCHES& batches) {
+  PLAYERMODEL* const model = batches.model;
+  const BRAXELVERTEX* const screen = batches.screen;
+  const PLAYERSLOT* const slot = batches.slot;
+  const int set = batches.set, ball = batches.ball, ballat = batches.ballat;
+  const bool clip = batches.clip, seethrough = batches.seethrough, pick = batches.pick;
   BatchStates();
-  const bool second = SecondTexture(slot);
+  const bool second = SecondTexture(*slot);
+  const bool effects = !g_bInMatch && !pick;
   const PLAYERPART& headpart = model->parts[0][kHeadPart];
   int done = 0;
+  // The ball is drawn at its place even where that batch has nothing to draw, or it would go.
   const auto held = [&] {
     if (ball < 0 || done != ballat) return;
     RENDER_DrawBallItem(ball, false);
@@ -300,9 +308,10 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
     CLIP_setmode(clip::kColour);
     if (pick) {
       RENDER_BindTexture(nullptr);
-    } else {
-      BindFirst(slot, set);
+    } else if (!second) {
+      BindFirst(*slot, set);
     }
+    if (effects && g_figureEffects.setpart) g_figureEffects.setpart(0);
   };
   for (int32_t b : g_batchOrder) {
     held();
@@ -316,16 +325,16 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
     if (ownhead) {
       RENDER_BindTexture(g_nearHeadTexture);
     } else if (second) {
-      RENDER_BindTexture(head ? slot.textures[1] : slot.textures[0]);
+      RENDER_BindTexture(head ? slot->textures[1] : slot->textures[0]);
     } else if (g_nearHeadTexture) {
-      BindFirst(slot, set);
+      BindFirst(*slot, set);
     }
-    const int texture = second ? (head ? 1 : 0) : (slot.textures[2] ? set % 3 : 0);
-    if (!g_bInMatch && !pick) {
+    const int texture = second ? (head ? 1 : 0) : (slot->textures[2] ? set % 3 : 0);
+    if (effects) {
       if (g_figureEffects.setpart) g_figureEffects.setpart(texture);
       if (g_figureDraw != kCrossFadeDraw && g_figureEffects.draw &&
-          g_figureEffects.draw(batch.TriangleCount(), screen, batch.triangles.data(), figure,
-                               plrdraw::kEffectTriangles))
+          g_figureEffects.draw(batch.TriangleCount(), screen, batch.triangles.data(),
+                               batches.figure, plrdraw::kEffectTriangles))
         continue;
     }
     PLRDRAW_DrawTriangles(batch.TriangleCount(), screen, batch.triangles.data(), clip,
@@ -335,6 +344,8 @@ void DrawBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip, cons
   RENDER_SetState(kPerspective, 0);
   RENDER_SetState(kDepthWrite, 1);
 }
+
+namespace {
 
 // The head that the slot wears at this head level: his own, or until it is loaded the default.
 HEADMODEL* HeadOf(const PLAYERSLOT& slot, int headlevel) {
@@ -544,8 +555,16 @@ void draw3dplayerbraxd(int slot) {
   if (g_figureDraw == kBadDraw) {
     ERROR_report(kBadTransition);
   } else {
-    DrawBatches(model, screen.data(), clip, player, set, seethrough,
-                ball >= 0 ? kFirstBallObject + ball : -1, ballat, pick, slot);
+    PLRDRAW_DrawBatches({.model = model,
+                         .screen = screen.data(),
+                         .slot = &player,
+                         .set = set,
+                         .ball = ball >= 0 ? kFirstBallObject + ball : -1,
+                         .ballat = ballat,
+                         .figure = slot,
+                         .clip = clip,
+                         .seethrough = seethrough,
+                         .pick = pick != 0});
   }
   g_figureDraw = kPlainDraw;
   g_nearHeadTexture = nullptr;

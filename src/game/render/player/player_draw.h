@@ -63,6 +63,23 @@ void PLRDRAW_SwapHands(PLAYERMODEL* model, const ACTOR& actor, HANDS* hands);
 int PLRDRAW_OrderBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball);
 int PLRDRAW_OrderBatchesMirrored(PLAYERMODEL* model, const BRAXELVERTEX* screen, int ball);
 
+// One figure's batches as the draw hands them on, in the order of g_batchOrder.
+struct PLRBATCHES {
+  PLAYERMODEL* model;
+  const BRAXELVERTEX* screen;  // the array of the texture-coordinate set, transformed
+  const PLAYERSLOT* slot;      // whose textures are bound
+  int set;                     // the texture-coordinate set, 0-5
+  int ball;                    // the object of the ball that he holds, or -1
+  int ballat;                  // its place in the order: the batches drawn before it
+  int figure;                  // the draw slot, for the front end's effects
+  bool clip;                   // the triangles need clipping
+  bool seethrough;             // the body writes no depth either
+  bool pick;                   // drawn untextured, in the picker's colour
+};
+// Draws them with the states of a figure: the body with depth writes, the head group without and
+// with the slot's second texture where it has one, the ball at its place; depth writes on after.
+void PLRDRAW_DrawBatches(const PLRBATCHES& batches);
+
 // The triangles of one batch; clipped when `clip` is set. A front-end figure that cross-fades
 // has the viewer draw them.
 void PLRDRAW_DrawTriangles(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip,
