@@ -34,11 +34,26 @@ int FirstPixel(double edge, int low, int high) {
   return whole + (whole < limited);
 }
 
-// Two triangles that share an edge compute it from the same two ends in the same order, so they
-// agree on every pixel: no cracks, and nothing drawn twice.
-double EdgeAt(Position upper, Position lower, int y) {
-  return upper.x + (y - upper.y) * (lower.x - upper.x) / (lower.y - upper.y);
-}
+// An edge crosses row y at upper.x + (y - upper.y) dx / dy. The product moves on by dx a row, which
+// is exact wherever the product itself is: within 2^16 pixels of the origin both have at most 50
+// bits, as 256ths, and so give the same pixels. Two triangles that share an edge step it from the
+// same two ends, in the same order, from the same row, so they agree on every pixel: no cracks,
+// and nothing drawn twice.
+class Edge {
+ public:
+  Edge(Position upper, Position lower, int y)
+      : x_(upper.x), dx_(lower.x - upper.x), dy_(lower.y - upper.y), along_((y - upper.y) * dx_) {}
+
+  // The first pixel at or after the edge on the row, kept within low..high.
+  int FirstPixel(int low, int high) const {
+    return braxd::FirstPixel(x_ + along_ / dy_, low, high);
+  }
+  void NextRow() { along_ += dx_; }
+
+ private:
+  double x_, dx_, dy_;
+  double along_;  // (y - upper.y) dx
+};
 
 // Writes the spans of a triangle and answers their end.
 Span* ScanTriangle(Position top, Position middle, Position bottom, ClipRect bounds, Span* spans) {
@@ -46,17 +61,23 @@ Span* ScanTriangle(Position top, Position middle, Position bottom, ClipRect boun
   if (bottom.y < middle.y) std::swap(middle, bottom);
   if (middle.y < top.y) std::swap(top, middle);
 
-  const auto scan = [&](Position upper, Position lower) {
-    const int end = FirstPixel(lower.y, bounds.top, bounds.bottom);
-    for (int y = FirstPixel(upper.y, bounds.top, bounds.bottom); y < end; ++y) {
-      const int one = FirstPixel(EdgeAt(top, bottom, y), bounds.left, bounds.right);
-      const int other = FirstPixel(EdgeAt(upper, lower, y), bounds.left, bounds.right);
+  const int first = FirstPixel(top.y, bounds.top, bounds.bottom);
+  const int end = FirstPixel(bottom.y, bounds.top, bounds.bottom);
+  if (first == end) return spans;
+  Edge long_edge(top, bottom, first);
+  const auto scan = [&](Position upper, Position lower, int from, int to) {
+    if (from == to) return;
+    Edge edge(upper, lower, from);
+    for (int y = from; y < to; ++y, long_edge.NextRow(), edge.NextRow()) {
+      const int one = long_edge.FirstPixel(bounds.left, bounds.right);
+      const int other = edge.FirstPixel(bounds.left, bounds.right);
       *spans = {y, std::min(one, other), std::max(one, other)};
       spans += one != other;
     }
   };
-  scan(top, middle);
-  scan(middle, bottom);
+  const int middle_row = FirstPixel(middle.y, bounds.top, bounds.bottom);
+  scan(top, middle, first, middle_row);
+  scan(middle, bottom, middle_row, end);
   return spans;
 }
 
