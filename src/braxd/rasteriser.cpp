@@ -97,15 +97,22 @@ uint16_t ToPixel(uint32_t argb, bool is555) {
 // How far each pixel lies from corner 0 towards corner 1 and towards corner 2. Every plane of a
 // primitive is a sum of these two.
 struct Rasteriser::Gradients {
+  using Pair = Position::Pair;
   struct Towards {
     double per_x, per_y;
   };
 
-  Plane Through(double at0, double at1, double at2) const {
-    const double per_x = (at1 - at0) * one.per_x + (at2 - at0) * two.per_x;
-    const double per_y = (at1 - at0) * one.per_y + (at2 - at0) * two.per_y;
-    const double at_origin = at0 + per_x * (origin.left - corner.x) + per_y * (origin.y - corner.y);
-    return {static_cast<float>(at_origin), static_cast<float>(per_x), static_cast<float>(per_y)};
+  // The planes of two quantities at once, one to a lane, each worked out as it would be alone.
+  void Through(Pair at0, Pair at1, Pair at2, Plane& first, Plane& second) const {
+    const Pair per_x = (at1 - at0) * one.per_x + (at2 - at0) * two.per_x;
+    const Pair per_y = (at1 - at0) * one.per_y + (at2 - at0) * two.per_y;
+    const Pair at_origin = at0 + per_x * (origin.left - corner.x) + per_y * (origin.y - corner.y);
+    const auto plane = [&](int lane) {
+      return Plane{static_cast<float>(at_origin[lane]), static_cast<float>(per_x[lane]),
+                   static_cast<float>(per_y[lane])};
+    };
+    first = plane(0);
+    second = plane(1);
   }
   double InverseArea() const { return std::abs(one.per_x * two.per_y - one.per_y * two.per_x); }
 
@@ -245,26 +252,31 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
   shading.perspective =
       (a->rhw != b->rhw || a->rhw != c->rhw) && a->rhw > 0 && b->rhw > 0 && c->rhw > 0;
   const auto w = [&](const BRAXELVERTEX* v) -> double { return shading.perspective ? v->rhw : 1; };
-  const auto in_perspective = [&](auto value) {
-    return gradients.Through(value(a) * w(a), value(b) * w(b), value(c) * w(c));
+  // Two quantities at the corners, times w with perspective, and their planes.
+  const auto in_perspective = [&](auto values, Plane& first, Plane& second) {
+    gradients.Through(values(a) * w(a), values(b) * w(b), values(c) * w(c), first, second);
   };
-  shading.w = in_perspective([](auto) { return 1.0; });
-  shading.z = state.depth_buffer
-                  ? in_perspective([&](auto v) { return double{v->z} + state.depth_bias; })
-                  : Plane{};
+  using Pair = Gradients::Pair;
+  in_perspective(
+      [&](auto v) {
+        return Pair{1, state.depth_buffer ? double{v->z} + state.depth_bias : 0};
+      },
+      shading.w, shading.z);
+  if (!state.depth_buffer) shading.z = {};
 
   shading.colour = a->colour;
   shading.opaque = (a->colour & b->colour & c->colour) >> 24 == 0xFF;
   shading.gouraud = state.dither || a->colour != b->colour || a->colour != c->colour;
   if (shading.gouraud) {
-    const auto channel = [&](int shift) {
-      const auto rounded = [=](const BRAXELVERTEX* v) { return (v->colour >> shift & 0xFF) + 0.5; };
-      return gradients.Through(rounded(a), rounded(b), rounded(c));
+    const auto channels = [&](int first, int second) {
+      return [=](const BRAXELVERTEX* v) {
+        return Pair{double(v->colour >> first & 0xFF), double(v->colour >> second & 0xFF)} + 0.5;
+      };
     };
-    shading.alpha = channel(24);
-    shading.red = channel(16);
-    shading.green = channel(8);
-    shading.blue = channel(0);
+    gradients.Through(channels(24, 16)(a), channels(24, 16)(b), channels(24, 16)(c), shading.alpha,
+                      shading.red);
+    gradients.Through(channels(8, 0)(a), channels(8, 0)(b), channels(8, 0)(c), shading.green,
+                      shading.blue);
   } else {
     shading.alpha = shading.red = shading.green = shading.blue = {};
   }
@@ -276,13 +288,14 @@ Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
 
   // Whole repeats are taken off, so that the fixed-point coordinates are small and never negative.
   const MipLevel& top = shading.levels.front();
-  const auto coordinate = [&](float BRAXELVERTEX::*axis, int side) {
-    const double repeats = std::floor(std::min({a->*axis, b->*axis, c->*axis}));
-    return in_perspective(
-        [&](auto v) { return (v->*axis - repeats) * (side << kTexelFractionBits); });
-  };
-  shading.u = coordinate(&BRAXELVERTEX::u, top.width);
-  shading.v = coordinate(&BRAXELVERTEX::v, top.height);
+  const double repeats_u = std::floor(std::min({a->u, b->u, c->u}));
+  const double repeats_v = std::floor(std::min({a->v, b->v, c->v}));
+  const int side_u = top.width << kTexelFractionBits, side_v = top.height << kTexelFractionBits;
+  in_perspective(
+      [&](auto v) {
+        return Pair{(v->u - repeats_u) * side_u, (v->v - repeats_v) * side_v};
+      },
+      shading.u, shading.v);
 
   if (shading.levels.size() > 1) {
     if (mip_scale_.bias != state.mip_bias)
