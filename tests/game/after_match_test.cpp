@@ -63,6 +63,29 @@ using plain::kButton;
 
 std::atomic<bool> g_oneOnOne, g_userOnSide;
 
+// The rows between `top` and `bottom` in which something far brighter than the screen's dark
+// ground shows between the columns `left` and `right`: the player figure that stands there.
+struct Rows {
+  int first = -1, last = -1;
+};
+Rows BrightRows(const platform::Frame& frame, int left, int right, int top, int bottom) {
+  constexpr int kBright = 330;  // of 765, the sum of the three colours
+  constexpr int kPixelsInARow = 3;
+  Rows rows;
+  for (int y = top; y < bottom; ++y) {
+    int bright = 0;
+    for (int x = left; x < right; ++x) {
+      const uint16_t pixel = frame.at(x, y);
+      const int sum = ((pixel >> 11) << 3) + (((pixel >> 5) & 63) << 2) + ((pixel & 31) << 3);
+      bright += sum > kBright;
+    }
+    if (bright < kPixelsInARow) continue;
+    if (rows.first < 0) rows.first = y;
+    rows.last = y;
+  }
+  return rows;
+}
+
 // One-on-one to 11 on the playground, 765 at home against 350.
 void SetUpOneOnOne() {
   GAMESETUP.mode = kModeOneOnOne;
@@ -243,7 +266,16 @@ TEST(AfterTheMatch, QuickStatisticsShowEachPeriodsTeamFiguresAndLeadToThePlayerO
               std::to_string(BOXSCORE[chosen.line].value[kBoxScoreGame][kStatPoints]));
     EXPECT_EQ(Row(layouts::plrogame::kGrid, 12)[0], "Assists");
     EXPECT_EQ(layouts::plrogame::kGrid, 1);
-    Shot("plrogame");
+    // He stands whole beside the grid, his head under the title and his feet above the toolbar.
+    const platform::Frame frame = Shot("plrogame");
+    const RECT grid = RectOf(layouts::plrogame::kGrid), name = RectOf(kPlayerName);
+    const int toolbar = RectOf(Toolbar(kToolbarNext)).top;
+    constexpr int kMargin = 8;
+    const Rows figure =
+        BrightRows(frame, grid.right + kMargin, frame.width - kMargin, name.top, toolbar - kMargin);
+    EXPECT_GT(figure.first, name.top);
+    EXPECT_LT(figure.last, toolbar - 2 * kMargin);
+    EXPECT_GT(figure.last - figure.first, (toolbar - name.top) / 2);
     OnGameThread([] { EXPECT_TRUE(SPEECH_TestAndSetSaid(kPlayerOfGameSaid)); });
     Click(Toolbar(kToolbarNext));
     WaitUntil("the end-of-game menu", [] { return g_bounced == kScreenEndGame; });

@@ -63,8 +63,9 @@ constexpr std::pair<int, CAMPOSE> kFixedCameras[] = {
     {kScreenCredits, Pose(120, 24, 36, -546, -16384)},
     // Where the champions' players, who stand facing a little past the court's width, face it.
     {kScreenVictory, Pose(-104, -24, 42, -500, 16232)},
-    // The player of the game stands in the room that the screen leaves him on its right.
-    {kScreenPlayerOfGame, Pose(130, -30, 45, -500, -11236)},
+    // The player of the game faces us, whole, in the room that the screen leaves him on the right
+    // of its grid, between its title and the toolbar.
+    {kScreenPlayerOfGame, Pose(29, 127, 45, -1150, -27648)},
 };
 
 // Behind the screens of a paused match.
