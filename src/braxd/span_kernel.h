@@ -109,17 +109,21 @@ inline size_t MipLevelAt(const Shading& shading, float eye_depth) {
   return std::min<size_t>(level, shading.levels.size() - 1);
 }
 
-// Masking wraps the coordinates, so no value of them, however wild, reads outside the texture.
-// `side_by_side` says whether the eight texels are likely to lie next to each other in a row.
+// `u` and `v` are in fractions of a texel of the top level, which lies `down` levels above `level`.
+// Masking wraps them, so no value of them, however wild, reads outside the texture. `side_by_side`
+// says whether the eight texels are likely to lie next to each other in a row.
 template <Sampling kSampling>
-inline Colours Sample(const MipLevel& level, Words u, Words v, bool side_by_side) {
+inline Colours Sample(const MipLevel& level, size_t down, Words u, Words v, bool side_by_side) {
   if constexpr (kSampling == Sampling::kBilinear) {
     constexpr uint32_t kHalfTexel = 1 << (kTexelFractionBits - 1);
-    u -= kHalfTexel;
-    v -= kHalfTexel;
+    u = (u >> down) - kHalfTexel;
+    v = (v >> down) - kHalfTexel;
+    down = 0;
   }
-  const Words column = u >> kTexelFractionBits & level.column_mask;
-  const Words row = v >> kTexelFractionBits & level.row_mask;
+  // A point sample needs no fraction, so one shift takes it to the level and to whole texels.
+  const size_t shift = down + kTexelFractionBits;
+  const Words column = u >> shift & level.column_mask;
+  const Words row = v >> shift & level.row_mask;
   const Words index = row * level.pitch + column;
 
   if constexpr (kSampling == Sampling::kPoint) {
@@ -171,9 +175,9 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   if constexpr (kSampling != Sampling::kNone) {
     const std::span<const MipLevel> levels = shading.levels;
     const size_t level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
-    const Words u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f)) >> level;
-    const Words v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f)) >> level;
-    const Colours texels = Sample<kSampling>(levels[level], u, v, one_to_one);
+    const Words u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f));
+    const Words v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f));
+    const Colours texels = Sample<kSampling>(levels[level], level, u, v, one_to_one);
     const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
     colours = white ? texels : Modulate(texels, colours);
     alpha = texels.Alpha();
