@@ -121,6 +121,17 @@ struct Rasteriser::Gradients {
   Towards one, two;
 };
 
+Rasteriser::Rasteriser(Instructions instructions) {
+  for (const Sampling sampling : {Sampling::kNone, Sampling::kPoint, Sampling::kBilinear}) {
+    for (const Combining combining : {Combining::kReplace, Combining::kAlpha, Combining::kAdd}) {
+      SpanFiller fill =
+          instructions == Instructions::kBest ? Avx2SpanFiller(sampling, combining) : nullptr;
+      fillers_[static_cast<int>(sampling)][static_cast<int>(combining)] =
+          fill ? fill : PortableSpanFiller(sampling, combining);
+    }
+  }
+}
+
 void Rasteriser::SetTarget(const BRAXELLOCK& target) {
   // A target of the same width lays the shared depth out alike, so a clear may go on waiting.
   if (!target.pixels || target.width != target_.width) ClearDepth();
@@ -329,11 +340,8 @@ void Rasteriser::Fill(Shading& shading, std::span<const Span> spans) {
   else
     shading.least_alpha = 0;
 
-  SpanFiller fill =
-      instructions_ == Instructions::kBest ? Avx2SpanFiller(sampling, combining) : nullptr;
-  if (!fill) fill = PortableSpanFiller(sampling, combining);
   const Surface rows = DrawnRows();
-  fill(rows, shading, spans);
+  fillers_[static_cast<int>(sampling)][static_cast<int>(combining)](rows, shading, spans);
 
   if (state.resolution != braxel::kDoubledRows) return;
   for (const Span span : spans) {

@@ -1,6 +1,7 @@
 // The upper half of the rasteriser: turns triangles, lines and points into spans and planes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,7 @@ constexpr ClipRect kUnclipped = {0, 0, INT32_MAX, INT32_MAX};
 class Rasteriser {
  public:
   enum class Instructions { kBest, kPortable };
-  explicit Rasteriser(Instructions instructions = Instructions::kBest)
-      : instructions_(instructions) {}
+  explicit Rasteriser(Instructions instructions = Instructions::kBest);
 
   // A target without pixels takes no drawing. Targets of one size share the depth buffer.
   void SetTarget(const BRAXELLOCK& target);
@@ -70,7 +70,8 @@ class Rasteriser {
   void Fill(Shading& shading, std::span<const Span> spans);
   void ClearDepth();
 
-  Instructions instructions_;
+  // For each sampling and combining, as the processor and the instructions asked for allow.
+  std::array<std::array<SpanFiller, 3>, 3> fillers_;
   Surface target_;
   std::vector<float> depth_;
   // A cleared depth is filled in when something first tests or writes it, as many frames draw
