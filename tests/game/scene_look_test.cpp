@@ -60,9 +60,10 @@ void FollowTheBall(MatchEvent event, int kind, int, int) {
   platform::SetClockSpeed(near ? 1 : kFast);
 }
 
-// With its function key, which the match hears at once: Press would wait for the front end. The
-// match takes its camera from the settings file when it starts.
-void WatchWithTheFollowCamera() { platform::TapKey(platform::KeyOf(VK_F4)); }
+// The sideline camera, near enough to show a dunk's hands at the rim, with its function key, which
+// the match hears at once: Press would wait for the front end. The match takes its camera from
+// the settings file when it starts.
+void WatchFromTheSideline() { platform::TapKey(platform::KeyOf(VK_F4)); }
 
 // Beside each picture of the dunk: the ball, the dunker and his clip, and the camera.
 void NoteTheDunk(FILE* file, const std::string& shot) {
@@ -118,7 +119,7 @@ TEST(SceneLook, TheIntroductionAndADunkFrameByFrame) {
       LetTimePass(200);
     }
     std::fclose(poses);
-    WatchWithTheFollowCamera();
+    WatchFromTheSideline();
     for (int n = 0; n < 3; ++n) {
       LetTimePass(1000);
       Shot(Numbered("play", n));
@@ -169,7 +170,7 @@ TEST(SceneLook, TheWinnersCelebrateAtTheEnd) {
     // The last seconds at the clock's pace, so that the celebration is not over before it is seen.
     WaitUntil("the last seconds",
               [] { return MATCHGLOBALS.period >= 3 && MATCHGLOBALS.gameclock < 5 * 60; });
-    WatchWithTheFollowCamera();
+    WatchFromTheSideline();
     platform::SetClockSpeed(1);
     WaitUntil("the end of the match", [] { return SEQ_IsRunning() && MATCH_IsOver(); });
     FILE* poses =
