@@ -22,6 +22,7 @@
 #include "game/state/court.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
+#include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
@@ -158,6 +159,22 @@ TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
     EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
     EXPECT_EQ(plain::entries, 2);
     EXPECT_TRUE(player::CanClick(kButton));
+  });
+}
+
+// The request with which a user quit the match before is that match's alone.
+TEST(Program, AMatchAfterOneThatWasQuitPlaysToItsEnd) {
+  Play(Plain({.driver = "rastsz", .clock_speed = 16}), [] {
+    GAMESETUP.quarter = 11;
+    player::OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+      GAMESETUP.matchend = kMatchEndRequested;
+    });
+    GoTo(kScreenGameIntro);
+    player::PlayMatchUntil(kScreenGameSetup);
+    EXPECT_TRUE(MATCH_IsOver());
+    EXPECT_GT(MATCHGLOBALS.tick, 4u * 30 * kMatchTicksPerSecond);
   });
 }
 

@@ -124,6 +124,9 @@ void GAME_Enter() {
   LOADSCRN_Begin(WhatTheMatchLoads());
   g_bLoadingActive = true;
 
+  // A request to end the match belongs to the match it was made in: one that quit the last match
+  // would end this one at its introduction.
+  GAMESETUP.matchend = 0;
   PLAYTABLES_Load();
   LoadSound();
   MATCH_Setup();
