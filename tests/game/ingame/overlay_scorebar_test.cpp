@@ -120,6 +120,22 @@ TEST_F(OverlayScoreBarTest, DrawsBothSidesThePeriodAndTheClockInTheTopLeftCorner
                 bar_->window->height, bar_->window->pitch);
 }
 
+TEST_F(OverlayScoreBarTest, AfterTheFinalBuzzerNamesThePeriodThatEndedTheMatch) {
+  const struct {
+    int16_t period, lastperiod;
+    const char* key;
+  } cases[] = {{3, 2, "GLOBALTXT_4TH"},
+               {kOvertimePeriod, 3, "GLOBALTXT_OVT"},
+               {kGameOverPeriod, 3, "GLOBALTXT_4TH"},
+               {kGameOverPeriod, kOvertimePeriod, "GLOBALTXT_OVT"}};
+  ASSERT_STRNE(TEXT_Get("GLOBALTXT_4TH"), TEXT_Get("GLOBALTXT_OVT"));
+  for (const auto& c : cases) {
+    MATCHGLOBALS.period = c.period;
+    MATCHGLOBALS.lastperiod = c.lastperiod;
+    EXPECT_STREQ(OVERLAY_PeriodName(), TEXT_Get(c.key)) << c.period << " after " << c.lastperiod;
+  }
+}
+
 TEST_F(OverlayScoreBarTest, RedrawsOnlyWhenWhatItShowsChangesButEveryFrameInTheLastMinute) {
   Draw();
   GRAPH_plot(40, 30, 0xFF123456);

@@ -42,9 +42,6 @@ constexpr int kAwaySide = 5;
 constexpr int kFirstSpecialTeam = 3;
 constexpr int kAwayLogo = -3, kHomeLogo = -1;
 
-constexpr const char* kPeriodKeys[] = {"GLOBALTXT_1ST", "GLOBALTXT_2ND", "GLOBALTXT_3RD",
-                                       "GLOBALTXT_4TH", "GLOBALTXT_OVT"};
-
 // The handler values of a team statistic panel: each side's first and second figure.
 enum { kHomeFirst, kHomeSecond, kAwayFirst, kAwaySecond };
 
@@ -389,8 +386,7 @@ void OVERLAY_InitScorePanel(Overlay* m) {
     TEXT_Format(m->text, "%s", TEXT_Get("GLOBALTXT_ONE_OVL_NEED2"));
     return;
   }
-  // After the last period the overtime's name stays.
-  TEXT_Format(m->text, "%s", TEXT_Get(kPeriodKeys[std::clamp<int>(MATCHGLOBALS.period, 0, 4)]));
+  TEXT_Format(m->text, "%s", OVERLAY_PeriodName());
 }
 
 void OVERLAY_DrawScorePanel(Overlay* m) {

@@ -87,6 +87,12 @@ void DrawLine(int x, int y, const char* name, int side, int score) {
 
 }  // namespace
 
+const char* OVERLAY_PeriodName() {
+  const MatchGlobals& g = MATCHGLOBALS;
+  const int period = g.period == kGameOverPeriod ? g.lastperiod : g.period;
+  return TEXT_Get(kPeriodKeys[std::clamp<int>(period, 0, kOvertimePeriod)]);
+}
+
 void OVERLAY_FormatClock(std::span<char> out) {
   const int g = MATCHGLOBALS.gameclock;
   if ((g + 5) / kTicksPerMinute != 0) {
@@ -156,8 +162,7 @@ void OVERLAY_DrawScoreBar(Overlay* m) {
   const int third = y + kTopBoxBottom;
   if (!GAMESETUP.oneonone) {
     OVERLAY_DrawBox(x, third, x + B.width, y + B.height, kSeparatorStyle, true);
-    const int period = std::clamp<int>(MATCHGLOBALS.period, 0, 4);
-    OVERLAY_DrawText(x + 2, third + body, TEXT_Get(kPeriodKeys[period]), kOverlayAlignLeft);
+    OVERLAY_DrawText(x + 2, third + body, OVERLAY_PeriodName(), kOverlayAlignLeft);
     char clock[16];
     OVERLAY_FormatClock(clock);
     const size_t n = std::strlen(clock);

@@ -13,6 +13,8 @@ struct OVERLAYSCOREBAR {
 
 inline OVERLAYSCOREBAR OVERLAYSCOREBARDATA;
 
+// The name of the period on the clock: after the final buzzer, of the period that ended the match.
+const char* OVERLAY_PeriodName();
 // The game clock as " m:ss" or, below a minute, "ss.t ".
 void OVERLAY_FormatClock(std::span<char> out);
 // The bar's size and names, from the match's teams or, one-on-one, its two players.
