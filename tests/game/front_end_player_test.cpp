@@ -13,9 +13,11 @@
 #include "game/frontend/background.h"
 #include "game/render/player/player_looks.h"
 #include "game/render/player/player_pose.h"
+#include "game/render/renderer.h"
 #include "game/screens/after/after_entries.h"
 #include "game/screens/viewer/fe_player.h"
 #include "game/state/actor.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/texture/render_state.h"
 
 namespace {
@@ -158,6 +160,56 @@ TEST_P(FrontEndPlayer, ACrossFadeBlendsTheOutgoingPlayerIntoTheIncomingOne) {
     EXPECT_GT(differing, 2000) << "the two players' uniforms differ";
     EXPECT_GT(between, differing * 19 / 20) << "in mid-fade each lies half way between the two";
     EXPECT_LT(unlike_in, differing / 50) << "at its end only the incoming player shows";
+  });
+}
+
+// The music screen leaves room right of its list of songs, and a player stands in it: he is drawn
+// there and nowhere else, and after the hold of his place he changes into another at the next.
+TEST_P(FrontEndPlayer, APlayerStandsInTheRoomOfTheMusicScreenAndChangesAfterHisHold) {
+  Play({.driver = GetParam(), .screen = kScreenMusicSelect, .clock_speed = 1.0}, [&] {
+    WaitUntil("the player to be dressed", [] { return Look().dressed && Look().textured; });
+    OnGameThread([] {
+      FEPLAYER_SetHold(feplayer::kFirstSlot, 1 << 20);
+      if (!g_bSoftDriver) FEBG_Free();
+    });
+    WaitForFrames(3);
+    const platform::Frame shown = Shot("music_player");
+    OnGameThread([] { RENDER_ShowFrontEndPlayer(false); });
+    WaitForFrames(3);
+    const platform::Frame empty = Shot("music_without_player");
+    OnGameThread([] { RENDER_ShowFrontEndPlayer(true); });
+    // The room: right of the list and of its note, over the toolbar. The title's ball turns on
+    // its own.
+    const auto in_room = [](int x, int y) { return x >= 546 && y < 436; };
+    int inside = 0, outside = 0;
+    for (int y = 80; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x)
+        if (shown.at(x, y) != empty.at(x, y)) ++(in_room(x, y) ? inside : outside);
+    EXPECT_GT(inside, 4000) << "he stands in the room";
+    EXPECT_EQ(outside, 0) << "and nowhere else";
+
+    // Let him go on: each place is held for its seconds, then he changes for the next place.
+    const auto where = [] {
+      int position = -1;
+      OnGameThread([&] { position = FEPLAYER_GetPosition(feplayer::kFirstSlot); });
+      return position;
+    };
+    OnGameThread([] { FEPLAYER_SetHold(feplayer::kFirstSlot, 0); });
+    WaitUntil("the second place", [&] { return where() == 1 && Look().state == feplayer::kHold; });
+    const uint32_t arrived = TIMER_ticks();
+    std::set<int> states;
+    while (where() == 1 && TIMER_ticks() - arrived < 40 * 120) {
+      states.insert(Look().state);
+      LetTimePass(100);
+    }
+    const double held = (TIMER_ticks() - arrived) / 120.0;
+    EXPECT_EQ(where(), 2);
+    // The second place is held six seconds, twice when he cross-fades in place at its end. A
+    // frame over a second late is dropped from the count, so on a loaded machine he stays longer.
+    EXPECT_GE(held, 6.0);
+    EXPECT_LT(held, 30.0);
+    states.erase(feplayer::kHold);
+    EXPECT_FALSE(states.empty()) << "he fades, flickers or shatters out";
   });
 }
 

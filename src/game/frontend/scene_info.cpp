@@ -14,6 +14,7 @@
 #include "game/render/lights.h"
 #include "game/render/renderer.h"
 #include "game/render/view.h"
+#include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_files.h"
 #include "game/state/game_setup.h"
@@ -204,5 +205,7 @@ bool FEBG_SceneIsStill() {
   if (std::exchange(last_screen, screen) != screen) return false;
   if (IsOneOf(screen, kOwnPlayerScreens)) return false;
   if (IsOneOf(screen, kPortraitScreens) && feglobal.portraitstyle == kPortraitStyle3D) return false;
+  // A player who changes at the end of his hold counts it down frame by frame.
+  if (CurrentRow().lastposition >= 0 && DETAILSVARS.movingbg) return false;
   return g_backgroundPlayer.fade >= 1 && CurrentRow().turns[PlayerPosition()] != 1;
 }
