@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -884,6 +885,82 @@ TEST_P(ArenaFrameTest, EachSidesPlayersSitOnItsBenchInItsColours) {
   Stop();
   const std::vector<bool> changed = Changed(players, empty);
   EXPECT_GT(std::count(changed.begin(), changed.end(), true), 3000) << "the players on the bench";
+}
+
+// After the set-up the bench's picture wears each side's jersey in that side's box of it, the home
+// jersey's at the top and the away jersey's below it, and each bench shows its own side's boxes.
+TEST_P(ArenaFrameTest, TheBenchPictureWearsEachSidesJerseyInItsOwnBox) {
+  Start("LL", "ll", "lc");
+  // A point of a jersey's body, clear of its trim, as shares of its picture.
+  constexpr double kAcross = 0.4, kDown = 0.8;
+  // The colour there in the side's uniform, in five bits a channel.
+  const auto jersey = [&](const void* file) -> std::array<int, 3> {
+    const SHAPE* found =
+        file ? SHAPE_findentry(static_cast<const SHAPEFILE*>(file), "jers") : nullptr;
+    const SHAPE* palette = found ? SHAPE_clut(found) : nullptr;
+    if (!palette || SHAPE_bpp(found) != 8) return {-1, -1, -1};
+    const int x = static_cast<int>(found->width * kAcross),
+              y = static_cast<int>(found->height * kDown);
+    const uint32_t colour = reinterpret_cast<const uint32_t*>(
+        palette->pixels())[found->pixels()[y * SHAPE_rowbytes(found) + x]];
+    return {int(colour >> 19 & 31), int(colour >> 11 & 31), int(colour >> 3 & 31)};
+  };
+  const std::array<int, 3> home = jersey(RENDINIT_SideBlock(0));
+  const std::array<int, 3> away = jersey(RENDINIT_SideBlock(kSideFiles - 1));
+  ASSERT_NE(home[0], -1) << "the home uniform's jersey";
+  ASSERT_NE(away[0], -1) << "the away uniform's jersey";
+  ASSERT_NE(home, away);
+  DTEX_Texture* texture = MODEL_FindPartTexture(g_arena.stands, "oben");
+  ASSERT_NE(texture, nullptr) << "the stands' bench picture";
+  DTEX_LockInfo info{};
+  ASSERT_TRUE(DTEX_lock(texture, &info));
+  DTEX_unlock(texture);
+  // The jerseys' boxes in a picture 256 square, 127 by 71 from the left edge, one under the other.
+  const int side = info.shape->width;
+  const auto texel = [&](int top) -> std::array<int, 3> {
+    const int x = static_cast<int>(127 * kAcross) * side / 256;
+    const int y = static_cast<int>(top + 71 * kDown) * side / 256;
+    const uint16_t p = static_cast<const uint16_t*>(info.pixels)[y * side + x];
+    if (info.format == TEXTURE_RGB_565) return {p >> 11, (p >> 5 & 63) >> 1, p & 31};
+    return {p >> 10 & 31, p >> 5 & 31, p & 31};
+  };
+  const std::array<int, 3> at_home = texel(0), at_away = texel(71);
+  // Each side's bench wears its own side's kit and none of the other's: the jersey and shorts
+  // boxes of the home side, then of the away side, in pixels.
+  struct Box {
+    float x, y, width, height;
+  };
+  constexpr Box kKit[2][2] = {{{0, 0, 127, 71}, {127, 0, 129, 48}},
+                              {{0, 71, 127, 71}, {127, 48, 129, 48}}};
+  for (int bench = 0; bench < 2; ++bench) {
+    MODELPIECE* piece = g_arena.benches[bench][kBenchEmpty];
+    ASSERT_NE(piece, nullptr);
+    bool own = false, other = false;
+    // By the middles of the triangles, which lie inside the boxes that their corners bound.
+    const std::vector<int32_t>& corners = piece->parts.at(0).triangles;
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+      float u = 0, v = 0;
+      for (size_t c = t; c < t + 3; ++c) {
+        u += piece->VertexSet(0)[corners[c]].u * 256 / 3;
+        v += piece->VertexSet(0)[corners[c]].v * 256 / 3;
+      }
+      const auto in = [&](const Box& box) {
+        return u > box.x && u < box.x + box.width && v > box.y && v < box.y + box.height;
+      };
+      own |= in(kKit[bench][0]);
+      for (const Box& box : kKit[1 - bench]) other |= in(box);
+    }
+    EXPECT_TRUE(own) << "bench " << bench << " wears its side's jersey";
+    EXPECT_FALSE(other) << "bench " << bench << " wears none of the other side's kit";
+  }
+  Stop();
+  const auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(a[i] - b[i]) > 1) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(at_home, home)) << "the home box holds the home jersey";
+  EXPECT_TRUE(near(at_away, away)) << "the away box holds the away jersey";
 }
 
 // With the far reflections the floor before a bench shows its players' own image, a piece that the

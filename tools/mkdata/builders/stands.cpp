@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/render/model/model.h"
@@ -222,32 +224,144 @@ Piece Boards() {
 // at +z: each an empty bench, and the same bench with the side's players sitting on it, whose
 // picture ("tpba" for the home side, "tpbb" for the away side) wears palette entries 1-4 or 5-8,
 // which the game fills with the colours of each side's uniform; and the players' image that the
-// floor shows with the far reflections.
+// floor shows with the far reflections. Over the bench's back hang the side's jerseys, and a pair
+// of shorts lies on the seat before each, from the bench's picture ("oben"), into which the game
+// paints both sides' kit.
 constexpr float kBenchX = -(kCourtHalfWidth + 4 * kFoot);
 constexpr float kBenchLength = 20 * kFoot;
 constexpr float kBenchFrom = 6 * kFoot;  // from half court
 constexpr float kPlayersV = 0.25f;       // of the players' picture, the part that they fill
 constexpr uint32_t kBenchBack = 0xFF2A2E36;
 
+// The bench's picture, 256 pixels square. The game paints the home side's jersey and shorts
+// along its top and the away side's below them; until it does, they are a grey warm-up. The rest
+// is the bench's own: the seat's padding at the bottom left, the back's at the bottom right.
+constexpr float kBenchPicture = 256;
+struct PictureBox {
+  float x, y, width, height;  // in pixels
+};
+struct KitBoxes {
+  PictureBox jersey, shorts;
+};
+constexpr KitBoxes kKitBoxes[2] = {{{0, 0, 127, 71}, {127, 0, 129, 48}},
+                                   {{0, 71, 127, 71}, {127, 48, 129, 48}}};
+constexpr PictureBox kSeatLook = {8, 150, 111, 98}, kBackLook = {135, 104, 113, 144};
+constexpr uint32_t kSeatPadding = 0xFF3C4048;
+// Of a jersey's picture, the front between the flanks' stripes.
+constexpr float kJerseyFront = 0.22f;
+
 struct Bench {
   const char* side;  // "west" or "east"
   float end;         // -1 or 1
   const char* picture;
+  const KitBoxes& kit;
 };
-constexpr Bench kBenches[] = {{"west", -1, "tpba"}, {"east", 1, "tpbb"}};
+const Bench kBenches[] = {{"west", -1, "tpba", kKitBoxes[0]}, {"east", 1, "tpbb", kKitBoxes[1]}};
 
-// The bench's seat and back, along the sideline between two depths.
-void AddSeat(Piece& piece, float z0, float z1) {
+// The bench's back and seat: the back stands behind the seat, both along the sideline.
+constexpr float kBackRear = kBenchX - 2 * kFoot, kBackFront = kBenchX - 1.5f * kFoot;
+constexpr float kSeatFront = kBenchX + 0.5f * kFoot;
+constexpr float kBackTop = 5 * kFoot, kSeatTop = 1.5f * kFoot;
+// The kit: a jersey hung from the back's top edge at each of five places between the six players'
+// seats, and the shorts on the seat before it, their legs over the seat's front edge.
+constexpr int kKits = 5;
+constexpr float kJerseyWidth = 2.2f * kFoot, kJerseyLength = 2.4f * kFoot;
+constexpr float kShortsWidth = 1.8f * kFoot, kShortsHang = 0.7f * kFoot;
+
+// A panel with the part of `box` between `top` and `bottom` (shares of its height) on it.
+Surface Pictured(Surface surface, const PictureBox& box, float top = 0, float bottom = 1) {
+  for (Vertex& vertex : surface.vertices) {
+    vertex.u = (box.x + vertex.u * box.width) / kBenchPicture;
+    vertex.v = (box.y + (top + vertex.v * (bottom - top)) * box.height) / kBenchPicture;
+  }
+  return surface;
+}
+
+// Lit from above the court: the tops brightest, the faces to the court next, the rear darkest.
+// The stands' model shows a face from the side where its corners run clockwise, as the boards'
+// faces do, so each triangle is turned round to be seen from outside.
+Surface Lit(Surface surface) {
+  for (Vertex& vertex : surface.vertices) {
+    const VECTOR3 n = vertex.normal;
+    const float light = n.y > 0.5f ? 1 : n.x > 0.5f ? 0.9f : n.x < -0.5f ? 0.6f : 0.75f;
+    vertex.colour = Shade(0xFFFFFFFF, light);
+  }
+  for (Triangle& triangle : surface.triangles) std::swap(triangle[1], triangle[2]);
+  return surface;
+}
+
+// The faces of a box with the given numbers (front, back, left, right, top, bottom).
+Surface Faces(const Surface& box, std::initializer_list<int> faces) {
+  Surface out;
+  for (int face : faces) {
+    const int first = static_cast<int>(out.vertices.size());
+    for (int corner = 0; corner < 4; ++corner)
+      out.vertices.push_back(box.vertices[face * 4 + corner]);
+    out.triangles.push_back({first, first + 1, first + 2});
+    out.triangles.push_back({first, first + 2, first + 3});
+  }
+  return out;
+}
+
+// The stretches of the bench from z0 to z1, each bare or under a piece of kit `width` wide.
+struct Stretch {
+  float from, to;
+  bool kit;
+};
+std::vector<Stretch> Stretches(float z0, float z1, float width) {
+  std::vector<Stretch> stretches;
+  float at = z0;
+  for (int kit = 1; kit <= kKits; ++kit) {
+    const float middle = z0 + (z1 - z0) * kit / (kKits + 1);
+    stretches.push_back({at, middle - width / 2, false});
+    stretches.push_back({middle - width / 2, middle + width / 2, true});
+    at = middle + width / 2;
+  }
+  stretches.push_back({at, z1, false});
+  return stretches;
+}
+
+// A face to the court (+x) at `x`, from `bottom` to `top` along a stretch.
+Surface Facing(float x, float bottom, float top, const Stretch& stretch) {
+  return Panel({x, bottom, stretch.from}, {0, 0, stretch.to - stretch.from}, {0, top - bottom, 0});
+}
+
+// The bench's seat and back, along the sideline between two depths, with the side's kit on them.
+void AddSeat(Piece& piece, float z0, float z1, const KitBoxes& kit) {
   Part& part = piece.parts.emplace_back();
   part.material = "oben";
-  constexpr uint32_t kSeat = 0xFF3C4048;
-  AddSurface(
-      piece, part,
-      Painted(Box({kBenchX - 1.5f * kFoot, 0, z0}, {kBenchX + 0.5f * kFoot, 1.5f * kFoot, z1}),
-              kSeat));
-  AddSurface(piece, part,
-             Painted(Box({kBenchX - 2 * kFoot, 0, z0}, {kBenchX - 1.5f * kFoot, 5 * kFoot, z1}),
-                     kBenchBack));
+  const auto add = [&](const Surface& surface) { AddSurface(piece, part, Lit(surface)); };
+  // What the kit leaves bare: the back's ends, rear and top, and the seat's ends.
+  add(Pictured(Faces(Box({kBackRear, 0, z0}, {kBackFront, kBackTop, z1}), {0, 1, 2, 4}),
+               kBackLook));
+  add(Pictured(Faces(Box({kBackFront, 0, z0}, {kSeatFront, kSeatTop, z1}), {0, 1}), kSeatLook));
+  // The back's face above the seat, a jersey hanging at each place; the back's look follows the
+  // height, so that bare stretches and those under a jersey meet.
+  const float hem = kBackTop - kJerseyLength;
+  const auto back = [](float y) { return (kBackTop - y) / kBackTop; };
+  const PictureBox front = {kit.jersey.x + kJerseyFront * kit.jersey.width, kit.jersey.y,
+                            (1 - 2 * kJerseyFront) * kit.jersey.width, kit.jersey.height};
+  for (const Stretch& stretch : Stretches(z0, z1, kJerseyWidth)) {
+    const float bare_top = stretch.kit ? hem : kBackTop;
+    add(Pictured(Facing(kBackFront, kSeatTop, bare_top, stretch), kBackLook, back(bare_top),
+                 back(kSeatTop)));
+    if (stretch.kit) add(Pictured(Facing(kBackFront, hem, kBackTop, stretch), front));
+  }
+  // The seat's top and its front, the shorts lying from the back over the front edge.
+  const float depth = kSeatFront - kBackFront, fold = depth / (depth + kShortsHang);
+  for (const Stretch& stretch : Stretches(z0, z1, kShortsWidth)) {
+    const Surface top = Panel({kSeatFront, kSeatTop, stretch.from},
+                              {0, 0, stretch.to - stretch.from}, {-depth, 0, 0});
+    if (!stretch.kit) {
+      add(Pictured(top, kSeatLook));
+      add(Pictured(Facing(kSeatFront, 0, kSeatTop, stretch), kSeatLook));
+      continue;
+    }
+    const float lap = kSeatTop - kShortsHang;
+    add(Pictured(top, kit.shorts, 0, fold));
+    add(Pictured(Facing(kSeatFront, lap, kSeatTop, stretch), kit.shorts, fold, 1));
+    add(Pictured(Facing(kSeatFront, 0, lap, stretch), kSeatLook, 1 - lap / kSeatTop, 1));
+  }
 }
 
 // The players' image in the floor with the far reflections: their picture again, in bands from
@@ -278,9 +392,9 @@ std::vector<Piece> Benches() {
     const float z0 = std::min(near_z, far_z), z1 = std::max(near_z, far_z);
     const std::string side = bench.side;
     Piece empty{.name = "aana0" + side.substr(0, 1) + "benchonly"};
-    AddSeat(empty, z0, z1);
+    AddSeat(empty, z0, z1, bench.kit);
     Piece seat{.name = "aana0" + side + "bench"};
-    AddSeat(seat, z0, z1);
+    AddSeat(seat, z0, z1, bench.kit);
     // The players, one picture on the seat's front edge, facing the court.
     Piece players{.name = "aana0" + side + "player"};
     Part& part = players.parts.emplace_back();
@@ -334,6 +448,21 @@ Bytes BenchPlayers(int first) {
                               0xFF707880, 0xFF505860, 0xFFE0E0E0, 0xFF404040, 0xFFE8C4A0,
                               0xFFC89470, 0xFF9A6A48, 0xFF6A4630, 0xFF201814, 0xFFF0F0F0};
   return IndexedShape(kWidth, kWidth, indices, palette);
+}
+
+// The bench's picture: the grey warm-up in the kit's boxes, the padding of the seat and of the
+// back, each lit from above.
+Canvas BenchPicture() {
+  Canvas canvas(256, 256);
+  canvas.Rect(0, 0, 256, 256).Fill(Rgb(0x707880));
+  const auto look = [&](const PictureBox& box, uint32_t colour) {
+    const Colour padding = Rgb(colour & 0xFFFFFF);
+    canvas.Rect(box.x - 8, box.y - 8, box.width + 16, box.height + 16)
+        .Fill(Vertical(box.y, box.y + box.height, {padding.Lighter(0.12), padding.Darker(0.15)}));
+  };
+  look(kSeatLook, kSeatPadding);
+  look(kBackLook, kBenchBack);
+  return canvas;
 }
 
 // Drawn in order where nothing sorts them: the steps, the people on them and round the court, the
@@ -434,6 +563,7 @@ std::vector<ArchiveEntry> StandsFiles(const std::vector<std::string>& eras) {
   shapes.Add("ocrd", PaintedCrowd(), Format::kHighColour);
   shapes.AddEncoded("tpba", BenchPlayers(1));
   shapes.AddEncoded("tpbb", BenchPlayers(5));
+  shapes.Add("oben", BenchPicture(), Format::kHighColour);
   const auto art = [](const char* banner) {
     ShapeFile file;
     file.Add("oads", BoardArt(banner), Format::kHighColour);
