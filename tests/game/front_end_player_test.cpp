@@ -54,7 +54,12 @@ TEST_P(FrontEndPlayer, TheChampionsPlayersTakeTurnsOnTheirScreen) {
   const char* shots = std::getenv("KOV_SHOTS");
   Play({.driver = GetParam(), .screen = kScreenVictory, .clock_speed = shots ? 1.0 : 4.0}, [&] {
     int champions = -1;
-    OnGameThread([&] { champions = VICTORY_Champion().TEAMNUM; });
+    bool ball = true;
+    OnGameThread([&] {
+      champions = VICTORY_Champion().TEAMNUM;
+      ball = FEPLAYER_BallVisible();
+    });
+    EXPECT_FALSE(ball) << "the champions stand without the ball";
     // The first is held eight seconds and each after him five, with a fade of under a second
     // out and in between: the third shows about 17 seconds in. The viewer drops the time of a
     // frame that comes over a second late, so on a loaded machine he comes later still.

@@ -9,6 +9,7 @@
 #include "game/render/player/player_figures.h"
 #include "game/render/player/player_look_records.h"
 #include "game/render/scene/pick.h"
+#include "game/render/scene/projection.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -303,7 +304,13 @@ void PLRDRAW_DrawBatches(const PLRBATCHES& batches) {
   // The ball is drawn at its place even where that batch has nothing to draw, or it would go.
   const auto held = [&] {
     if (ball < 0 || done != ballat) return;
-    RENDER_DrawBallItem(ball, false);
+    if (g_bInMatch) {
+      RENDER_DrawBallItem(ball, false);
+    } else if (g_figureEffects.ballvisible && g_figureEffects.ballvisible()) {
+      const int b = RENDER_ItemToBallSlot(ball);
+      const ACTOR* actor = b >= 0 ? ACTORTABLE[kBallActorSlot + b] : nullptr;
+      if (actor && actor->kind == kActorBall) RENDER_DrawFrontEndBall(*actor);
+    }
     BatchStates();
     CLIP_setmode(clip::kColour);
     if (pick) {

@@ -44,6 +44,8 @@ struct FIGUREEFFECTS {
   // through `codes` when `clip` is set.
   void (*crossfade)(int count, const BRAXELVERTEX* vertices, const int32_t* indices, bool clip,
                     const uint8_t* codes);
+  // Whether the ball in a front-end figure's hands is drawn.
+  bool (*ballvisible)();
 };
 inline FIGUREEFFECTS g_figureEffects{};
 

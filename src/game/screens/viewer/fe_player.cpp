@@ -499,9 +499,9 @@ constexpr RENDERFIGURE kFigureCalls = {Start, Stop, Frame};
 void FEPLAYER_Register() {
   RENDER_SetFrontEndFigure(&kFigureCalls);
   FE_SetScreenSetHook(OnScreenSet);
-  g_figureEffects = {FEPLAYER_SetAlpha,     FEPLAYER_DrawEffect, FEPLAYER_IsTranslucent,
-                     FEPLAYER_GetState,     FEPLAYER_GetAlpha,   FEPLAYER_SetPart,
-                     FEPLAYER_DrawCrossFade};
+  g_figureEffects = {FEPLAYER_SetAlpha,      FEPLAYER_DrawEffect, FEPLAYER_IsTranslucent,
+                     FEPLAYER_GetState,      FEPLAYER_GetAlpha,   FEPLAYER_SetPart,
+                     FEPLAYER_DrawCrossFade, FEPLAYER_BallVisible};
   PORTRAITFIGURES_Register();
 }
 
@@ -742,6 +742,23 @@ void FEPLAYER_SetAlpha(int count, BRAXELVERTEX* vertices, int slot) {
 bool FEPLAYER_IsTranslucent(int slot) {
   const FEPLAYER* figure = SlotOf(slot);
   return figure && figure->fade < 1 && figure->state != kHold;
+}
+
+bool FEPLAYER_BallVisible() {
+  switch (SCREEN_GetCurrent()) {
+    case kScreenCredits:
+    case kScreenCreatePlayer:
+    case kScreenVictory:
+    case kScreenPlayerOfGame:
+    case kScreenEditPlayer: return false;
+    default: break;
+  }
+  // The clips in which the figure has no ball in his hands.
+  constexpr int kWithoutBall[] = {11, 13, 14, 15, 55, 56, 58, 59, 95, 102, 103, 104, 105};
+  const ACTOR* actor = ActorOf(kFirstSlot);
+  return !RENDER_IsFrontEnd() || !actor ||
+         std::find(std::begin(kWithoutBall), std::end(kWithoutBall), actor->channel[0].clip) ==
+             std::end(kWithoutBall);
 }
 
 bool Calculate_Effect_FEPlayer(const BRAXELVERTEX vertices[3], int state, float* cx, float* cy) {

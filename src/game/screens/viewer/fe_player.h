@@ -108,6 +108,9 @@ void FEPLAYER_SetTemplates(const SEPLAYER* players, int count);
 // cross-fading of its triangles.
 void FEPLAYER_SetAlpha(int count, BRAXELVERTEX* vertices, int slot);
 bool FEPLAYER_IsTranslucent(int slot);
+// Whether the ball that the figure holds is drawn: never on the credits, the creation and editing
+// screens, the victory and the player of the game, nor while a clip that puts it away plays.
+bool FEPLAYER_BallVisible();
 // Of `kind` triangles (three indices each) or quads (four, drawn as the triangles 0 1 3 and 3 1 2).
 bool FEPLAYER_DrawEffect(int count, const BRAXELVERTEX* vertices, const int32_t* indices, int slot,
                          int kind);
