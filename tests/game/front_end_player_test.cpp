@@ -17,6 +17,7 @@
 #include "game/screens/after/after_entries.h"
 #include "game/screens/viewer/fe_player.h"
 #include "game/state/actor.h"
+#include "platform/clock.h"
 #include "vaun/core/timing/timer.h"
 #include "vaun/texture/render_state.h"
 
@@ -52,7 +53,9 @@ class FrontEndPlayer : public WithEachDriver {};
 
 TEST_P(FrontEndPlayer, TheChampionsPlayersTakeTurnsOnTheirScreen) {
   const char* shots = std::getenv("KOV_SHOTS");
-  Play({.driver = GetParam(), .screen = kScreenVictory, .clock_speed = shots ? 1.0 : 4.0}, [&] {
+  // At the clock's own pace: the viewer drops a frame that comes over a second of the clock late,
+  // and a faster clock makes a slow frame of a loaded machine that late.
+  Play({.driver = GetParam(), .screen = kScreenVictory, .clock_speed = 1.0}, [&] {
     int champions = -1;
     bool ball = true;
     OnGameThread([&] {
@@ -124,6 +127,9 @@ TEST_P(FrontEndPlayer, ACrossFadeBlendsTheOutgoingPlayerIntoTheIncomingOne) {
       incoming_dressed = FEPLAYER_Slot(feplayer::kFirstSlot + 1)->dressed;
     });
     ASSERT_TRUE(incoming_dressed);
+    // The fade moves on by the ticks between frames, which a loaded machine makes many: with the
+    // clock this slow it stays where each shot sets it, however long a frame takes.
+    platform::SetClockSpeed(0.05);
     const Shots out = CrossFadeAt(1, "crossfade_out");
     const Shots mid = CrossFadeAt(0.5f, "crossfade_mid");
     // Past its last step the fade's alpha is 0: the incoming player alone.
