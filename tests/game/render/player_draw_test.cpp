@@ -517,6 +517,72 @@ TEST_P(PlayerDrawTest, AFigureInATransitionStatePastTheLastIsReportedAndItsBatch
   g_figureEffects = kept;
 }
 
+// However he is built and posed, no vertex of a figure lies farther from its bone than it did at
+// rest, by more than his size and build: a part that a build lengthens past its joint, or a vertex
+// blended from the wrong bones, stands off the body.
+TEST_P(PlayerDrawTest, EveryVertexStaysByItsBoneInEveryBuildAndPose) {
+  const auto segment = [](const VECTOR3& p, const VECTOR3& a, const VECTOR3& b) {
+    const VECTOR3 ab = b - a, ap = p - a;
+    const float along = VECTOR_dot(ab, ab) > 0 ? VECTOR_dot(ap, ab) / VECTOR_dot(ab, ab) : 0;
+    const VECTOR3 d = ap - ab * std::clamp(along, 0.f, 1.f);
+    return std::sqrt(VECTOR_dot(d, d));
+  };
+  g_portraitMode = true;
+  for (const int bodytype : {0, 128, 255}) {
+    for (int slot = 0; slot < 10; ++slot) table_.players[slot].BODYTYPE = uint8_t(bodytype);
+    for (int slot = 0; slot < kSlots; ++slot) PlayerModel_SetBuild(slot);
+    PlayerModel_Prepare(-1);
+    for (int level = 0; level < kLevels; ++level) {
+      PLAYERMODEL* model = g_playerModels.body[level].get();
+      for (int slot = 0; slot < 10; ++slot) {
+        const PLAYERSLOT& player = g_playerSlots[slot];
+        PlayerModel_SetupView(slot, plrpose::kNormal);
+        std::vector<VECTOR3> out;
+        std::vector<BRAXELVERTEX> screen(size_t(model->vertexcount) + 8);
+        std::vector<uint8_t> codes;
+        ASSERT_EQ(PlayerModel_TransformVerts(slot, model, &out, screen.data(), &codes, 0),
+                  model->vertexcount);
+        const auto joint = [&](int bone) {
+          const VECTOR3 at =
+              bone == kRoot ? player.skeleton->position : player.skeleton->bones[bone].position;
+          return at * g_playerView.rotation + g_playerView.position;
+        };
+        const int32_t size = player.actor->sizefactor > 0 ? player.actor->sizefactor : 0x10000;
+        const float grow = float(size) / 65536 * std::max(1.f, player.bodyscale[0]) *
+                           std::max(1.f, player.handscale);
+        const int era = std::clamp(player.era, 0, kEras - 1);
+        // Where each weighted vertex of the era lies, in its part's space.
+        std::vector<std::pair<int, VECTOR3>> weighted;
+        for (int p = 0; p < kParts; ++p)
+          for (const VECTOR3& v : model->parts[era][p].weightedpositions)
+            weighted.push_back({p, v});
+        size_t at = 0;
+        for (int p = 0; p < kParts; ++p) {
+          const VECTOR3 off{float(player.skeleton->bones[p].offset[0]),
+                            float(player.skeleton->bones[p].offset[1]),
+                            float(player.skeleton->bones[p].offset[2])};
+          for (const VECTOR3& v : model->parts[era][p].rigidpositions) {
+            const float rest = segment(v, {}, off);
+            EXPECT_LE(segment(out[at++], joint(kBoneParents[p]), joint(p)), rest * grow + 1)
+                << model->name << " slot " << slot << " part " << p << " build " << bodytype;
+          }
+        }
+        // A blended vertex stays as near the joint that its bones share as it lay at rest.
+        size_t next = 0;
+        for (int v = 0; v < model->blendedcount; ++v, ++at) {
+          const int count = model->influencecounts[size_t(v)];
+          const auto& [p, rest] = weighted[size_t(model->influences[next].index)];
+          next += size_t(count);
+          const VECTOR3 from = joint(kBoneParents[p]);
+          EXPECT_LE(segment(out[at], from, from), segment(rest, {}, {}) * grow + 1)
+              << model->name << " slot " << slot << " blended " << v;
+        }
+      }
+    }
+  }
+  g_portraitMode = false;
+}
+
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);
 
 }  // namespace

@@ -4,14 +4,17 @@
 // the neck links, the default heads, the created players' heads and the tables that shape them.
 //
 // A body part is a tube of rings along its bone, in the bone's own space: from the joint that the
-// bone turns about, its rest rotation the identity. The root of a posed player mirrors x, so the
-// faces are stored wound the other way round from the data tools' usual front.
+// bone turns about, its rest rotation the identity. Where a part is joined to its parent, its first
+// ring is blended from both bones, so that the skin stays whole round the joint as it bends. The
+// root of a posed player mirrors x, so the faces are stored wound the other way round from the
+// data tools' usual front.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <tuple>
 
 #include "game/render/player/head_shapes.h"
 #include "game/render/player/player_face.h"
@@ -38,8 +41,6 @@ constexpr char kBodySource[] = "players/bodies.txt";
 constexpr float kAtlas = 512;
 constexpr int kLayouts = 2;  // one texture, two textures
 constexpr int kRounds = 3;   // limbs, trunk, head
-// The parts whose far end is closed, and the head, closed at both ends.
-constexpr int kClosedEnds[] = {4, 9, 13, 17, 21};
 // The items of bare skin, which the floor's picture of a player shows in his own skin.
 constexpr const char* kSkinItems[] = {"face", "larm", "rarm", "lleg", "rleg"};
 constexpr float kRootHeight = 216;  // the pelvis above the floor, standing
@@ -94,6 +95,8 @@ struct PartSource {
   int round = 0;
   std::map<std::string, std::pair<float, float>> spans;  // u from and to, by item
   std::vector<Ring> rings;
+  bool cap[2] = {};  // its first and its last ring closed
+  float join = 0;    // the share of its own bone in its first ring, 0 when not joined
 };
 
 struct ModelSource {
@@ -151,7 +154,8 @@ BodySource ReadBodies() {
         source.items[layout][row[1]] = rect;
       }
     } else if (what == "part") {
-      if (row.size() < 3) row.Fail("part NUMBER ROUND [ITEM:U0:U1...]");
+      if (row.size() < 3)
+        row.Fail("part NUMBER ROUND [ITEM:U0:U1...] [cap-first] [cap-last] [join:W]");
       const int number = row.Int(1, 0, kParts - 1);
       if (parts[number]) row.Fail("part " + row[1] + " is given twice");
       parts[number] = true;
@@ -162,6 +166,18 @@ BodySource ReadBodies() {
       part->round = static_cast<int>(round - std::begin(kRoundNames));
       for (size_t i = 3; i < row.size(); ++i) {
         const std::string& span = row[i];
+        if (span == "cap-first" || span == "cap-last") {
+          part->cap[span == "cap-last"] = true;
+          continue;
+        }
+        if (span.starts_with("join:")) {
+          part->join = std::stof(span.substr(5));
+          if (!(part->join > 0 && part->join < 1)) row.Fail("a join's share lies between 0 and 1");
+          if (kBoneParents[number] == kRoot) row.Fail("a part on the root joins nothing");
+          if (number == kHandParts[0] || number == kHandParts[1] || number == kHeadPart)
+            row.Fail("the hands and the head are replaced whole and join nothing");
+          continue;
+        }
         const size_t first = span.find(':'), second = span.rfind(':');
         if (first == std::string::npos || first == second)
           row.Fail("'" + span + "' is no ITEM:U0:U1");
@@ -326,10 +342,8 @@ Tube BuildTube(const BodySource& source, int p, const VECTOR3& bone, int sides,
     for (int k = 0; k < sides; ++k)
       tube.faces.push_back(outward({first + k, first + k + 1, at}, tip.normal));
   };
-  if (std::find(std::begin(kClosedEnds), std::end(kClosedEnds), p) != std::end(kClosedEnds)) {
-    close(tube.lastring, 3);
-    if (p == kHeadPart) close(0, -3);
-  }
+  if (part.cap[1]) close(tube.lastring, 3);
+  if (part.cap[0]) close(0, -3);
   return tube;
 }
 
@@ -426,37 +440,70 @@ Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level,
       corner.height = kRootHeight + joint + corner.position[0].y;
   }
   const auto screen_vertex = floorimage ? FloorImageVertex : ScreenVertex;
-  // Output numbers: the rigid corners part after part, then the blended ones.
-  int index[kParts] = {};
-  int rigid = 0;
+  // Which corners are blended: the neck's last ring, which follows the head's joint points, and
+  // the first ring of a part joined to its parent, from both bones.
   const Tube& neck = tubes[kNeckPart];
   const int seam = static_cast<int>(neck.corners.size()) - neck.lastring;
+  int joined[kParts] = {};  // corners of the first ring, when the part is joined
+  for (int p = 0; p < kParts; ++p)
+    if (source.parts[p].join > 0) joined[p] = source.sides[level][source.parts[p].round] + 1;
+  const auto blended = [&](int p, int corner) {
+    return corner < joined[p] || (p == kNeckPart && corner >= neck.lastring);
+  };
+  // Output numbers: the rigid corners part after part, then the blended ones: the neck's seam,
+  // then the joined rings part after part.
+  int index[kParts] = {}, firstjoined[kParts] = {};
+  int rigid = 0, blends = seam;
   for (int p = 0; p < kParts; ++p) {
     index[p] = rigid;
-    rigid += static_cast<int>(tubes[p].corners.size()) - (p == kNeckPart ? seam : 0);
+    rigid += static_cast<int>(tubes[p].corners.size()) - joined[p] - (p == kNeckPart ? seam : 0);
+    firstjoined[p] = blends;
+    blends += joined[p];
   }
-  model.blendedcount = seam;
-  model.vertexcount = rigid + seam;
+  model.blendedcount = blends;
+  model.vertexcount = rigid + blends;
   model.firstheadvertex = index[kHeadPart];
   const auto number = [&](int p, int corner) {
     if (p == kNeckPart && corner >= neck.lastring) return rigid + corner - neck.lastring;
-    return index[p] + corner;
+    if (corner < joined[p]) return rigid + firstjoined[p] + corner;
+    return index[p] + corner - joined[p];
   };
+  // The weighted vertices of a part, in its own space: its seam with the head, its own joined
+  // ring, then its children's joined rings. Their numbers run through all parts in order.
+  struct Weighted {
+    int part, corner;
+  };
+  std::vector<Weighted> weighted[kParts];
+  for (int c = neck.lastring; c < static_cast<int>(neck.corners.size()); ++c)
+    weighted[kNeckPart].push_back({kNeckPart, c});
+  for (int p = 0; p < kParts; ++p)
+    for (int c = 0; c < joined[p]; ++c) weighted[p].push_back({p, c});
+  for (int p = 0; p < kParts; ++p)
+    for (int c = 0; c < joined[p]; ++c) weighted[kBoneParents[p]].push_back({p, c});
+  std::map<std::tuple<int, int, int>, int> weightednumber;  // by bone, part and corner
+  for (int p = 0, next = 0; p < kParts; ++p)
+    for (const Weighted& w : weighted[p]) weightednumber[{p, w.part, w.corner}] = next++;
   for (int k = 0; k < kArrays; ++k) model.arrays[k].resize(model.vertexcount);
   model.bakedcolours.resize(model.vertexcount);
   for (int p = 0; p < kParts; ++p) {
     const Tube& tube = tubes[p];
-    const int own = p == kNeckPart ? neck.lastring : static_cast<int>(tube.corners.size());
+    const PLAYERBONE& bone = skeleton.bones[p];
+    const VECTOR3 offset{float(bone.offset[0]), float(bone.offset[1]), float(bone.offset[2])};
     for (int era = 0; era < kEras; ++era) {
       PLAYERPART& part = model.parts[era][p];
-      part.rigidcount = own;
-      part.weightedcount = p == kNeckPart ? seam : 0;
       for (int c = 0; c < static_cast<int>(tube.corners.size()); ++c) {
-        auto& positions = c < own ? part.rigidpositions : part.weightedpositions;
-        auto& normals = c < own ? part.rigidnormals : part.weightednormals;
-        positions.push_back(tube.corners[c].position[era]);
-        normals.push_back(tube.corners[c].normal);
+        if (blended(p, c)) continue;
+        part.rigidpositions.push_back(tube.corners[c].position[era]);
+        part.rigidnormals.push_back(tube.corners[c].normal);
       }
+      // A child's corner lies past this bone's far joint, where the child hangs.
+      for (const Weighted& w : weighted[p]) {
+        const Corner& corner = tubes[w.part].corners[w.corner];
+        part.weightedpositions.push_back(corner.position[era] + (w.part == p ? VECTOR3{} : offset));
+        part.weightednormals.push_back(corner.normal);
+      }
+      part.rigidcount = static_cast<int>(part.rigidpositions.size());
+      part.weightedcount = static_cast<int>(part.weightedpositions.size());
       part.batchcount = 1;
       part.firstbatch = p;
     }
@@ -481,10 +528,18 @@ Built BuildModel(const BodySource& source, const SKELETON& skeleton, int level,
     if (p == 6) batch.flags = kRightShorts;
     model.batches.push_back(batch);
   }
-  for (int j = 0; j < seam; ++j) {
+  // The blended vertices in their output order, each from its bones' weighted vertices.
+  for (int c = neck.lastring; c < static_cast<int>(neck.corners.size()); ++c) {
     model.influencecounts.push_back(1);
-    model.influences.push_back({j, 1.f});  // the neck's weighted vertices come first
+    model.influences.push_back({weightednumber.at({kNeckPart, kNeckPart, c}), 1.f});
   }
+  for (int p = 0; p < kParts; ++p)
+    for (int c = 0; c < joined[p]; ++c) {
+      const float share = source.parts[p].join;
+      model.influencecounts.push_back(2);
+      model.influences.push_back({weightednumber.at({p, p, c}), share});
+      model.influences.push_back({weightednumber.at({kBoneParents[p], p, c}), 1 - share});
+    }
   model.facing[0] = -1;
   model.facepoints = FacePoints(source, tubes[kHeadPart]);
 

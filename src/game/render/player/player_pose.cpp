@@ -90,6 +90,23 @@ VECTOR3 ParentPosition(const SKELETON& skeleton, const PLAYERBONE& bone) {
   return bone.parent == kRoot ? skeleton.position : skeleton.bones[bone.parent].position;
 }
 
+// A build widens and deepens a part across its bone, and leaves its length: the joints stay where
+// the skeleton puts them, and each part still reaches from its joint to the next.
+MATRIX3 Build(const PLAYERBONE& bone, float scale) {
+  const VECTOR3 along = Offset(bone);
+  const float length = std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z);
+  if (scale == 1 || length == 0) {
+    MATRIX3 uniform = kIdentityMatrix;
+    for (int i = 0; i < 3; ++i) uniform.row[i] = uniform.row[i] * scale;
+    return uniform;
+  }
+  const VECTOR3 a = along * (1 / length);
+  const VECTOR3 keep = a * (1 - scale);  // scale across, and the share of the length put back
+  return {{{scale + keep.x * a.x, keep.x * a.y, keep.x * a.z},
+           {keep.y * a.x, scale + keep.y * a.y, keep.y * a.z},
+           {keep.z * a.x, keep.z * a.y, scale + keep.z * a.z}}};
+}
+
 // The bone's world rotation is its own after its parent's, plus a twist about the parent's y axis;
 // its far joint lies along its offset from the parent's.
 void PlaceBone(SKELETON& skeleton, int b, const MATRIX3& local, float twist = 0) {
@@ -347,13 +364,10 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
   VECTOR3* toweighted = weighted.data();
   for (int p = 0; p < kParts; ++p) {
     const PLAYERBONE& bone = skeleton.bones[p];
-    MATRIX3 matrix = Matrix(bone.rotation);
     const bool hand = p == kHandParts[0] || p == kHandParts[1];
-    const float scale = hand ? player.handscale : player.bodyscale[1];
-    const float across = hand ? player.handscale : player.bodyscale[0];
-    // A build widens and deepens each part about its own joint; the joints stay where they are.
-    for (VECTOR3& row : matrix.row) row = {row.x * across, row.y * scale, row.z * scale};
-    matrix = Times(matrix, g_playerView.rotation);
+    const MATRIX3 matrix = Times(
+        Times(Build(bone, hand ? player.handscale : player.bodyscale[1]), Matrix(bone.rotation)),
+        g_playerView.rotation);
     const VECTOR3 from = ParentPosition(skeleton, bone);
     const VECTOR3 translation = from * g_playerView.rotation + g_playerView.position;
     PLAYERPART& part = model->parts[era][p];
