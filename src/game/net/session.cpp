@@ -46,10 +46,38 @@ constexpr int kNameLength = 12;
 MPSESSION session;
 std::atomic<MpMessageHandler> presence_handler;
 
+// The window thread reads the session's atomics at any time (a key asks whether a game is open),
+// so they are set back one by one, and only the rest is made anew.
 void Clear() {
-  std::destroy_at(&session);
-  std::construct_at(&session);
+  MPSESSION& s = session;
+  s.hostmanager = nullptr;
+  s.clientlink = nullptr;
+  s.ownplayer = nullptr;
+  for (std::atomic<int32_t>* value : {&s.protocol, &s.state, &s.browsing, &s.ownready,
+                                      &s.remoteready, &s.readydone, &s.connected, &s.versionok})
+    *value = 0;
+  for (std::atomic<uint32_t>& latency : s.latency) latency = 0;
+  s.hostlist = s.browselist = s.clientlist = s.chatfree = s.chatshown = LIST{};
+  std::ranges::fill(s.chatlines, CHATLINE{});
+  s.presencecount = 0;
+  std::ranges::fill(s.presence, PRESENCE{});
+  std::ranges::fill(s.password, '\0');
+  s.provider = {};
+  s.opentime = 0;
+  std::ranges::fill(s.ownaddress, '\0');
+  s.gamerecord = {};
+  s.playerrecord = {};
+  std::ranges::fill(s.nickname, '\0');
+  std::ranges::fill(s.remotenickname, '\0');
+  std::ranges::fill(s.version, 0);
+  std::ranges::fill(s.remoteversion, 0);
+  s.pollthread = {};
+  s.presencefactor = 0;
+  s.event = nullptr;
+  s.returnscreen = 0;
 }
+// Every field of the session is set back above: one added to it must be added there.
+static_assert(sizeof(MPSESSION) == 4144);
 
 bool IsLobbyProtocol(int protocol) {
   return protocol == kProtocolIpx || protocol == kProtocolMatchmaker;
