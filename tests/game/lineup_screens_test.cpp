@@ -14,6 +14,7 @@
 #include "game/state/felock.h"
 #include "game/state/match_setup.h"
 #include "layouts/starters.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -113,34 +114,50 @@ TEST(Starters, ReplaceInjuredStartersOneAfterTheOther) {
   });
 }
 
-// With the portraits in 3D each side's starter stands in his team's card, idling. At the clock's
-// own pace: figures that wait over two seconds of game time for their next frame stand still.
+// With the portraits in 3D each side's starter stands in his team's card, idling. Some idles
+// barely move for a second, so each card is watched for up to four seconds of game time. Figures
+// that wait over two seconds for their next frame stand still: while they are watched the clock
+// runs at a quarter of its pace, and a loaded machine's slow frames still move them.
 TEST(Starters, StandIn3DInTheirTeamsCards) {
   Play(AtSides({.clock_speed = 1}), [] {
     ASSERT_EQ(feglobal.portraitstyle, 1) << "the 3D style is the first start's";
     ReachStarters();
-    LetTimePass(1500);
-    const std::vector<platform::Frame> frames = NextFrames(2);
-    LetTimePass(700);
-    const platform::Frame later = Shot("starters_3d");
+    LetTimePass(5000);  // the walk has stopped on the point guards: what moves now is the idling
+    platform::SetClockSpeed(0.25);
+    const std::pair<Object, const SETEAM*> sides[] = {
+        {starters::kHomePortrait, &MATCHSETUP.home_team},
+        {starters::kAwayPortrait, &MATCHSETUP.away_team}};
+    const auto inside = [](const RECT& card, auto&& visit) {
+      for (int y = card.top + 5; y < card.bottom - 4; ++y)
+        for (int x = card.left + 5; x < card.right - 5; ++x) visit(x, y);
+    };
+    const platform::Frame first = NextFrames(1).front();
+    platform::Frame last = first;
+    bool moved[2] = {false, false};
+    for (int waited = 0; waited < 4000 && !(moved[0] && moved[1]); waited += 250) {
+      LetTimePass(250);
+      last = NextFrames(1).front();
+      for (int side = 0; side < 2; ++side) {
+        int changed = 0;
+        inside(RectOf(sides[side].first),
+               [&](int x, int y) { changed += last.at(x, y) != first.at(x, y); });
+        moved[side] = moved[side] || changed > 40;
+      }
+    }
+    Shot("starters_3d");
     const auto near = [](uint16_t pixel, uint32_t colour) {
       const int r = (pixel >> 11) << 3, g = ((pixel >> 5) & 63) << 2, b = (pixel & 31) << 3;
       return std::abs(r - int(colour >> 16 & 0xFF)) < 24 &&
              std::abs(g - int(colour >> 8 & 0xFF)) < 24 && std::abs(b - int(colour & 0xFF)) < 24;
     };
-    const std::pair<Object, const SETEAM*> sides[] = {
-        {starters::kHomePortrait, &MATCHSETUP.home_team},
-        {starters::kAwayPortrait, &MATCHSETUP.away_team}};
-    for (const auto& [portrait, team] : sides) {
-      const RECT card = RectOf(portrait);
-      int top = 0, moved = 0;
-      for (int y = card.top + 5; y < card.bottom - 4; ++y)
-        for (int x = card.left + 5; x < card.right - 5; ++x) {
-          if (y < card.top + 15) top += near(later.at(x, y), team->TOP);
-          moved += later.at(x, y) != frames[0].at(x, y);
-        }
-      EXPECT_GT(top, 100) << "the top of the card in the team's colour";
-      EXPECT_GT(moved, 40) << "the figure moves";
+    for (int side = 0; side < 2; ++side) {
+      const RECT card = RectOf(sides[side].first);
+      int top = 0;
+      inside(card, [&](int x, int y) {
+        if (y < card.top + 15) top += near(last.at(x, y), sides[side].second->TOP);
+      });
+      EXPECT_GT(top, 100) << "the top of the card in the team's colour, side " << side;
+      EXPECT_TRUE(moved[side]) << "the figure moves, side " << side;
     }
   });
 }
