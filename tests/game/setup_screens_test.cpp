@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "game/base/legal_picture.h"
@@ -709,6 +710,14 @@ TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
           });
           LetTimePass(300);  // until it has opened
           Shot(std::string("credits_slide_") + caption);
+          if (std::string_view(caption) != "Kov Zuno 2000") continue;
+          // The game's frames wait while the last slide closes and the panel slides out: the
+          // player comes back only with the next frame, and the panel waits for him.
+          OnGameThread([] {
+            for (int i = 0; i < 100 && TextOf(kCaption1) == "Kov Zuno 2000"; ++i) Sleep(100);
+            Sleep(3000);
+          });
+          EXPECT_EQ(TextOf(kCaption1), "") << "the panel waits for the player";
         }
         EXPECT_TRUE(back);
       }

@@ -408,9 +408,12 @@ void CREDITS_SlideOut() {
   FEPLAYER_PoseShowcase();
 }
 
+// Seen no more, and not on his way back: the tick that brings him back leaves him unseen until the
+// game's next frame starts his fade, and the panel must not take that for his going.
 bool PlayerHasGone() {
   const ScopedLock lock(FELOCK);
-  return FEPLAYER_GetAlpha(feplayer::kFirstSlot) == 0;
+  return FEPLAYER_GetAlpha(feplayer::kFirstSlot) == 0 &&
+         FEPLAYER_GetState(feplayer::kFirstSlot) != feplayer::kFadeIn;
 }
 
 void CREDITS_OnRowHover(KOVGENARTDATA* art, UINT message, int, int) {
