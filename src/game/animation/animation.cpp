@@ -126,7 +126,9 @@ void AdvanceChannel(ACTOR* actor, int channel, Root* travel) {
     if (++ch.blendtime >= ch.blendlength) {
       const int clip = ch.blendclip;
       const int32_t key = ch.blendkey;
+      // The clip blended into has made this tick's step already.
       StartOn(ch, channel, clip, key);
+      return;
     } else {
       ch.blendweight = static_cast<int32_t>((int64_t{ch.blendtime} << 16) / ch.blendlength);
     }

@@ -21,6 +21,10 @@ constexpr int32_t kFoot = kCourtUnitsPerFoot * kPositionOne;
 constexpr int kSecond = kMatchTicksPerSecond;
 constexpr int32_t kGravity = 18;  // 32 feet a second squared, per tick squared
 constexpr int kChanceBits = 10;   // chances in 1024ths
+// A dunk: the dunker gathers and rises with the ball in his hands for kDunkRiseTicks, the last of
+// them with the ball over the ring, and throws it down through the ring in kDunkSlamTicks more.
+constexpr int kDunkRiseTicks = 40;
+constexpr int kDunkSlamTicks = 4;
 
 // Assignment states of the players (ACTOR::state).
 enum PlayerState : int16_t {
@@ -90,6 +94,7 @@ struct SimState {
   int16_t drivestart;       // the holder's holdticks when his drive began
   int16_t foulcall[2];      // a side's user has called for a foul on the ball
   int16_t doublecall[2];    // a side's user has called for a double team on the ball
+  int32_t dunkfrom[2];      // where the dunker of the shot in flight took off
   uint32_t possessions[2];
 };
 
@@ -153,6 +158,9 @@ void BALL_Shoot(int id, int kind, int points, int chance);
 void BALL_Pass(int from, int to, int code);
 void BALL_Tick();
 void BALL_MakeDead(const int32_t spot[2]);
+// Where the dunker of the shot in flight stands at the end of this tick, gliding from his take-off
+// to the rim as he rises; false for anyone else, and once the ball has left his hands.
+bool BALL_DunkerPlace(int id, int32_t place[2]);
 
 // rules/referee.cpp
 void REF_Tick();

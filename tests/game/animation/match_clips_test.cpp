@@ -1,6 +1,7 @@
 // The clips that the match loop plays for the players of a running match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -196,6 +197,47 @@ TEST_F(MatchClips, AShotPlaysTheClipOfItsKindToTheEnd) {
     EXPECT_EQ(ACTOR_Object(3)->channel[kChannelLower].clip, c.clip);
     for (size_t frame = 0; frame < shot->frames.size() * 2; ++frame) GAME_AnimateActors(1);
     EXPECT_NE(GAME_ChosenClip(3), c.clip) << "kind " << int{c.kind};
+  }
+}
+
+// A dunker's hands meet the ring as the ball gets there, at the top of his rise: his clip's
+// contact comes on the tick that the rise ends, whether the frame that first sees the dunk comes
+// at once or late, and whatever the frames' length after it.
+TEST_F(MatchClips, ADunksContactComesAtTheTopOfTheRiseHoweverLateItsFirstFrame) {
+  struct Case {
+    int first;  // the ticks of the rise when the first frame sees it
+    int frame;  // the ticks of each frame after it
+  };
+  for (const Case c : {Case{1, 1}, Case{1, 3}, Case{7, 2}, Case{20, 4}, Case{31, 3}}) {
+    GAME_ResetAnimation();
+    BALLREC& ball = *CURRENTBALL;
+    ball.state = kBallHeld;
+    ball.holder = 3;
+    GAME_AnimateActors(1);
+    ball.state = kBallShot;
+    ball.holder = kNobody;
+    ball.shooter = 3;
+    ball.shotkind = kDunk;
+    ball.flighttime = c.first;
+    GAME_AnimateActors(c.first);
+    const int16_t dunk = GAME_ChosenClip(3);
+    ASSERT_GE(dunk, clip::kDunkOneHand);
+    ASSERT_LT(dunk, clip::kDunkOneHand + clip::kDunkCount);
+    const CLIP* shot = MOCAP_Clip(dunk);
+    ASSERT_NE(shot, nullptr);
+    int contact = -1;
+    for (const CLIPMARK& mark : shot->marks)
+      if (mark.kind == kMarkContact) contact = mark.frame;
+    ASSERT_GE(contact, 0);
+    while (ball.flighttime < kDunkRiseTicks) {
+      const int ticks = std::min(c.frame, kDunkRiseTicks - ball.flighttime);
+      ball.flighttime += ticks;
+      GAME_AnimateActors(ticks);
+    }
+    const ANIMCHANNEL& lower = ACTOR_Object(3)->channel[kChannelLower];
+    const int32_t key = lower.blendclip == dunk ? lower.blendkey : lower.key;
+    EXPECT_EQ(lower.blendclip == dunk ? lower.blendclip : lower.clip, dunk);
+    EXPECT_NEAR(key / 65536.0, contact, 0.05) << "first " << c.first << " frame " << c.frame;
   }
 }
 

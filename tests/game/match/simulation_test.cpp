@@ -74,6 +74,48 @@ TEST(Simulation, ADunkShakesTheScreenForAThirdOfASecond) {
   EXPECT_EQ(MATCHGLOBALS.shake, 0);
 }
 
+// Over the dunks of a match, each tick of the rise: the ball stays in the dunker's reach, is over
+// a man's head only once he is well off the floor, and at the top is over the ring with him a
+// stride short of it; it goes down through the ring when the slam's ticks are over.
+TEST(Simulation, ADunkerCarriesTheBallUpToTheRingAndThrowsItDown) {
+  SetUpMatch();
+  MATCH_Setup();
+  const BALLREC& ball = *CURRENTBALL;
+  const int32_t head = 7 * kFoot;
+  int dunks = 0, finished = 0;
+  for (int tick = 0; tick < 60 * 60 * 48 && finished < 3; ++tick) {
+    MATCH_Tick(kNoInput);
+    if (ball.state != kBallShot || ball.shotkind != kDunk || ball.flighttime != 1) continue;
+    ++dunks;
+    const ACTOR& dunker = Player(ball.shooter);
+    const int32_t* at = ball.actor->pos;
+    const int32_t basket[2] = {BasketX(dunker.side), 0};
+    const int32_t from = Dist(dunker.pos, basket);
+    for (int rise = 1;; ++rise) {
+      ASSERT_LE(Dist(at, dunker.pos), 2 * kFoot) << "dunk " << dunks << " tick " << rise;
+      if (rise < 14) {
+        EXPECT_LT(at[2], head) << "dunk " << dunks << " tick " << rise;
+      }
+      if (rise == kDunkRiseTicks) break;
+      MATCH_Tick(kNoInput);
+      if (ball.state != kBallShot) break;  // blocked on the way up
+    }
+    if (ball.state != kBallShot) continue;
+    EXPECT_LE(Dist(at, basket), kRimRadius * kPositionOne) << "dunk " << dunks;
+    EXPECT_GT(at[2], kRimHeight * kPositionOne) << "dunk " << dunks;
+    EXPECT_LE(Dist(dunker.pos, basket), std::max(from, 2 * kFoot + kFoot / 2)) << "dunk " << dunks;
+    EXPECT_GE(Dist(dunker.pos, basket), std::min(from, 2 * kFoot) - kFoot / 2) << "dunk " << dunks;
+    for (int slam = 1; slam < kDunkSlamTicks; ++slam) {
+      MATCH_Tick(kNoInput);
+      ASSERT_EQ(ball.state, kBallShot) << "dunk " << dunks << " slam tick " << slam;
+    }
+    MATCH_Tick(kNoInput);
+    EXPECT_NE(ball.state, kBallShot) << "dunk " << dunks;
+    ++finished;
+  }
+  EXPECT_EQ(finished, 3) << dunks << " dunks";
+}
+
 TEST(Simulation, ARunningPlayerFacesTheWayHeRuns) {
   SetUpMatch();
   MATCH_Setup();
@@ -733,7 +775,7 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0x36f8d4a8u) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0x7dc54ad5u) << std::hex << MATCH_CheckValue();
 }
 
 // Each end of a period is a stop of its own, however many overtimes are tied before one decides,

@@ -14,6 +14,24 @@ constexpr int32_t kReach = 3 * kFoot;
 constexpr int kBlockTick = 6;
 constexpr int16_t kDunkShakeTicks = 20;
 constexpr int kReboundWait = 3 * kSecond;
+// A dunk is blocked at the rim, a few ticks before the ball would be over the ring.
+constexpr int kDunkBlockTick = kDunkRiseTicks - 6;
+// Where the dunker is over the floor when the ball is over the ring: this far short of the
+// basket's centre, his arm reaching over the front of the ring.
+constexpr int32_t kDunkSpot = 2 * kFoot;
+
+// The ball in the dunker's hands as he rises, by the tick of the rise: its height over the floor
+// and its way ahead of him toward the basket, in court units. Low at the gather, up past his head
+// as he leaves the floor, and over the ring at the top.
+struct DunkStep {
+  int tick;
+  int32_t up;
+  int32_t ahead;
+};
+constexpr DunkStep kDunkRise[] = {
+    {0, CourtFeet(3, 6), CourtFeet(1)},     {12, CourtFeet(3), CourtFeet(1)},
+    {20, CourtFeet(7, 9), CourtFeet(1, 3)}, {28, CourtFeet(9, 9), CourtFeet(1)},
+    {34, CourtFeet(10, 9), CourtFeet(1)},   {kDunkRiseTicks, CourtFeet(10, 7), CourtFeet(1, 6)}};
 
 BALLREC& Ball() { return *CURRENTBALL; }
 int32_t* BallPos() { return Ball().actor->pos; }
@@ -32,6 +50,51 @@ void Launch(const int32_t aim[3], int ticks) {
   SetVelocity((aim[0] - pos[0]) / t, (aim[1] - pos[1]) / t,
               (aim[2] - pos[2] + kGravity * t * (t - 1) / 2) / t);
   for (int axis = 0; axis < 3; ++axis) Ball().aim[axis] = aim[axis];
+}
+
+int32_t Between(int32_t from, int32_t to, int done, int all) {
+  return from + static_cast<int32_t>(int64_t{to - from} * done / std::max(all, 1));
+}
+
+// The way from the dunker's take-off to the basket's centre over the floor, and its length.
+int32_t DunkLine(int side, int32_t way[2]) {
+  way[0] = BasketX(side) - SIM.dunkfrom[0];
+  way[1] = -SIM.dunkfrom[1];
+  const int32_t length = FMATH_Dist(way[0] >> 4, way[1] >> 4) << 4;
+  if (length > 0) return length;
+  way[0] = TEAMRECS[side].direction;
+  way[1] = 0;
+  return 1;
+}
+
+// The ball in his hands at a tick of the rise, from where he stands.
+void DunkHand(const ACTOR& dunker, int tick, int32_t hand[3]) {
+  tick = std::clamp(tick, 0, kDunkRiseTicks);
+  size_t step = 1;
+  while (step + 1 < std::size(kDunkRise) && kDunkRise[step].tick < tick) ++step;
+  const DunkStep& a = kDunkRise[step - 1];
+  const DunkStep& b = kDunkRise[step];
+  const int32_t up = Between(a.up, b.up, tick - a.tick, b.tick - a.tick) * kPositionOne;
+  const int32_t ahead = Between(a.ahead, b.ahead, tick - a.tick, b.tick - a.tick) * kPositionOne;
+  int32_t way[2];
+  const int32_t length = DunkLine(dunker.side, way);
+  for (int axis = 0; axis < 2; ++axis)
+    hand[axis] = dunker.pos[axis] + static_cast<int32_t>(int64_t{way[axis]} * ahead / length);
+  hand[2] = dunker.pos[2] + up;
+}
+
+// The ball goes up with the dunker; at the top of his rise he throws it down through the ring, or
+// against it on a miss.
+void CarryUp() {
+  BALLREC& ball = Ball();
+  int32_t hand[3];
+  DunkHand(Player(ball.shooter), ball.flighttime, hand);
+  int32_t* pos = BallPos();
+  SetVelocity(hand[0] - pos[0], hand[1] - pos[1], hand[2] - pos[2]);
+  for (int axis = 0; axis < 3; ++axis) pos[axis] = hand[axis];
+  if (ball.flighttime < kDunkRiseTicks) return;
+  const int32_t aim[3] = {ball.aim[0], ball.aim[1], ball.aim[2]};
+  Launch(aim, kDunkSlamTicks);
 }
 
 void Integrate() {
@@ -188,7 +251,8 @@ void FinishShot() {
 // The block of a shot on its way up; or, on its way down, goaltending.
 bool Blocked() {
   BALLREC& ball = Ball();
-  if (!ball.blocked || ball.flighttime != kBlockTick) return false;
+  const int moment = ball.shotkind == kDunk ? kDunkBlockTick : kBlockTick;
+  if (!ball.blocked || ball.flighttime != moment) return false;
   const int blocker = ball.receiver;
   const ACTOR& shooter = Player(ball.shooter);
   if (ball.goaltended && GAMESETUP.goaltending) {
@@ -421,9 +485,11 @@ void BALL_Shoot(int id, int kind, int points, int chance) {
   int32_t* pos = BallPos();
   pos[0] = shooter.pos[0];
   pos[1] = shooter.pos[1];
-  pos[2] = kind == kDunk ? kRimHeight * kPositionOne + kFoot : kReleaseHeight;
+  pos[2] = kReleaseHeight;
   const int32_t distance = DistanceToBasket(shooter, side);
-  int ticks = kind == kDunk ? 6 : kind == kLayup ? 20 : 28 + static_cast<int>(distance / kFoot);
+  int ticks = kind == kDunk    ? kDunkSlamTicks
+              : kind == kLayup ? 20
+                               : 28 + static_cast<int>(distance / kFoot);
   if (kind == kFreeThrowShot) ticks = 50;
   // A make drops through the ring; a miss hits the front or back of it.
   int32_t aim[3] = {BasketX(side), 0, kRimHeight * kPositionOne};
@@ -432,10 +498,34 @@ void BALL_Shoot(int id, int kind, int points, int chance) {
     aim[0] += (Draw(2) ? edge : -edge);
     aim[1] += Draw(2 * edge + 1) - edge;
   }
-  Launch(aim, ticks);
+  if (kind == kDunk) {
+    // He carries it up himself: the throw down comes at the top of his rise.
+    SIM.dunkfrom[0] = shooter.pos[0];
+    SIM.dunkfrom[1] = shooter.pos[1];
+    DunkHand(shooter, 0, pos);
+    SetVelocity(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) ball.aim[axis] = aim[axis];
+  } else {
+    Launch(aim, ticks);
+  }
   SIM.shotticks = static_cast<int16_t>(ticks);
   if (kind != kFreeThrowShot)
     MATCHGLOBALS.shotclock = GAMESETUP.shotclock ? MATCHGLOBALS.shotclock : -1;
+}
+
+bool BALL_DunkerPlace(int id, int32_t place[2]) {
+  const BALLREC& ball = Ball();
+  if (ball.state != kBallShot || ball.shotkind != kDunk || ball.shooter != id ||
+      ball.flighttime >= kDunkRiseTicks)
+    return false;
+  int32_t way[2];
+  const int32_t length = DunkLine(Player(id).side, way);
+  const int32_t travel = std::max(0, length - kDunkSpot);
+  const int tick = ball.flighttime + 1;
+  for (int axis = 0; axis < 2; ++axis)
+    place[axis] = SIM.dunkfrom[axis] + static_cast<int32_t>(int64_t{way[axis]} * travel / length *
+                                                            tick / kDunkRiseTicks);
+  return true;
 }
 
 void BALL_Tick() {
@@ -456,6 +546,10 @@ void BALL_Tick() {
     case kBallShot:
       ++ball.flighttime;
       if (Blocked()) return;
+      if (ball.shotkind == kDunk && ball.flighttime <= kDunkRiseTicks) {
+        CarryUp();
+        break;
+      }
       Integrate();
       if (BallPos()[2] < kRimHeight * kPositionOne && ball.vel[2] < 0) ball.aftershot = 1;
       if (--SIM.shotticks <= 0) {

@@ -107,14 +107,29 @@ int32_t KeyOfMark(int16_t number, ClipMark mark, int frames_before) {
   return 0;
 }
 
-void StartAction(int id, int16_t clip, int32_t key) {
+// A dunk's clip plays at its own pace, whatever the dunker's, so that it keeps time with his rise.
+int32_t DunkStep(int16_t number) {
+  const CLIP* clip = MOCAP_Clip(number);
+  return clip ? (int32_t{clip->rate} << 16) / kTicksASecond : 0;
+}
+
+// The key of a dunk's clip `ticks` into the dunker's rise: its contact comes as the rise ends and
+// the ball goes down through the ring, however late the frame that first sees the dunk.
+int32_t DunkKey(int16_t number, int ticks) {
+  const int32_t contact = KeyOfMark(number, kMarkContact, 0);
+  const int64_t before = int64_t{kDunkRiseTicks - std::max(ticks, 0)} * DunkStep(number);
+  return static_cast<int32_t>(std::max<int64_t>(0, contact - before));
+}
+
+// Starts a clip of the whole body at `key`, at `step` a tick, or with 0 at his own pace.
+void StartAction(int id, int16_t clip, int32_t key, int32_t step = 0) {
   ACTOR* actor = ACTOR_Object(id);
   if (!MOCAP_Clip(clip)) return;
   g_shown[id].action = clip;
   g_shown[id].upper = -1;
   for (int channel : {kChannelLower, kChannelUpper}) {
     ANIMCHANNEL& ch = actor->channel[channel];
-    ch.rate = 0;
+    ch.rate = step;
     ANIM_BlendBody(actor, channel, clip, kActionBlendTicks);
     if (ch.blendclip == clip) {
       ch.blendkey = key;
@@ -132,16 +147,19 @@ void StartUpper(int id, int16_t clip) {
   ANIM_BlendBody(actor, kChannelUpper, clip, kActionBlendTicks);
 }
 
-// The moments of the ball since the last frame: a shot, a pass, a catch, a rebound.
-void SeeTheBall() {
+// The moments of the ball since the last frame of `ticks`: a shot, a pass, a catch, a rebound.
+void SeeTheBall(int ticks) {
   const BALLREC& ball = *CURRENTBALL;
   const bool new_shot =
       ball.state == kBallShot && (g_seen.state != kBallShot || g_seen.shooter != ball.shooter ||
                                   ball.flighttime < g_seen.flighttime);
   if (new_shot && ball.shooter >= 0 && ball.shooter < kActors) {
     const int16_t clip = ShotClip(ball, Player(ball.shooter));
-    const ClipMark mark = ball.shotkind == kDunk ? kMarkContact : kMarkRelease;
-    StartAction(ball.shooter, clip, KeyOfMark(clip, mark, kFramesBeforeRelease));
+    // The frame's ticks are played on the clip after it starts.
+    if (ball.shotkind == kDunk)
+      StartAction(ball.shooter, clip, DunkKey(clip, ball.flighttime - ticks), DunkStep(clip));
+    else
+      StartAction(ball.shooter, clip, KeyOfMark(clip, kMarkRelease, kFramesBeforeRelease));
   }
   if (ball.state == kBallPassed && g_seen.state != kBallPassed && ball.passer >= 0 &&
       ball.passer < kActors)
@@ -313,7 +331,7 @@ void GAME_ResetAnimation() {
 }
 
 void GAME_AnimateActors(int ticks) {
-  if (ticks > 0) SeeTheBall();
+  if (ticks > 0) SeeTheBall(ticks);
   for (int id = 0; id < kActors; ++id) {
     ACTOR* actor = ACTOR_Object(id);
     if (!actor || actor->state >= kOffCourtState) continue;

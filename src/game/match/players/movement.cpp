@@ -108,7 +108,14 @@ void PLAYERS_Move() {
   for (int id = 0; id < kPlayersOnCourt; ++id) {
     ACTOR& actor = Player(id);
     if (actor.state >= kOffCourtState) continue;
-    if (actor.user <= kComputerControlled || MATCHGLOBALS.stoppage) Steer(actor);
+    int32_t glide[2];
+    if (BALL_DunkerPlace(id, glide)) {
+      // A dunker in the air goes where his rise takes him, whatever the stick says.
+      actor.vel[0] = glide[0] - actor.pos[0];
+      actor.vel[1] = glide[1] - actor.pos[1];
+    } else if (actor.user <= kComputerControlled || MATCHGLOBALS.stoppage) {
+      Steer(actor);
+    }
     actor.pos[0] += actor.vel[0];
     actor.pos[1] += actor.vel[1];
     // Without the out-of-bounds rule nobody leaves the floor; with it, only the inbounder stands
