@@ -158,6 +158,9 @@ void BALL_Shoot(int id, int kind, int points, int chance);
 void BALL_Pass(int from, int to, int code);
 void BALL_Tick();
 void BALL_MakeDead(const int32_t spot[2]);
+// A dead ball left in the air, through the ring or off a whistle, falls to the floor and bounces
+// there; in play or in a stoppage alike.
+void BALL_Fall();
 // Where the dunker of the shot in flight stands at the end of this tick, gliding from his take-off
 // to the rim as he rises; false for anyone else, and once the ball has left his hands.
 bool BALL_DunkerPlace(int id, int32_t place[2]);

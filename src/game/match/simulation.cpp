@@ -263,6 +263,7 @@ void MATCH_Tick(const MatchInput input[kMatchUsers]) {
   if (g.stoppage) {
     REF_Stoppage();
     PLAYERS_Move();
+    BALL_Fall();
   } else {
     TEAMAI_Tick();
     USERS_Tick();

@@ -76,13 +76,14 @@ TEST(Simulation, ADunkShakesTheScreenForAThirdOfASecond) {
 
 // Over the dunks of a match, each tick of the rise: the ball stays in the dunker's reach, is over
 // a man's head only once he is well off the floor, and at the top is over the ring with him a
-// stride short of it; it goes down through the ring when the slam's ticks are over.
+// stride short of it; it goes down through the ring when the slam's ticks are over, and on down to
+// the floor.
 TEST(Simulation, ADunkerCarriesTheBallUpToTheRingAndThrowsItDown) {
   SetUpMatch();
   MATCH_Setup();
   const BALLREC& ball = *CURRENTBALL;
   const int32_t head = 7 * kFoot;
-  int dunks = 0, finished = 0;
+  int dunks = 0, finished = 0, fallen = 0;
   for (int tick = 0; tick < 60 * 60 * 48 && finished < 3; ++tick) {
     MATCH_Tick(kNoInput);
     if (ball.state != kBallShot || ball.shotkind != kDunk || ball.flighttime != 1) continue;
@@ -112,8 +113,20 @@ TEST(Simulation, ADunkerCarriesTheBallUpToTheRingAndThrowsItDown) {
     MATCH_Tick(kNoInput);
     EXPECT_NE(ball.state, kBallShot) << "dunk " << dunks;
     ++finished;
+    // Through the ring, it drops to the floor rather than hang in the net.
+    if (ball.state != kBallDead) continue;
+    int32_t lowest = at[2];
+    int fall = 0;
+    for (; fall < 90 && ball.state == kBallDead; ++fall) {
+      MATCH_Tick(kNoInput);
+      if (ball.state == kBallDead) lowest = std::min(lowest, at[2]);
+    }
+    if (fall < 90) continue;  // play went on before it could land
+    EXPECT_EQ(lowest, kBallRadius * kPositionOne) << "dunk " << dunks;
+    ++fallen;
   }
   EXPECT_EQ(finished, 3) << dunks << " dunks";
+  EXPECT_GT(fallen, 0);
 }
 
 TEST(Simulation, ARunningPlayerFacesTheWayHeRuns) {

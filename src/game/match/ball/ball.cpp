@@ -268,6 +268,7 @@ bool Blocked() {
     STATS_Score(shooter.side, SIM.shotpoints, shooter);
     MATCHEVENT_Raise(kEventAfterBasket, SideWord(shooter.side), ball.shooter);
     ball.state = kBallDead;
+    SetVelocity(0, 0, 0);
     g.whistle[0] = g.whistle[1] = 1;
     REF_AfterScore(shooter.side, kDeadViolation, ruling, blocker);
     return true;
@@ -528,6 +529,12 @@ bool BALL_DunkerPlace(int id, int32_t place[2]) {
   return true;
 }
 
+void BALL_Fall() {
+  const BALLREC& ball = Ball();
+  if (ball.state != kBallDead) return;
+  if (BallPos()[2] > kBallRadius * kPositionOne || ball.vel[2] > 0) Integrate();
+}
+
 void BALL_Tick() {
   BALLREC& ball = Ball();
   switch (ball.state) {
@@ -543,6 +550,7 @@ void BALL_Tick() {
     }
     case kBallPassed: Pass(); break;
     case kBallLoose: LooseBall(); break;
+    case kBallDead: BALL_Fall(); break;
     case kBallShot:
       ++ball.flighttime;
       if (Blocked()) return;
