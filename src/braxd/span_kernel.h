@@ -198,9 +198,26 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   if (kDepth && shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
 
+// A colour that replaces the page, shaded flat, needs nothing of the planes or of the pixels
+// beneath: each span is a run of one pixel.
+template <bool kIs555>
+void FillFlat(const Surface& surface, const Shading& shading, std::span<const Span> spans) {
+  const Shorts pixel = Narrow(ToPixels(Colours::FromArgb(Words{} + shading.colour), kIs555));
+  for (const Span span : spans) {
+    std::byte* run = surface.pixels + span.y * surface.pitch + span.left * sizeof(uint16_t);
+    int left = span.right - span.left;
+    for (; left >= kLanes; left -= kLanes, run += sizeof pixel) Store(run, pixel);
+    std::memcpy(run, &pixel, left * sizeof(uint16_t));
+  }
+}
+
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555>
 [[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
                                std::span<const Span> spans) {
+  if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
+                !kGouraud) {
+    return FillFlat<kIs555>(target, shared, spans);
+  }
   // Copies, which no store to a pixel can change behind the compiler's back.
   const Surface surface = target;
   const Shading shading = shared;
