@@ -466,14 +466,14 @@ Canvas BenchPicture() {
 }
 
 // Drawn in order where nothing sorts them: the steps, the people on them and round the court, the
-// benches, and last the boards, which stand before them all.
+// benches, and last the boards, which stand before them all. The painted steps alone come after
+// the people: only the card draws the two together, through its depth buffer, and as the people's
+// texels are either clear or solid it gets the same picture while leaving out the steps behind
+// them instead of painting those and the people over them.
 MODEL StandsModel(const Hall& hall) {
   Mesh mesh;
   std::vector<std::vector<std::vector<int>>> groups;
-  for (const Bank& bank : kBanks) {
-    mesh.pieces.push_back(Steps(bank, true, hall));
-    mesh.pieces.push_back(Steps(bank, false, hall));
-  }
+  for (const Bank& bank : kBanks) mesh.pieces.push_back(Steps(bank, false, hall));
   std::vector<CrowdPiece> crowds;
   for (const Bank& bank : kBanks) crowds.push_back(Seats(bank, hall.rows));
   crowds.push_back(Courtside("east", kCourtHalfWidth + 5 * kFoot, {0, 0, 1}));
@@ -482,6 +482,7 @@ MODEL StandsModel(const Hall& hall) {
     groups.push_back(crowd.groups);
   }
   const size_t first_crowd = mesh.pieces.size() - crowds.size();
+  for (const Bank& bank : kBanks) mesh.pieces.push_back(Steps(bank, true, hall));
   for (Piece& bench : Benches()) mesh.pieces.push_back(std::move(bench));
   mesh.pieces.push_back(Boards());
   MODEL model = ModelFromMesh(mesh);
