@@ -73,6 +73,18 @@ TEST_F(Cameras, BroadcastCamerasFollowAFastBreakSmoothlyWithTheBallInView) {
   }
 }
 
+// The replay's shots, which it cuts between, look down on the basket from over the rim: none stands
+// among the players at the height of their heads.
+TEST_F(Cameras, TheReplaysShotsLookDownOnTheBasketFromAboveTheRim) {
+  constexpr double kRim = 10 * 8;  // court units
+  for (int shot = 0; shot < 8; ++shot) {
+    play.Place(0);
+    CAM_Set(kHighlightShotBase + shot, kCameraCut, nullptr);
+    EXPECT_GT(Unit(g_currentCamera->pose.height), kRim) << "shot " << shot;
+    EXPECT_LT(Unit(g_currentCamera->pose.pitch), 0) << "shot " << shot;
+  }
+}
+
 // A man who walks through the place of a replay's shot never has the camera inside him: it rises
 // over him, as smoothly as its kind moves and no higher than its descriptor, and comes down again.
 TEST_F(Cameras, TheReplaysShotsRiseOverAManWhoWalksThroughThem) {

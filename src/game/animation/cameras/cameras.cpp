@@ -179,9 +179,11 @@ double OptionZoom(int id, Point aim) {
   return std::clamp(zoom, closest, widest);
 }
 
+// The replay's shots: eight round the basket on each of three rings, the nearest (the replay's
+// own) over the players' heads and above the rim, looking down on the play at the basket.
 Point HighlightPlace(int shot) {
   constexpr double kRadius[3] = {180, 300, 420};
-  constexpr double kHeight[3] = {32, 90, 220};
+  constexpr double kHeight[3] = {CourtFeet(13), CourtFeet(15), CourtFeet(27, 6)};
   const int ring = shot / 8 % 3, step = shot % 8;
   const double a = (step / 8.0 + 0.0625) * 2 * kPi;
   const double basket = g_half * kRimX;
