@@ -240,6 +240,32 @@ TEST_P(ArenaFrameTest, TheStandsStayFullOfPeopleAsTheCrowdsMoodChanges) {
   g_TextureLevel = 0;
 }
 
+// The people who stand by the court show the whole of their cells, from the top of the picture to
+// its bottom, and not the single row of texels at the top of a cell that the bottom edge of a cell
+// stands for when it is taken for the next row's top.
+TEST_P(ArenaFrameTest, ThePeopleByTheCourtShowTheirWholeCells) {
+  DETAILSVARS.texturedetail = 1;
+  g_TextureLevel = 1;
+  Start("LL");
+  int quads = 0;
+  for (const MODELPIECE* piece = g_arena.stands; piece; piece = piece->next) {
+    if (piece->Class() != '3' || std::strncmp(piece->name + 5, "floor", 5) != 0) continue;
+    const MODELPART& part = piece->parts[0];
+    for (int quad = 0; quad < part.QuadCount(); ++quad, ++quads) {
+      float top = 1, bottom = 0;
+      for (int corner = 0; corner < 4; ++corner) {
+        const float v = piece->vertices[part.quads[4 * quad + corner]].v;
+        top = std::min(top, v);
+        bottom = std::max(bottom, v);
+      }
+      EXPECT_FLOAT_EQ(bottom - top, 0.25f - 2 * 3.0f / 512) << piece->name << " quad " << quad;
+    }
+  }
+  EXPECT_GT(quads, 0) << "people stand by the court";
+  Stop();
+  g_TextureLevel = 0;
+}
+
 // Every board reads the right way round where it is seen: the boards behind the baselines as those
 // along the sideline do from the court, and the sideline's from the cameras behind it too. Each
 // board's art is painted red on its left half and blue on its right, so that a board that

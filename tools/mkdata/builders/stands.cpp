@@ -39,9 +39,15 @@ constexpr Hall kOldHall = {11, 0xFF5A3C26};  // wooden bleachers under a lower r
 constexpr float kRowDepth = 160, kRowRise = 112;
 constexpr float kPersonWidth = 92, kPersonHeight = 184;  // a cell's shape, 1 by 2
 constexpr float kSeatSpacing = 110;
-constexpr int kGroupSize = 6;
+// People in the seats are given other people in groups of neighbours; on the floor a group shares
+// one person, so there each stands alone.
+constexpr int kGroupSize = 6, kFloorGroupSize = 1;
 constexpr int kSheetCells = 8;
 constexpr float kCellU = 1.0f / kSheetCells, kCellV = 0.25f;
+// A cell's top and bottom lie this far inside it, as the crowd's code places them: a floor
+// person's v is taken within the first row of cells, so one at the row's bottom edge would stand
+// for its top.
+constexpr float kCellEdge = 3.0f / 512;
 
 // A bank of rows: the front row's left end, the way along the rows, the way out and up from the
 // court, and its length.
@@ -136,17 +142,16 @@ Piece Steps(const Bank& bank, bool textured, const Hall& hall) {
 std::array<Vertex, 4> PersonQuad(VECTOR3 foot, VECTOR3 along, float width, float height) {
   const VECTOR3 up = {0, height, 0};
   const VECTOR3 half = along * (width / 2);
-  return {At(foot - half + up, 0, 0), At(foot + half + up, kCellU, 0),
-          At(foot + half, kCellU, kCellV), At(foot - half, 0, kCellV)};
+  return {At(foot - half + up, 0, kCellEdge), At(foot + half + up, kCellU, kCellEdge),
+          At(foot + half, kCellU, kCellV - kCellEdge), At(foot - half, 0, kCellV - kCellEdge)};
 }
 
-// Puts each run of neighbours into a group of the part.
-void Group(Part& part, int first, int last, std::vector<std::vector<int>>& groups) {
-  for (int start = first; start < last; start += kGroupSize) {
+// Puts each run of neighbours into groups of `size`.
+void Group(int first, int last, int size, std::vector<std::vector<int>>& groups) {
+  for (int start = first; start < last; start += size) {
     std::vector<int>& group = groups.emplace_back();
-    for (int quad = start; quad < std::min(start + kGroupSize, last); ++quad) group.push_back(quad);
+    for (int quad = start; quad < std::min(start + size, last); ++quad) group.push_back(quad);
   }
-  (void)part;
 }
 
 struct CrowdPiece {
@@ -168,7 +173,7 @@ CrowdPiece Seats(const Bank& bank, int rows) {
       const VECTOR3 foot = tread + bank.along * ((seat + 0.5f) * kSeatSpacing);
       AddQuad(crowd.piece, part, PersonQuad(foot, bank.along, kPersonWidth, kPersonHeight));
     }
-    Group(part, first, static_cast<int>(part.quads.size()), crowd.groups);
+    Group(first, static_cast<int>(part.quads.size()), kGroupSize, crowd.groups);
   }
   return crowd;
 }
@@ -184,7 +189,7 @@ CrowdPiece Courtside(const char* name, float x, VECTOR3 along) {
     for (float z = z0; z < z0 + kCourtHalfLength - 16 * kFoot; z += kSeatSpacing * 1.3f)
       AddQuad(crowd.piece, part,
               PersonQuad({x, 0, z}, along, kPersonWidth * 1.15f, kPersonHeight * 1.15f));
-    Group(part, first, static_cast<int>(part.quads.size()), crowd.groups);
+    Group(first, static_cast<int>(part.quads.size()), kFloorGroupSize, crowd.groups);
   }
   return crowd;
 }
