@@ -287,6 +287,33 @@ TEST(Rasteriser, AOneToOneCopyGivesThePixelsThatTexelsReadOneByOneGive) {
   }
 }
 
+// Runs of a flat colour shorter and longer than eight pixels, some up to the page's last column,
+// on both kinds of page: each covers its own pixels and leaves the rest of the row alone.
+TEST(Rasteriser, AFlatColourCoversItsRunsExactly) {
+  constexpr int kWidth = 21;
+  const struct {
+    int format;
+    uint16_t red;
+  } pages[] = {{TEXTURE_RGB_565, 0xF800}, {TEXTURE_RGB_555, 0x7C00}};
+  for (const auto instructions :
+       {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+    for (const auto& [format, red] : pages) {
+      for (const auto& [left, right] : {std::pair{3, 4}, {0, 8}, {5, 14}, {4, 21}, {0, 21}}) {
+        Pixels row(kWidth, 0x1234);
+        braxd::Rasteriser rasteriser(instructions);
+        rasteriser.SetTarget({row.data(), kWidth * 2, format, kWidth, 1});
+        rasteriser.state = {.blend = kBlendOpaque};
+        const BRAXELVERTEX a = At(left, 0, 0xFFFF0000), b = At(right, 0, 0xFFFF0000),
+                           c = At(right, 1, 0xFFFF0000), d = At(left, 1, 0xFFFF0000);
+        rasteriser.Triangle(a, b, c);
+        rasteriser.Triangle(a, c, d);
+        for (int x = 0; x < kWidth; ++x)
+          EXPECT_EQ(row[x], x >= left && x < right ? red : 0x1234) << left << ".." << right;
+      }
+    }
+  }
+}
+
 TEST(Rasteriser, EveryProcessorDrawsTheSamePixelsWhateverTheVertices) {
   using Instructions = braxd::Rasteriser::Instructions;
   EXPECT_TRUE(DrawNoise(Instructions::kBest) == DrawNoise(Instructions::kPortable));
