@@ -712,12 +712,20 @@ TEST(Credits, RollTheMakersUpBesideTheCaptionedSlidesAndGoOnAfterAGame) {
           Shot(std::string("credits_slide_") + caption);
           if (std::string_view(caption) != "Kov Zuno 2000") continue;
           // The game's frames wait while the last slide closes and the panel slides out: the
-          // player comes back only with the next frame, and the panel waits for him.
-          OnGameThread([] {
-            for (int i = 0; i < 100 && TextOf(kCaption1) == "Kov Zuno 2000"; ++i) Sleep(100);
-            Sleep(3000);
+          // player comes back only with the next frame, and the panel waits for him. With no
+          // frames he stays away, so no new slide may open meanwhile.
+          std::string opened;
+          OnGameThread([&opened] {
+            for (int waited = 0, gone = 0; waited < 400 && gone < 50; ++waited, Sleep(100)) {
+              const std::string shown = TextOf(kCaption1);
+              if (shown.empty()) ++gone;
+              if (!shown.empty() && shown != "Kov Zuno 2000") {
+                opened = shown;
+                return;
+              }
+            }
           });
-          EXPECT_EQ(TextOf(kCaption1), "") << "the panel waits for the player";
+          EXPECT_EQ(opened, "") << "the panel waits for the player";
         }
         EXPECT_TRUE(back);
       }
