@@ -200,6 +200,9 @@ TEST_P(ArenaFrameTest, AHomeArenaShowsItsCourtTheFarBasketAndNotTheFrameRightBef
   const Rgb under_near_board = At(frame, 320, 400);
   EXPECT_GT(under_near_board.blue, under_near_board.red)
       << "the near stanchion, low behind the camera's baseline, is not drawn";
+  // A card lays its floor quad round the court, the software driver the surround.
+  const Rgb apron = At(frame, 600, 250);
+  EXPECT_GT(apron.red, apron.blue + 4) << "the floor beside the court";
 }
 
 // Below the highest crowd detail the steps wear the painted crowd, from the arena's pictures that

@@ -159,10 +159,14 @@ void ShowBenches() {
   }
 }
 
+// Only a card draws the floor quad; with the software driver the surround is the floor round the
+// court.
+bool FloorQuadInUse() { return !g_bSoftDriver && g_arena.floorquad; }
+
 void ShowBackground() {
   for (MODELPIECE* piece = g_arena.background; piece; piece = piece->next) {
     const bool hardkey = !g_bSoftDriver && DETAILSVARS.texturedkey;
-    if (piece->Class() == '8') Show(piece, !g_arena.floorquad);
+    if (piece->Class() == '8') Show(piece, !FloorQuadInUse());
     if (NameStarts(*piece, "sft")) Show(piece, !hardkey);
     if (NameStarts(*piece, "hrd")) Show(piece, hardkey);
   }
@@ -402,7 +406,7 @@ void RENDER_DrawSceneBody() {
   RENDER_SetZ(0);
   const bool sorted = StateSort_IsOn();
   if (sorted) SetSortedDepth(kDepthAlways, false);
-  if (!g_bSoftDriver && g_arena.floorquad) {
+  if (FloorQuadInUse()) {
     RENDER_SetState(kPerspective, 1);
     MODEL_DrawChain(g_arena.floorquad, false);
     RENDER_SetState(kPerspective, 0);
