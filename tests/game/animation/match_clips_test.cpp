@@ -39,6 +39,22 @@ bool IsGait(int clip) {
   return false;
 }
 
+// Player 3 holds the ball for a frame and then shoots a shot of `kind`, which the next frame, of
+// `ticks`, first sees `flighttime` ticks into its flight.
+void SeeAShot(uint8_t kind, int flighttime, int ticks) {
+  GAME_ResetAnimation();
+  BALLREC& ball = *CURRENTBALL;
+  ball.state = kBallHeld;
+  ball.holder = 3;
+  GAME_AnimateActors(1);
+  ball.state = kBallShot;
+  ball.holder = kNobody;
+  ball.shooter = 3;
+  ball.shotkind = kind;
+  ball.flighttime = flighttime;
+  GAME_AnimateActors(ticks);
+}
+
 // Whether the foot of a mark pair stands on the floor at a key of the cycle: from the frame of its
 // mark down to the frame before its mark up.
 bool Planted(const CLIP& cycle, int32_t key, ClipMark down_mark, ClipMark up_mark) {
@@ -178,17 +194,7 @@ TEST_F(MatchClips, AShotPlaysTheClipOfItsKindToTheEnd) {
   };
   for (const Case c : {Case{kJumpShot, clip::kJumpShot}, Case{kHook, clip::kHookShot},
                        Case{kFreeThrowShot, clip::kFreeThrow}, Case{kTipIn, clip::kTipIn}}) {
-    GAME_ResetAnimation();
-    BALLREC& ball = *CURRENTBALL;
-    ball.state = kBallHeld;
-    ball.holder = 3;
-    GAME_AnimateActors(1);
-    ball.state = kBallShot;
-    ball.holder = kNobody;
-    ball.shooter = 3;
-    ball.shotkind = c.kind;
-    ball.flighttime = 0;
-    GAME_AnimateActors(1);
+    SeeAShot(c.kind, 0, 1);
     EXPECT_EQ(GAME_ChosenClip(3), c.clip) << "kind " << int{c.kind};
     const CLIP* shot = MOCAP_Clip(c.clip);
     ASSERT_NE(shot, nullptr);
@@ -209,17 +215,8 @@ TEST_F(MatchClips, ADunksContactComesAtTheTopOfTheRiseHoweverLateItsFirstFrame) 
     int frame;  // the ticks of each frame after it
   };
   for (const Case c : {Case{1, 1}, Case{1, 3}, Case{7, 2}, Case{20, 4}, Case{31, 3}}) {
-    GAME_ResetAnimation();
+    SeeAShot(kDunk, c.first, c.first);
     BALLREC& ball = *CURRENTBALL;
-    ball.state = kBallHeld;
-    ball.holder = 3;
-    GAME_AnimateActors(1);
-    ball.state = kBallShot;
-    ball.holder = kNobody;
-    ball.shooter = 3;
-    ball.shotkind = kDunk;
-    ball.flighttime = c.first;
-    GAME_AnimateActors(c.first);
     const int16_t dunk = GAME_ChosenClip(3);
     ASSERT_GE(dunk, clip::kDunkOneHand);
     ASSERT_LT(dunk, clip::kDunkOneHand + clip::kDunkCount);
