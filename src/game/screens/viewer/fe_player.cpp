@@ -251,7 +251,7 @@ void NoteBackgroundPlayer() {
   g_backgroundPlayer.upperclip = g_viewer.actors[0].channel[kChannelUpper].clip;
 }
 
-void ChooseNext(int slot) {
+void FEPLAYER_ChooseNext(int slot) {
   FEPLAYER* figure = SlotOf(slot);
   figure->pendingstate =
       figure->pendingnext == kCrossFade ? Random16() % 3 + kFadeOut : (Random16() & 3) + 1;
@@ -444,7 +444,7 @@ void Transitions(int n) {
     figure->fade = 1;
     if (figure->state != kHold) {
       figure->state = kHold;
-      ChooseNext(kFirstSlot);
+      FEPLAYER_ChooseNext(kFirstSlot);
     }
     if (figure->hold == 0 && figure->state == kHold) {
       figure->state = figure->pendingstate;
