@@ -1,12 +1,14 @@
 // The front end's player viewer: its shattering, its fades, its build classes and the slots that
 // it answers for; and the preview of the player being made.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "game/state/actor.h"
 #include "game/state/game_files.h"
 #include "support/game_fixture.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/loading/whole_file.h"
@@ -336,6 +339,98 @@ TEST_F(CreatePlayerPreviewTest,
                                         });
   });
   EXPECT_GE(std::unique(heads.begin(), heads.end()) - heads.begin(), 5);
+}
+
+// The viewer dresses its two slots with some of the game's files missing or unreadable: each file
+// that a figure gets none of is reported by its slot, and the viewer goes on.
+class ViewerLoadsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(se_load_league(0, kSaveDefault), 0);
+    PRINT_namedevice(kDeviceFirstFree, "viewer", [](int, const char* text) {
+      reports_.emplace_back(text);
+      return 0;
+    });
+    PRINT_setdevice(kDeviceFirstFree, true);
+    PRINT_setdevice(kDeviceConsole, false);
+  }
+  void TearDown() override {
+    PRINT_setdevice(kDeviceConsole, true);
+    PRINT_setdevice(kDeviceFirstFree, false);
+    FILE_setloadfilter(nullptr);
+    se_exit();
+  }
+  // The reports of starting the viewer with all but `left_out` of its archives open.
+  std::vector<std::string> Start(const GameFile* left_out, FileLoadFilter filter) {
+    std::vector<int> archives;
+    for (const GameFile& file :
+         {GameFile{"miscgame", "common.viv"}, GameFile{"teamdata", "teamdata.viv"},
+          gamefile::kDefaultHeads, gamefile::kPlayerArchive})
+      if (!left_out || std::strcmp(file.name, left_out->name) != 0)
+        OpenGameArchives({file}, &archives);
+    PLRMODEL_LoadAll(/*frontend=*/1);
+    FILE_setloadfilter(filter);
+    reports_.clear();
+    FEPLAYER_Init();
+    FILE_setloadfilter(nullptr);
+    for (int slot : {kFirstSlot, kFirstSlot + 1})
+      EXPECT_TRUE(FEPLAYER_Slot(slot)->dressed) << "a figure shows whatever he got";
+    FEPLAYER_FreeAll();
+    PLRMODEL_FreeAll();
+    CloseGameArchives(&archives);
+    return std::exchange(reports_, {});
+  }
+  static inline std::vector<std::string> reports_;
+};
+
+// Hands out no block for the entries of a kind, as if their bytes would not unpack.
+template <const char* kStart, const char* kEnd>
+void* Unreadable(void* block, const char* name, int) {
+  const char* entry = std::strrchr(name, '|');
+  const std::string_view rest = entry ? entry + 1 : name;
+  return rest.starts_with(kStart) && rest.ends_with(kEnd) ? nullptr : block;
+}
+constexpr char kAny[] = "", kUniform[] = "awy.fsh", kHead[] = "4", kModel[] = ".bin",
+               kFaceStart[] = "0", kFace[] = ".fsh";
+
+TEST_F(ViewerLoadsTest, EachFileThatAFigureGetsNoneOfIsReportedBySlot) {
+  const GameFile teams{"teamdata", "teamdata.viv"};
+  struct Case {
+    const char* what;
+    const GameFile* left_out;
+    FileLoadFilter filter;
+    std::vector<std::string> reports;  // each at least once, and nothing else
+  };
+  const auto both = [](const char* format) {
+    std::vector<std::string> reports;
+    for (int slot : {8, 9}) {
+      char text[96];
+      std::snprintf(text, sizeof text, format, slot);
+      reports.emplace_back(text);
+    }
+    return reports;
+  };
+  const Case cases[] = {
+      {"every file there", nullptr, nullptr, {}},
+      {"no team archive", &teams, nullptr, both("Couldn't Retrieve Team Texture of Player %d\n")},
+      {"no heads", &gamefile::kDefaultHeads, nullptr,
+       both("Couldn't Retrieve UniqueHead of Player %d\n")},
+      {"uniforms unreadable", nullptr, Unreadable<kAny, kUniform>,
+       both("Can't Unpack Data for Team Texture of Player %d\n")},
+      {"heads unreadable", nullptr, Unreadable<kHead, kModel>,
+       both("Can't Unpack Data for Unique Head of Player %d\n")},
+      {"faces unreadable", nullptr, Unreadable<kFaceStart, kFace>,
+       both("Can't Unpack Data for Face Texture of Player %d\n")},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> reports = Start(c.left_out, c.filter);
+    std::sort(reports.begin(), reports.end());
+    reports.erase(std::unique(reports.begin(), reports.end()), reports.end());
+    EXPECT_EQ(reports, c.reports) << c.what;
+    // Without a face of his own or the default one, the face's loader reports its own failure.
+    for (const std::string& error : errors.Take())
+      EXPECT_THAT(error, testing::StartsWith("Unable to load graphics file: 0")) << c.what;
+  }
 }
 
 // Anywhere else the change word waits for the creation's screen.

@@ -243,18 +243,26 @@ namespace {
 constexpr int kPlayerFileList = 1;  // the scratch files that the next match deletes
 constexpr char kUpdateFolder[] = "updateplrdata";
 
-MemPtr<uint8_t> LoadFace(HeadName name, bool update) {
+MemPtr<uint8_t> LoadFace(HeadName name, bool update, LoadFault* fault = nullptr) {
   if (!name[0]) return nullptr;
   char archive[kPathSize];
   VPATH_MakePath(archive, gamefile::kPlayerArchive.folder, gamefile::kPlayerArchive.name);
   if (update)
-    return MemPtr<uint8_t>(static_cast<uint8_t*>(GFX_LoadWithDefault(name.data(), nullptr)));
-  MemPtr<uint8_t> block(static_cast<uint8_t*>(GFX_LoadFromFolders(name.data(), archive)));
+    return MemPtr<uint8_t>(
+        static_cast<uint8_t*>(GFX_LoadWithDefault(name.data(), nullptr, nullptr, fault)));
+  MemPtr<uint8_t> block(static_cast<uint8_t*>(GFX_LoadFromFolders(name.data(), archive, fault)));
   if (block) return block;
   // A finer face (".fs_") that is not there falls back to the usual one.
   const size_t length = std::strlen(name.data());
   name[length - 1] = 'h';
-  return MemPtr<uint8_t>(static_cast<uint8_t*>(GFX_LoadWithDefault(name.data(), archive)));
+  return MemPtr<uint8_t>(
+      static_cast<uint8_t*>(GFX_LoadWithDefault(name.data(), archive, nullptr, fault)));
+}
+
+// What a load that gave `block` comes to: nothing wrong, or why it gave none.
+LoadFault Outcome(const void* block, LoadFault met) {
+  if (block) return LoadFault::kNone;
+  return met == LoadFault::kNotUnpacked ? met : LoadFault::kNotRetrieved;
 }
 
 constexpr HeadName kDefaultFace = {'0', 'd', 'e', 'f', 'f', 'a', 'c', 'e', '.', 'f', 's', 'h'};
@@ -297,10 +305,10 @@ PAINTSHAPES MatchShapes() {
 }
 
 // A copy of the template painted for the player: side 0 home, any other away. Null without a
-// template or a plain name.
+// template or a plain name. `face`, when given, tells what came of a league player's face.
 MemPtr<uint8_t> PaintAtlas(const SEPLAYER& player, int side, const SHAPEFILE* uniform,
                            const char* code, const void* templ, const PAINTSHAPES& shapes,
-                           const SHAPEFILE* logo = nullptr) {
+                           const SHAPEFILE* logo = nullptr, LoadFault* face = nullptr) {
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
   if (!names.alttexture[0] || !templ) return nullptr;
   const auto size = static_cast<size_t>(MEM_blocksize(templ));
@@ -311,8 +319,11 @@ MemPtr<uint8_t> PaintAtlas(const SEPLAYER& player, int side, const SHAPEFILE* un
   if (player.ISCREATED) {
     textures[0].reset(PLRMODEL_LoadFaceFile(player));
   } else {
+    LoadFault met = LoadFault::kNone;
     for (int i = 0; i < 2; ++i)
-      textures[i] = LoadFace(names.texture[i], InUpdateFolder(names.texture[i].data()));
+      textures[i] = LoadFace(names.texture[i], InUpdateFolder(names.texture[i].data()),
+                             i == 0 ? &met : nullptr);
+    if (face) *face = Outcome(textures[0].get(), met);
   }
   PLRTEXCONTEXT context;
   context.player = &player;
@@ -411,19 +422,20 @@ std::string TeamArchive() {
   return archive;
 }
 
-// The team's away uniform, or, with `generic` set, the generic one in its colours.
-MemPtr<uint8_t> LoadFigureUniform(const SETEAM& team, bool* generic) {
+// The team's away uniform, or, with `generic` set, the generic one in its colours; `fault` tells
+// what came of it.
+MemPtr<uint8_t> LoadFigureUniform(const SETEAM& team, bool* generic, LoadFault* fault) {
   const std::string archive = TeamArchive();
   const std::string code(team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2));
   const bool own = RENDINIT_IsPlainFileName(code) && !code.empty();
+  LoadFault met = LoadFault::kNone;
   MemPtr<uint8_t> block;
   if (own)
-    block.reset(
-        static_cast<uint8_t*>(FILE_loadandunpack((archive + "|" + code + "awy.fsh").c_str(), 0)));
+    block.reset(static_cast<uint8_t*>(RENDINIT_LoadBlock(archive + "|" + code + "awy.fsh", &met)));
   *generic = !block;
-  if (block) return block;
-  block.reset(static_cast<uint8_t*>(FILE_loadandunpack((archive + "|xxawy.fsh").c_str(), 0)));
-  if (!block) return nullptr;
+  if (!block) block.reset(static_cast<uint8_t*>(RENDINIT_LoadBlock(archive + "|xxawy.fsh", &met)));
+  *fault = Outcome(block.get(), met);
+  if (!*generic || !block) return block;
   const uint32_t primary = PLRTEX_TeamColour(team.PCOLORR, team.PCOLORG, team.PCOLORB);
   const uint32_t secondary = PLRTEX_TeamColour(team.SCOLORR, team.SCOLORG, team.SCOLORB);
   SHAPE_Recolour(const_cast<SHAPEFILE*>(SHAPE_parsefile(Bytes(block))), secondary, primary);
@@ -454,38 +466,45 @@ uint8_t* PLRMODEL_LoadFaceFile(const SEPLAYER& player) {
   return LoadFace(names.texture[0], InUpdateFolder(names.texture[0].data())).release();
 }
 
-std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player) {
+std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player, LoadFault* fault) {
   const HEADNAMES names = RENDINIT_HeadNames(player, g_TextureLevel);
   const PLAYERMODEL* body = g_playerModels.body[kLevels - 1].get();
   if (!body) return nullptr;
-  MemPtr<uint8_t> block(static_cast<uint8_t*>(RENDINIT_LoadHead(names.model[kHeadRuns - 1])));
+  LoadFault met = LoadFault::kNone;
+  MemPtr<uint8_t> block(static_cast<uint8_t*>(RENDINIT_LoadHead(names.model[kHeadRuns - 1], &met)));
   // A head that is not there is the default one, which the player's looks then shape, as they
   // shape every created player's head.
   const bool defaulted = !block;
-  if (defaulted) block.reset(static_cast<uint8_t*>(RENDINIT_LoadHead(kFinestDefaultHead)));
+  if (defaulted) block.reset(static_cast<uint8_t*>(RENDINIT_LoadHead(kFinestDefaultHead, &met)));
+  if (fault) *fault = Outcome(block.get(), met);
   if (!block) return nullptr;
   std::unique_ptr<HEADMODEL> head = PLRMODEL_ReadHead(
       Bytes(block), names.model[kHeadRuns - 1].data(), *body, g_playerModels.necks[kNecks - 1]);
+  // A file that is there and reads as no head is as good as one that would not unpack.
+  if (!head && fault) *fault = LoadFault::kNotUnpacked;
   const HEADSHAPES* shapes = PLRHEAD_Tables(kLevels - 1);
   if (head && (player.ISCREATED || defaulted) && shapes)
     PLRHEAD_Shape(kLevels - 1, head->positions, *shapes, player, head->measures);
   return head;
 }
 
-bool PLRMODEL_PaintFigure(int slot, const SEPLAYER& player, const SETEAM& team) {
+bool PLRMODEL_PaintFigure(int slot, const SEPLAYER& player, const SETEAM& team,
+                          FIGURELOADS* loads) {
   if (slot < 0 || slot >= kSlots) return false;
   LoadFigureFiles();
   uint8_t* templ = g_figureFiles[kFigureTemplate];
   if (!templ) return false;
   bool generic = false;
-  const MemPtr<uint8_t> uniform = LoadFigureUniform(team, &generic);
+  FIGURELOADS met;
+  if (!loads) loads = &met;
+  const MemPtr<uint8_t> uniform = LoadFigureUniform(team, &generic, &loads->team);
   PAINTSHAPES shapes{
       FigureShapes(kFigureBuild), FigureShapes(kFigureArmsAndLegs), FigureShapes(kFigureMouth), {}};
   for (int i = 0; i < 4; ++i) shapes.fonts[i] = FigureShapes(kFigureFonts + i);
   const std::string code = FigureTeamCode(team, generic);
   const MemPtr<uint8_t> logo = LoadFigureLogo(code);
   MemPtr<uint8_t> atlas = PaintAtlas(player, 1, uniform ? SHAPE_parsefile(Bytes(uniform)) : nullptr,
-                                     code.c_str(), templ, shapes, AsShapes(logo));
+                                     code.c_str(), templ, shapes, AsShapes(logo), &loads->face);
   if (!atlas) return false;
   SLOTLOOK& look = g_looks[size_t(slot)];
   PLAYERSLOT& figure = g_playerSlots[slot];
@@ -501,7 +520,7 @@ bool PLRMODEL_PaintFigure(int slot, const SEPLAYER& player, const SETEAM& team) 
   return true;
 }
 
-bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player) {
+bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player, LoadFault* fault) {
   if (slot < 0 || slot >= kSlots) return false;
   LoadFigureFiles();
   // The figures' atlases are painted from one template, whose layout the head's coordinates
@@ -516,7 +535,7 @@ bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player) {
     look.heads[i].reset();
     figure.heads[i] = nullptr;
   }
-  look.heads[0] = PLRMODEL_LoadFinestHead(player);
+  look.heads[0] = PLRMODEL_LoadFinestHead(player, fault);
   if (!look.heads[0]) return false;
   PLRMODEL_RelocateHeadModel(look.heads[0].get(),
                              second ? plrlook::kSecondAtlas : plrlook::kBodyAtlas);
@@ -524,9 +543,10 @@ bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player) {
   return true;
 }
 
-bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team) {
-  if (!PLRMODEL_PaintFigure(slot, player, team)) return false;
-  PLRMODEL_LoadFigureHead(slot, player);
+bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team,
+                          FIGURELOADS* loads) {
+  if (!PLRMODEL_PaintFigure(slot, player, team, loads)) return false;
+  PLRMODEL_LoadFigureHead(slot, player, loads ? &loads->head : nullptr);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "game/render/startup/load_fault.h"
+
 struct HEADMODEL;
 struct PLRTEXENTRY;
 struct SHAPE;
@@ -42,16 +44,27 @@ const SHAPEFILE* PLRMODEL_SlotAtlas(int slot);
 // his texture name with the side digit first (0 home, 1 away, 5 the referee).
 void RENDINIT_WritePlayerTextures(const char* home, const char* away);
 
+// What came of a front-end figure's files: for each, kNone when he got it (his own or the stand-in
+// that the game has for it), else why he got none. A created player's face is composed, and always
+// comes.
+struct FIGURELOADS {
+  LoadFault face = LoadFault::kNone;
+  LoadFault head = LoadFault::kNone;
+  LoadFault team = LoadFault::kNone;  // the uniform
+};
+
 // The front end's figures. Paints the slot's atlas for the player in his team's away uniform (the
 // generic one in its colours when the team has none) and uploads it into the slot's textures, under
-// FELOCK; false when nothing could be painted.
-bool PLRMODEL_PaintFigure(int slot, const SEPLAYER& player, const SETEAM& team);
+// FELOCK; false when nothing could be painted. `loads`, when given, tells of the face and uniform.
+bool PLRMODEL_PaintFigure(int slot, const SEPLAYER& player, const SETEAM& team,
+                          FIGURELOADS* loads = nullptr);
 // Frees the slot's head and, under FELOCK, loads the player's for the front end's finest body (a
 // created player's shaped by his looks), its coordinates moved to the layout of the figures'
 // atlases; false when none could be read.
-bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player);
+bool PLRMODEL_LoadFigureHead(int slot, const SEPLAYER& player, LoadFault* fault = nullptr);
 // Both, the head only once the atlas is painted; false when nothing could be painted.
-bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team);
+bool PLRMODEL_DressFigure(int slot, const SEPLAYER& player, const SETEAM& team,
+                          FIGURELOADS* loads = nullptr);
 // The face file of a league player: his '0' face (the finer one at texture detail 2 and above,
 // falling back to the usual one) from the update folder, the player archive or the defaults; of a
 // created player, whose face is composed, the default face that stands in when no parts are there.
@@ -60,7 +73,8 @@ uint8_t* PLRMODEL_LoadFaceFile(const SEPLAYER& player);
 // His head of level 4 for the finest body: his own, else the default one, which his looks then
 // shape, as they shape every created player's. Its coordinates are those of the body's atlas; null
 // when no body or head could be read.
-std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player);
+std::unique_ptr<HEADMODEL> PLRMODEL_LoadFinestHead(const SEPLAYER& player,
+                                                   LoadFault* fault = nullptr);
 // Draws the mouth file's "mout" into the second mouth rectangle of the slot's atlas and uploads
 // the atlas again, under FELOCK; false when the slot wears no atlas.
 bool PLRMODEL_PaintFigureMouth(int slot);

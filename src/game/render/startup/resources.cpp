@@ -272,32 +272,39 @@ std::array<std::string, kSideFiles> RENDINIT_SideFileNames(const char* home, con
   return names;
 }
 
-void* GFX_LoadFromFolders(const char* name, const char* archive) {
+void* RENDINIT_LoadBlock(const std::string& path, LoadFault* fault) {
+  void* block = FILE_loadandunpack(path.c_str(), 0);
+  if (IsValidBlock(block)) return block;
+  MEM_free(block);
+  if (fault && FILE_exists(path.c_str())) *fault = LoadFault::kNotUnpacked;
+  return nullptr;
+}
+
+void* GFX_LoadFromFolders(const char* name, const char* archive, LoadFault* fault) {
   const std::string update = std::string(kUpdateFolder) + "\\" + name;
   for (const std::string& path :
        {update, archive ? EntryPath(archive, name) : std::string(), std::string(name)}) {
     if (path.empty()) continue;
-    void* block = FILE_loadandunpack(path.c_str(), 0);
-    if (IsValidBlock(block)) return block;
-    MEM_free(block);
+    if (void* block = RENDINIT_LoadBlock(path, fault)) return block;
   }
   return nullptr;
 }
 
-void* GFX_LoadWithDefault(const char* name, const char* archive, bool* defaulted) {
+void* GFX_LoadWithDefault(const char* name, const char* archive, bool* defaulted,
+                          LoadFault* fault) {
   if (defaulted) *defaulted = false;
   if (name[0] == '|') ++name;
-  if (void* block = GFX_LoadFromFolders(name, archive)) return block;
+  if (void* block = GFX_LoadFromFolders(name, archive, fault)) return block;
   std::string retry = name;
   if (retry.size() == 7 && retry[3] > 'l' && retry[6] == 'n') {
     retry[3] = 'a';
-    if (void* block = GFX_LoadFromFolders(retry.c_str(), archive)) return block;
+    if (void* block = GFX_LoadFromFolders(retry.c_str(), archive, fault)) return block;
   }
   static constexpr const char* kDefaults[] = {"0defface.fsh", "1np1.fsh", "2default.bin",
                                               "3default.bin", "4default.bin"};
   const int digit = name[0] - '0';
   if (digit >= 0 && digit < std::ssize(kDefaults))
-    if (void* block = GFX_LoadFromFolders(kDefaults[digit], archive)) {
+    if (void* block = GFX_LoadFromFolders(kDefaults[digit], archive, fault)) {
       if (defaulted) *defaulted = true;
       return block;
     }
@@ -407,21 +414,15 @@ MODEL* RENDINIT_SideModel(int file) {
   return file >= 0 && file < kSideFiles ? g_loaded.sidemodels[file].get() : nullptr;
 }
 
-void* RENDINIT_LoadHead(const HeadName& name) {
+void* RENDINIT_LoadHead(const HeadName& name, LoadFault* fault) {
   if (!name[0]) return nullptr;
   const std::string players = ArchivePath("plrdata", "plrdata.viv");
-  void* block = FILE_loadandunpack(EntryPath(players, name.data()).c_str(), 0);
-  if (IsValidBlock(block)) return block;
-  MEM_free(block);
+  if (void* block = RENDINIT_LoadBlock(EntryPath(players, name.data()), fault)) return block;
   std::string retry = name.data();
   if (retry.size() == 7 && std::tolower(static_cast<unsigned char>(retry[3])) > 'x') retry[3] = 'a';
-  block = FILE_loadandunpack(
-      EntryPath(ArchivePath(gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name), retry)
-          .c_str(),
-      0);
-  if (IsValidBlock(block)) return block;
-  MEM_free(block);
-  return nullptr;
+  return RENDINIT_LoadBlock(
+      EntryPath(ArchivePath(gamefile::kDefaultHeads.folder, gamefile::kDefaultHeads.name), retry),
+      fault);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "game/render/model/model.h"
 #include "game/render/startup/head_names.h"
+#include "game/render/startup/load_fault.h"
 
 enum ResourceSlot : int {
   kSlotCartShapes,
@@ -100,9 +101,13 @@ const std::string& RENDINIT_SideCode(int side);
 // default heads of a player who has none of his own, are shaped by his looks.
 void RENDINIT_WriteHeadModels();
 
+// The block of one file or archive entry, unpacked; null for none, with `fault` (when given) set
+// to kNotUnpacked when the file is there.
+void* RENDINIT_LoadBlock(const std::string& path, LoadFault* fault = nullptr);
+
 // A head file of the player archive, or of the default one with a letter of the name eased; null
 // for none.
-void* RENDINIT_LoadHead(const HeadName& name);
+void* RENDINIT_LoadHead(const HeadName& name, LoadFault* fault = nullptr);
 
 // Frees each distinct block of the array once, and clears the array.
 void RENDINIT_FreeUnique(void** blocks, int count);
@@ -110,5 +115,6 @@ void RENDINIT_FreeUnique(void** blocks, int count);
 // Loads a file from the update folder, an archive's folder or as it is; null when none gives a
 // block. The second falls back to the default of the name's first digit, and reports the rest;
 // `defaulted`, when given, tells whether the block is that default.
-void* GFX_LoadFromFolders(const char* name, const char* archive);
-void* GFX_LoadWithDefault(const char* name, const char* archive, bool* defaulted = nullptr);
+void* GFX_LoadFromFolders(const char* name, const char* archive, LoadFault* fault = nullptr);
+void* GFX_LoadWithDefault(const char* name, const char* archive, bool* defaulted = nullptr,
+                          LoadFault* fault = nullptr);

@@ -29,6 +29,7 @@
 #include "game/state/random.h"
 #include "game/state/screen_id.h"
 #include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/timing/timer.h"
 #include "vaun/geom/clip.h"
@@ -494,6 +495,33 @@ int Frame() {
 
 constexpr RENDERFIGURE kFigureCalls = {Start, Stop, Frame};
 
+// Dresses the slot's figure as its player, and reports by the slot each of his files that he got
+// none of. False when nothing could be painted, or when a league player got no head.
+bool Dress(int slot) {
+  FEPLAYER* figure = SlotOf(slot);
+  FIGURELOADS loads;
+  figure->dressed = PLRMODEL_DressFigure(slot, figure->info, figure->team, &loads);
+  struct Part {
+    LoadFault fault;
+    const char* not_retrieved;
+    const char* not_unpacked;
+  };
+  // A created player's face and head are his own making, and are no load of the viewer's.
+  const bool created = figure->info.ISCREATED;
+  const Part parts[] = {
+      {created ? LoadFault::kNone : loads.face, "Couldn't Retrieve Face Texture of Player %d\n",
+       "Can't Unpack Data for Face Texture of Player %d\n"},
+      {created ? LoadFault::kNone : loads.head, "Couldn't Retrieve UniqueHead of Player %d\n",
+       "Can't Unpack Data for Unique Head of Player %d\n"},
+      {loads.team, "Couldn't Retrieve Team Texture of Player %d\n",
+       "Can't Unpack Data for Team Texture of Player %d\n"}};
+  for (const Part& part : parts)
+    if (part.fault != LoadFault::kNone)
+      DEBUG_printf(part.fault == LoadFault::kNotRetrieved ? part.not_retrieved : part.not_unpacked,
+                   slot);
+  return figure->dressed && loads.head == LoadFault::kNone;
+}
+
 }  // namespace
 
 void FEPLAYER_Register() {
@@ -565,11 +593,10 @@ void FEPLAYER_Load(int slot) {
 void FEPLAYER_Build(int slot) {
   FEPLAYER* figure = SlotOf(slot);
   if (!figure || !g_viewer.running) return;
-  figure->dressed = PLRMODEL_DressFigure(slot, figure->info, figure->team);
-  for (int retry = 0; !figure->dressed && retry < kMostRetries; ++retry) {
+  // Another player, while one cannot be painted or gets no head; the last keeps what he got.
+  for (int retry = 0; !Dress(slot) && retry < kMostRetries; ++retry) {
     figure->texturestep = -1;
     FEPLAYER_Load(slot);
-    figure->dressed = PLRMODEL_DressFigure(slot, figure->info, figure->team);
   }
   ApplyBuild(slot);
   figure->texturestep = -1;
@@ -632,7 +659,7 @@ void FEPLAYER_ShowPlayer(const SEPLAYER& player, const SETEAM& team) {
   figure->info = player;
   figure->team = team;
   figure->texturestep = -1;
-  figure->dressed = PLRMODEL_DressFigure(kFirstSlot, figure->info, figure->team);
+  Dress(kFirstSlot);
   ApplyBuild(kFirstSlot);
   figure->fade = 1;
   figure->state = kHold;
