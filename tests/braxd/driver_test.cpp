@@ -132,6 +132,16 @@ TEST_F(Driver, DepthAndCullingDecideWhatIsDrawn) {
   }
 }
 
+TEST_F(Driver, AStateReadsBackWhatWasSetAndNothingBefore) {
+  const int codes[] = {kDepthBias, kFog, 1023, 1024, kTextureCombine + kSecondUnit, -5};
+  for (const int code : codes) EXPECT_EQ(driver.getstate(code), 0) << code;
+  EXPECT_EQ(driver.getstate(kDepthWrite), 1);
+  for (const int code : codes) {
+    ASSERT_TRUE(driver.setstate(code, code * 3 + 1)) << code;
+    EXPECT_EQ(driver.getstate(code), code * 3 + 1) << code;
+  }
+  for (const int code : codes) EXPECT_EQ(driver.getstate(code), code * 3 + 1) << code;
+}
 TEST_F(Driver, TexturesFollowPerspectiveAndShrinkThroughTheirLevels) {
   // The right end is three times as far away, so the texture's middle shows at three quarters.
   const uint16_t halves[] = {1, 2, 1, 2};

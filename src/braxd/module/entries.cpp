@@ -28,6 +28,38 @@ constexpr BRAXELMODE Mode(int width, int height) {
 constexpr BRAXELMODE kModes[] = {{}, Mode(640, 480), Mode(800, 600), Mode(1024, 768)};
 constexpr int kModeCount = std::size(kModes) - 1;
 
+// The states as they were set; one that was never set reads 0. The states of the first unit are
+// set before every few primitives (a shadow sets its depth bias before each triangle), so they
+// live in a table; those of the second unit and any other code go to a map.
+class StateTable {
+ public:
+  StateTable() {
+    Set(kBlend, kBlendAlpha);
+    Set(kDepthTest, kDepthLessOrEqual);
+    Set(kDepthWrite, 1);
+  }
+
+  void Set(int state, intptr_t value) {
+    if (InTable(state)) {
+      table_[state] = value;
+    } else {
+      others_[state] = value;
+    }
+  }
+  intptr_t Get(int state) const {
+    if (InTable(state)) return table_[state];
+    const auto found = others_.find(state);
+    return found == others_.end() ? 0 : found->second;
+  }
+
+ private:
+  static constexpr int kTableStates = 1024;  // every state of the first unit is below this
+  static bool InTable(int state) { return state >= 0 && state < kTableStates; }
+
+  std::array<intptr_t, kTableStates> table_{};
+  std::unordered_map<int, intptr_t> others_;
+};
+
 struct Driver {
   Driver() {
     for (const int format : {TEXTURE_ARGB_1555, TEXTURE_RGB_565, TEXTURE_ARGB_4444})
@@ -55,8 +87,7 @@ struct Driver {
                        .memorymodel = kMemorySeparate};
 
   // Every state as it was set, for getstate.
-  std::unordered_map<int, intptr_t> states = {
-      {kBlend, kBlendAlpha}, {kDepthTest, kDepthLessOrEqual}, {kDepthWrite, 1}};
+  StateTable states;
 
   // Handles are not reused, so a stale one binds nothing.
   std::unordered_map<BRAXELTEXTURE, Texture> textures;
@@ -110,8 +141,8 @@ void ApplyState(int code, intptr_t value) {
     case kGamma: g_driver.pages.SetGamma(FloatFromBits(value)); break;
     case kDepthBias:
     case kDepthBias2:
-      state.depth_bias = kDepthBiasStep * (static_cast<float>(BRAXEL_getstate(kDepthBias)) +
-                                           static_cast<float>(BRAXEL_getstate(kDepthBias2)));
+      state.depth_bias = kDepthBiasStep * (static_cast<float>(g_driver.states.Get(kDepthBias)) +
+                                           static_cast<float>(g_driver.states.Get(kDepthBias2)));
       break;
     case kTarget:
       g_driver.rasteriser.SetTarget(value ? *reinterpret_cast<const BRAXELLOCK*>(value)
@@ -121,7 +152,7 @@ void ApplyState(int code, intptr_t value) {
 }
 
 void ReportMode(int mode) {
-  g_driver.states[kVideoMode] = mode;
+  g_driver.states.Set(kVideoMode, mode);
   if (const auto callback = reinterpret_cast<StateCallback>(BRAXEL_getstate(kStateCallback)))
     callback(kVideoMode, mode);
   if (const auto* host = reinterpret_cast<const BRAXELHOST*>(BRAXEL_getstate(kHost)))
@@ -242,15 +273,12 @@ int BRAXEL_writerect(int x, int y, int width, int height, const void* pixels) {
 
 int BRAXEL_setstate(int state, intptr_t value) {
   if (IsRefused(state)) return 0;
-  g_driver.states[state] = value;
+  g_driver.states.Set(state, value);
   ApplyState(state, value);
   return 1;
 }
 
-intptr_t BRAXEL_getstate(int state) {
-  const auto found = g_driver.states.find(state);
-  return found == g_driver.states.end() ? 0 : found->second;
-}
+intptr_t BRAXEL_getstate(int state) { return g_driver.states.Get(state); }
 
 BRAXELTEXTURE BRAXEL_talloc(int width, int height, int format, int palettetype, int mipword) {
   if (!Texture::IsValidSide(width) || !Texture::IsValidSide(height) || format < 0 ||
