@@ -55,12 +55,33 @@ bool OnCourt(const PLAYERSLOT& slot) {
   return slot.actor && slot.skeleton && slot.actor->state < kOffCourtState;
 }
 
-// The darkening of a reflected vertex with its height on the screen.
-int Fade(float y, float low, float high, const ACTOR& actor, float k, int most) {
-  const float t = (y - low) * 416 / std::max(high - low, 1.0f) +
-                  static_cast<float>((actor.renderpos[2] >> 8) * 8);
-  return std::min(static_cast<int>(std::fabs(std::round(t)) * k), most);
+// std::fabs(std::round(t)): |t| to the nearest whole number, halves up. Below 2^23 the whole
+// part is exact as an int and the fraction as |t| less it, so no library call is needed.
+float RoundedMagnitude(float t) {
+  const float magnitude = std::fabs(t);
+  if (!(magnitude < 0x1p23f)) return std::round(magnitude);
+  const float whole = static_cast<float>(static_cast<int32_t>(magnitude));
+  return magnitude - whole >= 0.5f ? whole + 1 : whole;
 }
+
+// The darkening of a reflected vertex with its height on the screen, between the screen heights
+// of his highest and lowest joints.
+struct Fade {
+  Fade(float low, float high, const ACTOR& actor, float k, int most)
+      : low(low),
+        range(std::max(high - low, 1.0f)),
+        lift(static_cast<float>((actor.renderpos[2] >> 8) * 8)),
+        k(k),
+        most(most) {}
+
+  int At(float y) const {
+    const float t = (y - low) * 416 / range + lift;
+    return std::min(static_cast<int>(RoundedMagnitude(t) * k), most);
+  }
+
+  float low, range, lift, k;
+  int most;
+};
 
 // The triangles of one list straight to the driver, through the clipper when a corner needs it.
 void DrawMesh(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip) {
@@ -224,10 +245,10 @@ void PLRREFL_DrawPlayer(int object) {
     model->litarrays |= 1u << set;
     float low, high;
     PLRREFL_JointRange(*player.skeleton, &low, &high);
-    const float k = mode == 1 ? kGreyFade : kDarkFade;
     const int most = mode == 1 ? kGreyMost : kDarkMost;
+    const Fade fade(low, high, actor, mode == 1 ? kGreyFade : kDarkFade, most);
     for (size_t v = 0; v < screen.size(); ++v) {
-      const int c = Fade(screen[v].y, low, high, actor, k, most);
+      const int c = fade.At(screen[v].y);
       if (mode == 2) {
         const uint32_t baked = model->bakedcolours.empty() ? 0xFFFFFFFFu : model->bakedcolours[v];
         const auto channel = [&](int shift) {
