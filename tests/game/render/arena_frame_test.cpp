@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/render/arena/arena.h"
 #include "game/render/arena/basket.h"
 #include "game/render/arena/crowd.h"
 #include "game/render/arena/scoreboard.h"
@@ -203,6 +204,52 @@ TEST_P(ArenaFrameTest, AHomeArenaShowsItsCourtTheFarBasketAndNotTheFrameRightBef
   // A card lays its floor quad round the court, the software driver the surround.
   const Rgb apron = At(frame, 600, 250);
   EXPECT_GT(apron.red, apron.blue + 4) << "the floor beside the court";
+}
+
+// The floor round the court draws what the court leaves uncovered, and nothing that lies wholly
+// on the court, which is drawn over it.
+TEST_P(ArenaFrameTest, TheFloorRoundTheCourtDrawsOnlyWhatTheCourtLeavesUncovered) {
+  Start("LL");
+  MODELPIECE *surround = nullptr, *court = nullptr;
+  for (MODELPIECE* piece = g_arena.background; piece; piece = piece->next) {
+    if (piece->Class() == '8') surround = piece;
+    if (piece->Class() == '6') court = piece;
+  }
+  ASSERT_NE(surround, nullptr);
+  ASSERT_NE(court, nullptr);
+  struct Range {
+    float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
+    void Add(float x, float z) {
+      x0 = std::min(x0, x), z0 = std::min(z0, z), x1 = std::max(x1, x), z1 = std::max(z1, z);
+    }
+    bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+  };
+  Range floor, under;
+  for (const VECTOR3& corner : court->box) floor.Add(corner.x, corner.z);
+  for (const VECTOR3& corner : surround->box) under.Add(corner.x, corner.z);
+  ARENA_ExpandPositions(surround);
+  std::vector<Range> drawn;
+  for (const MODELPART& part : surround->parts)
+    for (size_t q = 0; q + 3 < part.quads.size(); q += 4) {
+      Range& quad = drawn.emplace_back();
+      for (int i = 0; i < 4; ++i) {
+        const BRAXELVERTEX& v = surround->vertices[size_t(part.quads[q + i])];
+        quad.Add(v.x, v.z);
+      }
+      EXPECT_FALSE(floor.Holds(quad.x0, quad.z0) && floor.Holds(quad.x1, quad.z1))
+          << "a square from " << quad.x0 << ", " << quad.z0 << " lies wholly on the court";
+    }
+  int uncovered = 0;
+  for (float x = under.x0 + 8; x < under.x1; x += 16)
+    for (float z = under.z0 + 8; z < under.z1; z += 16)
+      if (!floor.Holds(x, z) &&
+          std::none_of(drawn.begin(), drawn.end(), [&](const Range& r) { return r.Holds(x, z); }))
+        ++uncovered;
+  EXPECT_EQ(uncovered, 0) << "places off the court where no floor is drawn";
+  EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](const Range& r) {
+    return r.Holds(0, 0);
+  })) << "the floor under centre court";
+  Stop();
 }
 
 // Below the highest crowd detail the steps wear the painted crowd, from the arena's pictures that

@@ -160,16 +160,21 @@ Part& NewBackgroundPart(Piece& piece, const char* material) {
   return part;
 }
 
-// The floor round the court, which runs under the stands.
+// The floor round the court, which runs under the stands. A square that lies wholly on the court
+// keeps its corners, from which a card's floor takes its box and its colour, but draws nothing:
+// the court's boards, opaque and drawn after it in the same plane, cover every pixel of it.
 Piece Surround(const Look& look) {
   Piece piece{.name = "aann8surround"};
   Part& part = NewBackgroundPart(piece, "oapr");
   constexpr float kX = kHalfWidth + 12 * kFoot, kZ = kHalfLength + 14 * kFoot;
   constexpr float kStep = 8 * kFoot;
   for (float x = -kX; x < kX; x += kStep)
-    for (float z = -kZ; z < kZ; z += kStep)
-      AddRectangle(piece, part, x, z, std::min(x + kStep, kX), std::min(z + kStep, kZ), 0,
-                   look["apron"], look.falloff);
+    for (float z = -kZ; z < kZ; z += kStep) {
+      const float x1 = std::min(x + kStep, kX), z1 = std::min(z + kStep, kZ);
+      AddRectangle(piece, part, x, z, x1, z1, 0, look["apron"], look.falloff);
+      if (x >= -kHalfWidth && x1 <= kHalfWidth && z >= -kHalfLength && z1 <= kHalfLength)
+        part.quads.pop_back();
+    }
   return piece;
 }
 
