@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "game/render/arena/ball.h"
 #include "game/render/lights.h"
@@ -48,6 +49,7 @@ struct Work {
   std::vector<VECTOR3> positions, normals;
   std::vector<uint8_t> codes;
   std::vector<float> keys;
+  std::vector<int> bykey;        // the batches by their keys, for ordering them
   std::vector<VECTOR3> centres;  // the batch centres of the model, put back after the draw
   HEADMODEL morph;               // the head between two players of a cross-fade
 };
@@ -186,12 +188,31 @@ int PLRDRAW_OrderBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, int bal
     g_batchOrder[size_t(next)] = batch;
     ++next;
   };
-  for (int round = 0; round < count; ++round) {
+  // Each round takes the unused batch of the largest key, the first of equal ones. One stable sort
+  // gives the rounds' choices in turn, the batches that a round has used skipped; a key that is
+  // not a number compares with none, so then each round looks through them all.
+  std::vector<int>& bykey = g_work.bykey;
+  bykey.resize(size_t(count));
+  std::iota(bykey.begin(), bykey.end(), 0);
+  const bool sortable = std::none_of(keys.begin(), keys.end(), [](float k) { return k != k; });
+  if (sortable)
+    std::stable_sort(bykey.begin(), bykey.end(),
+                     [&](int a, int b) { return keys[size_t(a)] > keys[size_t(b)]; });
+  size_t sorted = 0;
+  const auto choose = [&] {
+    if (sortable) {
+      while (sorted < bykey.size() && keys[size_t(bykey[sorted])] == plrdraw::kUsedKey) ++sorted;
+      return sorted < bykey.size() ? bykey[sorted] : -1;
+    }
     int best = -1;
     for (int b = 0; b < count; ++b)
       if (keys[size_t(b)] != plrdraw::kUsedKey &&
           (best < 0 || keys[size_t(b)] > keys[size_t(best)]))
         best = b;
+    return best;
+  };
+  for (int round = 0; round < count; ++round) {
+    const int best = choose();
     if (best < 0) break;
     if (ball && balldistance < keys[size_t(best)]) ++ballcount;
     keys[size_t(best)] = plrdraw::kUsedKey;
