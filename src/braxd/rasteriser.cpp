@@ -26,27 +26,42 @@ struct Position {
   explicit Position(const BRAXELVERTEX& vertex) : Position(Snap(Pair{vertex.x, vertex.y})) {}
 };
 
+// The first whole number at or after `x`, which lies within the range of an int.
+int Ceiling(double x) {
+  const int whole = static_cast<int>(x);
+  return whole + (whole < x);
+}
+
 // The first pixel at or after `edge`, kept within low..high. Taking it at both ends of a range is
 // the top-left rule: a centre that lies on an edge belongs to what begins there.
 int FirstPixel(double edge, int low, int high) {
-  const double limited = std::min<double>(high, std::max<double>(low, edge));
-  const int whole = static_cast<int>(limited);
-  return whole + (whole < limited);
+  return Ceiling(std::min<double>(high, std::max<double>(low, edge)));
 }
+
+// Corners nearer the origin than this, on both axes, give crossings whose first pixels are exact.
+constexpr double kNear = 0x1p15;
 
 // An edge crosses row y at upper.x + (y - upper.y) dx / dy. The product moves on by dx a row, which
 // is exact wherever the product itself is: within 2^16 pixels of the origin both have at most 50
 // bits, as 256ths, and so give the same pixels. Two triangles that share an edge step it from the
 // same two ends, in the same order, from the same row, so they agree on every pixel: no cracks,
 // and nothing drawn twice.
+//
+// Within kNear of the origin the first pixel is exact, too. A crossing is a whole number of
+// 1 / (65536 dy) pixels: one that is not a whole pixel lies at least 2^-32 from the nearest, and
+// the division and the sum come within 2^-35 of it; one that is, they give exactly. So the first
+// pixel of a row lies between the first pixels of the edge's two corners.
 class Edge {
  public:
   Edge(Position upper, Position lower, int y)
       : x_(upper.x), dx_(lower.x - upper.x), dy_(lower.y - upper.y), along_((y - upper.y) * dx_) {}
 
-  // The first pixel at or after the edge on the row, kept within low..high.
-  int FirstPixel(int low, int high) const {
-    return braxd::FirstPixel(x_ + along_ / dy_, low, high);
+  // The first pixel at or after the edge on the row, kept within the bounds across, unless
+  // `kWithin` says that it lies there already.
+  template <bool kWithin>
+  int FirstPixel(const ClipRect& bounds) const {
+    const double crossing = x_ + along_ / dy_;
+    return kWithin ? Ceiling(crossing) : braxd::FirstPixel(crossing, bounds.left, bounds.right);
   }
   void NextRow() { along_ += dx_; }
 
@@ -54,6 +69,28 @@ class Edge {
   double x_, dx_, dy_;
   double along_;  // (y - upper.y) dx
 };
+
+// Writes the spans of rows first..end of a triangle whose corners run from top to bottom, and
+// answers their end.
+template <bool kWithin>
+Span* ScanRows(Position top, Position middle, Position bottom, ClipRect bounds, int first, int end,
+               Span* spans) {
+  Edge long_edge(top, bottom, first);
+  const auto scan = [&](Position upper, Position lower, int from, int to) {
+    if (from == to) return;
+    Edge edge(upper, lower, from);
+    for (int y = from; y < to; ++y, long_edge.NextRow(), edge.NextRow()) {
+      const int one = long_edge.FirstPixel<kWithin>(bounds);
+      const int other = edge.FirstPixel<kWithin>(bounds);
+      *spans = {y, std::min(one, other), std::max(one, other)};
+      spans += one != other;
+    }
+  };
+  const int middle_row = FirstPixel(middle.y, bounds.top, bounds.bottom);
+  scan(top, middle, first, middle_row);
+  scan(middle, bottom, middle_row, end);
+  return spans;
+}
 
 // Writes the spans of a triangle and answers their end.
 Span* ScanTriangle(Position top, Position middle, Position bottom, ClipRect bounds, Span* spans) {
@@ -64,21 +101,13 @@ Span* ScanTriangle(Position top, Position middle, Position bottom, ClipRect boun
   const int first = FirstPixel(top.y, bounds.top, bounds.bottom);
   const int end = FirstPixel(bottom.y, bounds.top, bounds.bottom);
   if (first == end) return spans;
-  Edge long_edge(top, bottom, first);
-  const auto scan = [&](Position upper, Position lower, int from, int to) {
-    if (from == to) return;
-    Edge edge(upper, lower, from);
-    for (int y = from; y < to; ++y, long_edge.NextRow(), edge.NextRow()) {
-      const int one = long_edge.FirstPixel(bounds.left, bounds.right);
-      const int other = edge.FirstPixel(bounds.left, bounds.right);
-      *spans = {y, std::min(one, other), std::max(one, other)};
-      spans += one != other;
-    }
-  };
-  const int middle_row = FirstPixel(middle.y, bounds.top, bounds.bottom);
-  scan(top, middle, first, middle_row);
-  scan(middle, bottom, middle_row, end);
-  return spans;
+  // Most triangles lie within the bounds across, and then so do the ends of their rows.
+  const double left = std::min({top.x, middle.x, bottom.x});
+  const double right = std::max({top.x, middle.x, bottom.x});
+  const bool within = bounds.left <= left && right <= bounds.right && right < kNear &&
+                      -kNear < top.y && bottom.y < kNear;
+  return within ? ScanRows<true>(top, middle, bottom, bounds, first, end, spans)
+                : ScanRows<false>(top, middle, bottom, bounds, first, end, spans);
 }
 
 bool IsCulled(braxel::Cull cull, double clockwise_area) {

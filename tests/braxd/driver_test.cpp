@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -319,6 +320,61 @@ TEST(Rasteriser, AFlatColourCoversItsRunsExactly) {
         rasteriser.Triangle(a, c, d);
         for (int x = 0; x < kWidth; ++x)
           EXPECT_EQ(row[x], x >= left && x < right ? red : 0x1234) << left << ".." << right;
+      }
+    }
+  }
+}
+
+// Whether a triangle covers the centre of pixel (x, y), worked out in whole 256ths of a pixel:
+// a row takes the centres from its left edge up to its right one, and the rows run from the top
+// corner down to the bottom one, each range including its start and leaving out its end.
+bool Covers(const BRAXELVERTEX (&corners)[3], int x, int y) {
+  struct Corner {
+    int64_t x, y;
+  } c[3];
+  for (int i = 0; i < 3; ++i)
+    c[i] = {std::lround(corners[i].x * 256), std::lround(corners[i].y * 256)};
+  if ((c[1].x - c[0].x) * (c[2].y - c[0].y) == (c[2].x - c[0].x) * (c[1].y - c[0].y)) return false;
+  std::ranges::sort(c, {}, &Corner::y);
+  const int64_t cx = x * 256 + 128, cy = y * 256 + 128;
+  if (cy < c[0].y || cy >= c[2].y) return false;
+  // At or after the edge from `upper` to `lower` on the centre's row.
+  const auto after = [&](Corner upper, Corner lower) {
+    return (cx - upper.x) * (lower.y - upper.y) >= (cy - upper.y) * (lower.x - upper.x);
+  };
+  const bool upper_half = cy < c[1].y;
+  return after(c[0], c[2]) != (upper_half ? after(c[0], c[1]) : after(c[1], c[2]));
+}
+
+// Small triangles with corners on 256ths of a pixel, many on quarter pixels so that centres lie on
+// their edges, some reaching past the target's sides or the clip rectangle.
+TEST(Rasteriser, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
+  constexpr int kWidth = 40, kHeight = 30;
+  std::mt19937 random(3);
+  const auto coordinate = [&](int range) {
+    const int step = random() % 2 ? 64 : 1;
+    return static_cast<float>(random() % (range * 256 / step) * step) / 256 - 6;
+  };
+  Pixels pixels(kWidth * kHeight);
+  braxd::Rasteriser rasteriser;
+  rasteriser.SetTarget({pixels.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  rasteriser.state = {.blend = kBlendOpaque};
+  for (int i = 0; i < 3000; ++i) {
+    const int reach = i % 3 ? 12 : kWidth + 12;
+    const float x = coordinate(kWidth), y = coordinate(kHeight);
+    const BRAXELVERTEX corners[] = {At(x + coordinate(reach), y + coordinate(reach)),
+                                    At(x + coordinate(reach), y + coordinate(reach)),
+                                    At(x + coordinate(reach), y + coordinate(reach))};
+    const braxd::ClipRect clip = i % 4 ? braxd::kUnclipped : braxd::ClipRect{3, 5, 31, 22};
+    rasteriser.clip = clip;
+    std::ranges::fill(pixels, 0);
+    rasteriser.Triangle(corners[0], corners[1], corners[2]);
+    for (int row = 0; row < kHeight; ++row) {
+      for (int column = 0; column < kWidth; ++column) {
+        const bool clipped =
+            column < clip.left || column >= clip.right || row < clip.top || row >= clip.bottom;
+        ASSERT_EQ(pixels[row * kWidth + column] != 0, !clipped && Covers(corners, column, row))
+            << i << ": pixel " << column << ", " << row;
       }
     }
   }
