@@ -1,5 +1,6 @@
 // The body of the span fillers. It is included once for each instruction set, inside an anonymous
-// namespace, after lanes.h and that set's Any(), Narrow(), Widen() and GatherPairs().
+// namespace, after lanes.h and that set's Any(), Narrow(), Widen(), GatherPairs() and
+// GatherShorts().
 #pragma once
 
 // Eight colours. A channel fills half a word, which leaves room for an 8-bit multiply, and one
@@ -109,6 +110,20 @@ inline size_t MipLevelAt(const Shading& shading, float eye_depth) {
   return std::min<size_t>(level, shading.levels.size() - 1);
 }
 
+// The texels that `u` and `v` fall in on `level`, with their fractions dropped.
+inline Words TexelIndex(const MipLevel& level, size_t down, Words u, Words v) {
+  // A point sample needs no fraction, so one shift takes it to the level and to whole texels.
+  const size_t shift = down + kTexelFractionBits;
+  const Words column = u >> shift & level.column_mask;
+  const Words row = v >> shift & level.row_mask;
+  return row * level.pitch + column;
+}
+
+// A picture drawn one texel to a pixel reads eight texels side by side: one load takes them.
+inline bool SideBySide(Words index, bool likely) {
+  return likely && !Any(Ints(index - (Words{} + index[0])) != kLaneNumbers);
+}
+
 // `u` and `v` are in fractions of a texel of the top level, which lies `down` levels above `level`.
 // Masking wraps them, so no value of them, however wild, reads outside the texture. `side_by_side`
 // says whether the eight texels are likely to lie next to each other in a row.
@@ -120,16 +135,9 @@ inline Colours Sample(const MipLevel& level, size_t down, Words u, Words v, bool
     v = (v >> down) - kHalfTexel;
     down = 0;
   }
-  // A point sample needs no fraction, so one shift takes it to the level and to whole texels.
-  const size_t shift = down + kTexelFractionBits;
-  const Words column = u >> shift & level.column_mask;
-  const Words row = v >> shift & level.row_mask;
-  const Words index = row * level.pitch + column;
-
+  const Words index = TexelIndex(level, down, u, v);
   if constexpr (kSampling == Sampling::kPoint) {
-    // A picture drawn one texel to a pixel reads eight texels side by side: one load takes them.
-    const Words first = Words{} + index[0];
-    if (side_by_side && !Any(Ints(index - first) != kLaneNumbers))
+    if (SideBySide(index, side_by_side))
       return Colours::FromArgb(Load<Words>(level.texels.data() + index[0]));
     return Colours::FromArgb(GatherPairs(level.texels.data(), index).left);
   } else {
@@ -141,6 +149,25 @@ inline Colours Sample(const MipLevel& level, size_t down, Words u, Words v, bool
     return Mix(mix_row(level.texels.data()), mix_row(level.texels.data() + level.pitch),
                InBothHalves(v & 0xFF));
   }
+}
+
+// Eight point-sampled texels as they were stored.
+inline Words StoredTexels(const MipLevel& level, size_t down, Words u, Words v, bool side_by_side) {
+  const Words index = TexelIndex(level, down, u, v);
+  const uint16_t* const stored = level.stored.data();
+  if (SideBySide(index, side_by_side)) return Widen(Load<Shorts>(stored + index[0]));
+  return GatherShorts(stored, index);
+}
+
+// Which of them are solid.
+inline Ints Solid(Words texels) { return Ints(texels << 16) < 0; }
+
+// The page's pixels for them. The widening of 5 or 6 bits to 8 and the narrowing back to the page
+// keep the top bits, so a 565 texel is its own pixel, and a 1555 texel's green gains its top bit
+// again below.
+inline Words StoredPixels(Words texels, bool has_alpha, bool is555) {
+  if (!has_alpha) return is555 ? (texels >> 1 & 0x7FE0) | (texels & 0x1F) : texels;
+  return is555 ? texels & 0x7FFF : (texels & 0x7FE0) << 1 | (texels >> 4 & 0x20) | (texels & 0x1F);
 }
 
 template <Combining kCombining>
@@ -155,8 +182,10 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded;
+// `kStored`, whether it puts a texture's stored texels on the page as they are (StoredPixels);
 // `one_to_one`, whether it is drawn flat with a texel to a pixel along the row.
-template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555>
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
+          bool kStored>
 inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place place, Ints covered,
                        bool one_to_one, std::byte* pixels, float* depths) {
   const Floats eye_depth = shading.perspective ? 1.0f / place.On(planes.w) : Floats{} + 1.0f;
@@ -169,31 +198,49 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     if (!Any(covered)) return;
   }
 
-  Colours colours =
-      VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, planes, place);
-  Words alpha = Words{} + 255;
+  // The level, and where the texels lie on the top one.
+  const std::span<const MipLevel> levels = shading.levels;
+  size_t level = 0;
+  Words u{}, v{};
   if constexpr (kSampling != Sampling::kNone) {
-    const std::span<const MipLevel> levels = shading.levels;
-    const size_t level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
-    const Words u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f));
-    const Words v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f));
-    const Colours texels = Sample<kSampling>(levels[level], level, u, v, one_to_one);
-    const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
-    colours = white ? texels : Modulate(texels, colours);
-    alpha = texels.Alpha();
+    level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
+    u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f));
+    v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f));
   }
-  if constexpr (kCombining != Combining::kReplace) alpha = colours.Alpha();
-  covered &= Ints(alpha) >= static_cast<int>(shading.least_alpha);
-  if (!Any(covered)) return;
 
-  // Full alpha gives the colour itself, and eight such pixels need nothing of those beneath.
-  const bool opaque = kCombining == Combining::kReplace ||
-                      (kCombining == Combining::kAlpha && !Any(covered & (Ints(alpha) != 255)));
-  const bool whole = !Any(~covered);
-  const Words old_pixels = whole && opaque ? Words{} : Widen(Load<Shorts>(pixels));
-  if (!opaque) colours = Combine<kCombining>(colours, old_pixels, kIs555);
-  if constexpr (kGouraud) colours = Dither(colours, place.column, place.row, kIs555);
-  const Words new_pixels = ToPixels(colours, kIs555);
+  Words new_pixels, old_pixels{};
+  bool whole;
+  if constexpr (kStored) {
+    const MipLevel& at = levels[level];
+    const Words texels = StoredTexels(at, level, u, v, one_to_one);
+    if (at.stored_has_alpha && shading.least_alpha > 0) covered &= Solid(texels);
+    if (!Any(covered)) return;
+    new_pixels = StoredPixels(texels, at.stored_has_alpha, kIs555);
+    whole = !Any(~covered);
+    if (!whole) old_pixels = Widen(Load<Shorts>(pixels));
+  } else {
+    Colours colours =
+        VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, planes, place);
+    Words alpha = Words{} + 255;
+    if constexpr (kSampling != Sampling::kNone) {
+      const Colours texels = Sample<kSampling>(levels[level], level, u, v, one_to_one);
+      const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
+      colours = white ? texels : Modulate(texels, colours);
+      alpha = texels.Alpha();
+    }
+    if constexpr (kCombining != Combining::kReplace) alpha = colours.Alpha();
+    covered &= Ints(alpha) >= static_cast<int>(shading.least_alpha);
+    if (!Any(covered)) return;
+
+    // Full alpha gives the colour itself, and eight such pixels need nothing of those beneath.
+    const bool opaque = kCombining == Combining::kReplace ||
+                        (kCombining == Combining::kAlpha && !Any(covered & (Ints(alpha) != 255)));
+    whole = !Any(~covered);
+    if (!whole || !opaque) old_pixels = Widen(Load<Shorts>(pixels));
+    if (!opaque) colours = Combine<kCombining>(colours, old_pixels, kIs555);
+    if constexpr (kGouraud) colours = Dither(colours, place.column, place.row, kIs555);
+    new_pixels = ToPixels(colours, kIs555);
+  }
   Store(pixels, Narrow(whole ? new_pixels : Select(covered, new_pixels, old_pixels)));
   if (kDepth && shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
@@ -211,12 +258,19 @@ void FillFlat(const Surface& surface, const Shading& shading, std::span<const Sp
   }
 }
 
-template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555>
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
+          bool kStored = false>
 [[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
                                std::span<const Span> spans) {
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
                 !kGouraud) {
     return FillFlat<kIs555>(target, shared, spans);
+  }
+  // Plain white leaves a texel as it is; a solid one then replaces the page even when it blends.
+  if constexpr (kSampling == Sampling::kPoint && kCombining != Combining::kAdd && !kGouraud &&
+                !kStored) {
+    if (shared.colour == 0xFFFFFFFF && !shared.levels.front().stored.empty())
+      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true>(target, shared, spans);
   }
   // Copies, which no store to a pixel can change behind the compiler's back.
   const Surface surface = target;
@@ -245,7 +299,7 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       const int room = surface.width - x;
       if (room < kLanes) [[unlikely]]
         std::memcpy(edge, pixels, room * sizeof(uint16_t));
-      ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555>(
+      ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored>(
           shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
           room < kLanes ? edge : pixels, depths);
       if (room < kLanes) [[unlikely]]

@@ -37,6 +37,15 @@ inline Pairs GatherPairs(const uint32_t* texels, Words index) {
           Words(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
+// Each lane's texel and the next, of which the next is dropped; the last texel of a row has its
+// copy of the first beside it.
+inline Words GatherShorts(const uint16_t* texels, Words index) {
+  const auto at = [&](int lane) { return Load<int32_t>(texels + index[lane]); };
+  const __m128i low = _mm_setr_epi32(at(0), at(1), at(2), at(3));
+  const __m128i high = _mm_setr_epi32(at(4), at(5), at(6), at(7));
+  return Words(_mm256_set_m128i(high, low)) & 0xFFFF;
+}
+
 #include "braxd/span_kernel.h"
 
 }  // namespace

@@ -27,6 +27,12 @@ inline Pairs GatherPairs(const uint32_t* texels, Words index) {
   return {Load<Words>(left), Load<Words>(right)};
 }
 
+inline Words GatherShorts(const uint16_t* texels, Words index) {
+  Words gathered;
+  for (int lane = 0; lane < kLanes; ++lane) gathered[lane] = texels[index[lane]];
+  return gathered;
+}
+
 #include "braxd/span_kernel.h"
 
 }  // namespace

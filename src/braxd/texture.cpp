@@ -40,8 +40,12 @@ bool Texture::IsValidSide(int side) {
 Texture::Texture(int width, int height, TextureFormat format, PaletteType palette_type,
                  int mip_levels)
     : format_(format), palette_type_(palette_type) {
+  const bool stores = format == TEXTURE_ARGB_1555 || format == TEXTURE_RGB_565;
   for (int level = 0; level <= mip_levels; ++level) {
-    levels_.push_back({width, height, std::vector<uint32_t>((width + 1) * (height + 1))});
+    const size_t texels = (width + 1) * (height + 1);
+    MipLevel& added = levels_.emplace_back(width, height, std::vector<uint32_t>(texels));
+    if (stores) added.stored.resize(texels);
+    added.stored_has_alpha = format == TEXTURE_ARGB_1555;
     texel_count_ += width * height;
     if (width == 1 && height == 1) break;
     width = std::max(width / 2, 1);
@@ -90,13 +94,19 @@ void Texture::Expand(const void* pixels, auto to_argb) {
     const int width = level.width;
     const size_t bytes = width * sizeof(Stored);
     uint32_t* row = level.texels.data();
+    uint16_t* const kept = level.stored.empty() ? nullptr : level.stored.data();
     for (int y = 0; y < level.height; ++y, row += level.pitch, source += bytes) {
       if (!RowChanged(source, source - start, bytes)) continue;
       std::memcpy(stored, source, bytes);
       std::transform(stored, stored + width, row, to_argb);
       row[width] = row[0];
+      if (kept) {
+        std::copy_n(stored, width, kept + y * level.pitch);
+        kept[y * level.pitch + width] = stored[0];
+      }
     }
     std::copy_n(level.texels.data(), level.pitch, row);
+    if (kept) std::copy_n(kept, level.pitch, kept + level.height * level.pitch);
   }
 }
 

@@ -19,6 +19,11 @@ struct MipLevel {
   // What a sample reads of the level, kept rather than worked out for every eight pixels.
   uint32_t column_mask = width - 1, row_mask = height - 1;
   uint32_t pitch = width + 1;  // texels from one row to the next
+  // A texture whose texels are each wholly clear or wholly solid also keeps them as they came, in
+  // the same layout. Drawn point sampled in plain white, such a texel goes to the page as it is or
+  // not at all, and reading half the bytes keeps more of the texture in the cache.
+  std::vector<uint16_t> stored;
+  bool stored_has_alpha = false;  // 1555 rather than 565
 };
 
 class Texture {

@@ -380,6 +380,71 @@ TEST(Rasteriser, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
   }
 }
 
+// Texels that are each wholly clear or wholly solid, drawn point sampled in plain white, go to the
+// page as they were sent. The same pictures sent as indexes into a palette of their colours, which
+// take the general way, give the same pixels: with each blend, with and without depth, in
+// perspective and a texel to a pixel, on both kinds of page and through both instruction sets.
+TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
+  constexpr int kSide = 32, kBelowTop = 3, kColours = 200;
+  constexpr int kTexels = kSide * kSide + 16 * 16 + 8 * 8 + 4 * 4;
+  std::mt19937 random(13);
+  for (const auto format : {TEXTURE_ARGB_1555, TEXTURE_RGB_565}) {
+    Pixels colours(256);
+    std::ranges::generate(colours, std::ref(random));
+    std::vector<uint8_t> indexes(kTexels);
+    std::ranges::generate(indexes, [&] { return random() % kColours; });
+    Pixels sent(kTexels);
+    std::ranges::transform(indexes, sent.begin(), [&](uint8_t index) { return colours[index]; });
+    braxd::Texture direct(kSide, kSide, format, PALETTE_NONE, kBelowTop);
+    direct.Update(sent.data(), nullptr);
+    // The colours as a texture of the format holds them: one palette keeps their alpha, the
+    // other makes them all solid, as an opaque 1555 texture draws its clear texels' colours too.
+    braxd::Texture swatch(256, 1, format, PALETTE_NONE, 0);
+    swatch.Update(colours.data(), nullptr);
+    const auto palette = swatch.levels()[0].texels.data();
+    braxd::Texture with_alpha(kSide, kSide, TEXTURE_INDEX_8, PALETTE_ARGB_8888, kBelowTop);
+    braxd::Texture solid(kSide, kSide, TEXTURE_INDEX_8, PALETTE_RGB_888, kBelowTop);
+    with_alpha.Update(indexes.data(), palette);
+    solid.Update(indexes.data(), palette);
+
+    for (const auto instructions :
+         {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+      for (const auto page : {TEXTURE_RGB_565, TEXTURE_RGB_555}) {
+        const auto seed = random();
+        const auto draw = [&](bool from_palette) {
+          std::mt19937 drawing(seed);
+          const auto below = [&](float top) { return top * (drawing() % 1000) / 1000; };
+          Pixels pixels(80 * 60, 0x5A5A);
+          braxd::Rasteriser rasteriser(instructions);
+          rasteriser.SetTarget({pixels.data(), 80 * 2, page, 80, 60});
+          for (int i = 0; i < 300; ++i) {
+            const Blend blend = Blend(drawing() % 3);
+            const braxd::Texture* texture = &direct;
+            if (from_palette) texture = blend == kBlendOpaque ? &solid : &with_alpha;
+            rasteriser.state = {
+                .texture = texture, .blend = blend, .depth_buffer = drawing() % 2 == 0};
+            BRAXELVERTEX corners[3];
+            if (i % 10 == 0) {
+              // A texel to a pixel: 32 texels across 32 pixels, flat.
+              const float x = drawing() % 40, y = drawing() % 20;
+              corners[0] = At(x, y, kWhite, 0, 0, 0.5f);
+              corners[1] = At(x + kSide, y, kWhite, 1, 0, 0.5f);
+              corners[2] = At(x, y + kSide, kWhite, 0, 1, 0.5f);
+            } else {
+              for (BRAXELVERTEX& corner : corners)
+                corner = {below(90) - 5, below(70) - 5, below(1), 0.05f + below(1), kWhite, 0,
+                          below(6) - 2,  below(6) - 2};
+            }
+            rasteriser.Triangle(corners[0], corners[1], corners[2]);
+          }
+          return pixels;
+        };
+        EXPECT_TRUE(draw(false) == draw(true)) << "format " << format << " on page " << page;
+      }
+    }
+  }
+}
+
 TEST(Rasteriser, EveryProcessorDrawsTheSamePixelsWhateverTheVertices) {
   using Instructions = braxd::Rasteriser::Instructions;
   EXPECT_TRUE(DrawNoise(Instructions::kBest) == DrawNoise(Instructions::kPortable));
@@ -405,7 +470,8 @@ TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
       fresh.Update(sent.data(), nullptr);
       ASSERT_EQ(texture.levels().size(), 3u);
       for (size_t level = 0; level < texture.levels().size(); ++level)
-        EXPECT_TRUE(texture.levels()[level].texels == fresh.levels()[level].texels)
+        EXPECT_TRUE(texture.levels()[level].texels == fresh.levels()[level].texels &&
+                    texture.levels()[level].stored == fresh.levels()[level].stored)
             << "format " << format << ", update " << update << ", level " << level;
     }
   }
