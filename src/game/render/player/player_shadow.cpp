@@ -107,12 +107,18 @@ void DrawShadowModel(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip) 
     return;
   }
   // One triangle at a time, each a little further back than the one before: where a later one
-  // overlaps an earlier, the depth test leaves it out, and the shadow darkens the floor once.
+  // overlaps an earlier, the depth test leaves it out, and the shadow darkens the floor once. One
+  // that needs no clipping goes to the driver's triangle entry.
   int bias = 0;
   for (const PLAYERBATCH& batch : model->batches) {
     for (int t = 0; t < batch.TriangleCount(); ++t, bias += 2) {
       RENDER_SetState(kDepthBias, bias);
-      DrawMesh(1, screen, batch.triangles.data() + 3 * t, clip);
+      const int32_t* corner = batch.triangles.data() + 3 * t;
+      if (clip) {
+        DrawMesh(1, screen, corner, true);
+      } else {
+        GEOM_drawtri(screen + corner[0], screen + corner[1], screen + corner[2]);
+      }
     }
   }
 }
