@@ -129,6 +129,49 @@ TEST(Simulation, ADunkerCarriesTheBallUpToTheRingAndThrowsItDown) {
   EXPECT_GT(fallen, 0);
 }
 
+// The whistle on a shot stops play, not the ball: from where its flight leaves it at the ring, a
+// make drops through the ring and a miss comes off it, and either falls to the floor, never
+// moving more than a foot in a tick. Dunks among them.
+TEST(Simulation, AFouledShotGoesOnThroughOrOffTheRingAndFalls) {
+  SetUpMatch();
+  MATCH_Setup();
+  const BALLREC& ball = *CURRENTBALL;
+  const int32_t* at = ball.actor->pos;
+  int fouled[2] = {}, dunks = 0;  // misses, makes
+  for (int tick = 0; tick < 60 * 60 * 48 * 2 && (!fouled[0] || !fouled[1] || !dunks); ++tick) {
+    const bool shot =
+        ball.state == kBallShot && ball.shotkind != kFreeThrowShot && SIM.shotfouled >= 0;
+    const bool dunk = ball.shotkind == kDunk;
+    MATCH_Tick(kNoInput);
+    if (!shot || ball.state == kBallShot) continue;
+    const bool made = ball.shotresult != 0;
+    const int32_t basket[2] = {BasketX(Player(ball.shooter).side), 0};
+    const int n = fouled[0] + fouled[1];
+    ASSERT_EQ(ball.state, kBallDead) << "shot " << n;
+    EXPECT_GE(at[2], kRimHeight * kPositionOne - kFoot / 2) << "shot " << n;
+    EXPECT_LE(Dist(at, basket), kRimRadius * kPositionOne + kFoot / 2) << "shot " << n;
+    int32_t was[3] = {at[0], at[1], at[2]};
+    int fall = 0;
+    for (; fall < 90 && at[2] > kBallRadius * kPositionOne; ++fall) {
+      MATCH_Tick(kNoInput);
+      ASSERT_EQ(ball.state, kBallDead) << "shot " << n << " tick " << fall;
+      const int32_t step =
+          std::max({std::abs(at[0] - was[0]), std::abs(at[1] - was[1]), std::abs(at[2] - was[2])});
+      EXPECT_LT(step, kFoot) << "shot " << n << " tick " << fall;
+      if (made && was[2] >= kRimHeight * kPositionOne && at[2] < kRimHeight * kPositionOne) {
+        EXPECT_LT(Dist(at, basket), kRimRadius * kPositionOne) << "shot " << n;
+      }
+      std::copy(at, at + 3, was);
+    }
+    EXPECT_LT(fall, 90) << "shot " << n << " never reached the floor";
+    ++fouled[made];
+    dunks += dunk;
+  }
+  EXPECT_GT(fouled[1], 0) << "no fouled make";
+  EXPECT_GT(fouled[0], 0) << "no fouled miss";
+  EXPECT_GT(dunks, 0) << "no fouled dunk";
+}
+
 TEST(Simulation, ARunningPlayerFacesTheWayHeRuns) {
   SetUpMatch();
   MATCH_Setup();

@@ -19,6 +19,8 @@ constexpr int kDunkBlockTick = kDunkRiseTicks - 6;
 // Where the dunker is over the floor when the ball is over the ring: this far short of the
 // basket's centre, his arm reaching over the front of the ring.
 constexpr int32_t kDunkSpot = 2 * kFoot;
+// How fast a dead ball comes up off the ring: some seven feet a second.
+constexpr int32_t kRimBounce = 240;
 
 // The ball in the dunker's hands as he rises, by the tick of the rise: its height over the floor
 // and its way ahead of him toward the basket, in court units. Low at the gather, up past his head
@@ -240,6 +242,11 @@ void FinishShot() {
   STATS_FieldGoal(shooter, SIM.shotpoints, false);
   MATCHEVENT_Raise(kEventShotMissed, ball.shooter);
   if (SIM.shotfouled >= 0) {
+    // The whistle has killed the play, not the ball's flight: it clanks off the ring, back the
+    // way it came, and falls.
+    MATCHEVENT_Raise(kEventRimHit, 2);
+    RENDER_StartNetAnim(*ball.actor, net::kTouch);
+    SetVelocity(-ball.vel[0] / 2, -ball.vel[1] / 2, kRimBounce);
     ball.state = kBallDead;
     REF_ShootingFoul(SIM.shotfouled, ball.shooter, SIM.shotpoints, false);
     SIM.shotfouled = -1;

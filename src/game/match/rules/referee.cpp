@@ -414,7 +414,9 @@ void REF_CallFoul(int ruling, int fouler, int fouled, int shots) {
   }
   // A defensive foul away from a shot gives free throws only in the penalty.
   if (shots == 0 && team.fouls >= PenaltyFouls(team)) shots = 2;
-  BALL_MakeDead(victim.pos);
+  // A fouled shot's ball is dead already and goes on through or off the ring as its flight has
+  // it; only a ball in play is taken where the foul was.
+  if (CURRENTBALL->state != kBallDead) BALL_MakeDead(victim.pos);
   if (shots > 0) {
     g.freethrow = {static_cast<int16_t>(fouled), 1, static_cast<int16_t>(shots), 0};
     REF_StopPlay(kDeadFoul, ruling, fouler, kRestartFreeThrows, victim.side);
