@@ -963,6 +963,49 @@ TEST_P(ArenaFrameTest, EachSidesPlayersSitOnItsBenchInItsColours) {
   EXPECT_GT(std::count(changed.begin(), changed.end(), true), 3000) << "the players on the bench";
 }
 
+// The seated players stand before the bench, and its kit shows round them: the home side's
+// jerseys over the back and shorts on the seat, painted another colour in the bench's picture,
+// change the frame with the players on the bench about as they do on the empty bench. (At the
+// lowest texture level the software driver draws the players' picture without its clear ground.)
+TEST_P(ArenaFrameTest, TheBenchKitShowsBetweenTheSeatedPlayers) {
+  DETAILSVARS.playerbench = 1;
+  DETAILSVARS.texturedetail = 1;
+  g_TextureLevel = 1;
+  Start("LL", "ll", "lc");
+  DTEX_Texture* texture = MODEL_FindPartTexture(g_arena.stands, "oben");
+  ASSERT_NE(texture, nullptr) << "the stands' bench picture";
+  constexpr CAMPOSE kAtTheBench = {-1000 << 13, -800 << 13, 150 << 13, 0, -1200 << 16, 65536};
+  const auto kit_change = [&](const char* name) {
+    const platform::Frame before = Draw(kAtTheBench, name);
+    DTEX_LockInfo info{};
+    EXPECT_TRUE(DTEX_lock(texture, &info));
+    std::vector<uint16_t> kept;
+    if (info.pixels) {
+      // The home side's jersey box and shorts box, the top 71 rows of a picture 256 square.
+      const int side = info.shape->width, rows = 71 * side / 256;
+      auto* pixels = static_cast<uint16_t*>(info.pixels);
+      kept.assign(pixels, pixels + rows * side);
+      const uint16_t blue = info.format == TEXTURE_RGB_565 ? 0x001F : 0x801F;
+      std::fill(pixels, pixels + rows * side, blue);
+      DTEX_unlock(texture);
+    }
+    const platform::Frame after = Draw(kAtTheBench, std::string(name) + "_blue_kit");
+    if (DTEX_lock(texture, &info)) {
+      std::copy(kept.begin(), kept.end(), static_cast<uint16_t*>(info.pixels));
+      DTEX_unlock(texture);
+    }
+    const std::vector<bool> changed = Changed(before, after);
+    return std::count(changed.begin(), changed.end(), true);
+  };
+  const auto seated = kit_change("bench_kit_seated");
+  DETAILSVARS.playerbench = 0;
+  const auto empty = kit_change("bench_kit_empty");
+  Stop();
+  g_TextureLevel = 0;
+  ASSERT_GT(empty, 1000) << "the kit on the empty bench";
+  EXPECT_GT(seated, empty / 3) << "the kit round the seated players";
+}
+
 // After the set-up the bench's picture wears each side's jersey in that side's box of it, the home
 // jersey's at the top and the away jersey's below it, and each bench shows its own side's boxes.
 TEST_P(ArenaFrameTest, TheBenchPictureWearsEachSidesJerseyInItsOwnBox) {

@@ -18,6 +18,7 @@
 #include "game/render/model/model.h"
 #include "mkdata/draw/spectators.h"
 #include "mkdata/formats/model_file.h"
+#include "mkdata/formats/palette.h"
 #include "mkdata/formats/shape_file.h"
 #include "mkdata/mesh/mesh.h"
 #include "mkdata/mesh/shapes.h"
@@ -419,12 +420,13 @@ std::vector<Piece> Benches() {
 }
 
 // The players on a bench, seated side by side in their warm-ups: in palette entries first to
-// first + 3 (body, trim, number), with skin, hair and shoes of their own, before the bench's
-// high back. They fill the top quarter of a square picture.
+// first + 3 (body, trim, number), with skin, hair and shoes of their own. They fill the top
+// quarter of a square picture; round them it is clear, so that the bench behind, with the kit
+// hung on its back and laid on its seat, shows between them.
 Bytes BenchPlayers(int first) {
   constexpr int kWidth = 256, kHeight = 64, kPlayers = 6;
   constexpr uint8_t kSkins = 9, kHair = 13, kShoe = 14;
-  std::vector<uint8_t> indices(kWidth * kWidth, 0);
+  std::vector<uint8_t> indices(kWidth * kWidth, kTransparentIndex);
   const auto fill = [&](int x0, int y0, int x1, int y1, uint8_t index) {
     for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
       for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) indices[y * kWidth + x] = index;
@@ -449,7 +451,8 @@ Bytes BenchPlayers(int first) {
     fill(left + 17, 58, left + 28, 63, kShoe);
   }
   // Until the game copies in the sides' colours, a grey warm-up.
-  const uint32_t palette[] = {kBenchBack, 0xFF707880, 0xFF505860, 0xFFE0E0E0, 0xFF404040,
+  // Entry 0 is not drawn.
+  const uint32_t palette[] = {0,          0xFF707880, 0xFF505860, 0xFFE0E0E0, 0xFF404040,
                               0xFF707880, 0xFF505860, 0xFFE0E0E0, 0xFF404040, 0xFFE8C4A0,
                               0xFFC89470, 0xFF9A6A48, 0xFF6A4630, 0xFF201814, 0xFFF0F0F0};
   return IndexedShape(kWidth, kWidth, indices, palette);
