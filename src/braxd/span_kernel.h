@@ -191,10 +191,16 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   const Floats eye_depth = shading.perspective ? 1.0f / place.On(planes.w) : Floats{} + 1.0f;
 
   Floats z{}, old_z{};
-  if constexpr (kDepth) {
+  const auto test_depth = [&] {
     z = place.On(planes.z) * eye_depth;
     old_z = Load<Floats>(depths);
     if (shading.test_depth) covered &= shading.pass_nearer_only ? z < old_z : z <= old_z;
+  };
+  // Both tests only take pixels away, so their order changes nothing drawn. Blended stored texels
+  // are tested first: many groups of them are wholly clear, and those then read no depth.
+  constexpr bool kTexelsFirst = kStored && kCombining == Combining::kAlpha;
+  if constexpr (kDepth && !kTexelsFirst) {
+    test_depth();
     if (!Any(covered)) return;
   }
 
@@ -215,6 +221,10 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     const Words texels = StoredTexels(at, level, u, v, one_to_one);
     if (at.stored_has_alpha && shading.least_alpha > 0) covered &= Solid(texels);
     if (!Any(covered)) return;
+    if constexpr (kDepth && kTexelsFirst) {
+      test_depth();
+      if (!Any(covered)) return;
+    }
     new_pixels = StoredPixels(texels, at.stored_has_alpha, kIs555);
     whole = !Any(~covered);
     if (!whole) old_pixels = Widen(Load<Shorts>(pixels));
