@@ -322,6 +322,32 @@ TEST_P(PlayerDrawTest, EveryLevelOfDetailDrawsAWholeFigure) {
   }
 }
 
+// Without lighting of their own every frame, the players wear the colours that their bodies were
+// lit with when they were made, which turn with them: a man turned round in the same place, seen
+// from his back, wears his jersey in the same shade as from his front.
+TEST_P(PlayerDrawTest, APlayerTurnedRoundWearsHisKitInTheSameShade) {
+  if (g_bSoftDriver) GTEST_SKIP() << "the software driver lights no player";
+  DETAILSVARS.rtplayerlighting = 0;
+  for (int i = 0; i < 11; ++i)
+    if (i != 5) table_.actors[i].state = kOffCourtState;
+  const auto jersey = [&](int facing, const std::string& name) {
+    table_.actors[5].angle[0] = static_cast<int16_t>(facing);
+    const platform::Frame frame = Frame(name);
+    int count = 0, blue = 0;
+    for (uint16_t p : frame.pixels) {
+      const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
+      if (b > r + 40 && b > g + 20) ++count, blue += b;
+    }
+    EXPECT_GT(count, 200) << name;
+    return blue / std::max(count, 1);
+  };
+  for (int facing : {0, 256}) {
+    const int front = jersey(facing, "facing" + std::to_string(facing));
+    const int back = jersey(facing + 512, "facing" + std::to_string(facing + 512));
+    EXPECT_NEAR(front, back, front / 20) << "facing " << facing;
+  }
+}
+
 // A player's image in the floor is faint and in the floor's colours: a little lighter, where two
 // limbs overlap twice as much, but never a blob of his jersey's or skin's colours, on either
 // driver.

@@ -347,11 +347,13 @@ Tube BuildTube(const BodySource& source, int p, const VECTOR3& bone, int sides,
   return tube;
 }
 
-// Lit from above and in front, for a card that does not light the players itself.
+// Lit from the roof, for a card that does not light the players itself: the colours turn with
+// the body, so a light from any side but above would leave a man facing it lighter than a
+// teammate with his back to it, in the same place. Tops are brightest, sides a little darker,
+// undersides darkest.
 uint32_t Baked(const VECTOR3& normal) {
-  const VECTOR3 light = Normalized({0.3f, 0.8f, 0.5f});
-  const float lit = std::max(0.f, normal.x * light.x + normal.y * light.y + normal.z * light.z);
-  const auto grey = static_cast<uint32_t>(std::lround(255 * std::min(1.f, 0.55f + 0.5f * lit)));
+  const float up = std::clamp(normal.y, -1.f, 1.f);
+  const auto grey = static_cast<uint32_t>(std::lround(255 * (0.72f + 0.28f * up)));
   return 0xFF000000u | grey << 16 | grey << 8 | grey;
 }
 
