@@ -212,6 +212,33 @@ TEST_P(MatchSceneTest, TheCourtBasketsPlayersBallShadowsAndReflectionsAreAllInTh
   EXPECT_EQ(Frame("scene_again").pixels, whole.pixels) << "the same scene, the same picture";
 }
 
+// A player's image in the floor is a faint one: on a card each pixel of it adds his nearest
+// surface once, a few tenths of his colours at most, however his body's parts overlap in the
+// mirror.
+TEST_P(MatchSceneTest, APlayersImageInTheFloorLightensItByOneFaintLayer) {
+  if (g_bSoftDriver) GTEST_SKIP() << "the software driver takes the image from its own picture";
+  StartMatch();
+  for (int mode : {1, 2}) {
+    DETAILSVARS.reflections = static_cast<uint8_t>(mode);
+    const platform::Frame mirrored = Frame("mirrored" + std::to_string(mode));
+    DETAILSVARS.reflections = 0;
+    const platform::Frame plain = Frame("unmirrored" + std::to_string(mode));
+    // Colours of the floor's lightening, by the most that a channel gained.
+    int images = 0, bright = 0;
+    for (size_t i = 0; i < plain.pixels.size(); ++i) {
+      const uint16_t a = mirrored.pixels[i], b = plain.pixels[i];
+      if (a == b) continue;
+      ++images;
+      const int gain =
+          std::max({((a >> 11) - (b >> 11)) << 3, (((a >> 5) & 63) - ((b >> 5) & 63)) << 2,
+                    ((a & 31) - (b & 31)) << 3});
+      bright += gain > 72;
+    }
+    EXPECT_GT(images, 1000) << "mode " << mode;
+    EXPECT_LT(bright, images / 200) << "mode " << mode << ", of " << images;
+  }
+}
+
 // The match resumes after a screen over it, behind which it was drawn in stages without its
 // players: its next whole frame shows them as any other does.
 TEST_P(MatchSceneTest, AWholeFrameAfterAStagedOneShowsThePlayers) {

@@ -272,6 +272,16 @@ void PLRREFL_DrawPlayer(int object) {
   // The mirror turns every face round: the other winding shows the side that faces the eye.
   const bool second = !g_bSoftDriver && player.textures[1] && !player.textures[2];
   const bool clip = GEOM_orcodes != 0;
+  // His body is tubes that overlap at the joints, with limbs across the trunk: added without
+  // depth, every overlap would add his image to the floor again, and where a few meet, the floor
+  // would glow brighter than the kit that it mirrors. Where the card's state sort keeps the depth
+  // buffer on through the pass, the nearest of his surfaces alone is added at each pixel.
+  const bool once = !g_bSoftDriver && StateSort_IsOn();
+  const intptr_t test = RENDER_CachedState(kDepthTest), write = RENDER_CachedState(kDepthWrite);
+  if (once) {
+    RENDER_SetState(kDepthTest, kDepthLess);
+    RENDER_SetState(kDepthWrite, 1);
+  }
   for (int32_t b : g_batchOrder) {
     const PLAYERBATCH& batch = model->batches[size_t(b)];
     const bool reversed = !batch.reversed.empty();
@@ -280,6 +290,10 @@ void PLRREFL_DrawPlayer(int object) {
     if (second)
       RENDER_BindTexture(batch.flags & kHeadGroup ? player.textures[1] : player.textures[0]);
     DrawMesh(static_cast<int>(list.size() / 3), screen.data(), list.data(), clip);
+  }
+  if (once) {
+    RENDER_SetState(kDepthTest, test >= 0 ? test : intptr_t{kDepthAlways});
+    RENDER_SetState(kDepthWrite, write > 0);
   }
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
   restore();
