@@ -6,7 +6,8 @@
 // clips, at the finest detail, with shadows. MatchFrame's scene is a match of the shipped league
 // some seconds into play, in its arena with the baskets, boards, scoreboard and people in the
 // stands, the players posed as the match loop poses them, seen from the match's own camera, every
-// detail at its highest. CPU is what a frame costs on the game thread. KOV_FRAMES names a folder
+// detail at its highest as the game's maximum preset gives it to each driver, labels lettered. CPU
+// is what a frame costs on the game thread. KOV_FRAMES names a folder
 // to keep each scene's last frame in, as a PNG file, to compare the pictures of two builds.
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,7 @@
 #include "game/render/texture_budget.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
+#include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -65,6 +67,7 @@
 #include "vaun/core/timing/timer.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
+#include "vaun/font/game_font.h"
 #include "vaun/geom/braxel.h"
 #include "vaun/gfx/shapes/shape.h"
 #include "vaun/texture/dtex.h"
@@ -243,21 +246,21 @@ void SetRules() {
 // match's camera option.
 void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   if (!Start(driver, software)) return state.SkipWithError("no driver");
-  DETAILSVARS = {};
-  DETAILSVARS.resolution = 2;
-  DETAILSVARS.texturedetail = 2;
+  // Every detail at its highest: the game's maximum preset as the driver takes it, on the
+  // display's defaults, with the finest textures that the driver draws in a match.
+  DETAILS_InitPresets();
+  DETAILSVARS = g_details.presets[kPresetMaximum];
+  DETAILS_CopyDisplay(&DETAILSVARS, &kDefaultDisplay);
+  DETAILSVARS.antialias = false;
+  if (software) DETAILSVARS.rtplayerlighting = DETAILSVARS.texturedkey = DETAILSVARS.crowdanim = 0;
+  DETAILSVARS.texturedetail = software ? kSoftwareTextureLevel : kTextureLevelCount - 1;
+  g_TextureLevel = DETAILSVARS.texturedetail;
   DETAILSVARS.additiveblending = DETAILSVARS.blending = 1;
-  DETAILSVARS.reflections = DETAILSVARS.refboard = DETAILSVARS.refother = 2;
-  DETAILSVARS.reflight = DETAILSVARS.glassreflect = 1;
-  DETAILSVARS.shadows = 2;
-  DETAILSVARS.BB_stands = 1;
-  DETAILSVARS.polycount = 2;
-  DETAILSVARS.crowddetail = DETAILSVARS.rooflights = 2;
-  DETAILSVARS.crowdanim = DETAILSVARS.boardanim = 1;
-  DETAILSVARS.playerbench = 1;
   DETAILSVARS.format565 = 1;
   FILESYS_init(0, 0, 128);
   INSTALL_Load();
+  // The players' labels and the score are lettered in the game's fonts.
+  FONT_LoadFontDll();
   feglobal = {};
   std::strcpy(feglobal.basefolder, "C:\\GAME");
   std::strcpy(feglobal.programfolder, "C:\\GAME\\");
@@ -339,6 +342,7 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software) {
   std::fill(std::begin(ACTORTABLE), std::end(ACTORTABLE), nullptr);
   se_exit();
   for (const int handle : archives) FILE_closearchive(handle, kFileDefaultPriority);
+  FONT_FreeFontDll();
   INSTALL_Free();
   FILESYS_shutdown();
   Stop();

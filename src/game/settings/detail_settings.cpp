@@ -19,7 +19,6 @@ namespace {
 constexpr int kMissing = -1;
 constexpr int kLargestSide = 32767;
 constexpr int kDepth = 16;
-constexpr int kSoftwareTextureLevel = 1;
 
 struct PresetField {
   const char* key;
@@ -56,17 +55,6 @@ constexpr PresetField kPresetFields[] = {
 };
 
 SettingsSection Section() { return {g_bSoftDriver ? "details_software" : "details_hardware"}; }
-
-void DETAILS_InitPresets() {
-  for (int level = kPresetMinimum; level <= kPresetMaximum; ++level) {
-    DETAILPRESET& preset = g_details.presets[level];
-    for (const PresetField& field : kPresetFields) {
-      const char* digits = g_bSoftDriver ? field.in_software : field.on_a_card;
-      preset.*field.member = digits[level - kPresetMinimum] - '0';
-    }
-    if (g_bD3DDriver) preset.antialias = false;
-  }
-}
 
 int PresetForClock(int32_t hz) {
   constexpr int32_t kFastestClocks[] = {195'000'000, 240'000'000, 305'000'000, 370'000'000};
@@ -147,6 +135,17 @@ void CopyBoth(DETAILPRESET* destination, const DETAILPRESET* source) {
 }
 
 }  // namespace
+
+void DETAILS_InitPresets() {
+  for (int level = kPresetMinimum; level <= kPresetMaximum; ++level) {
+    DETAILPRESET& preset = g_details.presets[level];
+    for (const PresetField& field : kPresetFields) {
+      const char* digits = g_bSoftDriver ? field.in_software : field.on_a_card;
+      preset.*field.member = digits[level - kPresetMinimum] - '0';
+    }
+    if (g_bD3DDriver) preset.antialias = false;
+  }
+}
 
 void DETAILS_LoadIni() {
   DETAILS_InitPresets();

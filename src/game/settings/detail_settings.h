@@ -21,6 +21,8 @@ enum DetailPreset : int {
 enum DetailsPage : int { kGamePlayPage, kDisplayPage, kDetailsPageCount };
 
 constexpr int kTextureLevelCount = 5;
+// The software driver draws every picture at this texture detail.
+constexpr int kSoftwareTextureLevel = 1;
 constexpr int kResolutionCount = 3;
 
 // Gamma and mipmap bias are set in tenths.
@@ -66,6 +68,8 @@ void DETAILS_Apply(bool in_match);
 // The reverse: the current record takes the values in effect.
 void DETAILS_ReadBack();
 
+// Fills the presets, minimum to maximum, from the driver's own table.
+void DETAILS_InitPresets();
 // The current record takes the fields of preset `curpreset`, and keeps its display fields.
 void DETAILS_SelectPreset();
 void DETAILS_CopyPreset(DETAILPRESET* destination, const DETAILPRESET* source);
