@@ -1111,6 +1111,33 @@ TEST_P(ArenaFrameTest, TheFloorBeforeABenchMirrorsItsPlayersWithTheFarReflection
   }
 }
 
+// With the near reflections the floor mirrors the players' upright picture, and only lightens
+// under it: where they sit it adds a faint image of them, round them nothing.
+TEST_P(ArenaFrameTest, TheFloorBeforeABenchOnlyLightensUnderItsPlayersWithTheNearReflections) {
+  if (g_bSoftDriver) GTEST_SKIP() << "the software driver mirrors no bench";
+  DETAILSVARS.playerbench = 1;
+  DETAILSVARS.reflections = 1;
+  DETAILSVARS.refother = 1;
+  DETAILSVARS.additiveblending = 1;
+  Start("LL", "ll", "lc");
+  constexpr CAMPOSE kAtTheBench = {-1000 << 13, -800 << 13, 150 << 13, 0, -1200 << 16, 65536};
+  const platform::Frame mirrored = Draw(kAtTheBench, "bench_near_reflection");
+  MODELPIECE* const home = std::exchange(g_arena.benches[0][kBenchPlayers], nullptr);
+  const platform::Frame without = Draw(kAtTheBench, "bench_no_near_reflection");
+  g_arena.benches[0][kBenchPlayers] = home;
+  Stop();
+  int lighter = 0, darker = 0;
+  for (size_t i = 0; i < mirrored.pixels.size(); ++i) {
+    const uint16_t a = mirrored.pixels[i], b = without.pixels[i];
+    const int gain =
+        (a >> 11) - (b >> 11) + ((a >> 5 & 63) - (b >> 5 & 63)) / 2 + (a & 31) - (b & 31);
+    lighter += gain > 0;
+    darker += gain < 0;
+  }
+  EXPECT_GT(lighter, 500) << "the home players' image in the floor";
+  EXPECT_EQ(darker, 0) << "of " << lighter + darker << " pixels changed";
+}
+
 // A side whose code is the generic one wears the generic kit in its team's colours, as a side
 // without a kit of its own does: the home side its primary colour first, the away side its
 // secondary.

@@ -188,7 +188,10 @@ void MODEL_DrawPart(MODELPIECE* piece, MODELPART* part, CullMode cull, bool refl
                     BRAXELVERTEX* vertices, float fadenear, float fadefar) {
   uint32_t flags = piece->flags | part->flags;
   PartBlend blend = flags & kLightPiece ? kPartAdded : MODEL_BlendOfTag(part->tag[0]);
-  if (blend == kPartOpaque && reflection) blend = kPartAdded;
+  // The floor adds what it mirrors: its fade darkens the image's colours with height, which a
+  // blended part would lay on the floor as dark shapes; added, the clear of its picture adds
+  // nothing and the rest a faint light.
+  if (reflection) blend = kPartAdded;
   if (blend == kPartAdded && !CanAdd()) return;
   if (vertices != piece->VertexSet(0)) flags |= kLightPiece;
   if (Crosses(*piece)) flags |= kNeedsClip;
