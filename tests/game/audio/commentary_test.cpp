@@ -560,8 +560,10 @@ TEST_F(Commentary, TheOneOnOneAnnouncerKnowsWhoIsWhoAndCallsTheScore) {
 // A match plays on, ticked with its heard sound, and that sound is heard. A home basket plays the
 // basket's effect, raises the crowd and is called with the scorer's name. Some basket lines have
 // no name, and the commentators leave out a name that they have just said, so the test listens to
-// the speech too: a home field goal of the first four minutes must be called with the scorer's
-// name, and whenever a basket line names him, his name must be heard in the mix right after it.
+// the speech too: a home field goal of the first quarter must be called with the scorer's name,
+// and whenever a basket line names him, his name must be heard in the mix right after it. Which
+// lines are said follows the sound's random numbers, which the match's start seeds from the clock:
+// a run sees two home baskets in four minutes, and sometimes neither of them named.
 struct HomeBasket {
   int slot;         // the scorer's place in the home roster
   size_t heard_at;  // where its sound begins in what was heard
@@ -636,7 +638,7 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
     KeepSound("name.wav", alone[basket.slot]);
   };
   const MatchInput idle[kMatchUsers] = {};
-  for (int tick = 0; tick < 60 * 240 && called == 0; ++tick) {
+  for (int tick = 0; tick < 60 * 720 && called == 0; ++tick) {
     REPLAYDATA.effectmask = 0;
     home_scored = false;
     MATCH_Tick(idle);
@@ -654,7 +656,7 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
       judge();
   }
   MATCHEVENT_SetListener(nullptr);
-  ASSERT_FALSE(home_baskets.empty()) << "no home field goal in four minutes";
+  ASSERT_FALSE(home_baskets.empty()) << "no home field goal in a quarter";
   EXPECT_EQ(called, 1) << "none of " << judged << " home baskets called with the scorer's name";
   const auto clipped = std::ranges::count_if(heard, [](float v) { return std::abs(v) >= 0.998f; });
   EXPECT_LT(clipped, static_cast<long>(heard.size() / 10000))
