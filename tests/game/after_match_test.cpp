@@ -576,7 +576,9 @@ void WriteSlots() {
     CreateDirectoryA(path.c_str(), nullptr);
     const std::vector<uint8_t> bytes = ScenarioFile(slot.title, slot.mode, 2);
     FILE_saveatomic((path + "\\scenario.dat").c_str(), bytes);
-    // The saved match holds the same settings.
+    // The saved match holds the same settings. The game's set-up is read by the window thread's
+    // music under the front end's lock.
+    const ScopedLock lock(FELOCK);
     const GameSetup kept = GAMESETUP;
     GAMESETUP.scenariogame = 1;
     GAMESETUP.mode = slot.mode;
