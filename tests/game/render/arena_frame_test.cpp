@@ -103,6 +103,16 @@ class ArenaFrameTest : public DriverTest {
     RENDER_Shutdown();
   }
 
+  // The home bench seen from beside it, with the piece of its `kind` and without it.
+  std::pair<platform::Frame, platform::Frame> DrawBenchWithAndWithout(int kind,
+                                                                      const std::string& name) {
+    constexpr CAMPOSE kAtTheBench = {-1000 << 13, -800 << 13, 150 << 13, 0, -1200 << 16, 65536};
+    platform::Frame with = Draw(kAtTheBench, name);
+    MODELPIECE* const home = std::exchange(g_arena.benches[0][kind], nullptr);
+    platform::Frame without = Draw(kAtTheBench, name + "_without");
+    g_arena.benches[0][kind] = home;
+    return {std::move(with), std::move(without)};
+  }
   platform::Frame Draw(const CAMPOSE& pose, const std::string& name) {
     for (CAMREC& camera : g_cameras) {
       camera = {};
@@ -1096,11 +1106,7 @@ TEST_P(ArenaFrameTest, TheFloorBeforeABenchMirrorsItsPlayersWithTheFarReflection
     for (const MODELPIECE* piece = g_arena.stands; piece; piece = piece->next)
       EXPECT_NE(piece, reflection) << "out of the chain";
   }
-  constexpr CAMPOSE kAtTheBench = {-1000 << 13, -800 << 13, 150 << 13, 0, -1200 << 16, 65536};
-  const platform::Frame mirrored = Draw(kAtTheBench, "bench_reflection");
-  MODELPIECE* const home = std::exchange(g_arena.benches[0][kBenchReflection], nullptr);
-  const platform::Frame without = Draw(kAtTheBench, "bench_no_reflection");
-  g_arena.benches[0][kBenchReflection] = home;
+  const auto [mirrored, without] = DrawBenchWithAndWithout(kBenchReflection, "bench_reflection");
   Stop();
   const std::vector<bool> changed = Changed(mirrored, without);
   const auto count = std::count(changed.begin(), changed.end(), true);
@@ -1120,11 +1126,7 @@ TEST_P(ArenaFrameTest, TheFloorBeforeABenchOnlyLightensUnderItsPlayersWithTheNea
   DETAILSVARS.refother = 1;
   DETAILSVARS.additiveblending = 1;
   Start("LL", "ll", "lc");
-  constexpr CAMPOSE kAtTheBench = {-1000 << 13, -800 << 13, 150 << 13, 0, -1200 << 16, 65536};
-  const platform::Frame mirrored = Draw(kAtTheBench, "bench_near_reflection");
-  MODELPIECE* const home = std::exchange(g_arena.benches[0][kBenchPlayers], nullptr);
-  const platform::Frame without = Draw(kAtTheBench, "bench_no_near_reflection");
-  g_arena.benches[0][kBenchPlayers] = home;
+  const auto [mirrored, without] = DrawBenchWithAndWithout(kBenchPlayers, "bench_near_reflection");
   Stop();
   int lighter = 0, darker = 0;
   for (size_t i = 0; i < mirrored.pixels.size(); ++i) {
