@@ -211,10 +211,14 @@ void Rasteriser::Clear(uint32_t colour) {
 
 void Rasteriser::ClearDepth() {
   const std::optional<ClipRect> bounds = std::exchange(depth_to_clear_, std::nullopt);
-  if (!bounds || !target_.depth) return;
-  for (int y = bounds->top; y < bounds->bottom; ++y)
-    std::fill_n(target_.depth + y * target_.width + bounds->left, bounds->right - bounds->left,
-                kFarthest);
+  if (!bounds || !target_.depth || bounds->top == bounds->bottom) return;
+  // The first row is filled and the others are copied from it: the library's copy moves many
+  // more bytes an instruction than the compiler's fill.
+  const size_t width = bounds->right - bounds->left;
+  float* const first = target_.depth + bounds->top * target_.width + bounds->left;
+  std::fill_n(first, width, kFarthest);
+  for (int y = bounds->top + 1; y < bounds->bottom; ++y)
+    std::memcpy(target_.depth + y * target_.width + bounds->left, first, width * sizeof *first);
 }
 
 struct Rasteriser::Facing {
