@@ -73,8 +73,8 @@ class Edge {
 // Writes the spans of rows first..end of a triangle whose corners run from top to bottom, and
 // answers their end.
 template <bool kWithin>
-Span* ScanRows(Position top, Position middle, Position bottom, ClipRect bounds, int first, int end,
-               Span* spans) {
+[[gnu::always_inline]] inline Span* ScanRows(Position top, Position middle, Position bottom,
+                                             ClipRect bounds, int first, int end, Span* spans) {
   Edge long_edge(top, bottom, first);
   const auto scan = [&](Position upper, Position lower, int from, int to) {
     if (from == to) return;
@@ -93,7 +93,8 @@ Span* ScanRows(Position top, Position middle, Position bottom, ClipRect bounds, 
 }
 
 // Writes the spans of a triangle and answers their end.
-Span* ScanTriangle(Position top, Position middle, Position bottom, ClipRect bounds, Span* spans) {
+[[gnu::always_inline]] inline Span* ScanTriangle(Position top, Position middle, Position bottom,
+                                                 ClipRect bounds, Span* spans) {
   if (middle.y < top.y) std::swap(top, middle);
   if (bottom.y < middle.y) std::swap(middle, bottom);
   if (middle.y < top.y) std::swap(top, middle);
@@ -132,7 +133,8 @@ struct Rasteriser::Gradients {
   };
 
   // The planes of two quantities at once, one to a lane, each worked out as it would be alone.
-  void Through(Pair at0, Pair at1, Pair at2, Plane& first, Plane& second) const {
+  [[gnu::always_inline]] void Through(Pair at0, Pair at1, Pair at2, Plane& first,
+                                      Plane& second) const {
     const Pair per_x = (at1 - at0) * one.per_x + (at2 - at0) * two.per_x;
     const Pair per_y = (at1 - at0) * one.per_y + (at2 - at0) * two.per_y;
     const Pair at_origin = at0 + per_x * (origin.left - corner.x) + per_y * (origin.y - corner.y);
@@ -151,6 +153,10 @@ struct Rasteriser::Gradients {
 };
 
 Rasteriser::Rasteriser(Instructions instructions) {
+#if defined(__x86_64__) && !defined(__clang__)
+  if (instructions == Instructions::kBest && __builtin_cpu_supports("avx2"))
+    draw_ = &Rasteriser::DrawAvx2;
+#endif
   for (const Sampling sampling : {Sampling::kNone, Sampling::kPoint, Sampling::kBilinear}) {
     for (const Combining combining : {Combining::kReplace, Combining::kAlpha, Combining::kAdd}) {
       SpanFiller fill =
@@ -233,10 +239,11 @@ void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BR
   const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
   const double area = x1 * y2 - x2 * y1;
   if (!std::isnormal(area) || IsCulled(state.cull, area)) return;
-  Draw({{&a, &b, &c}, p0, p1, p2, x1, y1, x2, y2, area});
+  (this->*draw_)({{&a, &b, &c}, p0, p1, p2, x1, y1, x2, y2, area});
 }
 
-void Rasteriser::Draw(const Facing& triangle) {
+// Each build of Draw takes all of this, and of what it calls but Fill, in its own instructions.
+[[gnu::always_inline]] inline void Rasteriser::DrawWith(const Facing& triangle) {
   const auto& [corners, p0, p1, p2, x1, y1, x2, y2, area] = triangle;
   const std::span spans(spans_.data(), ScanTriangle(p0, p1, p2, Bounds(), spans_.data()));
   if (spans.empty()) return;
@@ -245,6 +252,13 @@ void Rasteriser::Draw(const Facing& triangle) {
   Shading shading = Shade(corners, gradients);
   Fill(shading, spans);
 }
+
+void Rasteriser::Draw(const Facing& triangle) { DrawWith(triangle); }
+
+// Clang, which builds only the fuzz targets, takes the baseline.
+#if defined(__x86_64__) && !defined(__clang__)
+[[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const Facing& triangle) { DrawWith(triangle); }
+#endif
 
 // One pixel for each step along the longer axis. The ends name pixels, not points within them.
 void Rasteriser::Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to) {
@@ -283,8 +297,8 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   Line(point, beside);
 }
 
-Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
-                          const Gradients& gradients) const {
+[[gnu::always_inline]] inline Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
+                                                        const Gradients& gradients) const {
   const auto& [a, b, c] = corners;
   // Each part is set once, used or not, as zeroing the whole record first would cost a small
   // triangle more than the rest of this.

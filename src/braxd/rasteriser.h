@@ -56,8 +56,13 @@ class Rasteriser {
   struct Facing;
 
   // The part of Triangle that only a triangle which faces the eye and has an area comes to, kept
-  // apart so that the others return before it sets anything up.
+  // apart so that the others return before it sets anything up. One source is built twice: for
+  // the processor's baseline and for AVX2, whose three-operand instructions do the same arithmetic
+  // to the same bits with fewer copies between registers. The instructions asked for choose.
+  void DrawWith(const Facing& triangle);
   [[gnu::noinline]] void Draw(const Facing& triangle);
+  [[gnu::noinline]] void DrawAvx2(const Facing& triangle);
+  void (Rasteriser::*draw_)(const Facing&) = &Rasteriser::Draw;
   Surface DrawnRows() const;
   ClipRect Bounds() {
     if (bounds_ && bounds_->clip == clip && bounds_->resolution == state.resolution)
