@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "game/render/lights.h"
 #include "game/state/game_setup.h"
@@ -36,8 +37,9 @@ float ConeInverse(const KOVLIGHT& light) {
   return spread > 0 ? 1 / spread : 1e6f;
 }
 
+// To the nearest, halves to even: lrint rounds as nearbyint does, in one instruction.
 uint32_t Channel(float value) {
-  return static_cast<uint32_t>(std::nearbyint(std::clamp(value, 0.0f, kFullLevel)));
+  return static_cast<uint32_t>(std::lrint(std::clamp(value, 0.0f, kFullLevel)));
 }
 
 uint32_t Colour(uint32_t alpha, const VECTOR3& sums) {
@@ -112,22 +114,48 @@ float Amount(const KOVLIGHT& light, const VECTOR3& normal, const VECTOR3& positi
 
 VECTOR3 At(const float* array, int i) { return {array[3 * i], array[3 * i + 1], array[3 * i + 2]}; }
 
-VECTOR3 Diffuse(const OBJECTLIGHTS& lit, const VECTOR3& normal, const VECTOR3& position) {
-  VECTOR3 sums{};
-  for (int l = 0; l < KovNumLights && l < MAX_KOVLIGHTS; ++l) {
-    const KOVLIGHT& light = lit.lights[l];
-    if (light.active != 1 || light.type == KOVLIGHT_AMBIENT) continue;
-    const float g = Amount(light, normal, position);
-    if (g > 0) sums = sums + light.colour * g;
+// The lights that each vertex adds up, in table order: the active ones other than the ambient,
+// picked once for the object.
+class VertexLights {
+ public:
+  explicit VertexLights(const OBJECTLIGHTS& lit) {
+    for (int l = 0; l < KovNumLights && l < MAX_KOVLIGHTS; ++l) {
+      const KOVLIGHT& light = lit.lights[l];
+      if (light.active != 1 || light.type == KOVLIGHT_AMBIENT) continue;
+      lights_[count_++] = &light;
+      directional_ = directional_ && light.type == KOVLIGHT_DIRECTIONAL;
+    }
   }
-  return sums;
-}
+
+  VECTOR3 Diffuse(const VECTOR3& normal, const VECTOR3& position) const {
+    // A directional light's amount is its dot product where that is positive.
+    return directional_
+               ? Sum([&](const KOVLIGHT& light) { return Dot(normal, light.direction); })
+               : Sum([&](const KOVLIGHT& light) { return Amount(light, normal, position); });
+  }
+
+ private:
+  template <typename AmountOf>
+  VECTOR3 Sum(AmountOf amount) const {
+    VECTOR3 sums{};
+    for (const KOVLIGHT* light : std::span(lights_, count_)) {
+      const float g = amount(*light);
+      if (g > 0) sums = sums + light->colour * g;
+    }
+    return sums;
+  }
+
+  const KOVLIGHT* lights_[MAX_KOVLIGHTS];
+  int count_ = 0;
+  bool directional_ = true;  // every one of them
+};
 
 void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const float* positions) {
   OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
   const VECTOR3 ambient = PrepareObject(lit, positions, 1);
+  const VertexLights reach(lit);
   for (int i = 0; i < count; ++i) {
-    const VECTOR3 sums = ambient + Diffuse(lit, At(normals, i), At(positions, i));
+    const VECTOR3 sums = ambient + reach.Diffuse(At(normals, i), At(positions, i));
     vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
   }
 }
@@ -167,8 +195,9 @@ void KOVLIGHT_LightVerticesScaled(int count, BRAXELVERTEX* vertices, const float
   if (count <= 0 || !vertices || !normals || !positions) return;
   OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
   const VECTOR3 ambient = PrepareObject(lit, positions, scales[0]);
+  const VertexLights reach(lit);
   for (int i = 0; i < count; ++i) {
-    const VECTOR3 sums = ambient + Diffuse(lit, At(normals, i), At(positions, i)) * scales[1];
+    const VECTOR3 sums = ambient + reach.Diffuse(At(normals, i), At(positions, i)) * scales[1];
     vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
   }
 }
