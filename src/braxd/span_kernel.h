@@ -268,6 +268,13 @@ void FillFlat(const Surface& surface, const Shading& shading, std::span<const Sp
   }
 }
 
+// Fewer than eight pixels, one by one: a call to copy them would make the compiler keep the
+// fillers' vectors on the stack around it, and so in every group.
+inline void CopyPixels(std::byte* to, const std::byte* from, int count) {
+  for (int pixel = 0; pixel < count; ++pixel)
+    std::memcpy(to + pixel * sizeof(uint16_t), from + pixel * sizeof(uint16_t), sizeof(uint16_t));
+}
+
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored = false>
 [[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
@@ -308,12 +315,12 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       float* const depths = surface.depth + span.y * surface.width + x;
       const int room = surface.width - x;
       if (room < kLanes) [[unlikely]]
-        std::memcpy(edge, pixels, room * sizeof(uint16_t));
+        CopyPixels(edge, pixels, room);
       ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored>(
           shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
           room < kLanes ? edge : pixels, depths);
       if (room < kLanes) [[unlikely]]
-        std::memcpy(pixels, edge, room * sizeof(uint16_t));
+        CopyPixels(pixels, edge, room);
       columns += kLanes;
     } while ((x += kLanes) < span.right);
   }
