@@ -253,6 +253,29 @@ TEST_F(Formats, InverseTableAgreesWithTheSearch) {
   INVERSE_free();
 }
 
+TEST_F(Formats, AnIndexerChoosesAsTheSearchDoes) {
+  std::mt19937 random(5);
+  uint32_t palette[kPaletteSize];
+  // Few distinct components, so that many entries lie equally near.
+  for (uint32_t& colour : palette) colour = random() & 0xFFC0C0C0;
+  std::fill_n(palette + 251, 5, kOpaqueAlpha);
+  PALETTE_set(0, kPaletteSize, palette);
+  const std::vector<bool> usable(PALETTE_usable().begin(), PALETTE_usable().end());
+  for (int index = 0; index < kPaletteSize; index += 5) PALETTE_usable()[index] = false;
+  const auto agree = [] {
+    const ColourIndexer indexer;
+    for (uint32_t colour = 0; colour < 0x1000000; colour += 0x1013) {
+      ASSERT_EQ(indexer(colour), COLOUR_nearest(nullptr, colour)) << std::hex << colour;
+    }
+  };
+  agree();
+  // Only black entries: nothing is near enough to white, which gets entry 0, not usable.
+  for (int index = 0; index < kPaletteSize; ++index) PALETTE_usable()[index] = index > 250;
+  EXPECT_EQ(ColourIndexer()(0xFFFFFFFF), 0);
+  agree();
+  std::copy(usable.begin(), usable.end(), PALETTE_usable().begin());
+}
+
 TEST_F(Formats, ConvertsPixels) {
   SetGreyPalette();
   const struct {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
 
 #include "vaun/core/colour/palette_convert.h"
 #include "vaun/core/memory/memory.h"
@@ -99,6 +100,52 @@ int COLOUR_nearest(const uint32_t* palette, uint32_t colour) {
 
 int COLOUR_index(uint32_t colour) {
   return g_inverse ? g_inverse[COLOUR_to1555(colour) & 0x7FFF] : COLOUR_nearest(nullptr, colour);
+}
+
+ColourIndexer::ColourIndexer() : inverse_(g_inverse) {
+  if (inverse_) return;
+  const auto palette = PALETTE_system();
+  for (int index = 0; index < kPaletteSize; ++index) {
+    const uint32_t colour = palette[index];
+    if (PALETTE_usable()[index])
+      by_red_[count_++] = {int(RedOf(colour)), int(GreenOf(colour)), int(BlueOf(colour)), index};
+  }
+  // Of entries of one colour only the first can be chosen.
+  const auto key = [](const Entry& e) { return std::tie(e.red, e.green, e.blue, e.index); };
+  std::sort(by_red_, by_red_ + count_,
+            [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
+  const auto same = [](const Entry& a, const Entry& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+  };
+  count_ = static_cast<int>(std::unique(by_red_, by_red_ + count_, same) - by_red_);
+}
+
+int ColourIndexer::operator()(uint32_t colour) const {
+  if (inverse_) return inverse_[COLOUR_to1555(colour) & 0x7FFF];
+  const int red = RedOf(colour), green = GreenOf(colour), blue = BlueOf(colour);
+  int nearest = 0;
+  int nearest_distance = kTooFar;
+  // As COLOUR_nearest chooses: the least distance below kTooFar, and of equals the lower index.
+  const auto consider = [&](const Entry& entry) {
+    const int distance =
+        Square(red - entry.red) + Square(green - entry.green) + Square(blue - entry.blue);
+    if (distance < nearest_distance ||
+        (distance == nearest_distance && distance < kTooFar && entry.index < nearest)) {
+      nearest = entry.index;
+      nearest_distance = distance;
+    }
+  };
+  // Past an entry whose red alone is farther than the nearest, every entry is farther still.
+  const Entry* end = by_red_ + count_;
+  const Entry* above =
+      std::lower_bound(by_red_, end, red, [](const Entry& entry, int r) { return entry.red < r; });
+  for (const Entry* entry = above; entry != end && Square(entry->red - red) <= nearest_distance;
+       ++entry)
+    consider(*entry);
+  for (const Entry* entry = above;
+       entry != by_red_ && Square(entry[-1].red - red) <= nearest_distance;)
+    consider(*--entry);
+  return nearest;
 }
 
 uint8_t* INVERSE_build(const uint32_t* palette) {

@@ -54,3 +54,20 @@ int COLOUR_nearest(const uint32_t* palette, uint32_t colour);
 
 // The system palette's entry for the colour, through the inverse table when one is installed.
 int COLOUR_index(uint32_t colour);
+
+// COLOUR_index for many colours against the system palette as it stands when this is made: the
+// search looks at the palette's colours in order of red outwards from the colour's, and stops
+// where the red alone is farther than the nearest found.
+class ColourIndexer {
+ public:
+  ColourIndexer();
+  int operator()(uint32_t colour) const;
+
+ private:
+  struct Entry {
+    int red, green, blue, index;
+  };
+  const uint8_t* inverse_;
+  Entry by_red_[256];  // the usable colours of the palette, by red, each with its first index
+  int count_ = 0;
+};
