@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace braxd {
@@ -128,22 +129,27 @@ uint16_t ToPixel(uint32_t argb, bool is555) {
 // primitive is a sum of these two.
 struct Rasteriser::Gradients {
   using Pair = Position::Pair;
+  using Quad = double __attribute__((vector_size(32)));
+  using Floats2 = float __attribute__((vector_size(8)));
+  using Floats4 = float __attribute__((vector_size(16)));
   struct Towards {
     double per_x, per_y;
   };
 
-  // The planes of two quantities at once, one to a lane, each worked out as it would be alone.
-  [[gnu::always_inline]] void Through(Pair at0, Pair at1, Pair at2, Plane& first,
-                                      Plane& second) const {
-    const Pair per_x = (at1 - at0) * one.per_x + (at2 - at0) * two.per_x;
-    const Pair per_y = (at1 - at0) * one.per_y + (at2 - at0) * two.per_y;
-    const Pair at_origin = at0 + per_x * (origin.left - corner.x) + per_y * (origin.y - corner.y);
-    const auto plane = [&](int lane) {
-      return Plane{static_cast<float>(at_origin[lane]), static_cast<float>(per_x[lane]),
-                   static_cast<float>(per_y[lane])};
-    };
-    first = plane(0);
-    second = plane(1);
+  // The planes of two or four quantities at once, one to a lane, each worked out as it would be
+  // alone.
+  template <typename Lanes, size_t kLanes>
+  [[gnu::always_inline]] void Through(Lanes at0, Lanes at1, Lanes at2,
+                                      Plane* const (&planes)[kLanes]) const {
+    const Lanes per_x = (at1 - at0) * one.per_x + (at2 - at0) * two.per_x;
+    const Lanes per_y = (at1 - at0) * one.per_y + (at2 - at0) * two.per_y;
+    const Lanes at_origin = at0 + per_x * (origin.left - corner.x) + per_y * (origin.y - corner.y);
+    using Floats = std::conditional_t<kLanes == 2, Floats2, Floats4>;
+    const Floats at = __builtin_convertvector(at_origin, Floats);
+    const Floats across = __builtin_convertvector(per_x, Floats);
+    const Floats down = __builtin_convertvector(per_y, Floats);
+    for (size_t lane = 0; lane < kLanes; ++lane)
+      *planes[lane] = {at[lane], across[lane], down[lane]};
   }
   double InverseArea() const { return std::abs(one.per_x * two.per_y - one.per_y * two.per_x); }
 
@@ -306,42 +312,39 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   shading.origin_x = gradients.origin.left;
   shading.origin_y = gradients.origin.y;
 
-  // Flat drawing needs no division, and so has no rounding to spoil an exact copy.
-  shading.perspective =
-      (a->rhw != b->rhw || a->rhw != c->rhw) && a->rhw > 0 && b->rhw > 0 && c->rhw > 0;
-  const auto w = [&](const BRAXELVERTEX* v) -> double { return shading.perspective ? v->rhw : 1; };
-  // Two quantities at the corners, times w with perspective, and their planes.
-  const auto in_perspective = [&](auto values, Plane& first, Plane& second) {
-    gradients.Through(values(a) * w(a), values(b) * w(b), values(c) * w(c), first, second);
-  };
-  using Pair = Gradients::Pair;
-  in_perspective(
-      [&](auto v) {
-        return Pair{1, state.depth_buffer ? double{v->z} + state.depth_bias : 0};
-      },
-      shading.w, shading.z);
-  if (!state.depth_buffer) shading.z = {};
-
   shading.colour = a->colour;
   shading.opaque = (a->colour & b->colour & c->colour) >> 24 == 0xFF;
   shading.gouraud = state.dither || a->colour != b->colour || a->colour != c->colour;
   if (shading.gouraud) {
-    const auto channels = [&](int first, int second) {
-      return [=](const BRAXELVERTEX* v) {
-        return Pair{double(v->colour >> first & 0xFF), double(v->colour >> second & 0xFF)} + 0.5;
-      };
+    using Quad = Gradients::Quad;
+    using Words = int32_t __attribute__((vector_size(16)));
+    const auto channels = [](const BRAXELVERTEX* v) {
+      const Words argb = (Words{} + int32_t(v->colour)) >> Words{24, 16, 8, 0} & 0xFF;
+      return __builtin_convertvector(argb, Quad) + 0.5;
     };
-    gradients.Through(channels(24, 16)(a), channels(24, 16)(b), channels(24, 16)(c), shading.alpha,
-                      shading.red);
-    gradients.Through(channels(8, 0)(a), channels(8, 0)(b), channels(8, 0)(c), shading.green,
-                      shading.blue);
+    gradients.Through(channels(a), channels(b), channels(c),
+                      {&shading.alpha, &shading.red, &shading.green, &shading.blue});
   } else {
     shading.alpha = shading.red = shading.green = shading.blue = {};
   }
 
-  shading.u = shading.v = {};
-  shading.texels_per_pixel = 0;
-  if (!state.texture) return shading;
+  // Flat drawing needs no division, and so has no rounding to spoil an exact copy.
+  shading.perspective =
+      (a->rhw != b->rhw || a->rhw != c->rhw) && a->rhw > 0 && b->rhw > 0 && c->rhw > 0;
+  const auto w = [&](const BRAXELVERTEX* v) -> double { return shading.perspective ? v->rhw : 1; };
+  const auto depth = [&](const BRAXELVERTEX* v) {
+    return state.depth_buffer ? double{v->z} + state.depth_bias : 0;
+  };
+  // 1 and z, and with a texture u and v, are times w with perspective. Their planes are w, z, u
+  // and v.
+  if (!state.texture) {
+    const auto at = [&](const BRAXELVERTEX* v) { return Gradients::Pair{1, depth(v)} * w(v); };
+    gradients.Through(at(a), at(b), at(c), {&shading.w, &shading.z});
+    shading.u = shading.v = {};
+    shading.texels_per_pixel = 0;
+    if (!state.depth_buffer) shading.z = {};
+    return shading;
+  }
   shading.levels = state.texture->levels();
 
   // Whole repeats are taken off, so that the fixed-point coordinates are small and never negative.
@@ -349,12 +352,14 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   const double repeats_u = std::floor(std::min({a->u, b->u, c->u}));
   const double repeats_v = std::floor(std::min({a->v, b->v, c->v}));
   const int side_u = top.width << kTexelFractionBits, side_v = top.height << kTexelFractionBits;
-  in_perspective(
-      [&](auto v) {
-        return Pair{(v->u - repeats_u) * side_u, (v->v - repeats_v) * side_v};
-      },
-      shading.u, shading.v);
+  const auto at = [&](const BRAXELVERTEX* v) {
+    return Gradients::Quad{1, depth(v), (v->u - repeats_u) * side_u, (v->v - repeats_v) * side_v} *
+           w(v);
+  };
+  gradients.Through(at(a), at(b), at(c), {&shading.w, &shading.z, &shading.u, &shading.v});
+  if (!state.depth_buffer) shading.z = {};
 
+  shading.texels_per_pixel = 0;
   if (shading.levels.size() > 1) {
     if (mip_scale_.bias != state.mip_bias)
       mip_scale_ = {state.mip_bias, std::exp2(2 * state.mip_bias)};
