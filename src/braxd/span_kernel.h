@@ -1,5 +1,5 @@
 // The body of the span fillers. It is included once for each instruction set, inside an anonymous
-// namespace, after lanes.h and that set's Any(), Narrow(), Widen(), GatherPairs() and
+// namespace, after lanes.h and that set's Any(), All(), Narrow(), Widen(), GatherPairs() and
 // GatherShorts().
 #pragma once
 
@@ -121,7 +121,7 @@ inline Words TexelIndex(const MipLevel& level, size_t down, Words u, Words v) {
 
 // A picture drawn one texel to a pixel reads eight texels side by side: one load takes them.
 inline bool SideBySide(Words index, bool likely) {
-  return likely && !Any(Ints(index - (Words{} + index[0])) != kLaneNumbers);
+  return likely && All(Ints(index - (Words{} + index[0])) == kLaneNumbers);
 }
 
 // `u` and `v` are in fractions of a texel of the top level, which lies `down` levels above `level`.
@@ -226,7 +226,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
       if (!Any(covered)) return;
     }
     new_pixels = StoredPixels(texels, at.stored_has_alpha, kIs555);
-    whole = !Any(~covered);
+    whole = All(covered);
     if (!whole) old_pixels = Widen(Load<Shorts>(pixels));
   } else {
     Colours colours =
@@ -245,7 +245,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     // Full alpha gives the colour itself, and eight such pixels need nothing of those beneath.
     const bool opaque = kCombining == Combining::kReplace ||
                         (kCombining == Combining::kAlpha && !Any(covered & (Ints(alpha) != 255)));
-    whole = !Any(~covered);
+    whole = All(covered);
     if (!whole || !opaque) old_pixels = Widen(Load<Shorts>(pixels));
     if (!opaque) colours = Combine<kCombining>(colours, old_pixels, kIs555);
     if constexpr (kGouraud) colours = Dither(colours, place.column, place.row, kIs555);

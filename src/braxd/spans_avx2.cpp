@@ -20,6 +20,7 @@ namespace {
 #include "braxd/lanes.h"
 
 inline bool Any(Ints mask) { return _mm256_movemask_ps(__m256(mask)); }
+inline bool All(Ints mask) { return _mm256_movemask_ps(__m256(mask)) == 0xFF; }
 
 inline Words Widen(Shorts value) { return Words(_mm256_cvtepu16_epi32(__m128i(value))); }
 

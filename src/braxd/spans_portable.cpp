@@ -15,6 +15,12 @@ inline bool Any(Ints mask) {
   return any;
 }
 
+inline bool All(Ints mask) {
+  int32_t all = -1;
+  for (int lane = 0; lane < kLanes; ++lane) all &= mask[lane];
+  return all;
+}
+
 inline Words Widen(Shorts value) { return __builtin_convertvector(value, Words); }
 inline Shorts Narrow(Words value) { return __builtin_convertvector(value, Shorts); }
 
