@@ -92,8 +92,10 @@ inline Colours VertexColours(const Shading& shading, const RowPlanes& planes, Pl
   if (!kGouraud) return Colours::FromArgb(Words{} + shading.colour);
   const auto channel = [&](const RowPlane& plane) {
     Ints value = Truncate(place.On(plane));
+    // Written as the compiler knows a maximum and a minimum.
+    const Ints full = Ints{} + 255;
     value = value > 0 ? value : 0;
-    return Words(value < 255 ? value : 255);
+    return Words(full < value ? full : value);
   };
   const Words alpha = kWithAlpha ? channel(planes.alpha) << 16 : Words{};
   return {Halves(channel(planes.red) << 16 | channel(planes.blue)),
