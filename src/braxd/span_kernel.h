@@ -221,7 +221,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   if constexpr (kStored) {
     const MipLevel& at = levels[level];
     const Words texels = StoredTexels(at, level, u, v, one_to_one);
-    if (at.stored_has_alpha && shading.least_alpha > 0) covered &= Solid(texels);
+    if (shading.least_alpha > 0) covered &= Solid(texels);
     if (!Any(covered)) return;
     if constexpr (kDepth && kTexelsFirst) {
       test_depth();
@@ -293,7 +293,9 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   }
   // Copies, which no store to a pixel can change behind the compiler's back.
   const Surface surface = target;
-  const Shading shading = shared;
+  Shading shading = shared;
+  // Stored texels that came without alpha are all solid, and have no bit that says so.
+  if (kStored && !shading.levels.front().stored_has_alpha) shading.least_alpha = 0;
 
   // Whole vectors are read and written back, so at the surface's edge a copy stands in. The depth
   // buffer is ours and has room to spare.
