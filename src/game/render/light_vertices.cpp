@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "game/render/lights.h"
@@ -114,49 +115,92 @@ float Amount(const KOVLIGHT& light, const VECTOR3& normal, const VECTOR3& positi
 
 VECTOR3 At(const float* array, int i) { return {array[3 * i], array[3 * i + 1], array[3 * i + 2]}; }
 
+using Four = float __attribute__((vector_size(16)));
+using FourMasks = int32_t __attribute__((vector_size(16)));  // a comparison gives 0 or -1
+
+// Up to four directional lights side by side, one to a lane, with the rest of the lanes dark:
+// a vertex takes their dot products at once, each in Dot's order, and adds their colours up in the
+// table's order, a light whose dot product is not positive adding +0, which changes no sum.
+class DirectionalLanes {
+ public:
+  static constexpr int kLanes = 4;
+
+  void Add(const KOVLIGHT& light, int lane) {
+    x_[lane] = light.direction.x;
+    y_[lane] = light.direction.y;
+    z_[lane] = light.direction.z;
+    colours_[lane] = Four{light.colour.x, light.colour.y, light.colour.z, 0};
+  }
+
+  VECTOR3 Diffuse(const VECTOR3& normal) const {
+    const Four g = normal.x * x_ + normal.y * y_ + normal.z * z_;
+    const FourMasks lit = g > 0;
+    const auto added = [&](int lane) {
+      return reinterpret_cast<Four>(reinterpret_cast<FourMasks>(colours_[lane] * g[lane]) &
+                                    lit[lane]);
+    };
+    Four sums = {};
+    sums = sums + added(0);
+    sums = sums + added(1);
+    sums = sums + added(2);
+    sums = sums + added(3);
+    return {sums[0], sums[1], sums[2]};
+  }
+
+ private:
+  Four x_ = {}, y_ = {}, z_ = {};
+  Four colours_[kLanes] = {};
+};
+
 // The lights that each vertex adds up, in table order: the active ones other than the ambient,
 // picked once for the object.
 class VertexLights {
  public:
   explicit VertexLights(const OBJECTLIGHTS& lit) {
+    bool directional = true;  // every one of them
     for (int l = 0; l < KovNumLights && l < MAX_KOVLIGHTS; ++l) {
       const KOVLIGHT& light = lit.lights[l];
       if (light.active != 1 || light.type == KOVLIGHT_AMBIENT) continue;
+      directional = directional && light.type == KOVLIGHT_DIRECTIONAL;
+      if (count_ < DirectionalLanes::kLanes) lanes_.Add(light, count_);
       lights_[count_++] = &light;
-      directional_ = directional_ && light.type == KOVLIGHT_DIRECTIONAL;
     }
+    side_by_side_ = directional && count_ <= DirectionalLanes::kLanes;
   }
+
+  // Null unless the lights go side by side.
+  const DirectionalLanes* SideBySide() const { return side_by_side_ ? &lanes_ : nullptr; }
 
   VECTOR3 Diffuse(const VECTOR3& normal, const VECTOR3& position) const {
-    // A directional light's amount is its dot product where that is positive.
-    return directional_
-               ? Sum([&](const KOVLIGHT& light) { return Dot(normal, light.direction); })
-               : Sum([&](const KOVLIGHT& light) { return Amount(light, normal, position); });
-  }
-
- private:
-  template <typename AmountOf>
-  VECTOR3 Sum(AmountOf amount) const {
     VECTOR3 sums{};
     for (const KOVLIGHT* light : std::span(lights_, count_)) {
-      const float g = amount(*light);
+      const float g = Amount(*light, normal, position);
       if (g > 0) sums = sums + light->colour * g;
     }
     return sums;
   }
 
+ private:
   const KOVLIGHT* lights_[MAX_KOVLIGHTS];
   int count_ = 0;
-  bool directional_ = true;  // every one of them
+  DirectionalLanes lanes_;
+  bool side_by_side_;
 };
 
 void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const float* positions) {
   OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
   const VECTOR3 ambient = PrepareObject(lit, positions, 1);
   const VertexLights reach(lit);
-  for (int i = 0; i < count; ++i) {
-    const VECTOR3 sums = ambient + reach.Diffuse(At(normals, i), At(positions, i));
-    vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
+  const auto light_each = [&](auto diffuse) {
+    for (int i = 0; i < count; ++i) {
+      const VECTOR3 sums = ambient + diffuse(i);
+      vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
+    }
+  };
+  if (const DirectionalLanes* lanes = reach.SideBySide()) {
+    light_each([&](int i) { return lanes->Diffuse(At(normals, i)); });
+  } else {
+    light_each([&](int i) { return reach.Diffuse(At(normals, i), At(positions, i)); });
   }
 }
 
