@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/render/model/model_draw.h"
+#include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
 #include "game/state/details.h"
 #include "support/driver_test.h"
@@ -18,11 +19,15 @@ using testing::ElementsAre;
 struct Submitted {
   std::vector<int> firsts;
   std::vector<intptr_t> additive;
+  std::vector<uint32_t> alphas;  // of each triangle's first corner
 };
 Submitted g_submitted;
 
-void RecordTriangles(int count, const BRAXELVERTEX*, const int* indices) {
-  for (int i = 0; i < count; ++i) g_submitted.firsts.push_back(indices[3 * i]);
+void RecordTriangles(int count, const BRAXELVERTEX* vertices, const int* indices) {
+  for (int i = 0; i < count; ++i) {
+    g_submitted.firsts.push_back(indices[3 * i]);
+    g_submitted.alphas.push_back(vertices[indices[3 * i]].colour >> 24);
+  }
   g_submitted.additive.push_back(RENDER_CachedState(braxel::kAdditive));
 }
 
@@ -107,6 +112,19 @@ TEST_P(ModelDrawTest, AReflectedOpaquePartIsAddedAndFaintUntilDrawnUpright) {
   MODEL_DrawEntry({.piece = &piece});
   EXPECT_THAT(g_submitted.additive, ElementsAre(1, 0));
   EXPECT_EQ(piece.vertices[0].colour, 0xFF808080u);
+}
+
+// The card's state sort draws the boards upright after their image in the floor, without
+// transforming them through the model's own draw.
+TEST_P(ModelDrawTest, APieceDrawnMirroredIsDrawnSolidByTheStateSort) {
+  MODELPIECE piece = TrianglesAt("xxxx1", {100}, 'o');
+  View_LookThrough({kIdentityMatrix, kOrigin});  // the view that the state sort loads
+  StateSort_Build(&piece, nullptr);
+  MODEL_DrawEntry({.piece = &piece, .reflection = true});
+  StateSort_DrawPass(kPassFloor);
+  StateSort_DrawPass(kPassNormal);
+  StateSort_Clear();
+  EXPECT_THAT(g_submitted.alphas, ElementsAre(0x40u, 0xFFu));
 }
 
 // A piece with a reflected copy: the card draws the copy, the software driver the first set,

@@ -49,9 +49,8 @@ void FadeForReflection(MODELPIECE* piece, bool reflection) {
                                                                                  << 24;
     }
     piece->flags |= kFaded;
-  } else if (!reflection && piece->flags & kFaded) {
-    SetAlpha(piece, 0xFF);
-    piece->flags &= ~kFaded;
+  } else if (!reflection) {
+    MODEL_ShowUpright(piece);
   }
 }
 
@@ -71,6 +70,12 @@ CullMode CullOfPart(const MODELENTRY& entry, const MODELPART& part) {
 }
 
 }  // namespace
+
+void MODEL_ShowUpright(MODELPIECE* piece) {
+  if (!(piece->flags & kFaded)) return;
+  SetAlpha(piece, 0xFF);
+  piece->flags &= ~kFaded;
+}
 
 void MODEL_SubmitPart(MODELPIECE* piece, MODELPART* part, uint32_t flags,
                       const BRAXELVERTEX* vertices) {

@@ -30,6 +30,10 @@ BRAXELVERTEX* MODEL_TransformPiece(const MODELENTRY& entry);
 bool MODEL_ClassifyAndTransform(MODELPIECE* piece, const VECTOR3* positions,
                                 BRAXELVERTEX* vertices);
 
+// A piece drawn mirrored keeps the reflection's faint alpha in its first vertex set until it is
+// drawn upright; this gives it back its own, for a draw that does not transform it here.
+void MODEL_ShowUpright(MODELPIECE* piece);
+
 // Hands a part's primitives to the driver, through the clipper when `flags` has kNeedsClip.
 void MODEL_SubmitPart(MODELPIECE* piece, MODELPART* part, uint32_t flags,
                       const BRAXELVERTEX* vertices);

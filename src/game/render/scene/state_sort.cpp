@@ -239,6 +239,8 @@ void StateSort_DrawPass(int pass) {
   for (const Block& block : g_sort.pools[pass].blocks)
     for (const Mesh& mesh : block.meshes)
       for (const Pair& pair : mesh.pairs) {
+        // The boards are drawn mirrored in the floor first, which leaves them faint.
+        MODEL_ShowUpright(pair.piece);
         const LightScale scale(pair.piece, !(pair.piece->flags & kGlowPiece));
         DrawPair(block, mesh, pair);
       }
