@@ -216,49 +216,97 @@ TEST_P(ArenaFrameTest, AHomeArenaShowsItsCourtTheFarBasketAndNotTheFrameRightBef
   EXPECT_GT(apron.red, apron.blue + 4) << "the floor beside the court";
 }
 
+// A place on the floor's plane: the extent of some of it across and along the court.
+struct Range {
+  float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
+  void Add(float x, float z) {
+    x0 = std::min(x0, x), z0 = std::min(z0, z), x1 = std::max(x1, x), z1 = std::max(z1, z);
+  }
+  bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+  bool Holds(const Range& other) const {
+    return Holds(other.x0, other.z0) && Holds(other.x1, other.z1);
+  }
+};
+
+// The extent of each quad of a piece's parts of a material, or of all its parts.
+std::vector<Range> QuadRanges(MODELPIECE* piece, const char* material = nullptr) {
+  ARENA_ExpandPositions(piece);
+  std::vector<Range> ranges;
+  for (const MODELPART& part : piece->parts) {
+    if (material && std::strncmp(part.tag, material, 4) != 0) continue;
+    for (size_t q = 0; q + 3 < part.quads.size(); q += 4) {
+      Range& quad = ranges.emplace_back();
+      for (int i = 0; i < 4; ++i) {
+        const BRAXELVERTEX& v = piece->vertices[size_t(part.quads[q + i])];
+        quad.Add(v.x, v.z);
+      }
+    }
+  }
+  return ranges;
+}
+
+// The background's piece of a class.
+MODELPIECE* Background(char kind) {
+  for (MODELPIECE* piece = g_arena.background; piece; piece = piece->next)
+    if (piece->Class() == kind) return piece;
+  return nullptr;
+}
+
+// Whether every place of a range, sampled every 16 units, lies in one of some ranges, or in
+// another that `skip` names.
+template <typename Skip>
+bool Covers(const Range& area, const std::vector<Range>& ranges, Skip skip) {
+  for (float x = area.x0 + 8; x < area.x1; x += 16)
+    for (float z = area.z0 + 8; z < area.z1; z += 16)
+      if (!skip(x, z) &&
+          std::none_of(ranges.begin(), ranges.end(), [&](const Range& r) { return r.Holds(x, z); }))
+        return false;
+  return true;
+}
+
 // The floor round the court draws what the court leaves uncovered, and nothing that lies wholly
 // on the court, which is drawn over it.
 TEST_P(ArenaFrameTest, TheFloorRoundTheCourtDrawsOnlyWhatTheCourtLeavesUncovered) {
   Start("LL");
-  MODELPIECE *surround = nullptr, *court = nullptr;
-  for (MODELPIECE* piece = g_arena.background; piece; piece = piece->next) {
-    if (piece->Class() == '8') surround = piece;
-    if (piece->Class() == '6') court = piece;
-  }
+  MODELPIECE *surround = Background('8'), *court = Background('6');
   ASSERT_NE(surround, nullptr);
   ASSERT_NE(court, nullptr);
-  struct Range {
-    float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
-    void Add(float x, float z) {
-      x0 = std::min(x0, x), z0 = std::min(z0, z), x1 = std::max(x1, x), z1 = std::max(z1, z);
-    }
-    bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
-  };
   Range floor, under;
   for (const VECTOR3& corner : court->box) floor.Add(corner.x, corner.z);
   for (const VECTOR3& corner : surround->box) under.Add(corner.x, corner.z);
-  ARENA_ExpandPositions(surround);
-  std::vector<Range> drawn;
-  for (const MODELPART& part : surround->parts)
-    for (size_t q = 0; q + 3 < part.quads.size(); q += 4) {
-      Range& quad = drawn.emplace_back();
-      for (int i = 0; i < 4; ++i) {
-        const BRAXELVERTEX& v = surround->vertices[size_t(part.quads[q + i])];
-        quad.Add(v.x, v.z);
-      }
-      EXPECT_FALSE(floor.Holds(quad.x0, quad.z0) && floor.Holds(quad.x1, quad.z1))
-          << "a square from " << quad.x0 << ", " << quad.z0 << " lies wholly on the court";
-    }
-  int uncovered = 0;
-  for (float x = under.x0 + 8; x < under.x1; x += 16)
-    for (float z = under.z0 + 8; z < under.z1; z += 16)
-      if (!floor.Holds(x, z) &&
-          std::none_of(drawn.begin(), drawn.end(), [&](const Range& r) { return r.Holds(x, z); }))
-        ++uncovered;
-  EXPECT_EQ(uncovered, 0) << "places off the court where no floor is drawn";
+  const std::vector<Range> drawn = QuadRanges(surround);
+  for (const Range& quad : drawn)
+    EXPECT_FALSE(floor.Holds(quad))
+        << "a square from " << quad.x0 << ", " << quad.z0 << " lies wholly on the court";
+  EXPECT_TRUE(Covers(under, drawn, [&](float x, float z) { return floor.Holds(x, z); }))
+      << "places off the court where no floor is drawn";
   EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](const Range& r) {
     return r.Holds(0, 0);
   })) << "the floor under centre court";
+  Stop();
+}
+
+// The court's wood is laid wherever the keys' paint, drawn over it, leaves it to be seen, and
+// nowhere wholly under a key.
+TEST_P(ArenaFrameTest, TheWoodIsLaidWhereTheKeysLeaveItUncovered) {
+  Start("LL");
+  MODELPIECE* court = Background('6');
+  ASSERT_NE(court, nullptr);
+  Range floor;
+  for (const VECTOR3& corner : court->box) floor.Add(corner.x, corner.z);
+  // The keys are the paint's rectangles that reach a baseline.
+  std::vector<Range> keys;
+  for (const Range& paint : QuadRanges(court, "okey"))
+    if (std::max(std::abs(paint.z0), std::abs(paint.z1)) == floor.z1) keys.push_back(paint);
+  ASSERT_EQ(keys.size(), 2u);
+  const std::vector<Range> wood = QuadRanges(court, "ocrt");
+  for (const Range& key : keys)
+    for (const Range& section : wood)
+      EXPECT_FALSE(key.Holds(section))
+          << "wood from " << section.x0 << ", " << section.z0 << " lies wholly in a key";
+  EXPECT_TRUE(Covers(floor, wood, [&](float x, float z) {
+    return std::any_of(keys.begin(), keys.end(), [&](const Range& key) { return key.Holds(x, z); });
+  })) << "places on the court where neither wood nor a key is drawn";
   Stop();
 }
 

@@ -192,13 +192,22 @@ Piece Court(const Look& look, const Floor& floor, uint32_t home, uint32_t trim) 
   Part& wood = NewBackgroundPart(piece, "ocrt");
   constexpr int kPlanks = 25;  // two feet each, along the court
   constexpr float kSection = 8 * kFoot;
+  const float key_x = Units(kKeyHalfWidth), free_throw_z = Units(kFreeThrowX);
+  // A section that lies wholly in a key is not laid: the key's paint, opaque and drawn after the
+  // wood in the same plane, covers every pixel of it.
+  const auto in_key = [&](float x0, float z0, float x1, float z1) {
+    return x0 >= -key_x && x1 <= key_x &&
+           ((z0 >= free_throw_z && z1 <= kHalfLength) ||
+            (z0 >= -kHalfLength && z1 <= -free_throw_z));
+  };
   for (int plank = 0; plank < kPlanks; ++plank) {
     const float x0 = -kHalfWidth + plank * 2 * kFoot, x1 = x0 + 2 * kFoot;
     const uint32_t colour = plank % 2 ? floor.light : floor.dark;
-    for (float z = -kHalfLength; z < kHalfLength; z += kSection)
-      AddRectangle(piece, wood, x0, z, x1, std::min(z + kSection, kHalfLength), 0, colour, falloff);
+    for (float z = -kHalfLength; z < kHalfLength; z += kSection) {
+      const float z1 = std::min(z + kSection, kHalfLength);
+      if (!in_key(x0, z, x1, z1)) AddRectangle(piece, wood, x0, z, x1, z1, 0, colour, falloff);
+    }
   }
-  const float key_x = Units(kKeyHalfWidth), free_throw_z = Units(kFreeThrowX);
   Part& paint = NewBackgroundPart(piece, "okey");
   for (float end : {1.0f, -1.0f}) {
     AddRectangle(piece, paint, -key_x, end * free_throw_z, key_x, end * kHalfLength, 0, home,
