@@ -39,6 +39,33 @@ int Signed10(int value) {
   return value >= 512 ? value - 1024 : value;
 }
 
+// A matrix and a translation with a lane for each of x, y and z, so that a point goes through
+// them at once: each lane adds its three products and then the translation in the order that
+// VECTOR3's operators take them, to the same bits (a NaN may come out with the other sign).
+// Without a translation nothing is added, so a product of -0 stays -0.
+class Placement {
+ public:
+  using Four = float __attribute__((vector_size(16)));
+
+  Placement(const MATRIX3& matrix, const VECTOR3* translation)
+      : rows_{Lanes(matrix.row[0]), Lanes(matrix.row[1]), Lanes(matrix.row[2])},
+        translation_(translation ? Lanes(*translation) : Four{}),
+        translated_(translation) {}
+
+  VECTOR3 operator()(const VECTOR3& v) const {
+    Four placed = rows_[0] * v.x + rows_[1] * v.y + rows_[2] * v.z;
+    if (translated_) placed = placed + translation_;
+    return {placed[0], placed[1], placed[2]};
+  }
+
+ private:
+  static Four Lanes(const VECTOR3& v) { return Four{v.x, v.y, v.z, 0}; }
+
+  Four rows_[3];
+  Four translation_;
+  bool translated_;
+};
+
 int32_t Rounded16(int64_t value) { return static_cast<int32_t>((value + 0x8000) >> 16); }
 
 // The actor's scale: 16.16, a man of 6'6" at 1.0; one whom nothing sized stands at 1.0.
@@ -370,12 +397,13 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
         g_playerView.rotation);
     const VECTOR3 from = ParentPosition(skeleton, bone);
     const VECTOR3 translation = from * g_playerView.rotation + g_playerView.position;
+    const Placement place(matrix, &translation);
     PLAYERPART& part = model->parts[era][p];
-    for (const VECTOR3& v : part.rigidpositions) *to++ = v * matrix + translation;
-    for (const VECTOR3& v : part.weightedpositions) *toweighted++ = v * matrix + translation;
+    for (const VECTOR3& v : part.rigidpositions) *to++ = place(v);
+    for (const VECTOR3& v : part.weightedpositions) *toweighted++ = place(v);
     for (int b = 0; b < part.batchcount; ++b) {
       PLAYERBATCH& batch = model->batches[size_t(part.firstbatch + b)];
-      batch.centre = batch.centre * matrix + translation;
+      batch.centre = place(batch.centre);
     }
   }
   size_t next = 0;
@@ -407,11 +435,11 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
   std::vector<VECTOR3>& weighted = g_weighted;
   weighted.clear();
   for (int p = 0; p < kParts; ++p) {
-    const MATRIX3 matrix = Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation);
+    const Placement turn(Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation), nullptr);
     const PLAYERPART& part = model.parts[era][p];
     const auto& rigid = p == kHeadPart && headnormals ? *headnormals : part.rigidnormals;
-    for (const VECTOR3& n : rigid) out->push_back(n * matrix);
-    for (const VECTOR3& n : part.weightednormals) weighted.push_back(n * matrix);
+    for (const VECTOR3& n : rigid) out->push_back(turn(n));
+    for (const VECTOR3& n : part.weightednormals) weighted.push_back(turn(n));
   }
   size_t next = 0;
   for (int v = 0; v < model.blendedcount; ++v) {
