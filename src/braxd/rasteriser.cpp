@@ -27,16 +27,24 @@ struct Position {
   explicit Position(const BRAXELVERTEX& vertex) : Position(Snap(Pair{vertex.x, vertex.y})) {}
 };
 
-// The first whole number at or after `x`, which lies within the range of an int.
+// The first whole number at or after `x`, which lies within the range of an int. `kRounds` says
+// that the processor rounds up in one instruction, as those with AVX2 do; the others find it from
+// the whole part, in fewer instructions than their library's rounding would take.
+template <bool kRounds>
 int Ceiling(double x) {
-  const int whole = static_cast<int>(x);
-  return whole + (whole < x);
+  if constexpr (kRounds) {
+    return static_cast<int>(std::ceil(x));
+  } else {
+    const int whole = static_cast<int>(x);
+    return whole + (whole < x);
+  }
 }
 
 // The first pixel at or after `edge`, kept within low..high. Taking it at both ends of a range is
 // the top-left rule: a centre that lies on an edge belongs to what begins there.
+template <bool kRounds = false>
 int FirstPixel(double edge, int low, int high) {
-  return Ceiling(std::min<double>(high, std::max<double>(low, edge)));
+  return Ceiling<kRounds>(std::min<double>(high, std::max<double>(low, edge)));
 }
 
 // Corners nearer the origin than this, on both axes, give crossings whose first pixels are exact.
@@ -59,10 +67,11 @@ class Edge {
 
   // The first pixel at or after the edge on the row, kept within the bounds across, unless
   // `kWithin` says that it lies there already.
-  template <bool kWithin>
+  template <bool kWithin, bool kRounds>
   int FirstPixel(const ClipRect& bounds) const {
     const double crossing = x_ + along_ / dy_;
-    return kWithin ? Ceiling(crossing) : braxd::FirstPixel(crossing, bounds.left, bounds.right);
+    return kWithin ? Ceiling<kRounds>(crossing)
+                   : braxd::FirstPixel<kRounds>(crossing, bounds.left, bounds.right);
   }
   void NextRow() { along_ += dx_; }
 
@@ -73,7 +82,7 @@ class Edge {
 
 // Writes the spans of rows first..end of a triangle whose corners run from top to bottom, and
 // answers their end.
-template <bool kWithin>
+template <bool kWithin, bool kRounds>
 [[gnu::always_inline]] inline Span* ScanRows(Position top, Position middle, Position bottom,
                                              ClipRect bounds, int first, int end, Span* spans) {
   Edge long_edge(top, bottom, first);
@@ -81,35 +90,36 @@ template <bool kWithin>
     if (from == to) return;
     Edge edge(upper, lower, from);
     for (int y = from; y < to; ++y, long_edge.NextRow(), edge.NextRow()) {
-      const int one = long_edge.FirstPixel<kWithin>(bounds);
-      const int other = edge.FirstPixel<kWithin>(bounds);
+      const int one = long_edge.FirstPixel<kWithin, kRounds>(bounds);
+      const int other = edge.FirstPixel<kWithin, kRounds>(bounds);
       *spans = {y, std::min(one, other), std::max(one, other)};
       spans += one != other;
     }
   };
-  const int middle_row = FirstPixel(middle.y, bounds.top, bounds.bottom);
+  const int middle_row = FirstPixel<kRounds>(middle.y, bounds.top, bounds.bottom);
   scan(top, middle, first, middle_row);
   scan(middle, bottom, middle_row, end);
   return spans;
 }
 
 // Writes the spans of a triangle and answers their end.
+template <bool kRounds>
 [[gnu::always_inline]] inline Span* ScanTriangle(Position top, Position middle, Position bottom,
                                                  ClipRect bounds, Span* spans) {
   if (middle.y < top.y) std::swap(top, middle);
   if (bottom.y < middle.y) std::swap(middle, bottom);
   if (middle.y < top.y) std::swap(top, middle);
 
-  const int first = FirstPixel(top.y, bounds.top, bounds.bottom);
-  const int end = FirstPixel(bottom.y, bounds.top, bounds.bottom);
+  const int first = FirstPixel<kRounds>(top.y, bounds.top, bounds.bottom);
+  const int end = FirstPixel<kRounds>(bottom.y, bounds.top, bounds.bottom);
   if (first == end) return spans;
   // Most triangles lie within the bounds across, and then so do the ends of their rows.
   const double left = std::min({top.x, middle.x, bottom.x});
   const double right = std::max({top.x, middle.x, bottom.x});
   const bool within = bounds.left <= left && right <= bounds.right && right < kNear &&
                       -kNear < top.y && bottom.y < kNear;
-  return within ? ScanRows<true>(top, middle, bottom, bounds, first, end, spans)
-                : ScanRows<false>(top, middle, bottom, bounds, first, end, spans);
+  return within ? ScanRows<true, kRounds>(top, middle, bottom, bounds, first, end, spans)
+                : ScanRows<false, kRounds>(top, middle, bottom, bounds, first, end, spans);
 }
 
 bool IsCulled(braxel::Cull cull, double clockwise_area) {
@@ -249,9 +259,10 @@ void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BR
 }
 
 // Each build of Draw takes all of this, and of what it calls but Fill, in its own instructions.
+template <bool kRounds>
 [[gnu::always_inline]] inline void Rasteriser::DrawWith(const Facing& triangle) {
   const auto& [corners, p0, p1, p2, x1, y1, x2, y2, area] = triangle;
-  const std::span spans(spans_.data(), ScanTriangle(p0, p1, p2, Bounds(), spans_.data()));
+  const std::span spans(spans_.data(), ScanTriangle<kRounds>(p0, p1, p2, Bounds(), spans_.data()));
   if (spans.empty()) return;
   const double scale = 1 / area;
   const Gradients gradients{p0, spans[0], {y2 * scale, -x2 * scale}, {-y1 * scale, x1 * scale}};
@@ -259,11 +270,13 @@ void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BR
   Fill(shading, spans);
 }
 
-void Rasteriser::Draw(const Facing& triangle) { DrawWith(triangle); }
+void Rasteriser::Draw(const Facing& triangle) { DrawWith<false>(triangle); }
 
 // Clang, which builds only the fuzz targets, takes the baseline.
 #if defined(__x86_64__) && !defined(__clang__)
-[[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const Facing& triangle) { DrawWith(triangle); }
+[[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const Facing& triangle) {
+  DrawWith<true>(triangle);
+}
 #endif
 
 // One pixel for each step along the longer axis. The ends name pixels, not points within them.

@@ -58,7 +58,9 @@ class Rasteriser {
   // The part of Triangle that only a triangle which faces the eye and has an area comes to, kept
   // apart so that the others return before it sets anything up. One source is built twice: for
   // the processor's baseline and for AVX2, whose three-operand instructions do the same arithmetic
-  // to the same bits with fewer copies between registers. The instructions asked for choose.
+  // to the same bits with fewer copies between registers, and which rounds up in one instruction.
+  // The instructions asked for choose.
+  template <bool kRounds>
   void DrawWith(const Facing& triangle);
   [[gnu::noinline]] void Draw(const Facing& triangle);
   [[gnu::noinline]] void DrawAvx2(const Facing& triangle);
