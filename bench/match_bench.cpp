@@ -47,6 +47,7 @@
 #include "game/render/view.h"
 #include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
+#include "game/shell/application.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
 #include "game/state/court.h"
@@ -181,6 +182,10 @@ bool Start(const char* driver, bool software) {
   DETAILSVARS.texturedetail = 2;
   g_TextureLevel = 2;
   RENDER_ResetStateCache();
+  APP_SetDriverStates();
+  // The card probe and every frame of the front end leave a card filtering textures, and a match,
+  // which the front end starts, draws so.
+  if (!software) RENDER_SetState(braxel::kFilter, 1);
   TIMER_init(kTicksPerSecond);
   DTEX_setmode(software);
   if (!software) DTEX_init(32 << 20);

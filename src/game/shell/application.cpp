@@ -207,7 +207,7 @@ void StartRenderer() {
   const ScopedLock lock(FELOCK);
   RENDER_SetState(kClearColour, 0);
   RENDER_SetZ(1);
-  g_bSoftDriver ? SetSoftwareStates() : SetHardwareStates();
+  APP_SetDriverStates();
 
   g_braxel.clip(0, 0, DISPLAYINFO.screen_width, DISPLAYINFO.screen_height);
   g_braxel.window(kBackPage);
@@ -257,6 +257,8 @@ void StopFrontEnd() {
 }
 
 }  // namespace
+
+void APP_SetDriverStates() { g_bSoftDriver ? SetSoftwareStates() : SetHardwareStates(); }
 
 void WinMain(std::string_view command_line) {
   SYS_singleinstance(kApplicationTitle);

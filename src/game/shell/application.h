@@ -18,6 +18,10 @@ void APP_CheckFreeSpace(uint64_t cluster_bytes, uint32_t free_clusters);
 // Starts the runtime, the display, input and sound, plays the intro and opens the archives.
 void APP_Init();
 
+// The driver's states that every frame after start-up takes for granted, as the renderer's start
+// sets them. The driver must be loaded.
+void APP_SetDriverStates();
+
 // Alternates the front end and matches until the player quits.
 void APP_TopLoop();
 
