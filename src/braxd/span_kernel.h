@@ -185,18 +185,27 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded;
 // `kStored`, whether it puts a texture's stored texels on the page as they are (StoredPixels);
-// `one_to_one`, whether it is drawn flat with a texel to a pixel along the row.
+// `kCommon`, whether the shading is known to be drawn as CommonlyStored says; `one_to_one`, whether
+// it is drawn flat with a texel to a pixel along the row.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored>
+          bool kStored, bool kCommon>
 inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place place, Ints covered,
                        bool one_to_one, std::byte* pixels, float* depths) {
-  const Floats eye_depth = shading.perspective ? 1.0f / place.On(planes.w) : Floats{} + 1.0f;
+  // A common shading's answers are known when this is compiled, so no group of eight asks them.
+  const bool perspective = kCommon || shading.perspective;
+  const bool mipmapped = kCommon || shading.levels.size() > 1;
+  const bool keyed = kCommon || shading.least_alpha > 0;
+  const bool test = kCommon || shading.test_depth;
+  const bool nearer_only = !kCommon && shading.pass_nearer_only;
+  const bool write = kCommon || shading.write_depth;
+
+  const Floats eye_depth = perspective ? 1.0f / place.On(planes.w) : Floats{} + 1.0f;
 
   Floats z{}, old_z{};
   const auto test_depth = [&] {
     z = place.On(planes.z) * eye_depth;
     old_z = Load<Floats>(depths);
-    if (shading.test_depth) covered &= shading.pass_nearer_only ? z < old_z : z <= old_z;
+    if (test) covered &= nearer_only ? z < old_z : z <= old_z;
   };
   // Both tests only take pixels away, so their order changes nothing drawn. Blended stored texels
   // are tested first: many groups of them are wholly clear, and those then read no depth.
@@ -211,7 +220,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   size_t level = 0;
   Words u{}, v{};
   if constexpr (kSampling != Sampling::kNone) {
-    level = levels.size() > 1 ? MipLevelAt(shading, eye_depth[0]) : 0;
+    level = mipmapped ? MipLevelAt(shading, eye_depth[0]) : 0;
     u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f));
     v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f));
   }
@@ -221,7 +230,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   if constexpr (kStored) {
     const MipLevel& at = levels[level];
     const Words texels = StoredTexels(at, level, u, v, one_to_one);
-    if (shading.least_alpha > 0) covered &= Solid(texels);
+    if (keyed) covered &= Solid(texels);
     if (!Any(covered)) return;
     if constexpr (kDepth && kTexelsFirst) {
       test_depth();
@@ -254,7 +263,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     new_pixels = ToPixels(colours, kIs555);
   }
   Store(pixels, Narrow(whole ? new_pixels : Select(covered, new_pixels, old_pixels)));
-  if (kDepth && shading.write_depth) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
+  if (kDepth && write) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
 
 // A colour that replaces the page, shaded flat, needs nothing of the planes or of the pixels
@@ -277,8 +286,17 @@ inline void CopyPixels(std::byte* to, const std::byte* from, int count) {
     std::memcpy(to + pixel * sizeof(uint16_t), from + pixel * sizeof(uint16_t), sizeof(uint16_t));
 }
 
+// How most blended stored texels are drawn with depth, as the people in the stands are: in
+// perspective, on one of several levels, with clear texels left out, nearer or equal depths
+// passing, and depth written.
+inline bool CommonlyStored(const Shading& shading) {
+  return shading.perspective && shading.levels.size() > 1 && shading.least_alpha > 0 &&
+         shading.levels.front().stored_has_alpha && shading.test_depth &&
+         !shading.pass_nearer_only && shading.write_depth;
+}
+
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored = false>
+          bool kStored = false, bool kCommon = false>
 [[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
                                std::span<const Span> spans) {
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
@@ -288,8 +306,12 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   // Plain white leaves a texel as it is; a solid one then replaces the page even when it blends.
   if constexpr (kSampling == Sampling::kPoint && kCombining != Combining::kAdd && !kGouraud &&
                 !kStored) {
-    if (shared.colour == 0xFFFFFFFF && !shared.levels.front().stored.empty())
+    if (shared.colour == 0xFFFFFFFF && !shared.levels.front().stored.empty()) {
+      if (kDepth && kCombining == Combining::kAlpha && CommonlyStored(shared))
+        return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, true>(target, shared,
+                                                                                     spans);
       return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true>(target, shared, spans);
+    }
   }
   // Copies, which no store to a pixel can change behind the compiler's back.
   const Surface surface = target;
@@ -303,8 +325,8 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   // Only a picture drawn flat with a texel to a pixel along its rows is worth asking whether eight
   // texels lie side by side. Elsewhere they seldom do, and a wrong guess at the answer costs more
   // than the one load saves.
-  const bool one_to_one =
-      !shading.perspective && shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
+  const bool one_to_one = !kCommon && !shading.perspective &&
+                          shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
 
   for (const Span span : spans) {
     const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
@@ -320,7 +342,7 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       const int room = surface.width - x;
       if (room < kLanes) [[unlikely]]
         CopyPixels(edge, pixels, room);
-      ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored>(
+      ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon>(
           shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
           room < kLanes ? edge : pixels, depths);
       if (room < kLanes) [[unlikely]]

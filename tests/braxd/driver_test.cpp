@@ -382,11 +382,14 @@ TEST(Rasteriser, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
 
 // Texels that are each wholly clear or wholly solid, drawn point sampled in plain white, go to the
 // page as they were sent. The same pictures sent as indexes into a palette of their colours, which
-// take the general way, give the same pixels: with each blend, with and without depth, in
-// perspective and a texel to a pixel, on both kinds of page and through both instruction sets.
+// take the general way, give the same pixels: with each blend, with and without depth, tested and
+// written in each way, in perspective and a texel to a pixel, on both kinds of page and through
+// both instruction sets.
 TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
   constexpr int kSide = 32, kBelowTop = 3, kColours = 200;
   constexpr int kTexels = kSide * kSide + 16 * 16 + 8 * 8 + 4 * 4;
+  constexpr DepthTest kDepthTests[] = {kDepthLessOrEqual, kDepthLessOrEqual, kDepthLess,
+                                       kDepthAlways};
   std::mt19937 random(13);
   for (const auto format : {TEXTURE_ARGB_1555, TEXTURE_RGB_565}) {
     Pixels colours(256);
@@ -421,8 +424,11 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
             const Blend blend = Blend(drawing() % 3);
             const braxd::Texture* texture = &direct;
             if (from_palette) texture = blend == kBlendOpaque ? &solid : &with_alpha;
-            rasteriser.state = {
-                .texture = texture, .blend = blend, .depth_buffer = drawing() % 2 == 0};
+            rasteriser.state = {.texture = texture,
+                                .blend = blend,
+                                .depth_buffer = drawing() % 2 == 0,
+                                .depth_write = drawing() % 4 != 0,
+                                .depth_test = kDepthTests[drawing() % 4]};
             BRAXELVERTEX corners[3];
             if (i % 10 == 0) {
               // A texel to a pixel: 32 texels across 32 pixels, flat.
@@ -436,6 +442,12 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
                           below(6) - 2,  below(6) - 2};
             }
             rasteriser.Triangle(corners[0], corners[1], corners[2]);
+            // Other texels over the same pixels, which only a test that passes equal depths lets
+            // through.
+            if (i % 3 == 0) {
+              for (BRAXELVERTEX& corner : corners) corner.u += 0.3f;
+              rasteriser.Triangle(corners[0], corners[1], corners[2]);
+            }
           }
           return pixels;
         };
