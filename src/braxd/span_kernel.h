@@ -185,8 +185,9 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded;
 // `kStored`, whether it puts a texture's stored texels on the page as they are (StoredPixels);
-// `kCommon`, whether the shading is known to be drawn as CommonlyStored says; `one_to_one`, whether
-// it is drawn flat with a texel to a pixel along the row.
+// `kCommon`, whether the shading is known to be drawn as Common says, and with stored texels as
+// CommonlyStored says; `one_to_one`, whether it is drawn flat with a texel to a pixel along the
+// row.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored, bool kCommon>
 inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place place, Ints covered,
@@ -194,7 +195,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   // A common shading's answers are known when this is compiled, so no group of eight asks them.
   const bool perspective = kCommon || shading.perspective;
   const bool mipmapped = kCommon || shading.levels.size() > 1;
-  const bool keyed = kCommon || shading.least_alpha > 0;
+  const bool keyed = (kCommon && kStored) || shading.least_alpha > 0;
   const bool test = kCommon || shading.test_depth;
   const bool nearer_only = !kCommon && shading.pass_nearer_only;
   const bool write = kCommon || shading.write_depth;
@@ -286,13 +287,16 @@ inline void CopyPixels(std::byte* to, const std::byte* from, int count) {
     std::memcpy(to + pixel * sizeof(uint16_t), from + pixel * sizeof(uint16_t), sizeof(uint16_t));
 }
 
-// How most blended stored texels are drawn with depth, as the people in the stands are: in
-// perspective, on one of several levels, with clear texels left out, nearer or equal depths
-// passing, and depth written.
-inline bool CommonlyStored(const Shading& shading) {
-  return shading.perspective && shading.levels.size() > 1 && shading.least_alpha > 0 &&
-         shading.levels.front().stored_has_alpha && shading.test_depth &&
+// How most blended textures are drawn with depth: in perspective, on one of several levels, nearer
+// or equal depths passing, and depth written.
+inline bool Common(const Shading& shading) {
+  return shading.perspective && shading.levels.size() > 1 && shading.test_depth &&
          !shading.pass_nearer_only && shading.write_depth;
+}
+
+// And so are most stored texels, as the people in the stands are, with clear ones left out.
+inline bool CommonlyStored(const Shading& shading) {
+  return Common(shading) && shading.least_alpha > 0 && shading.levels.front().stored_has_alpha;
 }
 
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
@@ -305,13 +309,19 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   }
   // Plain white leaves a texel as it is; a solid one then replaces the page even when it blends.
   if constexpr (kSampling == Sampling::kPoint && kCombining != Combining::kAdd && !kGouraud &&
-                !kStored) {
+                !kStored && !kCommon) {
     if (shared.colour == 0xFFFFFFFF && !shared.levels.front().stored.empty()) {
       if (kDepth && kCombining == Combining::kAlpha && CommonlyStored(shared))
         return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, true>(target, shared,
                                                                                      spans);
       return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true>(target, shared, spans);
     }
+  }
+  if constexpr (kSampling != Sampling::kNone && kCombining == Combining::kAlpha && kDepth &&
+                !kGouraud && !kStored && !kCommon) {
+    if (Common(shared))
+      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true>(target, shared,
+                                                                                    spans);
   }
   // Copies, which no store to a pixel can change behind the compiler's back.
   const Surface surface = target;
