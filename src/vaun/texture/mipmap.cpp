@@ -1,6 +1,7 @@
 // Mip chains and bled edges, made by drawing with the 2D library.
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <memory>
 
 #include "vaun/core/diagnostics/error.h"
@@ -8,6 +9,7 @@
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/drawing/draw_shape.h"
 #include "vaun/gfx/pixels/colour.h"
+#include "vaun/gfx/pixels/convert.h"
 #include "vaun/gfx/windows/window.h"
 #include "vaun/texture/dtex.h"
 #include "vaun/texture/prepare.h"
@@ -55,13 +57,31 @@ Canvas Scaled(const SHAPE* source, int width, int height, int depth) {
 
 // A 1555 picture whose alpha bits are set where the source is more than half opaque.
 Canvas ScaledWithAlphaBit(const SHAPE* source, int width, int height) {
-  const Canvas coverage = Scaled(source, width, height, 32);
+  const bool same_size = source->width == width && source->height == height;
+  // A 1555 picture is keyed by zero: at its own size every texel is drawn as it is, and every one
+  // but zero covers its pixel wholly, so it gets its alpha bit.
+  if (same_size && source->type == kShape1555) {
+    Canvas picture = BeginCanvas(width, height, 15);
+    if (!picture) return nullptr;
+    const uint8_t* texel = source->pixels();
+    ChangeTexels<2>(picture->shape, [&texel](uint32_t) {
+      const uint32_t drawn = LoadPixel<2>(texel);
+      texel += 2;
+      return drawn != 0 ? drawn | kAlphaBit : 0;
+    });
+    return picture;
+  }
+  // A scaled draw filters in 32 bits; the source is converted once for both of them.
+  MemPtr<SHAPE> wide;
+  if (source->type != kShape32Bit) wide.reset(SHAPE_converttype(source, kShape32Bit));
+  const SHAPE* filtered = wide ? wide.get() : source;
+  const Canvas coverage = Scaled(filtered, width, height, 32);
   Canvas picture = BeginCanvas(width, height, 15);
   if (!coverage || !picture) return nullptr;
-  if (source->width == width && source->height == height) {
+  if (same_size) {
     SHAPE_draw(source, 0, 0);
   } else {
-    SHAPE_drawscaled(source, 0, 0, width, height);
+    SHAPE_drawscaled(filtered, 0, 0, width, height);
   }
   const uint8_t* covered = coverage->pixels;
   ChangeTexels<2>(picture->shape, [&](uint32_t texel) {
@@ -72,13 +92,30 @@ Canvas ScaledWithAlphaBit(const SHAPE* source, int width, int height) {
   return picture;
 }
 
-Canvas WithBledEdges(const SHAPE* picture) {
-  Canvas bled = BeginCanvas(picture->width, picture->height, 15);
-  if (!bled) return nullptr;
-  for (const Offset& offset : kNeighbours) SHAPE_draw(picture, offset.x, offset.y);
-  TEXTURES_ClearAlphaBits(bled->shape);
-  SHAPE_draw(picture, 0, 0);
-  return bled;
+// The picture's texels with bled edges: as if it were drawn keyed (its zero texels left out) at
+// each of the eight neighbouring offsets in turn, every alpha bit cleared, and the picture drawn
+// keyed over that. So a drawn texel stays as it is, and a zero one takes, without its alpha bit,
+// the last neighbour in that order that is drawn.
+void BleedEdges(const SHAPE* picture, uint16_t* bled) {
+  const int width = picture->width;
+  const int height = picture->height;
+  const uint8_t* texels = picture->pixels();
+  const auto texel = [&](int x, int y) { return LoadPixel<2>(texels + 2 * (y * width + x)); };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x, ++bled) {
+      *bled = texel(x, y);
+      if (*bled != 0) continue;
+      for (auto offset = std::rbegin(kNeighbours); offset != std::rend(kNeighbours); ++offset) {
+        const int from_x = x - offset->x;
+        const int from_y = y - offset->y;
+        if (from_x < 0 || from_y < 0 || from_x >= width || from_y >= height) continue;
+        if (const uint32_t neighbour = texel(from_x, from_y)) {
+          *bled = neighbour & ~kAlphaBit;
+          break;
+        }
+      }
+    }
+  }
 }
 
 // False without memory.
@@ -87,15 +124,15 @@ bool FillChain(uint16_t* chain, const SHAPE* shape, int width, int height, int d
   const ScopedDrawState scope;
   Canvas previous;
   for (; levels >= 0 && width > 0 && height > 0; --levels, width /= 2, height /= 2) {
-    Canvas level;
     if (keep_alpha) {
       previous = ScaledWithAlphaBit(previous ? previous->shape : shape, width, height);
-      if (previous) level = WithBledEdges(previous->shape);
+      if (!previous) return false;
+      BleedEdges(previous->shape, chain);
     } else {
-      level = Scaled(shape, width, height, depth);
+      const Canvas level = Scaled(shape, width, height, depth);
+      if (!level) return false;
+      MEM_copy(chain, level->pixels, width * height * sizeof *chain);
     }
-    if (!level) return false;
-    MEM_copy(chain, level->pixels, width * height * sizeof *chain);
     chain += width * height;
   }
   return true;

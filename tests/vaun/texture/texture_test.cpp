@@ -252,6 +252,24 @@ TEST_F(Textures, MipChainsKeepColourAndBleedEdges) {
                                          "SHAPE_mipmap: 32 shapes not supported\n"));
 }
 
+// A zero texel takes the first non-zero one of: above, above right, right, below right, below,
+// below left, left, above left; without its alpha bit, so that opaque black bleeds as zero. Every
+// non-zero texel is drawn, and gets its alpha bit.
+TEST_F(Textures, BledEdgesTakeTheNeighbourDrawnLast) {
+  const MemPtr<SHAPE> picture = Picture(4, 15);
+  auto* texels = reinterpret_cast<uint16_t*>(picture->pixels());
+  texels[0] = 0xFC00;
+  texels[3] = 0x03E0;
+  texels[2 * 4 + 2] = 0x8000;
+  texels[3 * 4 + 3] = 0x801F;
+  const MemPtr<uint16_t> chain(SHAPE_mipmap(picture.get(), 4, 4, 15, 0, 1));
+  ASSERT_TRUE(chain);
+  EXPECT_THAT(std::span(chain.get(), 16), ElementsAre(0xFC00, 0x7C00, 0x03E0, 0x83E0,  //
+                                                      0x7C00, 0x0000, 0x03E0, 0x03E0,  //
+                                                      0x0000, 0x0000, 0x8000, 0x001F,  //
+                                                      0x0000, 0x0000, 0x0000, 0x801F));
+}
+
 TEST_F(Textures, PremultipliedArtBecomesStraight4444) {
   const MemPtr<SHAPE> dot = Picture(3, 32);
   StorePixel<4>(dot->pixels() + 4 * 4, 0x80804000);
