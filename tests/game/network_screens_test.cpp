@@ -1,6 +1,7 @@
 // The screens that connect two machines for a network game, as a player meets them: reached only
 // while network play is, in English and German.
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -395,11 +396,34 @@ TEST(MultiplayerSetup, ReceivesTheGameOnceBothAreReadyAndGoesOn) {
     Shot("mpsetup_receiving");
     Post(kMsgBlockReceived, 2);
     EXPECT_EQ(SCREEN_GetCurrent(), kScreenMultiplayerSetup) << "another block";
+    // The match that the host's block brings, with teams to play whenever the game is closed.
+    int fielded[2] = {};
+    OnGameThread([&fielded] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(static_cast<int16_t>(GAMEOPT_Get(kOptionHomeTeam)),
+                          static_cast<int16_t>(GAMEOPT_Get(kOptionAwayTeam)));
+      MATCHSETUP.exhibhome = MATCHSETUP.home_team.TEAMNUM;
+      MATCHSETUP.exhibaway = MATCHSETUP.away_team.TEAMNUM;
+      fielded[0] = MATCHSETUP.home.player_count;
+      fielded[1] = MATCHSETUP.away.player_count;
+    });
+    EXPECT_GE(std::min(fielded[0], fielded[1]), 5);
     Post(kMsgBlockReceived, 1);
     WaitUntil("the way to the match",
               [] { return SCREEN_GetCurrent() != kScreenMultiplayerSetup; });
     // The showcase leads on by itself to the introduction, perhaps before this looks.
     EXPECT_THAT(SCREEN_GetCurrent(), testing::AnyOf(kScreenShowcase, kScreenGameIntro));
+  });
+}
+
+// A guest that cannot play the set-up that came loses the game: the notice takes it out of the
+// wait, which has no way out of its own.
+TEST(MultiplayerSetup, LeavesTheReceivingForTheNoticeOnceTheGameIsLost) {
+  Play(Reached({.screen = kScreenMultiplayerSetup}), [] {
+    Post(kMsgBothReady);
+    EXPECT_FALSE(CanClick(layouts::readypopup::kCancelButton));
+    Post(kMsgConnectionLost);
+    WaitForScreen(kScreenDisconnected);
   });
 }
 

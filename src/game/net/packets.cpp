@@ -16,6 +16,7 @@
 #include "game/net/session.h"
 #include "game/settings/game_options.h"
 #include "game/settings/game_settings.h"
+#include "game/state/actor.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
@@ -155,8 +156,10 @@ bool CheckLineup(const int16_t* index, int count) {
                      [](int16_t i) { return i >= -1 && i < kMatchRosterSize; });
 }
 
+// A side must field a whole team on court: five players, or the one of one-on-one.
 bool CheckSide(MatchSide& side) {
-  if (side.player_count < 0 || side.player_count > kMatchRosterSize) return false;
+  const int fielded = GAMESETUP.oneonone ? 1 : kPlayersOnCourt / 2;
+  if (side.player_count < fielded || side.player_count > kMatchRosterSize) return false;
   return std::ranges::all_of(side.players, CheckPlayer);
 }
 
@@ -458,12 +461,19 @@ int OnBlockData(const MPPKT_BLOCKDATA& packet) {
   return 1;
 }
 
+// The host sends the match's set-up once, and goes on into the match once it is acknowledged:
+// a guest that cannot play the one that came has no game left, and loses it.
+int RefuseBlock(uint32_t id) {
+  if (id == kBlockMatchSetup) MP_SetDisconnected();
+  return Drop();
+}
+
 int OnBlockEnd(const MPPKT_BLOCK& packet) {
   const uint32_t id = packet.id;
   if (id >= kBlockCount || !blocks_in[id].buffer) return Drop();
   if (blocks_in[id].received != blocks_in[id].size) {
     FreeBlockIn(id);
-    return Drop();
+    return RefuseBlock(id);
   }
   const MPPKT_BLOCK ack = {MPPACKETTYPE_BLOCKACK, {}, id, 0};
   if (!MPPKT_Send(&ack, 8)) return 0;
@@ -473,7 +483,7 @@ int OnBlockEnd(const MPPKT_BLOCK& packet) {
   FreeBlockIn(id);
   const bool applied = decoded && ApplyBlock(id, block);
   if (block) MEM_free(block);
-  if (!applied) return Drop();
+  if (!applied) return RefuseBlock(id);
   Post(kMsgBlockReceived, id, 0);
   if (id == kBlockConnect && !MP_IsHost()) MPPKT_SendConnectBlock();
   return 1;

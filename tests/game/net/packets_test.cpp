@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ingame/ingame_calls.h"
@@ -507,18 +508,9 @@ Packet MatchSetupBlock(Change change) {
   return {head, head + kMatchSetupBlockBytes};
 }
 
-TEST_F(JoinedSession, TakesTheHostsMatchOnlyWithItsCountsLineUpsAndFileNamesInBounds) {
+TEST_F(JoinedSession, TakesTheHostsMatchWithItsTextsEnded) {
   MATCHSETUP = {};
   const auto before = Bytes(MATCHSETUP);
-  const Packet hostile[] = {
-      MatchSetupBlock([](MatchSetup& s) { s.away.player_count = 13; }),
-      MatchSetupBlock([](MatchSetup& s) { s.home.player_count = -1; }),
-      MatchSetupBlock([](MatchSetup& s) { s.home_lineup[4] = 12; }),
-      MatchSetupBlock([](MatchSetup& s) { std::strcpy(s.home_team.SHPNAME, "..\\logo"); }),
-      MatchSetupBlock([](MatchSetup& s) { std::strcpy(s.court_model, "c:court"); }),
-      MatchSetupBlock([](MatchSetup& s) { std::strcpy(s.away.players[11].PLAYERPKG, "a/b"); }),
-  };
-  for (const Packet& block : hostile) ASSERT_TRUE(host.SendBlock(kBlockMatchSetup, block));
   // A guest's block of the match is no block at all.
   ASSERT_TRUE(host.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockMatchSetup, 17})));
   ASSERT_TRUE(host.SendBlock(kBlockMatchSetup, MatchSetupBlock([](MatchSetup& s) {
@@ -528,11 +520,73 @@ TEST_F(JoinedSession, TakesTheHostsMatchOnlyWithItsCountsLineUpsAndFileNamesInBo
   ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockMatchSetup));
   Settle();
   EXPECT_THAT(MessageLog::GameMessages(), testing::Contains(kMsgBlockReceived).Times(1));
+  EXPECT_TRUE(MP_IsClient());
   EXPECT_NE(Bytes(MATCHSETUP), before);
   EXPECT_STREQ(MATCHSETUP.home_team.TEAMNAME, "Harbourside");
   EXPECT_EQ(std::strlen(MATCHSETUP.home_team.CITYNAME), sizeof MATCHSETUP.home_team.CITYNAME - 1);
   EXPECT_EQ(MATCHSETUP.exhibhome, 3);
   EXPECT_EQ(GAMESETUP.homepick, -1);
+}
+
+struct UnplayableMatch {
+  const char* what;
+  void (*change)(MatchSetup&);
+  bool one_on_one = false;
+  bool cut_short = false;  // its end comes before its chunks
+};
+
+class JoinedSessionSentAMatch : public JoinedSession,
+                                public testing::WithParamInterface<UnplayableMatch> {};
+
+// The host goes on into the match once its set-up is acknowledged, and sends it only once: a
+// guest that cannot play the one that came keeps its own and loses the game.
+TEST_P(JoinedSessionSentAMatch, ThatItCannotPlayLosesTheGame) {
+  const UnplayableMatch& c = GetParam();
+  const int16_t one_on_one = std::exchange(GAMESETUP.oneonone, int16_t{c.one_on_one});
+  MATCHSETUP = {};
+  const auto before = Bytes(MATCHSETUP);
+  const Packet block = MatchSetupBlock(c.change);
+  if (c.cut_short) {
+    ASSERT_TRUE(host.Send(
+        Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKSTART, {}, kBlockMatchSetup, uint32_t(block.size())})));
+    ASSERT_TRUE(host.Send(Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKEND, {}, kBlockMatchSetup, 0}, 8)));
+  } else {
+    ASSERT_TRUE(host.SendBlock(kBlockMatchSetup, block));
+  }
+  EXPECT_TRUE(MessageLog::AwaitMessage(kMsgConnectionLost, 0));
+  EXPECT_TRUE(MP_IsDisconnected());
+  EXPECT_FALSE(MessageLog::Saw(kMsgBlockReceived));
+  EXPECT_EQ(Bytes(MATCHSETUP), before);
+  GAMESETUP.oneonone = one_on_one;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, JoinedSessionSentAMatch,
+    testing::Values(
+        UnplayableMatch{"TooManyAway", [](MatchSetup& s) { s.away.player_count = 13; }},
+        UnplayableMatch{"NoHomePlayers", [](MatchSetup& s) { s.home.player_count = 0; }},
+        UnplayableMatch{"FourAway", [](MatchSetup& s) { s.away.player_count = 4; }},
+        UnplayableMatch{"NoOneOnOnePlayer", [](MatchSetup& s) { s.away.player_count = 0; }, true},
+        UnplayableMatch{"NegativeCount", [](MatchSetup& s) { s.home.player_count = -1; }},
+        UnplayableMatch{"LineupPastTheRoster", [](MatchSetup& s) { s.home_lineup[4] = 12; }},
+        UnplayableMatch{"LogoInAnotherFolder",
+                        [](MatchSetup& s) { std::strcpy(s.home_team.SHPNAME, "..\\logo"); }},
+        UnplayableMatch{"CourtOnADrive",
+                        [](MatchSetup& s) { std::strcpy(s.court_model, "c:court"); }},
+        UnplayableMatch{"PackageInAFolder",
+                        [](MatchSetup& s) { std::strcpy(s.away.players[11].PLAYERPKG, "a/b"); }},
+        UnplayableMatch{"CutShort", [](MatchSetup&) {}, false, true}),
+    [](const testing::TestParamInfo<UnplayableMatch>& info) { return info.param.what; });
+
+TEST_F(JoinedSession, TakesAOneOnOneMatchOfAPlayerASide) {
+  const int16_t one_on_one = std::exchange(GAMESETUP.oneonone, int16_t{1});
+  ASSERT_TRUE(host.SendBlock(kBlockMatchSetup, MatchSetupBlock([](MatchSetup& s) {
+                               s.home.player_count = s.away.player_count = 1;
+                             })));
+  EXPECT_TRUE(MessageLog::AwaitMessage(kMsgBlockReceived, kBlockMatchSetup));
+  EXPECT_EQ(MATCHSETUP.away.player_count, 1);
+  EXPECT_FALSE(MP_IsDisconnected());
+  GAMESETUP.oneonone = one_on_one;
 }
 
 TEST_F(JoinedSession, AppliesItsOwnOptionOnlyWhenTheHostsEchoComesBack) {
