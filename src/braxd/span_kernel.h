@@ -129,28 +129,44 @@ inline bool SideBySide(Words index, bool likely) {
 // `u` and `v` are in fractions of a texel of the top level, which lies `down` levels above `level`.
 // Masking wraps them, so no value of them, however wild, reads outside the texture. `side_by_side`
 // says whether the eight texels are likely to lie next to each other in a row.
-template <Sampling kSampling>
-inline Colours Sample(const MipLevel& level, size_t down, Words u, Words v, bool side_by_side) {
-  if constexpr (kSampling == Sampling::kBilinear) {
-    constexpr uint32_t kHalfTexel = 1 << (kTexelFractionBits - 1);
-    u = (u >> down) - kHalfTexel;
-    v = (v >> down) - kHalfTexel;
-    down = 0;
-  }
+inline Colours PointSample(const MipLevel& level, size_t down, Words u, Words v,
+                           bool side_by_side) {
   const Words index = TexelIndex(level, down, u, v);
-  if constexpr (kSampling == Sampling::kPoint) {
-    if (SideBySide(index, side_by_side))
-      return Colours::FromArgb(Load<Words>(level.texels.data() + index[0]));
-    return Colours::FromArgb(GatherPairs(level.texels.data(), index).left);
-  } else {
-    const Halves across = InBothHalves(u & 0xFF);
-    const auto mix_row = [&](const uint32_t* texels) {
-      const Pairs pairs = GatherPairs(texels, index);
-      return Mix(Colours::FromArgb(pairs.left), Colours::FromArgb(pairs.right), across);
-    };
-    return Mix(mix_row(level.texels.data()), mix_row(level.texels.data() + level.pitch),
-               InBothHalves(v & 0xFF));
-  }
+  if (SideBySide(index, side_by_side))
+    return Colours::FromArgb(Load<Words>(level.texels.data() + index[0]));
+  return Colours::FromArgb(GatherPairs(level.texels.data(), index).left);
+}
+
+// The four texels nearest to each of eight filtered samples, and how far each sample lies from the
+// upper left one towards the others, in 256ths of a texel.
+struct Footprint {
+  Pairs upper, lower;
+  Halves across, down;
+};
+
+inline Footprint GatherFootprint(const MipLevel& level, size_t down, Words u, Words v) {
+  constexpr uint32_t kHalfTexel = 1 << (kTexelFractionBits - 1);
+  u = (u >> down) - kHalfTexel;
+  v = (v >> down) - kHalfTexel;
+  const Words index = TexelIndex(level, 0, u, v);
+  return {GatherPairs(level.texels.data(), index),
+          GatherPairs(level.texels.data() + level.pitch, index), InBothHalves(u & 0xFF),
+          InBothHalves(v & 0xFF)};
+}
+
+// The samples whose four texels are all wholly clear. Every weighting of them is clear too, and so
+// is any colour they are modulated with.
+inline Ints Clear(const Footprint& texels) {
+  const Words alphas =
+      texels.upper.left | texels.upper.right | texels.lower.left | texels.lower.right;
+  return Ints(alphas >> 24) == 0;
+}
+
+inline Colours Filter(const Footprint& texels) {
+  const auto mix_row = [&](Pairs pairs) {
+    return Mix(Colours::FromArgb(pairs.left), Colours::FromArgb(pairs.right), texels.across);
+  };
+  return Mix(mix_row(texels.upper), mix_row(texels.lower), texels.down);
 }
 
 // Eight point-sampled texels as they were stored.
@@ -211,6 +227,10 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   // Both tests only take pixels away, so their order changes nothing drawn. Blended stored texels
   // are tested first: many groups of them are wholly clear, and those then read no depth.
   constexpr bool kTexelsFirst = kStored && kCombining == Combining::kAlpha;
+  // Pictures blended flat, such as the people in the stands, are mostly clear, and a group of
+  // filtered samples that is wholly clear is left before it is filtered. Gouraud-shaded and added
+  // pictures seldom have a clear group, and the test would cost them more than it saves.
+  constexpr bool kClearTest = kCombining == Combining::kAlpha && !kGouraud;
   if constexpr (kDepth && !kTexelsFirst) {
     test_depth();
     if (!Any(covered)) return;
@@ -241,11 +261,22 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     whole = All(covered);
     if (!whole) old_pixels = Widen(Load<Shorts>(pixels));
   } else {
+    Colours texels;
+    if constexpr (kSampling == Sampling::kPoint) {
+      texels = PointSample(levels[level], level, u, v, one_to_one);
+    } else if constexpr (kSampling == Sampling::kBilinear) {
+      const Footprint footprint = GatherFootprint(levels[level], level, u, v);
+      if constexpr (kClearTest) {
+        // Pixels with less alpha than the least are left out, and a clear sample has none.
+        if (shading.least_alpha > 0) covered &= ~Clear(footprint);
+        if (!Any(covered)) return;
+      }
+      texels = Filter(footprint);
+    }
     Colours colours =
         VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, planes, place);
     Words alpha = Words{} + 255;
     if constexpr (kSampling != Sampling::kNone) {
-      const Colours texels = Sample<kSampling>(levels[level], level, u, v, one_to_one);
       const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
       colours = white ? texels : Modulate(texels, colours);
       alpha = texels.Alpha();

@@ -212,6 +212,8 @@ TEST_F(Driver, FlipsPagesAndRunsOutOfTextureMemory) {
 }
 
 // Random states and vertices, a few of them wild, on a target whose memory ends with its pixels.
+// A third of the triangles are of one colour, often white, and the texture has broad clear
+// stripes, as the people in the stands have.
 Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
   std::mt19937 random(7);
   const auto number = [&](float range) {
@@ -224,6 +226,8 @@ Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
   };
   Pixels texels(32 * 16 * 2), pixels(67 * 45), history;
   std::ranges::generate(texels, std::ref(random));
+  for (size_t i = 0; i < texels.size(); ++i)
+    if (i % 32 < 12) texels[i] &= 0x0FFF;
   braxd::Texture texture(32, 16, TEXTURE_ARGB_4444, PALETTE_NONE, 9);
   texture.Update(texels.data(), nullptr);
 
@@ -235,7 +239,8 @@ Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
                         .additive = random() % 5 == 0,
                         .filter = random() % 2 == 0,
                         .depth_buffer = random() % 2 == 0};
-    const BRAXELVERTEX a = vertex(), b = vertex(), c = vertex();
+    BRAXELVERTEX a = vertex(), b = vertex(), c = vertex();
+    if (random() % 3 == 0) a.colour = b.colour = c.colour = random() % 2 ? a.colour : kWhite;
     rasteriser.Triangle(a, b, c);
     rasteriser.Line(a, c);
     rasteriser.Point(b);
