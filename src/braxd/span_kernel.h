@@ -1,6 +1,6 @@
 // The body of the span fillers. It is included once for each instruction set, inside an anonymous
-// namespace, after lanes.h and that set's Any(), All(), Narrow(), Widen(), GatherPairs() and
-// GatherShorts().
+// namespace, after lanes.h and that set's Any(), All(), Narrow(), Widen(), MulHigh(), GatherPairs()
+// and GatherShorts().
 #pragma once
 
 // Eight colours. A channel fills half a word, which leaves room for an 8-bit multiply, and one
@@ -19,6 +19,16 @@ inline Halves InBothHalves(Words value) { return Halves(value | value << 16); }
 inline Colours Mix(Colours a, Colours b, Halves weight) {
   return {((a.red_blue << 8) + (b.red_blue - a.red_blue) * weight) >> 8,
           ((a.alpha_green << 8) + (b.alpha_green - a.alpha_green) * weight) >> 8};
+}
+
+// The same as Mix for a weight below 256, given as 128 times the weight, in fewer operations: the
+// high half of the signed product of twice the difference and that is the difference times the
+// weight over 256, rounded down, which a adds to exactly as it adds in Mix.
+inline Colours MixByFraction(Colours a, Colours b, Halves weight_times_128) {
+  const auto towards = [weight_times_128](Halves from, Halves to) {
+    return from + MulHigh((to - from) << 1, weight_times_128);
+  };
+  return {towards(a.red_blue, b.red_blue), towards(a.alpha_green, b.alpha_green)};
 }
 
 // White leaves the other factor exactly as it is.
@@ -138,7 +148,7 @@ inline Colours PointSample(const MipLevel& level, size_t down, Words u, Words v,
 }
 
 // The four texels nearest to each of eight filtered samples, and how far each sample lies from the
-// upper left one towards the others, in 256ths of a texel.
+// upper left one towards the others, in 256ths of a texel times 128.
 struct Footprint {
   Pairs upper, lower;
   Halves across, down;
@@ -150,8 +160,8 @@ inline Footprint GatherFootprint(const MipLevel& level, size_t down, Words u, Wo
   v = (v >> down) - kHalfTexel;
   const Words index = TexelIndex(level, 0, u, v);
   return {GatherPairs(level.texels.data(), index),
-          GatherPairs(level.texels.data() + level.pitch, index), InBothHalves(u & 0xFF),
-          InBothHalves(v & 0xFF)};
+          GatherPairs(level.texels.data() + level.pitch, index), InBothHalves(u & 0xFF) << 7,
+          InBothHalves(v & 0xFF) << 7};
 }
 
 // The samples whose four texels are all wholly clear. Every weighting of them is clear too, and so
@@ -164,9 +174,10 @@ inline Ints Clear(const Footprint& texels) {
 
 inline Colours Filter(const Footprint& texels) {
   const auto mix_row = [&](Pairs pairs) {
-    return Mix(Colours::FromArgb(pairs.left), Colours::FromArgb(pairs.right), texels.across);
+    return MixByFraction(Colours::FromArgb(pairs.left), Colours::FromArgb(pairs.right),
+                         texels.across);
   };
-  return Mix(mix_row(texels.upper), mix_row(texels.lower), texels.down);
+  return MixByFraction(mix_row(texels.upper), mix_row(texels.lower), texels.down);
 }
 
 // Eight point-sampled texels as they were stored.
@@ -268,7 +279,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
       const Footprint footprint = GatherFootprint(levels[level], level, u, v);
       if constexpr (kClearTest) {
         // Pixels with less alpha than the least are left out, and a clear sample has none.
-        if (shading.least_alpha > 0) covered &= ~Clear(footprint);
+        if (keyed) covered &= ~Clear(footprint);
         if (!Any(covered)) return;
       }
       texels = Filter(footprint);

@@ -29,6 +29,11 @@ inline Shorts Narrow(Words value) {
                                  _mm256_extracti128_si256(__m256i(value), 1)));
 }
 
+// The high half of each signed 16-bit product.
+inline Halves MulHigh(Halves a, Halves b) {
+  return Halves(_mm256_mulhi_epi16(__m256i(a), __m256i(b)));
+}
+
 // Eight plain loads of two texels each beat the gather instruction on most processors.
 inline Pairs GatherPairs(const uint32_t* texels, Words index) {
   const auto pair = [&](int lane) { return Load<int64_t>(texels + index[lane]); };

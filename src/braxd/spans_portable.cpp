@@ -24,6 +24,14 @@ inline bool All(Ints mask) {
 inline Words Widen(Shorts value) { return __builtin_convertvector(value, Words); }
 inline Shorts Narrow(Words value) { return __builtin_convertvector(value, Shorts); }
 
+inline Halves MulHigh(Halves a, Halves b) {
+  using Signed = int16_t __attribute__((vector_size(32)));
+  using Products = int32_t __attribute__((vector_size(64)));
+  const Products product =
+      __builtin_convertvector(Signed(a), Products) * __builtin_convertvector(Signed(b), Products);
+  return Halves(__builtin_convertvector(product >> 16, Signed));
+}
+
 inline Pairs GatherPairs(const uint32_t* texels, Words index) {
   uint32_t left[kLanes], right[kLanes];
   for (int lane = 0; lane < kLanes; ++lane) {
