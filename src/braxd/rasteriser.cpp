@@ -19,6 +19,7 @@ struct Position {
 
   // Both at once, which the compiler keeps in one register.
   using Pair = double __attribute__((vector_size(16)));
+  using Ints = int32_t __attribute__((vector_size(8)));
   static Pair Snap(Pair value) {
     constexpr double kRounder = 0x1.8p44;  // a sum of this size has 8 bits of fraction left
     return (value - 0.5 + kRounder) - kRounder;
@@ -65,13 +66,10 @@ class Edge {
   Edge(Position upper, Position lower, int y)
       : x_(upper.x), dx_(lower.x - upper.x), dy_(lower.y - upper.y), along_((y - upper.y) * dx_) {}
 
-  // The first pixel at or after the edge on the row, kept within the bounds across, unless
-  // `kWithin` says that it lies there already.
-  template <bool kWithin, bool kRounds>
+  // The first pixel at or after the edge on the row, kept within the bounds across.
+  template <bool kRounds>
   int FirstPixel(const ClipRect& bounds) const {
-    const double crossing = x_ + along_ / dy_;
-    return kWithin ? Ceiling<kRounds>(crossing)
-                   : braxd::FirstPixel<kRounds>(crossing, bounds.left, bounds.right);
+    return braxd::FirstPixel<kRounds>(x_ + along_ / dy_, bounds.left, bounds.right);
   }
   void NextRow() { along_ += dx_; }
 
@@ -81,22 +79,74 @@ class Edge {
 };
 
 // Writes the spans of rows first..end of a triangle whose corners run from top to bottom, and
-// answers their end.
-template <bool kWithin, bool kRounds>
+// answers their end. Where its crossings are not all exact, rounding may put the edges of a row
+// either way round.
+template <bool kRounds>
 [[gnu::always_inline]] inline Span* ScanRows(Position top, Position middle, Position bottom,
-                                             ClipRect bounds, int first, int end, Span* spans) {
+                                             ClipRect bounds, int first, int middle_row, int end,
+                                             Span* spans) {
   Edge long_edge(top, bottom, first);
   const auto scan = [&](Position upper, Position lower, int from, int to) {
     if (from == to) return;
     Edge edge(upper, lower, from);
     for (int y = from; y < to; ++y, long_edge.NextRow(), edge.NextRow()) {
-      const int one = long_edge.FirstPixel<kWithin, kRounds>(bounds);
-      const int other = edge.FirstPixel<kWithin, kRounds>(bounds);
+      const int one = long_edge.FirstPixel<kRounds>(bounds);
+      const int other = edge.FirstPixel<kRounds>(bounds);
       *spans = {y, std::min(one, other), std::max(one, other)};
       spans += one != other;
     }
   };
-  const int middle_row = FirstPixel<kRounds>(middle.y, bounds.top, bounds.bottom);
+  scan(top, middle, first, middle_row);
+  scan(middle, bottom, middle_row, end);
+  return spans;
+}
+
+// The first whole numbers at or after both lanes, each as Ceiling gives it.
+template <bool kRounds>
+[[gnu::always_inline]] inline Position::Ints Ceilings(Position::Pair x) {
+  if constexpr (kRounds) {
+    // Both lanes rounded towards plus infinity, as std::ceil rounds one. The compiler would round
+    // a vector in one instruction only if it could ignore floating-point traps, so the instruction
+    // is written out; only the build for AVX2 comes here.
+    Position::Pair up;
+    asm("vroundpd $0x0A, %1, %0" : "=x"(up) : "x"(x));
+    return __builtin_convertvector(up, Position::Ints);
+  } else {
+    const Position::Ints whole = __builtin_convertvector(x, Position::Ints);
+    return whole - __builtin_convertvector(__builtin_convertvector(whole, Position::Pair) < x,
+                                           Position::Ints);
+  }
+}
+
+// ScanRows for a triangle within kNear and within the bounds across, as most are: both edges of a
+// row are worked out at once, one to a lane, each with the sums that Edge makes alone. The first
+// pixels are exact and so keep the order of their crossings: the left lane is the edge on the
+// left all the way down, the long one where the middle corner lies to the right of it.
+template <bool kRounds>
+[[gnu::always_inline]] inline Span* ScanRowsNear(Position top, Position middle, Position bottom,
+                                                 int first, int middle_row, int end, Span* spans) {
+  using Pair = Position::Pair;
+  const bool long_on_left =
+      (middle.x - top.x) * (bottom.y - top.y) > (middle.y - top.y) * (bottom.x - top.x);
+  const auto lanes = [long_on_left](double on_long, double on_short) {
+    return long_on_left ? Pair{on_long, on_short} : Pair{on_short, on_long};
+  };
+  const double long_dx = bottom.x - top.x;
+  double long_along = (first - top.y) * long_dx;
+  const auto scan = [&](Position upper, Position lower, int from, int to) {
+    if (from == to) return;
+    const double dx = lower.x - upper.x;
+    const Pair x = lanes(top.x, upper.x), step = lanes(long_dx, dx);
+    const Pair dy = lanes(bottom.y - top.y, lower.y - upper.y);
+    Pair along = lanes(long_along, (from - upper.y) * dx);
+    for (int y = from; y < to; ++y, along += step) {
+      const Position::Ints pixels = Ceilings<kRounds>(x + along / dy);
+      spans->y = y;
+      std::memcpy(&spans->left, &pixels, sizeof pixels);
+      spans += pixels[0] < pixels[1];
+    }
+    long_along = long_on_left ? along[0] : along[1];
+  };
   scan(top, middle, first, middle_row);
   scan(middle, bottom, middle_row, end);
   return spans;
@@ -118,8 +168,9 @@ template <bool kRounds>
   const double right = std::max({top.x, middle.x, bottom.x});
   const bool within = bounds.left <= left && right <= bounds.right && right < kNear &&
                       -kNear < top.y && bottom.y < kNear;
-  return within ? ScanRows<true, kRounds>(top, middle, bottom, bounds, first, end, spans)
-                : ScanRows<false, kRounds>(top, middle, bottom, bounds, first, end, spans);
+  const int middle_row = FirstPixel<kRounds>(middle.y, bounds.top, bounds.bottom);
+  return within ? ScanRowsNear<kRounds>(top, middle, bottom, first, middle_row, end, spans)
+                : ScanRows<kRounds>(top, middle, bottom, bounds, first, middle_row, end, spans);
 }
 
 bool IsCulled(braxel::Cull cull, double clockwise_area) {

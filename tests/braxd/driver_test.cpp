@@ -352,8 +352,11 @@ bool Covers(const BRAXELVERTEX (&corners)[3], int x, int y) {
 }
 
 // Small triangles with corners on 256ths of a pixel, many on quarter pixels so that centres lie on
-// their edges, some reaching past the target's sides or the clip rectangle.
-TEST(Rasteriser, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
+// their edges, some reaching past the target's sides or the clip rectangle, through both
+// instruction sets.
+class Coverage : public testing::TestWithParam<braxd::Rasteriser::Instructions> {};
+
+TEST_P(Coverage, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
   constexpr int kWidth = 40, kHeight = 30;
   std::mt19937 random(3);
   const auto coordinate = [&](int range) {
@@ -361,7 +364,7 @@ TEST(Rasteriser, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
     return static_cast<float>(random() % (range * 256 / step) * step) / 256 - 6;
   };
   Pixels pixels(kWidth * kHeight);
-  braxd::Rasteriser rasteriser;
+  braxd::Rasteriser rasteriser(GetParam());
   rasteriser.SetTarget({pixels.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
   rasteriser.state = {.blend = kBlendOpaque};
   for (int i = 0; i < 3000; ++i) {
@@ -384,6 +387,10 @@ TEST(Rasteriser, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rasteriser, Coverage,
+                         testing::Values(braxd::Rasteriser::Instructions::kBest,
+                                         braxd::Rasteriser::Instructions::kPortable));
 
 // Texels that are each wholly clear or wholly solid, drawn point sampled in plain white, go to the
 // page as they were sent. The same pictures sent as indexes into a palette of their colours, which
