@@ -26,6 +26,7 @@ struct Position {
   }
   explicit Position(Pair snapped) : x(snapped[0]), y(snapped[1]) {}
   explicit Position(const BRAXELVERTEX& vertex) : Position(Snap(Pair{vertex.x, vertex.y})) {}
+  Pair pair() const { return Pair{x, y}; }
 };
 
 // The first whole number at or after `x`, which lies within the range of an int. `kRounds` says
@@ -222,7 +223,7 @@ struct Rasteriser::Gradients {
 Rasteriser::Rasteriser(Instructions instructions) {
 #if defined(__x86_64__) && !defined(__clang__)
   if (instructions == Instructions::kBest && __builtin_cpu_supports("avx2"))
-    draw_ = &Rasteriser::DrawAvx2;
+    triangle_ = &Rasteriser::TriangleAvx2;
 #endif
   for (const Sampling sampling : {Sampling::kNone, Sampling::kPoint, Sampling::kBilinear}) {
     for (const Combining combining : {Combining::kReplace, Combining::kAlpha, Combining::kAdd}) {
@@ -294,39 +295,57 @@ void Rasteriser::ClearDepth() {
     std::memcpy(target_.depth + y * target_.width + bounds->left, first, width * sizeof *first);
 }
 
-struct Rasteriser::Facing {
-  const BRAXELVERTEX* const corners[3];
-  Position p0, p1, p2;
-  double x1, y1, x2, y2;  // p1 and p2 from p0
-  double area;
-};
-
-void Rasteriser::Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
+template <bool kRounds>
+[[gnu::always_inline]] inline void Rasteriser::TriangleWith(const BRAXELVERTEX& a,
+                                                            const BRAXELVERTEX& b,
+                                                            const BRAXELVERTEX& c) {
   const Position p0(a), p1(b), p2(c);
-  const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
-  const double area = x1 * y2 - x2 * y1;
+  const double area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
   if (!std::isnormal(area) || IsCulled(state.cull, area)) return;
-  (this->*draw_)({{&a, &b, &c}, p0, p1, p2, x1, y1, x2, y2, area});
+  if constexpr (kRounds) {
+    DrawAvx2(a, b, c, p0.pair(), p1.pair(), p2.pair(), area);
+  } else {
+    Draw(a, b, c, p0.pair(), p1.pair(), p2.pair(), area);
+  }
 }
 
 // Each build of Draw takes all of this, and of what it calls but Fill, in its own instructions.
 template <bool kRounds>
-[[gnu::always_inline]] inline void Rasteriser::DrawWith(const Facing& triangle) {
-  const auto& [corners, p0, p1, p2, x1, y1, x2, y2, area] = triangle;
+[[gnu::always_inline]] inline void Rasteriser::DrawWith(const BRAXELVERTEX* const (&corners)[3],
+                                                        Corner first, Corner second, Corner third,
+                                                        double area) {
+  const Position p0(first), p1(second), p2(third);
   const std::span spans(spans_.data(), ScanTriangle<kRounds>(p0, p1, p2, Bounds(), spans_.data()));
   if (spans.empty()) return;
+  // p1 and p2 from p0, as the area was worked out from them.
+  const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
   const double scale = 1 / area;
   const Gradients gradients{p0, spans[0], {y2 * scale, -x2 * scale}, {-y1 * scale, x1 * scale}};
   Shading shading = Shade(corners, gradients);
   Fill(shading, spans);
 }
 
-void Rasteriser::Draw(const Facing& triangle) { DrawWith<false>(triangle); }
+void Rasteriser::TriangleBaseline(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                                  const BRAXELVERTEX& c) {
+  TriangleWith<false>(a, b, c);
+}
+
+void Rasteriser::Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                      Corner p0, Corner p1, Corner p2, double area) {
+  DrawWith<false>({&a, &b, &c}, p0, p1, p2, area);
+}
 
 // Clang, which builds only the fuzz targets, takes the baseline.
 #if defined(__x86_64__) && !defined(__clang__)
-[[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const Facing& triangle) {
-  DrawWith<true>(triangle);
+[[gnu::target("avx2")]] void Rasteriser::TriangleAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                                                      const BRAXELVERTEX& c) {
+  TriangleWith<true>(a, b, c);
+}
+
+[[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                                                  const BRAXELVERTEX& c, Corner p0, Corner p1,
+                                                  Corner p2, double area) {
+  DrawWith<true>({&a, &b, &c}, p0, p1, p2, area);
 }
 #endif
 

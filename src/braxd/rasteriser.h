@@ -44,7 +44,9 @@ class Rasteriser {
   void SetTarget(const BRAXELLOCK& target);
 
   void Clear(uint32_t colour);
-  void Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c);
+  void Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
+    (this->*triangle_)(a, b, c);
+  }
   void Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to);
   void Point(const BRAXELVERTEX& point);
 
@@ -53,18 +55,31 @@ class Rasteriser {
 
  private:
   struct Gradients;
-  struct Facing;
 
-  // The part of Triangle that only a triangle which faces the eye and has an area comes to, kept
-  // apart so that the others return before it sets anything up. One source is built twice: for
-  // the processor's baseline and for AVX2, whose three-operand instructions do the same arithmetic
-  // to the same bits with fewer copies between registers, and which rounds up in one instruction.
-  // The instructions asked for choose.
+  // A corner's snapped x and y, which a call passes in one register.
+  using Corner = double __attribute__((vector_size(16)));
+
+  // Triangle, built twice from one source: for the processor's baseline and for AVX2, whose
+  // three-operand instructions do the same arithmetic to the same bits with fewer copies between
+  // registers, and which rounds up in one instruction. The instructions asked for choose. Only a
+  // triangle which faces the eye and has an area goes on to Draw, which is kept apart so that the
+  // others return before it sets anything up.
   template <bool kRounds>
-  void DrawWith(const Facing& triangle);
-  [[gnu::noinline]] void Draw(const Facing& triangle);
-  [[gnu::noinline]] void DrawAvx2(const Facing& triangle);
-  void (Rasteriser::*draw_)(const Facing&) = &Rasteriser::Draw;
+  void TriangleWith(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c);
+  [[gnu::noinline]] void TriangleBaseline(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                                          const BRAXELVERTEX& c);
+  [[gnu::noinline]] void TriangleAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                                      const BRAXELVERTEX& c);
+  void (Rasteriser::*triangle_)(const BRAXELVERTEX&, const BRAXELVERTEX&,
+                                const BRAXELVERTEX&) = &Rasteriser::TriangleBaseline;
+  template <bool kRounds>
+  void DrawWith(const BRAXELVERTEX* const (&corners)[3], Corner p0, Corner p1, Corner p2,
+                double area);
+  [[gnu::noinline]] void Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                              Corner p0, Corner p1, Corner p2, double area);
+  [[gnu::noinline]] void DrawAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                                  const BRAXELVERTEX& c, Corner p0, Corner p1, Corner p2,
+                                  double area);
   Surface DrawnRows() const;
   ClipRect Bounds() {
     if (bounds_ && bounds_->clip == clip && bounds_->resolution == state.resolution)
