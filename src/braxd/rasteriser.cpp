@@ -309,7 +309,8 @@ template <bool kRounds>
   }
 }
 
-// Each build of Draw takes all of this, and of what it calls but Fill, in its own instructions.
+// Each build of Draw takes all of this, and all that it calls but the span filler, in its own
+// instructions.
 template <bool kRounds>
 [[gnu::always_inline]] inline void Rasteriser::DrawWith(const BRAXELVERTEX* const (&corners)[3],
                                                         Corner first, Corner second, Corner third,
@@ -454,7 +455,7 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   return shading;
 }
 
-void Rasteriser::Fill(Shading& shading, std::span<const Span> spans) {
+[[gnu::always_inline]] inline void Rasteriser::Fill(Shading& shading, std::span<const Span> spans) {
   shading.test_depth = state.depth_buffer && state.depth_test != braxel::kDepthAlways;
   shading.write_depth = state.depth_buffer && state.depth_write;
   shading.pass_nearer_only = state.depth_test == braxel::kDepthLess;

@@ -89,6 +89,7 @@ class Rasteriser {
   ClipRect NewBounds();
   Shading Shade(const BRAXELVERTEX* const (&corners)[3], const Gradients& gradients) const;
   // Completes the shading with what the states say of depth and blending, and draws the spans.
+  // Each caller takes its own copy, in its own instructions, and a small triangle saves a call.
   void Fill(Shading& shading, std::span<const Span> spans);
   void ClearDepth();
 
