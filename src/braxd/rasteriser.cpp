@@ -210,8 +210,35 @@ struct Rasteriser::Gradients {
     const Floats at = __builtin_convertvector(at_origin, Floats);
     const Floats across = __builtin_convertvector(per_x, Floats);
     const Floats down = __builtin_convertvector(per_y, Floats);
+    if constexpr (kLanes == 4) {
+      // As in the shading, whose planes are named in the order in which they stand.
+      const auto address = [](const Plane* plane) { return reinterpret_cast<uintptr_t>(plane); };
+      bool side_by_side = true;
+      for (size_t lane = 1; lane < kLanes; ++lane)
+        side_by_side &= address(planes[lane]) == address(planes[0]) + lane * sizeof(Plane);
+      if (side_by_side) return StoreSideBySide(at, across, down, planes[0]);
+    }
     for (size_t lane = 0; lane < kLanes; ++lane)
       *planes[lane] = {at[lane], across[lane], down[lane]};
+  }
+
+  // Four planes that follow one another, from their values one to a lane, as three vectors of
+  // four: the compiler's own shuffling of the lanes into place takes twice the instructions. In
+  // the comments, plane 0's values are a0, c0 and d0 (at the origin, across, down).
+  [[gnu::always_inline]] static void StoreSideBySide(Floats4 at, Floats4 across, Floats4 down,
+                                                     Plane* planes) {
+    using Order = int32_t __attribute__((vector_size(16)));
+    const Floats4 low = __builtin_shuffle(at, across, Order{0, 4, 1, 5});   // a0 c0 a1 c1
+    const Floats4 high = __builtin_shuffle(at, across, Order{2, 6, 3, 7});  // a2 c2 a3 c3
+    const Floats4 first = __builtin_shuffle(low, down, Order{0, 1, 4, 2});  // a0 c0 d0 a1
+    const Floats4 second =                                                  // c1 d1 a2 c2
+        __builtin_shuffle(__builtin_shuffle(low, down, Order{3, 5, 3, 5}), high, Order{0, 1, 4, 5});
+    const Floats4 third = __builtin_shuffle(high, down, Order{6, 2, 3, 7});  // d2 a3 c3 d3
+    static_assert(3 * sizeof(Floats4) == 4 * sizeof(Plane));
+    std::byte* const to = reinterpret_cast<std::byte*>(planes);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + sizeof first, &second, sizeof second);
+    std::memcpy(to + 2 * sizeof first, &third, sizeof third);
   }
   double InverseArea() const { return std::abs(one.per_x * two.per_y - one.per_y * two.per_x); }
 
