@@ -358,6 +358,23 @@ void GEOM_projectpoint(const VECTOR3& point, float* x, float* y, float* z, float
   if (rhw) *rhw = position.rhw;
 }
 
+void GEOM_projectpoints(int count, const VECTOR3* points, float* x, float* y) {
+  const ScopedSettings scope;
+  constexpr int kBatch = 32;
+  ScreenPosition positions[kBatch];
+  GEOM_setoutcodes(nullptr);
+  GEOM_setinstride(sizeof(VECTOR3));
+  GEOM_setstride(sizeof(ScreenPosition));
+  for (int first = 0; first < count; first += kBatch) {
+    const int batch = std::min(kBatch, count - first);
+    GEOM_draw(kProject, batch, points + first, positions);
+    for (int i = 0; i < batch; ++i) {
+      if (x) x[first + i] = positions[i].x;
+      y[first + i] = positions[i].y;
+    }
+  }
+}
+
 void GEOM_unproject(float x, float y, VECTOR3* direction) {
   const PROJECTION& view = g_projection;
   *direction = {(x - view.centrex) / view.scalex, (view.centrey - y) / view.scaley, 1};

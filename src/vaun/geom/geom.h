@@ -58,6 +58,9 @@ void GEOM_drawpositionsex(int count, const void* input, const MATRIX3* matrix,
 void GEOM_projectpoint(const VECTOR3& point, float* x, float* y, float* z, float* rhw,
                        uint8_t* outcode);
 
+// Projects eye-space points as GEOM_projectpoint does each, to the same values; x may be null.
+void GEOM_projectpoints(int count, const VECTOR3* points, float* x, float* y);
+
 // The eye-space direction through a point of the screen, with a z of 1.
 void GEOM_unproject(float x, float y, VECTOR3* direction);
 

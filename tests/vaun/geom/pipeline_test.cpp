@@ -277,6 +277,27 @@ TEST_F(Pipeline, ALongDrawGivesEachPointItsOwnVertexAndCode) {
   GEOM_setindexlist(nullptr);
 }
 
+// Points projected together land where each lands alone, across several batches and a short one.
+TEST_F(Pipeline, PointsProjectedTogetherLandAsEachAlone) {
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> spread(-150, 150);
+  std::vector<VECTOR3> points(71);
+  for (VECTOR3& p : points) p = {spread(random), spread(random), spread(random)};
+  points[3] = {4, 5, 0};  // in the plane of the eye
+  std::vector<float> x(points.size()), y(points.size()), heights(points.size());
+  GEOM_setinstride(16);  // the call reads its points as they are packed, whatever was set
+  GEOM_projectpoints(int(points.size()), points.data(), x.data(), y.data());
+  GEOM_projectpoints(int(points.size()), points.data(), nullptr, heights.data());
+  GEOM_setinstride(0);
+  for (size_t i = 0; i < points.size(); ++i) {
+    float alone_x, alone_y;
+    GEOM_projectpoint(points[i], &alone_x, &alone_y, nullptr, nullptr, nullptr);
+    ASSERT_EQ(std::bit_cast<uint32_t>(x[i]), std::bit_cast<uint32_t>(alone_x)) << i;
+    ASSERT_EQ(std::bit_cast<uint32_t>(y[i]), std::bit_cast<uint32_t>(alone_y)) << i;
+    ASSERT_EQ(std::bit_cast<uint32_t>(heights[i]), std::bit_cast<uint32_t>(alone_y)) << i;
+  }
+}
+
 // Codes made for vertices already on the screen follow the clipper's, whatever the bits.
 TEST_F(Pipeline, CodesOfScreenVerticesAgreeWithTheClipperForAnyBits) {
   std::mt19937 random(5);

@@ -66,6 +66,37 @@ class Placement {
   bool translated_;
 };
 
+// Each normal that is not zero to length 1, four at a time where it can: the lanes take
+// VECTOR_normalize's products, sums, root and quotient in its order, to the same bits.
+void NormalizeAll(std::vector<VECTOR3>& normals) {
+  using Four = Placement::Four;
+  using Mask = int32_t __attribute__((vector_size(16)));
+  constexpr size_t kLanes = 4;
+  const auto select = [](Mask keep, Four kept, Four made) {
+    return Four((keep & Mask(kept)) | (~keep & Mask(made)));
+  };
+  size_t first = 0;
+  for (; first + kLanes <= normals.size(); first += kLanes) {
+    VECTOR3* const n = normals.data() + first;
+    const Four x = {n[0].x, n[1].x, n[2].x, n[3].x};
+    const Four y = {n[0].y, n[1].y, n[2].y, n[3].y};
+    const Four z = {n[0].z, n[1].z, n[2].z, n[3].z};
+    const Four squared = x * x + y * y + z * z;
+    const Four length = {std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]),
+                         std::sqrt(squared[3])};
+    const Four inverse = 1.0f / length;
+    const Mask zero = (x == 0.0f) & (y == 0.0f) & (z == 0.0f);
+    const Four nx = select(zero, x, x * inverse);
+    const Four ny = select(zero, y, y * inverse);
+    const Four nz = select(zero, z, z * inverse);
+    for (size_t lane = 0; lane < kLanes; ++lane) n[lane] = {nx[lane], ny[lane], nz[lane]};
+  }
+  for (; first < normals.size(); ++first) {
+    VECTOR3& n = normals[first];
+    if (n.x != 0 || n.y != 0 || n.z != 0) VECTOR_normalize(n, &n);
+  }
+}
+
 int32_t Rounded16(int64_t value) { return static_cast<int32_t>((value + 0x8000) >> 16); }
 
 // The actor's scale: 16.16, a man of 6'6" at 1.0; one whom nothing sized stands at 1.0.
@@ -452,7 +483,6 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
     }
     out->push_back(sum);
   }
-  for (VECTOR3& n : *out)
-    if (n.x != 0 || n.y != 0 || n.z != 0) VECTOR_normalize(n, &n);
+  NormalizeAll(*out);
   return static_cast<int>(out->size());
 }

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cmath>
+#include <array>
 
 #include "game/render/arena/ball.h"
 #include "game/render/arena/basket.h"
@@ -55,33 +55,95 @@ bool OnCourt(const PLAYERSLOT& slot) {
   return slot.actor && slot.skeleton && slot.actor->state < kOffCourtState;
 }
 
-// std::fabs(std::round(t)): |t| to the nearest whole number, halves up. Below 2^23 the whole
-// part is exact as an int and the fraction as |t| less it, so no library call is needed.
-float RoundedMagnitude(float t) {
-  const float magnitude = std::fabs(t);
-  if (!(magnitude < 0x1p23f)) return std::round(magnitude);
-  const float whole = static_cast<float>(static_cast<int32_t>(magnitude));
-  return magnitude - whole >= 0.5f ? whole + 1 : whole;
-}
+// The darkening of reflected vertices with their height on the screen, between the screen heights
+// of his highest and lowest joints, four vertices at once: each lane takes the same steps as the
+// others, where a branch on the rounding of each vertex would go one way or the other at random.
+class Fade {
+ public:
+  static constexpr int kLanes = 4;
 
-// The darkening of a reflected vertex with its height on the screen, between the screen heights
-// of his highest and lowest joints.
-struct Fade {
   Fade(float low, float high, const ACTOR& actor, float k, int most)
-      : low(low),
-        range(std::max(high - low, 1.0f)),
-        lift(static_cast<float>((actor.renderpos[2] >> 8) * 8)),
-        k(k),
-        most(most) {}
+      : low_(low),
+        range_(std::max(high - low, 1.0f)),
+        lift_(static_cast<float>((actor.renderpos[2] >> 8) * 8)),
+        k_(k),
+        most_(most) {}
 
-  int At(float y) const {
-    const float t = (y - low) * 416 / range + lift;
-    return std::min(static_cast<int>(RoundedMagnitude(t) * k), most);
+  // The colours of four vertices: in mode 2 their baked colours (white without) darkened, in
+  // mode 1 a grey.
+  void Colour(BRAXELVERTEX* vertices, const uint32_t* baked, int mode) const {
+    Floats y;
+    for (int lane = 0; lane < kLanes; ++lane) y[lane] = vertices[lane].y;
+    const Words left = Words(Broadcast(most_) - At(y));
+    Words colour;
+    if (mode == 2) {
+      Words from;
+      for (int lane = 0; lane < kLanes; ++lane) from[lane] = baked ? baked[lane] : 0xFFFFFFFFu;
+      const auto channel = [&](int shift) {
+        return ((from >> shift & 0xFF) * left / 256) << shift;
+      };
+      colour = 0xFF000000u | channel(16) | channel(8) | channel(0);
+    } else {
+      const Words grey = left / 4;
+      colour = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    }
+    for (int lane = 0; lane < kLanes; ++lane) vertices[lane].colour = colour[lane];
   }
 
-  float low, range, lift, k;
-  int most;
+ private:
+  using Floats = float __attribute__((vector_size(4 * kLanes)));
+  using Ints = int32_t __attribute__((vector_size(4 * kLanes)));  // a comparison gives 0 or -1
+  using Words = uint32_t __attribute__((vector_size(4 * kLanes)));
+
+  static Floats Broadcast(float value) { return Floats{value, value, value, value}; }
+  static Ints Broadcast(int32_t value) { return Ints{value, value, value, value}; }
+  static Floats Select(Ints mask, Floats yes, Floats no) {
+    return Floats((mask & Ints(yes)) | (~mask & Ints(no)));
+  }
+
+  // |t| rounded to the nearest whole number, halves up, as std::fabs(std::round(t)) gives it:
+  // below 2^23 the whole part is exact as an int and the fraction as |t| less it; from 2^23 up a
+  // float is whole already, as an infinity or a NaN stays itself. Then times k, cut to an int and
+  // capped.
+  Ints At(Floats y) const {
+    const Floats t =
+        (y - Broadcast(low_)) * Broadcast(416.0f) / Broadcast(range_) + Broadcast(lift_);
+    const Floats magnitude = Floats(Ints(t) & Broadcast(0x7FFFFFFF));
+    const Floats whole = __builtin_convertvector(__builtin_convertvector(magnitude, Ints), Floats);
+    const Floats rounded =
+        Select(magnitude - whole >= Broadcast(0.5f), whole + Broadcast(1.0f), whole);
+    const Floats kept = Select(magnitude < Broadcast(0x1p23f), rounded, magnitude);
+    const Ints c = __builtin_convertvector(kept * Broadcast(k_), Ints);
+    const Ints most = Broadcast(most_);
+    const Ints above = most < c;
+    return (above & most) | (~above & c);
+  }
+
+  float low_, range_, lift_, k_;
+  int most_;
 };
+
+// The faint colours of his image in a card's floor. The last few vertices go through the lanes
+// with the last of them repeated.
+void FadeColours(std::vector<BRAXELVERTEX>& screen, const std::vector<uint32_t>& baked,
+                 const Fade& fade, int mode) {
+  const uint32_t* const colours = mode == 2 && !baked.empty() ? baked.data() : nullptr;
+  constexpr size_t kLanes = Fade::kLanes;
+  size_t v = 0;
+  for (; v + kLanes <= screen.size(); v += kLanes)
+    fade.Colour(&screen[v], colours ? colours + v : nullptr, mode);
+  if (v == screen.size()) return;
+  BRAXELVERTEX rest[kLanes];
+  uint32_t rest_baked[kLanes];
+  for (size_t lane = 0; lane < kLanes; ++lane) {
+    const size_t from = std::min(v + lane, screen.size() - 1);
+    rest[lane] = screen[from];
+    rest_baked[lane] = colours ? colours[from] : 0xFFFFFFFFu;
+  }
+  fade.Colour(rest, rest_baked, mode);
+  for (size_t lane = 0; v + lane < screen.size(); ++lane)
+    screen[v + lane].colour = rest[lane].colour;
+}
 
 // The triangles of one list straight to the driver, through the clipper when a corner needs it.
 void DrawMesh(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip) {
@@ -201,13 +263,18 @@ void DrawReflectedItem(int item) {
 void PLRREFL_JointRange(const SKELETON& skeleton, float* low, float* high) {
   *low = 1e30f;
   *high = -1e30f;
+  // The joints in front of the eye, projected together.
+  std::array<VECTOR3, kParts> ahead{};
+  int count = 0;
   for (const PLAYERBONE& bone : skeleton.bones) {
     const VECTOR3 eye = bone.position * g_playerView.rotation + g_playerView.position;
-    if (eye.z <= 0) continue;
-    float x, y;
-    GEOM_projectpoint(eye, &x, &y, nullptr, nullptr, nullptr);
-    *low = std::min(*low, y);
-    *high = std::max(*high, y);
+    if (eye.z > 0) ahead[size_t(count++)] = eye;
+  }
+  std::array<float, kParts> ys;
+  GEOM_projectpoints(count, ahead.data(), nullptr, ys.data());
+  for (int j = 0; j < count; ++j) {
+    *low = std::min(*low, ys[size_t(j)]);
+    *high = std::max(*high, ys[size_t(j)]);
   }
 }
 
@@ -253,19 +320,7 @@ void PLRREFL_DrawPlayer(int object) {
     PLRREFL_JointRange(*player.skeleton, &low, &high);
     const int most = mode == 1 ? kGreyMost : kDarkMost;
     const Fade fade(low, high, actor, mode == 1 ? kGreyFade : kDarkFade, most);
-    for (size_t v = 0; v < screen.size(); ++v) {
-      const int c = fade.At(screen[v].y);
-      if (mode == 2) {
-        const uint32_t baked = model->bakedcolours.empty() ? 0xFFFFFFFFu : model->bakedcolours[v];
-        const auto channel = [&](int shift) {
-          return (((baked >> shift) & 0xFF) * uint32_t(most - c) / 256) << shift;
-        };
-        screen[v].colour = 0xFF000000u | channel(16) | channel(8) | channel(0);
-      } else {
-        const uint32_t grey = uint32_t(most - c) / 4;
-        screen[v].colour = 0xFF000000u | grey << 16 | grey << 8 | grey;
-      }
-    }
+    FadeColours(screen, model->bakedcolours, fade, mode);
   }
   PLRDRAW_OrderBatchesMirrored(model, screen.data(), 0);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
