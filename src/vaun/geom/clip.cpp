@@ -55,12 +55,15 @@ struct Mesh {
     return primitive;
   }
 
-  // Visits the primitives that are not wholly beyond one plane.
+  // Visits the primitives that are not wholly beyond one plane. The codes alone tell, and most
+  // primitives of a large model lie off the screen, so those are left before the rest is read.
   template <int kCorners>
   void ForEach(int count, auto visit) const {
     for (int i = 0; i < count; ++i) {
-      const auto primitive = At<kCorners>(i * kCorners);
-      if (!primitive.outside()) visit(primitive);
+      const int* const corners = indices + i * kCorners;
+      uint8_t all = 0xFF;
+      for (int corner = 0; corner < kCorners; ++corner) all &= codes[corners[corner]];
+      if (!all) visit(At<kCorners>(i * kCorners));
     }
   }
 };

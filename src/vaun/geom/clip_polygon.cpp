@@ -50,7 +50,7 @@ uint32_t ColourBetween(uint32_t a, uint32_t b, double t, int mode) {
 void CheckCodes(const BRAXELVERTEX* const* vertices, const uint8_t* codes, int count) {
   for (int i = 0; i < count; ++i) {
     const BRAXELVERTEX& vertex = *vertices[i];
-    const uint8_t code = CLIP_outcode(&vertex);
+    const uint8_t code = g_clipVolume.Outcode({vertex.x, vertex.y, vertex.z, vertex.rhw});
     if (code == codes[i] || (code & codes[i] & kNear)) continue;
     PRINT_channel(kChannelGraphics, "vertex xyzw , %f , %f , %f , %f \n", vertex.x, vertex.y,
                   vertex.z, vertex.rhw);
