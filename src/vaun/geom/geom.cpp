@@ -109,6 +109,9 @@ struct Block {
   int at[kLanes];
 };
 
+// Four records in a row, which the compiler reaches from the first one's address.
+Block RunAt(int first) { return {{first, first + 1, first + 2, first + 3}}; }
+
 Block BlockAt(int first, int count, const int* indices) {
   const int last = count - 1;
   Block block = {
@@ -233,8 +236,7 @@ template <bool kRotating, bool kProjecting>
   CodeWriter codes{g_settings.outcodes};
   const bool coding = kProjecting && (flags & kOutcodes);
 
-  for (int first = 0; first < count; first += kLanes) {
-    const Block block = BlockAt(first, count, indices);
+  const auto transform = [&](const Block& block) {
     const Rows read = ReadPoints(input, block);
     const Rows points =
         kRotating ? Moved(read, rotation, translation) : Translated(read, translation);
@@ -247,7 +249,12 @@ template <bool kRotating, bool kProjecting>
     } else {
       WriteBlock<VECTOR3>(output, block, points);
     }
-  }
+  };
+  // Without an index list the blocks are runs of four records, but for a short last one.
+  int first = 0;
+  if (!indices)
+    for (; first + kLanes <= count; first += kLanes) transform(RunAt(first));
+  for (; first < count; first += kLanes) transform(BlockAt(first, count, indices));
   if (coding) codes.Publish();
 }
 
@@ -263,10 +270,13 @@ constexpr decltype(&Transform<false, false>) kTransforms[2][2] = {
   const int* const indices = flags & kIndexed ? g_settings.indices : nullptr;
   const Input positions = {vertices.base, vertices.stride};
   CodeWriter codes{g_settings.outcodes};
-  for (int first = 0; first < count; first += kLanes) {
-    const Block block = BlockAt(first, count, indices);
+  int first = 0;
+  const auto code = [&](const Block& block) {
     codes.Write(block, Outcodes(ReadPositions(positions, block), volume));
-  }
+  };
+  if (!indices)
+    for (; first + kLanes <= count; first += kLanes) code(RunAt(first));
+  for (; first < count; first += kLanes) code(BlockAt(first, count, indices));
   codes.Publish();
 }
 
