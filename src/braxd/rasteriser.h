@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -82,7 +83,10 @@ class Rasteriser {
                                   double area);
   Surface DrawnRows() const;
   ClipRect Bounds() {
-    if (bounds_ && bounds_->clip == clip && bounds_->resolution == state.resolution)
+    // The rectangles compared as bytes, which takes a few instructions, where comparing their
+    // edges one by one takes a branch for each.
+    if (bounds_ && std::memcmp(&bounds_->clip, &clip, sizeof clip) == 0 &&
+        bounds_->resolution == state.resolution)
       return bounds_->bounds;
     return NewBounds();
   }
