@@ -209,6 +209,138 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
           AddScaled(under.alpha_green, over.alpha_green, weight)};
 }
 
+// Where a filtered texture's clear runs lie: the table of every level, and each level's start, for
+// the first eight levels.
+struct ClearRuns {
+  const uint8_t* runs = nullptr;
+  Ints level_at{};
+  int width, height;  // of the top level
+
+  explicit ClearRuns(std::span<const MipLevel> levels) {
+    if (levels.empty() || levels.front().clear_runs.empty()) return;
+    runs = levels.front().clear_runs.data();
+    for (size_t level = 0; level < std::min<size_t>(levels.size(), kLanes); ++level)
+      level_at[level] = levels[level].clear_runs_at;
+    width = levels.front().width;
+    height = levels.front().height;
+  }
+};
+
+inline Floats Magnitude(Floats value) { return Floats(Words(value) & 0x7FFFFFFF); }
+inline Floats Least(Floats a, Floats b) { return a < b ? a : b; }
+inline Floats Most(Floats a, Floats b) { return a < b ? b : a; }
+
+// Each of up to eight spans, one to a lane, as a vector of each of its fields.
+struct SpanLanes {
+  Ints y, left, right;
+
+  SpanLanes(const Span* spans, int count) {
+    int32_t copies[3 * kLanes];
+    const int32_t* fields = &spans->y;
+    if (count < kLanes) {
+      std::memset(copies, 0, sizeof copies);
+      std::memcpy(copies, spans, count * sizeof(Span));
+      fields = copies;
+    }
+    const Ints a = Load<Ints>(fields), b = Load<Ints>(fields + kLanes),
+               c = Load<Ints>(fields + 2 * kLanes);
+    // Lane i of field k is word 3 i + k: the first six lanes lie in a and b, the rest in c.
+    const auto field = [&](Ints first_six, Ints from_c) {
+      return __builtin_shuffle(__builtin_shuffle(a, b, first_six), c, from_c);
+    };
+    y = field(Ints{0, 3, 6, 9, 12, 15, 0, 0}, Ints{0, 1, 2, 3, 4, 5, 10, 13});
+    left = field(Ints{1, 4, 7, 10, 13, 0, 0, 0}, Ints{0, 1, 2, 3, 4, 8, 11, 14});
+    right = field(Ints{2, 5, 8, 11, 14, 0, 0, 0}, Ints{0, 1, 2, 3, 4, 9, 12, 15});
+  }
+};
+
+// Which of up to eight spans draw nothing, as every sample of theirs reads only wholly clear
+// texels on the level that its group of eight takes: bit i for span i. A filtered sample reads
+// four; a point sample one, which the four read from it hold. Only a span that takes one level,
+// and two rows of samples on it, is found.
+//
+// A span's end pixels are worked out as its groups work them out. Along a row, w and the
+// coordinates times w are linear, so the eye depth, the level and the coordinates are monotonic
+// in between: the levels taken lie between the ends' levels, and the coordinates between the
+// ends' but for each pixel's own rounding. Where the magnitudes that go into a coordinate stay
+// below 2^20 times w, all its roundings add up to less than a quarter of one 256th of a texel,
+// and the range is widened by two 256ths.
+template <bool kFiltered>
+inline uint32_t ClearSpans(const Shading& shading, const ClearRuns& clear, const Span* spans,
+                           int count) {
+  constexpr float kMostScale = 0x1p20f;
+  constexpr float kMargin = 2;
+  const SpanLanes lanes(spans, count);
+  const auto to_floats = [](Ints value) { return __builtin_convertvector(value, Floats); };
+  const Floats y = to_floats(lanes.y - shading.origin_y);
+  const Floats ends[2] = {to_floats(lanes.left - shading.origin_x),
+                          to_floats(lanes.right - 1 - shading.origin_x)};
+  const auto along = [&y](const Plane& plane) { return plane.at_origin + plane.per_y * y; };
+  const Floats row_w = along(shading.w), row_u = along(shading.u), row_v = along(shading.v);
+
+  Floats w[2], q_u[2], q_v[2];
+  Ints level[2];
+  for (int end = 0; end < 2; ++end) {
+    const Floats x = ends[end];
+    w[end] = row_w + shading.w.per_x * x;
+    const Floats eye_depth = shading.perspective ? 1.0f / w[end] : Floats{} + 1.0f;
+    q_u[end] = (row_u + shading.u.per_x * x) * eye_depth;
+    q_v[end] = (row_v + shading.v.per_x * x) * eye_depth;
+    // As MipLevelAt finds it.
+    const Floats area = shading.texels_per_pixel * eye_depth * eye_depth * eye_depth;
+    const Ints biased_exponent = Ints(Words(area) >> 23 & 0xFF);
+    const Ints from_top = ((biased_exponent > 126 ? biased_exponent : 126) - 126) >> 1;
+    const Ints top = Ints{} + static_cast<int>(shading.levels.size() - 1);
+    level[end] = from_top < top ? from_top : top;
+  }
+  Ints usable = (level[0] == level[1]) & (level[0] < kLanes) & (kLaneNumbers < count);
+
+  // Bounds of what goes into a pixel's coordinate: the terms of its plane and its own size.
+  const Floats reach = Most(Magnitude(ends[0]), Magnitude(ends[1]));
+  const auto scale = [&reach](Floats row, const Plane& plane) {
+    return Magnitude(row) + 2 * std::abs(plane.per_x) * reach;
+  };
+  Floats w_scale{}, least_w = Floats{} + 1.0f;
+  if (shading.perspective) {
+    w_scale = scale(row_w, shading.w);
+    least_w = Least(w[0], w[1]);
+    usable &= (least_w > 0) & (w_scale < kMostScale * kMostScale);
+  }
+  Ints low[2], high[2];
+  const Floats rows[2] = {row_u, row_v};
+  const Plane* const planes[2] = {&shading.u, &shading.v};
+  const Floats* const qs[2] = {q_u, q_v};
+  for (int axis = 0; axis < 2; ++axis) {
+    const Floats size = Most(Magnitude(qs[axis][0]), Magnitude(qs[axis][1])) + 1;
+    usable &= (scale(rows[axis], *planes[axis]) + size * w_scale <= kMostScale * least_w) &
+              (size <= kMostScale);
+    const Floats lowest = Least(qs[axis][0], qs[axis][1]) + (0.5f - kMargin);
+    const Floats highest = Most(qs[axis][0], qs[axis][1]) + (0.5f + kMargin);
+    low[axis] = Truncate(Floats(Words(lowest) & Words(usable)));
+    high[axis] = Truncate(Floats(Words(highest) & Words(usable)));
+  }
+
+  // On the level, as GatherFootprint and TexelIndex find them.
+  const Ints at = level[0];
+  const auto texel = [&at](Ints value) {
+    if (!kFiltered) return value >> (at + kTexelFractionBits);
+    return ((value >> at) - (1 << (kTexelFractionBits - 1))) >> kTexelFractionBits;
+  };
+  const Ints first_column = texel(low[0]), samples = texel(high[0]) - first_column + 1;
+  const Ints first_row = texel(low[1]), last_row = texel(high[1]);
+  usable &= (samples <= kLongestClearRun) & (last_row - first_row <= 1);
+
+  const Ints width = (Ints{} + clear.width) >> at, height = (Ints{} + clear.height) >> at;
+  const Ints column_mask = (width > 1 ? width : 1) - 1, row_mask = (height > 1 ? height : 1) - 1;
+  const Ints start = __builtin_shuffle(clear.level_at, at) + (first_column & column_mask);
+  const auto run = [&](Ints row) {
+    const Ints index = start + (row & row_mask) * (column_mask + 1);
+    return Ints(GatherBytes(clear.runs, index & usable));
+  };
+  usable &= (run(first_row) >= samples) & (run(last_row) >= samples);
+  return Bits(usable);
+}
+
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded;
 // `kStored`, whether it puts a texture's stored texels on the page as they are (StoredPixels);
@@ -380,6 +512,30 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   const bool one_to_one = !kCommon && !shading.perspective &&
                           shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
 
+  // Pictures blended flat, such as the people in the stands, have many rows wholly clear. They are
+  // looked for eight spans at a time, top down, until eight spans have none, and the other spans
+  // are kept to be drawn.
+  constexpr bool kSkipsClear =
+      kSampling != Sampling::kNone && kCombining == Combining::kAlpha && !kGouraud;
+  constexpr size_t kMostKept = 64 * kLanes;
+  std::array<Span, kMostKept> kept;
+  if (kSkipsClear && shading.least_alpha > 0 && !shading.levels.front().clear_runs.empty() &&
+      spans.size() <= kMostKept) {
+    const ClearRuns clear(shading.levels);
+    size_t count = 0;
+    uint32_t found = 1;
+    for (size_t first = 0; first < spans.size(); first += kLanes) {
+      const int batch = static_cast<int>(std::min<size_t>(kLanes, spans.size() - first));
+      if (found)
+        found = ClearSpans<kSampling == Sampling::kBilinear>(shading, clear, spans.data() + first,
+                                                             batch);
+      for (int lane = 0; lane < batch; ++lane) {
+        kept[count] = spans[first + lane];
+        count += ~found >> lane & 1;
+      }
+    }
+    spans = {kept.data(), count};
+  }
   for (const Span span : spans) {
     const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
     // Whole numbers well below 2^24, which stay exact as they step on.
