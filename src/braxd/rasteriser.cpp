@@ -106,12 +106,14 @@ template <bool kRounds>
 template <bool kRounds>
 [[gnu::always_inline]] inline Position::Ints Ceilings(Position::Pair x) {
   if constexpr (kRounds) {
-    // Both lanes rounded towards plus infinity, as std::ceil rounds one. The compiler would round
-    // a vector in one instruction only if it could ignore floating-point traps, so the instruction
-    // is written out; only the build for AVX2 comes here.
-    Position::Pair up;
-    asm("vroundpd $0x0A, %1, %0" : "=x"(up) : "x"(x));
-    return __builtin_convertvector(up, Position::Ints);
+    // Both lanes rounded towards plus infinity, as std::ceil rounds one, and taken to ints. The
+    // compiler would round a vector in one instruction only if it could ignore floating-point
+    // traps, and converts a pair by way of four lanes with a copy between, so the instructions
+    // are written out; only the build for AVX2 comes here.
+    using Ints4 = int32_t __attribute__((vector_size(16)));
+    Ints4 up;
+    asm("vroundpd $0x0A, %1, %0\n\tvcvttpd2dq %0, %0" : "=x"(up) : "x"(x));
+    return Position::Ints{up[0], up[1]};
   } else {
     const Position::Ints whole = __builtin_convertvector(x, Position::Ints);
     return whole - __builtin_convertvector(__builtin_convertvector(whole, Position::Pair) < x,
