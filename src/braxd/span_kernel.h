@@ -522,19 +522,22 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   if (kSkipsClear && shading.least_alpha > 0 && !shading.levels.front().clear_runs.empty() &&
       spans.size() <= kMostKept) {
     const ClearRuns clear(shading.levels);
-    size_t count = 0;
-    uint32_t found = 1;
-    for (size_t first = 0; first < spans.size(); first += kLanes) {
+    size_t count = 0, first = 0;
+    while (first < spans.size()) {
       const int batch = static_cast<int>(std::min<size_t>(kLanes, spans.size() - first));
-      if (found)
-        found = ClearSpans<kSampling == Sampling::kBilinear>(shading, clear, spans.data() + first,
-                                                             batch);
+      const uint32_t found = ClearSpans<kSampling == Sampling::kBilinear>(
+          shading, clear, spans.data() + first, batch);
+      if (!found) break;
       for (int lane = 0; lane < batch; ++lane) {
         kept[count] = spans[first + lane];
         count += ~found >> lane & 1;
       }
+      first += batch;
     }
-    spans = {kept.data(), count};
+    if (first > 0) {
+      std::copy(spans.begin() + first, spans.end(), kept.begin() + count);
+      spans = {kept.data(), count + spans.size() - first};
+    }
   }
   for (const Span span : spans) {
     const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
