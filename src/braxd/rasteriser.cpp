@@ -229,13 +229,12 @@ struct Rasteriser::Gradients {
   // the comments, plane 0's values are a0, c0 and d0 (at the origin, across, down).
   [[gnu::always_inline]] static void StoreSideBySide(Floats4 at, Floats4 across, Floats4 down,
                                                      Plane* planes) {
-    using Order = int32_t __attribute__((vector_size(16)));
-    const Floats4 low = __builtin_shuffle(at, across, Order{0, 4, 1, 5});   // a0 c0 a1 c1
-    const Floats4 high = __builtin_shuffle(at, across, Order{2, 6, 3, 7});  // a2 c2 a3 c3
-    const Floats4 first = __builtin_shuffle(low, down, Order{0, 1, 4, 2});  // a0 c0 d0 a1
-    const Floats4 second =                                                  // c1 d1 a2 c2
-        __builtin_shuffle(__builtin_shuffle(low, down, Order{3, 5, 3, 5}), high, Order{0, 1, 4, 5});
-    const Floats4 third = __builtin_shuffle(high, down, Order{6, 2, 3, 7});  // d2 a3 c3 d3
+    const Floats4 low = __builtin_shufflevector(at, across, 0, 4, 1, 5);       // a0 c0 a1 c1
+    const Floats4 high = __builtin_shufflevector(at, across, 2, 6, 3, 7);      // a2 c2 a3 c3
+    const Floats4 first = __builtin_shufflevector(low, down, 0, 1, 4, 2);      // a0 c0 d0 a1
+    const Floats4 middle = __builtin_shufflevector(low, down, 3, 5, 3, 5);     // c1 d1
+    const Floats4 second = __builtin_shufflevector(middle, high, 0, 1, 4, 5);  // c1 d1 a2 c2
+    const Floats4 third = __builtin_shufflevector(high, down, 6, 2, 3, 7);     // d2 a3 c3 d3
     static_assert(3 * sizeof(Floats4) == 4 * sizeof(Plane));
     std::byte* const to = reinterpret_cast<std::byte*>(planes);
     std::memcpy(to, &first, sizeof first);
