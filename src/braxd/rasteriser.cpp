@@ -354,9 +354,9 @@ template <bool kRounds>
   Fill(shading, spans);
 }
 
-void Rasteriser::TriangleBaseline(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
-                                  const BRAXELVERTEX& c) {
-  TriangleWith<false>(a, b, c);
+void Rasteriser::TriangleBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a,
+                                  const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
+  rasteriser.TriangleWith<false>(a, b, c);
 }
 
 void Rasteriser::Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
@@ -366,9 +366,10 @@ void Rasteriser::Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXEL
 
 // Clang, which builds only the fuzz targets, takes the baseline.
 #if defined(__x86_64__) && !defined(__clang__)
-[[gnu::target("avx2")]] void Rasteriser::TriangleAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+[[gnu::target("avx2")]] void Rasteriser::TriangleAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a,
+                                                      const BRAXELVERTEX& b,
                                                       const BRAXELVERTEX& c) {
-  TriangleWith<true>(a, b, c);
+  rasteriser.TriangleWith<true>(a, b, c);
 }
 
 [[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,

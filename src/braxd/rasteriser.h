@@ -46,7 +46,7 @@ class Rasteriser {
 
   void Clear(uint32_t colour);
   void Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
-    (this->*triangle_)(a, b, c);
+    triangle_(*this, a, b, c);
   }
   void Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to);
   void Point(const BRAXELVERTEX& point);
@@ -67,12 +67,14 @@ class Rasteriser {
   // others return before it sets anything up.
   template <bool kRounds>
   void TriangleWith(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c);
-  [[gnu::noinline]] void TriangleBaseline(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
-                                          const BRAXELVERTEX& c);
-  [[gnu::noinline]] void TriangleAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
-                                      const BRAXELVERTEX& c);
-  void (Rasteriser::*triangle_)(const BRAXELVERTEX&, const BRAXELVERTEX&,
-                                const BRAXELVERTEX&) = &Rasteriser::TriangleBaseline;
+  using TriangleBuild = void (*)(Rasteriser& rasteriser, const BRAXELVERTEX& a,
+                                 const BRAXELVERTEX& b, const BRAXELVERTEX& c);
+  static void TriangleBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                               const BRAXELVERTEX& c);
+  static void TriangleAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                           const BRAXELVERTEX& c);
+  // A plain pointer, which a call takes in fewer instructions than a pointer to a member.
+  TriangleBuild triangle_ = &TriangleBaseline;
   template <bool kRounds>
   void DrawWith(const BRAXELVERTEX* const (&corners)[3], Corner p0, Corner p1, Corner p2,
                 double area);
