@@ -344,16 +344,17 @@ inline uint32_t ClearSpans(const Shading& shading, const ClearRuns& clear, const
 // Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded;
 // `kStored`, whether it puts a texture's stored texels on the page as they are (StoredPixels);
-// `kCommon`, whether the shading is known to be drawn as Common says, and with stored texels as
-// CommonlyStored says; `one_to_one`, whether it is drawn flat with a texel to a pixel along the
-// row.
+// `kCommon`, whether the shading is known to be drawn as Common says, with stored texels as
+// CommonlyStored says, and without depth as CommonWithoutDepth says; `one_to_one`, whether it is
+// drawn flat with a texel to a pixel along the row.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored, bool kCommon>
 inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place place, Ints covered,
                        bool one_to_one, std::byte* pixels, float* depths) {
   // A common shading's answers are known when this is compiled, so no group of eight asks them.
+  constexpr bool kCommonWithoutDepth = kCommon && !kDepth;
   const bool perspective = kCommon || shading.perspective;
-  const bool mipmapped = kCommon || shading.levels.size() > 1;
+  const bool mipmapped = !kCommonWithoutDepth && (kCommon || shading.levels.size() > 1);
   const bool keyed = (kCommon && kStored) || shading.least_alpha > 0;
   const bool test = kCommon || shading.test_depth;
   const bool nearer_only = !kCommon && shading.pass_nearer_only;
@@ -420,7 +421,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
         VertexColours<kGouraud, kCombining != Combining::kReplace>(shading, planes, place);
     Words alpha = Words{} + 255;
     if constexpr (kSampling != Sampling::kNone) {
-      const bool white = !kGouraud && shading.colour == 0xFFFFFFFF;
+      const bool white = !kGouraud && (kCommonWithoutDepth || shading.colour == 0xFFFFFFFF);
       colours = white ? texels : Modulate(texels, colours);
       alpha = texels.Alpha();
     }
@@ -473,6 +474,12 @@ inline bool CommonlyStored(const Shading& shading) {
   return Common(shading) && shading.least_alpha > 0 && shading.levels.front().stored_has_alpha;
 }
 
+// And how most blended textures are drawn without depth, as the software driver draws the people
+// in the stands from their pictures of one level: in perspective, in plain white, on that level.
+inline bool CommonWithoutDepth(const Shading& shading) {
+  return shading.perspective && shading.levels.size() == 1 && shading.colour == 0xFFFFFFFF;
+}
+
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored = false, bool kCommon = false>
 [[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
@@ -490,6 +497,9 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
                                                                                      spans);
       return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true>(target, shared, spans);
     }
+    if (!kDepth && kCombining == Combining::kAlpha && CommonWithoutDepth(shared))
+      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true>(target, shared,
+                                                                                    spans);
   }
   if constexpr (kSampling != Sampling::kNone && kCombining == Combining::kAlpha && kDepth &&
                 !kGouraud && !kStored && !kCommon) {

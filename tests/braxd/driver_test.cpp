@@ -213,8 +213,8 @@ TEST_F(Driver, FlipsPagesAndRunsOutOfTextureMemory) {
 }
 
 // Random states and vertices, a few of them wild, on a target whose memory ends with its pixels.
-// A third of the triangles are of one colour, often white, and the texture has broad clear
-// stripes, as the people in the stands have.
+// A third of the triangles are of one colour, often white, and the textures have broad clear
+// stripes, as the people in the stands have; one of them has a single level.
 Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
   std::mt19937 random(7);
   const auto number = [&](float range) {
@@ -231,11 +231,14 @@ Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
     if (i % 32 < 12) texels[i] &= 0x0FFF;
   braxd::Texture texture(32, 16, TEXTURE_ARGB_4444, PALETTE_NONE, 9);
   texture.Update(texels.data(), nullptr);
+  braxd::Texture single(32, 16, TEXTURE_ARGB_4444, PALETTE_NONE, 0);
+  single.Update(texels.data(), nullptr);
+  const braxd::Texture* const textures[] = {&texture, &texture, &single, nullptr};
 
   braxd::Rasteriser rasteriser(instructions);
   rasteriser.SetTarget({pixels.data(), 67 * 2, TEXTURE_RGB_565, 67, 45});
   for (int i = 0; i < 3000; ++i) {
-    rasteriser.state = {.texture = random() % 4 ? &texture : nullptr,
+    rasteriser.state = {.texture = textures[random() % 4],
                         .blend = Blend(random() % 3),
                         .additive = random() % 5 == 0,
                         .filter = random() % 2 == 0,
