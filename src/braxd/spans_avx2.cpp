@@ -52,14 +52,6 @@ inline Words GatherShorts(const uint16_t* texels, Words index) {
   return Words(_mm256_set_m128i(high, low)) & 0xFFFF;
 }
 
-// Eight bytes, each at its own index, which is read four bytes at a time.
-inline Words GatherBytes(const uint8_t* bytes, Ints index) {
-  return Words(_mm256_i32gather_epi32(reinterpret_cast<const int*>(bytes), __m256i(index), 1)) &
-         0xFF;
-}
-
-inline uint32_t Bits(Ints mask) { return _mm256_movemask_ps(__m256(mask)); }
-
 #include "braxd/span_kernel.h"
 
 }  // namespace

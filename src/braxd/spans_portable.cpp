@@ -47,18 +47,6 @@ inline Words GatherShorts(const uint16_t* texels, Words index) {
   return gathered;
 }
 
-inline Words GatherBytes(const uint8_t* bytes, Ints index) {
-  Words gathered;
-  for (int lane = 0; lane < kLanes; ++lane) gathered[lane] = bytes[index[lane]];
-  return gathered;
-}
-
-inline uint32_t Bits(Ints mask) {
-  uint32_t bits = 0;
-  for (int lane = 0; lane < kLanes; ++lane) bits |= (mask[lane] < 0) << lane;
-  return bits;
-}
-
 #include "braxd/span_kernel.h"
 
 }  // namespace

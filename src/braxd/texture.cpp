@@ -52,11 +52,6 @@ Texture::Texture(int width, int height, TextureFormat format, PaletteType palett
     height = std::max(height / 2, 1);
   }
   if (indexed()) indexes_.resize(texel_count_);
-  can_be_clear_ = format != TEXTURE_RGB_565;
-  for (MipLevel& level : levels_) {
-    level.clear_runs_at = clear_run_count_;
-    clear_run_count_ += level.width * level.height;
-  }
 }
 
 void Texture::Update(const void* pixels, const void* palette) {
@@ -95,18 +90,13 @@ void Texture::Expand(const void* pixels, auto to_argb) {
   auto* const start = static_cast<const std::byte*>(pixels);
   const std::byte* source = start;
   Stored stored[kLargestTextureSide];
-  std::vector<uint8_t>& runs = levels_.front().clear_runs;
-  if (can_be_clear_) runs.resize(clear_run_count_ + 3);
-  bool has_clear_run = false;
   for (MipLevel& level : levels_) {
-    std::array<bool, kLargestTextureSide> changed{};
     const int width = level.width;
     const size_t bytes = width * sizeof(Stored);
     uint32_t* row = level.texels.data();
     uint16_t* const kept = level.stored.empty() ? nullptr : level.stored.data();
     for (int y = 0; y < level.height; ++y, row += level.pitch, source += bytes) {
       if (!RowChanged(source, source - start, bytes)) continue;
-      changed[y] = true;
       std::memcpy(stored, source, bytes);
       std::transform(stored, stored + width, row, to_argb);
       row[width] = row[0];
@@ -117,47 +107,6 @@ void Texture::Expand(const void* pixels, auto to_argb) {
     }
     std::copy_n(level.texels.data(), level.pitch, row);
     if (kept) std::copy_n(kept, level.pitch, kept + level.height * level.pitch);
-    if (can_be_clear_) FindClearRuns(level, changed, runs.data() + level.clear_runs_at);
-    has_clear_run |= level.has_clear_run;
-  }
-  if (!has_clear_run) runs.clear();
-}
-
-void Texture::FindClearRuns(MipLevel& level, std::span<const bool> changed, uint8_t* runs) {
-  static constexpr std::array<uint8_t, kLargestTextureSide> kNone{};
-  const int width = level.width;
-  level.has_clear_run = false;
-  std::array<bool, kLargestTextureSide + 1> column_clear;
-  for (int y = 0; y < level.height; ++y, runs += width) {
-    // A row of samples reads its own row of texels and the next, the first after the last.
-    if (!changed[y] && !changed[(y + 1) % level.height]) {
-      level.has_clear_run |= std::memcmp(runs, kNone.data(), width) != 0;
-      continue;
-    }
-    const uint32_t* const upper = level.texels.data() + y * level.pitch;
-    const uint32_t* const lower = upper + level.pitch;
-    bool pairs = false;
-    for (int x = 0; x <= width; ++x) column_clear[x] = ((upper[x] | lower[x]) & kOpaque) == 0;
-    for (int x = 0; x < width; ++x) pairs |= column_clear[x] & column_clear[x + 1];
-    if (!pairs) {
-      std::fill_n(runs, width, 0);
-      continue;
-    }
-    // Counted leftwards from a sample that reads a texel with alpha, so that a run round the end
-    // of the row is counted whole; a row without one holds the longest run everywhere.
-    int start = width - 1;
-    while (start >= 0 && column_clear[start] && column_clear[start + 1]) --start;
-    if (start < 0) {
-      std::fill_n(runs, width, std::min(width, kLongestClearRun));
-      level.has_clear_run = true;
-      continue;
-    }
-    int run = 0;
-    for (int step = 0, x = start; step < width; ++step, x = x == 0 ? width - 1 : x - 1) {
-      run = column_clear[x] && column_clear[x + 1] ? std::min(run + 1, kLongestClearRun) : 0;
-      runs[x] = run;
-      level.has_clear_run |= run > 0;
-    }
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <span>
 #include <vector>
 
 #include "braxd/driver.h"
@@ -25,17 +24,7 @@ struct MipLevel {
   // not at all, and reading half the bytes keeps more of the texture in the cache.
   std::vector<uint16_t> stored;
   bool stored_has_alpha = false;  // 1555 rather than 565
-  // Of a texture that may have clear texels, the top level keeps every level's clear runs, each
-  // level's from `clear_runs_at`, in rows of its width: for each texel, how many filtered samples
-  // in a row, from the one whose upper left texel it is rightwards and round the row's end, read
-  // four wholly clear texels, at most kLongestClearRun. Empty where no sample of any level does.
-  // Three bytes more at the end let four be read at the last.
-  std::vector<uint8_t> clear_runs;
-  uint32_t clear_runs_at = 0;
-  bool has_clear_run = false;
 };
-
-constexpr int kLongestClearRun = 255;
 
 class Texture {
  public:
@@ -56,16 +45,12 @@ class Texture {
   void SetPalette(const void* palette);
   template <typename Stored>
   void Expand(const void* pixels, auto to_argb);
-  // Counts the clear runs of the rows of samples that read a `changed` row of texels.
-  static void FindClearRuns(MipLevel& level, std::span<const bool> changed, uint8_t* runs);
   // Whether a row of `bytes` at `offset` of what is sent differs from what was sent before.
   bool RowChanged(const void* row, size_t offset, size_t bytes);
 
   TextureFormat format_;
   PaletteType palette_type_;
   size_t texel_count_ = 0;
-  bool can_be_clear_ = false;
-  size_t clear_run_count_ = 0;
   std::vector<MipLevel> levels_;
 
   // An indexed texture keeps both halves, since either may be replaced alone.

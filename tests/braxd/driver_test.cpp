@@ -6,7 +6,6 @@
 #include <numbers>
 #include <numeric>
 #include <random>
-#include <tuple>
 
 #include "braxd/rasteriser.h"
 #include "platform/display.h"
@@ -473,120 +472,6 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
   }
 }
 
-// The same texture without its clear runs, so that no span of it is found wholly clear.
-braxd::Texture WithoutClearRuns(const braxd::Texture& texture) {
-  braxd::Texture copy = texture;
-  const_cast<std::vector<uint8_t>&>(copy.levels().front().clear_runs).clear();
-  return copy;
-}
-
-// Spans whose every sample reads only wholly clear texels are left out whole, with the pixels that
-// drawing them would give: the same texture drawn without its clear runs gives the same pixels,
-// filtered and point sampled, from texels stored as they came and from others, through either
-// instruction set, in perspective and flat, on every level, wrapped round its edges, with and
-// without depth, in white and in colour, and whatever the vertices.
-TEST(Rasteriser, SpansOfClearTexelsAreLeftOutWithThePixelsTheyWouldGive) {
-  constexpr int kSide = 64, kBelowTop = 6, kTexels = kSide * kSide * 4 / 3 + 1;
-  std::mt19937 random(17);
-  Pixels texels(kTexels);
-  std::ranges::generate(texels, [&] { return random() | 0xF000; });
-  // Bands of rows and the columns round the edges clear, as the people in the stands have them.
-  for (int i = 0; i < kTexels; ++i)
-    if (i / kSide % 8 < 3 || i % kSide < 5 || i % kSide >= kSide - 4) texels[i] &= 0x0FFF;
-  for (const auto& [format, filter, instructions] :
-       {std::tuple{TEXTURE_ARGB_4444, true, braxd::Rasteriser::Instructions::kBest},
-        {TEXTURE_ARGB_4444, true, braxd::Rasteriser::Instructions::kPortable},
-        {TEXTURE_ARGB_4444, false, braxd::Rasteriser::Instructions::kBest},
-        {TEXTURE_ARGB_1555, false, braxd::Rasteriser::Instructions::kBest},
-        {TEXTURE_ARGB_1555, false, braxd::Rasteriser::Instructions::kPortable}}) {
-    braxd::Texture texture(kSide, kSide, format, PALETTE_NONE, kBelowTop);
-    texture.Update(texels.data(), nullptr);
-    ASSERT_FALSE(texture.levels().front().clear_runs.empty());
-    const braxd::Texture plain = WithoutClearRuns(texture);
-    const auto seed = random();
-    const auto draw = [&](const braxd::Texture& drawn) {
-      std::mt19937 drawing(seed);
-      const auto below = [&](float top) { return top * (drawing() % 1000) / 1000; };
-      Pixels pixels(90 * 70, 0x5A5A);
-      braxd::Rasteriser rasteriser(instructions);
-      rasteriser.SetTarget({pixels.data(), 90 * 2, TEXTURE_RGB_565, 90, 70});
-      for (int i = 0; i < 600; ++i) {
-        rasteriser.state = {.texture = &drawn,
-                            .blend = kBlendAlpha,
-                            .filter = filter,
-                            .mip_bias = below(2) - 1,
-                            .depth_buffer = drawing() % 3 != 0,
-                            .depth_test = drawing() % 4 ? kDepthLessOrEqual : kDepthLess};
-        const uint32_t colour = drawing() % 2 ? kWhite : uint32_t(drawing());
-        BRAXELVERTEX corners[4];
-        if (i % 2) {
-          // A person's cell of eight by four on a small quad, a little askew and in perspective.
-          const float x = below(100) - 5, y = below(80) - 5, side = 4 + below(24);
-          const float u = (drawing() % 8) / 8.f, v = (drawing() % 4) / 4.f, far = 0.5f + below(1);
-          corners[0] = {x, y, 0.5f, far, colour, 0, u, v};
-          corners[1] = {x + side / 2, y + below(2), 0.5f, far * 1.1f, colour, 0, u + 0.125f, v};
-          corners[2] = {x + side / 2, y + side, 0.5f, far * 1.1f, colour, 0, u + 0.125f, v + 0.25f};
-          corners[3] = {x + below(2), y + side, 0.5f, far, colour, 0, u, v + 0.25f};
-        } else {
-          constexpr float kWild[] = {NAN, INFINITY, -1e12f, 3e38f, 1e-30f};
-          for (BRAXELVERTEX& corner : corners) {
-            corner = {below(110) - 10, below(90) - 10, below(1), 0.05f + below(1), colour, 0,
-                      below(5) - 2,    below(5) - 2};
-            if (drawing() % 40 == 0) corner.rhw = kWild[drawing() % 5];
-            if (drawing() % 40 == 0) corner.u = kWild[drawing() % 5] * 1e-20f;
-          }
-          if (i % 6 == 0) corners[1].rhw = corners[2].rhw = corners[0].rhw;  // flat
-        }
-        rasteriser.Triangle(corners[0], corners[1], corners[2]);
-        rasteriser.Triangle(corners[0], corners[2], corners[3]);
-      }
-      return pixels;
-    };
-    const Pixels skipped = draw(texture), drawn = draw(plain);
-    EXPECT_TRUE(skipped == drawn) << "format " << format << (filter ? ", filtered" : "")
-                                  << ", instructions " << static_cast<int>(instructions);
-  }
-}
-
-// A clear run counts the filtered samples from a texel rightwards, round the row's end, whose
-// four texels are wholly clear: as counted one by one on every level of an indexed texture, whose
-// clear index and palette entries without alpha are clear, with rows wholly clear, runs longer than
-// a byte holds, and a palette sent again.
-TEST(Rasteriser, AClearRunCountsTheWhollyClearSamplesToItsRight) {
-  constexpr int kWidth = 512, kHeight = 8, kBelowTop = 3;
-  std::mt19937 random(19);
-  std::vector<uint8_t> indexes(kWidth * kHeight * 4 / 3 + 8);
-  std::ranges::generate(indexes, [&] { return random() % 4 ? 255 : random() % 8; });
-  std::fill_n(indexes.begin() + 2 * kWidth, 3 * kWidth, 255);        // three rows wholly clear
-  std::fill_n(indexes.begin() + 6 * kWidth + 100, 300, 255);         // a run longer than a byte
-  std::array<uint32_t, 256> palette;
-  std::ranges::generate(palette, [&] { return uint32_t(random()) | 0xFF000000; });
-  braxd::Texture texture(kWidth, kHeight, TEXTURE_INDEX_8, PALETTE_ARGB_8888, kBelowTop);
-  for (const uint32_t clear_entry : {0u, 3u}) {
-    palette[clear_entry] &= 0x00FFFFFF;
-    texture.Update(indexes.data(), palette.data());
-    const std::vector<uint8_t>& runs = texture.levels().front().clear_runs;
-    ASSERT_FALSE(runs.empty());
-    for (const braxd::MipLevel& level : texture.levels()) {
-      const auto clear = [&](int x, int y) {
-        return level.texels[y * level.pitch + x] >> 24 == 0;
-      };
-      const auto sample_clear = [&](int x, int y) {
-        return clear(x, y) && clear(x + 1, y) && clear(x, y + 1) && clear(x + 1, y + 1);
-      };
-      for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
-          int run = 0;
-          while (run < level.width && sample_clear((x + run) % level.width, y)) ++run;
-          ASSERT_EQ(runs[level.clear_runs_at + y * level.width + x],
-                    std::min(run, braxd::kLongestClearRun))
-              << "level " << level.width << " wide, at " << x << ", " << y;
-        }
-      }
-    }
-  }
-}
-
 TEST(Rasteriser, EveryProcessorDrawsTheSamePixelsWhateverTheVertices) {
   using Instructions = braxd::Rasteriser::Instructions;
   EXPECT_TRUE(DrawNoise(Instructions::kBest) == DrawNoise(Instructions::kPortable));
@@ -602,8 +487,6 @@ TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
   for (const int format : {TEXTURE_ARGB_1555, TEXTURE_ARGB_4444, TEXTURE_RGB_565}) {
     Pixels sent(kTexels);
     std::ranges::generate(sent, std::ref(random));
-    for (int i = 0; i < kTexels; ++i)
-      if (i % kSide < 6) sent[i] &= 0x0FFF;  // clear, but in 565
     const Pixels first = sent;
     braxd::Texture texture(kSide, kSide, TextureFormat(format), PALETTE_NONE, 2);
     for (int update = 0; update < 5; ++update) {
@@ -615,8 +498,7 @@ TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
       ASSERT_EQ(texture.levels().size(), 3u);
       for (size_t level = 0; level < texture.levels().size(); ++level)
         EXPECT_TRUE(texture.levels()[level].texels == fresh.levels()[level].texels &&
-                    texture.levels()[level].stored == fresh.levels()[level].stored &&
-                    texture.levels()[level].clear_runs == fresh.levels()[level].clear_runs)
+                    texture.levels()[level].stored == fresh.levels()[level].stored)
             << "format " << format << ", update " << update << ", level " << level;
     }
   }
