@@ -167,8 +167,10 @@ void ShowIdle() {
   MP_OpenClientLink();
 }
 
+// While a connect thread works, the state that the view shows is that thread's to change; the
+// message that it has finished brings the refresh.
 void NETCONN_Refresh() {
-  if (!g_screen.IsBuilt() || g_screen.IsLeaving()) return;
+  if (!g_screen.IsBuilt() || g_screen.IsLeaving() || g_threadRunning) return;
   if (g_hosting)
     ShowHosting();
   else if (g_joining)
@@ -179,9 +181,10 @@ void NETCONN_Refresh() {
 
 // The connect threads. Each cancels what is under way, or starts its own; then tells the screen.
 
+// The thread is done with the session before the screen hears that it has finished.
 void Finish() {
-  PostMessageA(GRAPH_gethwnd(), kMsgConnectFinished, 0, 0);
   g_threadRunning = false;
+  PostMessageA(GRAPH_gethwnd(), kMsgConnectFinished, 0, 0);
 }
 
 void CancelConnecting() {
