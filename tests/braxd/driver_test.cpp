@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <numeric>
 #include <random>
@@ -104,6 +105,33 @@ TEST_F(Driver, BlendModesCombineTexelVertexAndPage) {
     driver.clearwindow();
     Quad(638, 478, 2, colour);
     EXPECT_EQ(Read(638, 478, 2, 2), expected) << blend << ' ' << std::hex << colour;
+  }
+}
+
+TEST_F(Driver, MeshesTakeTheirCornersThroughTheIndicesOrInTurn) {
+  constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+  constexpr uint16_t kRed565 = 0xF800, kBlue565 = 0x001F;
+  // A red square and a blue one to its right.
+  const BRAXELVERTEX corners[] = {At(0, 0, kRed),  At(2, 0, kRed),  At(2, 2, kRed),
+                                  At(0, 2, kRed),  At(2, 0, kBlue), At(4, 0, kBlue),
+                                  At(4, 2, kBlue), At(2, 2, kBlue)};
+  const int blue_quad[] = {4, 5, 6, 7};
+  const int blue_triangles[] = {4, 5, 6, 4, 6, 7};
+  const Pixels both = {kRed565, kRed565, kBlue565, kBlue565, kRed565, kRed565, kBlue565, kBlue565};
+  const Pixels blue = {0, 0, kBlue565, kBlue565, 0, 0, kBlue565, kBlue565};
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    const Pixels& expected;
+  } cases[] = {
+      {"quads in turn", [&] { driver.drawquadmesh(2, corners, nullptr); }, both},
+      {"indexed quad", [&] { driver.drawquadmesh(1, corners, blue_quad); }, blue},
+      {"indexed triangles", [&] { driver.drawtrimesh(2, corners, blue_triangles); }, blue},
+  };
+  for (const auto& [name, draw, expected] : cases) {
+    driver.clearwindow();
+    draw();
+    EXPECT_EQ(Read(0, 0, 4, 2), expected) << name;
   }
 }
 

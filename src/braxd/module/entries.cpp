@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 
 #include "braxd/module/identity.h"
@@ -151,6 +152,14 @@ void ApplyState(int code, intptr_t value) {
   }
 }
 
+// Out of line, so that the depth bias's road in BRAXEL_setstate needs no frame of its own.
+[[gnu::noinline]] int SetState(int state, intptr_t value) {
+  if (IsRefused(state)) return 0;
+  g_driver.states.Set(state, value);
+  ApplyState(state, value);
+  return 1;
+}
+
 void ReportMode(int mode) {
   g_driver.states.Set(kVideoMode, mode);
   if (const auto callback = reinterpret_cast<StateCallback>(BRAXEL_getstate(kStateCallback)))
@@ -197,6 +206,25 @@ struct Mesh {
   const BRAXELVERTEX* vertices;
   const int* indices;
 };
+
+// Hands draw the kCorners vertices of each of `count` primitives in turn. The loop is built once
+// with indices and once without, so that no primitive asks again which it has.
+template <int kCorners>
+void ForEachPrimitive(int count, const BRAXELVERTEX* vertices, const int* indices, auto draw) {
+  const auto visit = [&](auto vertex_at) {
+    for (int first = 0; first < kCorners * count; first += kCorners) {
+      std::array<const BRAXELVERTEX*, kCorners> corners;
+#pragma GCC unroll 4
+      for (int corner = 0; corner < kCorners; ++corner) corners[corner] = vertex_at(first + corner);
+      std::apply(draw, corners);
+    }
+  };
+  if (indices) {
+    visit([=](int i) { return vertices + indices[i]; });
+  } else {
+    visit([=](int i) { return vertices + i; });
+  }
+}
 
 }  // namespace
 
@@ -272,10 +300,14 @@ int BRAXEL_writerect(int x, int y, int width, int height, const void* pixels) {
 // ---- States and textures ----
 
 int BRAXEL_setstate(int state, intptr_t value) {
-  if (IsRefused(state)) return 0;
-  g_driver.states.Set(state, value);
-  ApplyState(state, value);
-  return 1;
+  // A shadow sets its depth bias before each of its triangles, so that state takes the shortest
+  // road: to a constant place in the table and straight on to the rasteriser.
+  if (state == kDepthBias) {
+    g_driver.states.Set(kDepthBias, value);
+    ApplyState(kDepthBias, value);
+    return 1;
+  }
+  return SetState(state, value);
 }
 
 intptr_t BRAXEL_getstate(int state) { return g_driver.states.Get(state); }
@@ -328,13 +360,11 @@ void BRAXEL_drawline(const BRAXELVERTEX* a, const BRAXELVERTEX* b) { DrawLine(a,
 void BRAXEL_drawpoint(const BRAXELVERTEX* a) { g_driver.rasteriser.Point(*a); }
 
 void BRAXEL_drawquadmesh(int count, const BRAXELVERTEX* vertices, const int* indices) {
-  const Mesh mesh{vertices, indices};
-  for (int i = 0; i < 4 * count; i += 4) DrawQuad(mesh[i], mesh[i + 1], mesh[i + 2], mesh[i + 3]);
+  ForEachPrimitive<4>(count, vertices, indices, [](auto... corners) { DrawQuad(corners...); });
 }
 
 void BRAXEL_drawtrimesh(int count, const BRAXELVERTEX* vertices, const int* indices) {
-  const Mesh mesh{vertices, indices};
-  for (int i = 0; i < 3 * count; i += 3) DrawTriangle(mesh[i], mesh[i + 1], mesh[i + 2]);
+  ForEachPrimitive<3>(count, vertices, indices, [](auto... corners) { DrawTriangle(corners...); });
 }
 
 // Every other triangle of a strip is turned over, so that all have the winding of the first.
