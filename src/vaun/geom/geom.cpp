@@ -280,18 +280,34 @@ constexpr decltype(&Transform<false, false>) kTransforms[2][2] = {
   codes.Publish();
 }
 
+// Whether any of four counts is above 0.
+bool AnyAboveZero(Masks counts) {
+  const Masks above = counts > Broadcast(0);
+  uint64_t halves[2];
+  std::memcpy(halves, &above, sizeof halves);
+  return halves[0] | halves[1];
+}
+
 void Replicate(uint32_t flags, int count, Output vertices) {
   const Settings set = g_settings;
   const Output copies = {static_cast<std::byte*>(set.copies), vertices.stride};
+  const Input counts = {reinterpret_cast<const std::byte*>(set.copy_counts), sizeof(int)};
   int next = 0;
-  for (int source = 0; source < count; ++source) {
+  const auto replicate = [&](int source) {
     const int times = set.copy_counts[source];
-    if (times <= 0) continue;
+    if (times <= 0) return;
     const ScreenPosition position = vertices.Read<ScreenPosition>(source);
     for (int copy = next; copy < next + times; ++copy) copies.Write(copy, position);
     if (flags & kOutcodes) std::fill_n(set.copy_outcodes + next, times, set.outcodes[source]);
     next += times;
+  };
+  // Most points have no copies, so four in a row that have none are passed over at once.
+  int first = 0;
+  for (; first + kLanes <= count; first += kLanes) {
+    if (!AnyAboveZero(counts.Read<Masks>(first))) continue;
+    for (int source = first; source < first + kLanes; ++source) replicate(source);
   }
+  for (; first < count; ++first) replicate(first);
 }
 
 }  // namespace

@@ -218,6 +218,22 @@ TEST_F(Pipeline, IndexesAndReplicates) {
   EXPECT_THAT(copy_codes, ElementsAre(0, 0, kRight, 9));
 }
 
+TEST_F(Pipeline, ReplicatesOnlyThePointsThatHaveCopies) {
+  // Whole runs of four without copies, a count below zero, and a short last run.
+  constexpr int kPoints = 9;
+  const int counts[kPoints] = {0, 0, 0, 0, 0, -1, 0, 2, 1};
+  VECTOR3 points[kPoints];
+  for (int i = 0; i < kPoints; ++i) points[i] = {0, 0, float(i + 1)};
+  BRAXELVERTEX out[kPoints] = {}, copies[4] = {};
+  GEOM_setrepcounts(counts);
+  GEOM_setrepdest(copies);
+  GEOM_draw(kProject | kReplicate, kPoints, points, out);
+  GEOM_setrepcounts(nullptr);
+  GEOM_setrepdest(nullptr);
+  EXPECT_THAT((std::array{copies[0].rhw, copies[1].rhw, copies[2].rhw, copies[3].rhw}),
+              ElementsAre(1 / 8.0f, 1 / 8.0f, 1 / 9.0f, 0));
+}
+
 // The screen vertex of a point, worked out one field at a time.
 BRAXELVERTEX OnScreen(VECTOR3 point, const MATRIX3* rotation, const VECTOR3& translation) {
   if (rotation) point = point * *rotation;
