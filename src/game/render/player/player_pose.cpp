@@ -12,6 +12,7 @@
 #include "game/state/details.h"
 #include "game/state/game_setup.h"
 #include "vaun/geom/geom.h"
+#include "vaun/geom/maths.h"
 #include "vaun/texture/render_state.h"
 
 using namespace plrmodel;
@@ -118,11 +119,46 @@ MATRIX3 Times(const MATRIX3& a, const MATRIX3& b) {
   return out;
 }
 
-MATRIX3 About(void (*set)(MATRIX3*, float), float turns) {
-  MATRIX3 m;
-  set(&m, turns);
-  return m;
+// The clips and the tracking turn the bones by whole steps of 1/2048 of a turn (a 10-bit angle is
+// an even number of them). The sine and cosine of each step within a turn either way are worked
+// out once, by the same functions that a turn by any angle calls, so a bone turns to the same bits.
+class Steps {
+ public:
+  static constexpr int kTurn = 2048;
+
+  Steps() {
+    for (int step = -kTurn; step < kTurn; ++step)
+      values_[step + kTurn] = {MATH_sinf(Turns(step, kTurn)), MATH_cosf(Turns(step, kTurn))};
+  }
+
+  // A turn that carries row `from` towards row `to`, as MATRIX_setrotatex (rows 1 and 2), ...y
+  // (2 and 0) and ...z (0 and 1) make it.
+  MATRIX3 Rotation(int from, int to, int step) const {
+    const bool listed = step >= -kTurn && step < kTurn;
+    const float turns = Turns(step, kTurn);
+    const float sin = listed ? values_[step + kTurn].sin : MATH_sinf(turns);
+    const float cos = listed ? values_[step + kTurn].cos : MATH_cosf(turns);
+    const MATRIX3& m = kIdentityMatrix;
+    MATRIX3 out = m;
+    out.row[from] = m.row[from] * cos + m.row[to] * sin;
+    out.row[to] = m.row[to] * cos - m.row[from] * sin;
+    return out;
+  }
+
+ private:
+  struct SinCos {
+    float sin, cos;
+  };
+  SinCos values_[2 * kTurn];
+};
+
+const Steps& StepTable() {
+  static const Steps table;
+  return table;
 }
+MATRIX3 StepsAboutX(int step) { return StepTable().Rotation(1, 2, step); }
+MATRIX3 StepsAboutY(int step) { return StepTable().Rotation(2, 0, step); }
+MATRIX3 StepsAboutZ(int step) { return StepTable().Rotation(0, 1, step); }
 
 bool IsHolder(const ACTOR& actor) {
   for (const BALLREC& ball : BALLS)
@@ -183,9 +219,9 @@ void PlaceBone(SKELETON& skeleton, int b, const MATRIX3& local, float twist = 0)
 }  // namespace
 
 MATRIX3 PlayerModel_JointMatrix(uint32_t word) {
-  const MATRIX3 z = About(MATRIX_setrotatez, Turns(int(word >> 21), 2048));
-  const MATRIX3 y = About(MATRIX_setrotatey, Turns(int((word >> 10) & 0x7FF), 2048));
-  const MATRIX3 x = About(MATRIX_setrotatex, Turns(int(word & 0x3FF), 1024));
+  const MATRIX3 z = StepsAboutZ(int(word >> 21));
+  const MATRIX3 y = StepsAboutY(int((word >> 10) & 0x7FF));
+  const MATRIX3 x = StepsAboutX(2 * int(word & 0x3FF));
   return Times(Times(z, y), x);
 }
 
@@ -230,7 +266,7 @@ void PlayerModel_BuildPose(int slot) {
   const ACTOR& actor = *out.actor;
   SKELETON& skeleton = *out.skeleton;
 
-  MATRIX3 root = About(MATRIX_setrotatey, Turns((actor.angle[0] & 0x3FF) - 256, 1024));
+  MATRIX3 root = StepsAboutY(2 * ((actor.angle[0] & 0x3FF) - 256));
   for (VECTOR3& row : root.row) row.x = -row.x;
   const float size = static_cast<float>(SizeOf(actor)) / 65536;
   for (VECTOR3& row : root.row) row = row * size;
@@ -253,21 +289,20 @@ void PlayerModel_BuildPose(int slot) {
     const uint32_t word = actor.joint[b];
     if (b == kHeadPart && looking) {
       // The head looks where the tracking says: its x turn from the yaw, less what the spine took.
-      float x;
+      int x;  // in steps
       if ((holder && actor.kind != kKindNoHeadTurn) || !tracking) {
-        x = Turns(yaw, 1024);
+        x = 2 * yaw;
       } else {
-        x = Turns(Signed10((yaw - 2 * ((spine[0] + spine[1] + spine[2]) & 0x1FF)) & 0x3FF), 2048);
+        x = Signed10((yaw - 2 * ((spine[0] + spine[1] + spine[2]) & 0x1FF)) & 0x3FF);
       }
-      MATRIX3 local = Times(About(MATRIX_setrotatez, Turns(int(word >> 21), 2048)),
-                            About(MATRIX_setrotatex, x));
-      local = Times(local, About(MATRIX_setrotatez, -Turns(actor.trackpitch, 1024)));
+      MATRIX3 local = Times(StepsAboutZ(int(word >> 21)), StepsAboutX(x));
+      local = Times(local, StepsAboutZ(-2 * actor.trackpitch));
       PlaceBone(skeleton, b, local);
       continue;
     }
     MATRIX3 local = PlayerModel_JointMatrix(word);
     if (b == kHeadPart && applies && actor.trackpitch != kNoTracking)
-      local = Times(local, About(MATRIX_setrotatez, -Turns(actor.trackpitch, 1024)));
+      local = Times(local, StepsAboutZ(-2 * actor.trackpitch));
     const bool twisted = applies && looking && (b == 10 || b == 11);
     PlaceBone(skeleton, b, local, twisted ? spine_twist : 0);
     if (twisted) {
