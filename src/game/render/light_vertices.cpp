@@ -132,7 +132,8 @@ class DirectionalLanes {
     colours_[lane] = Four{light.colour.x, light.colour.y, light.colour.z, 0};
   }
 
-  VECTOR3 Diffuse(const VECTOR3& normal) const {
+  // The red, green and blue sums in the first three lanes.
+  Four Diffuse(const VECTOR3& normal) const {
     const Four g = normal.x * x_ + normal.y * y_ + normal.z * z_;
     const FourMasks lit = g > 0;
     const auto added = [&](int lane) {
@@ -144,7 +145,7 @@ class DirectionalLanes {
     sums = sums + added(1);
     sums = sums + added(2);
     sums = sums + added(3);
-    return {sums[0], sums[1], sums[2]};
+    return sums;
   }
 
  private:
@@ -187,20 +188,39 @@ class VertexLights {
   bool side_by_side_;
 };
 
+// Colour() of the sums in the first three lanes, the three channels at once: each is clamped as
+// std::clamp does it (a NaN passes), and rounded by adding and taking away 2^23, which leaves a
+// number from 0 to 255 whole in the rounding mode that lrint takes; a NaN channel is 0, as lrint's
+// cast to 32 bits leaves it.
+uint32_t ColourOfLanes(uint32_t alpha, Four sums) {
+  const auto select = [](FourMasks mask, Four yes, Four no) {
+    return reinterpret_cast<Four>((mask & reinterpret_cast<FourMasks>(yes)) |
+                                  (~mask & reinterpret_cast<FourMasks>(no)));
+  };
+  const Four zero = {}, full = {kFullLevel, kFullLevel, kFullLevel, kFullLevel};
+  constexpr float kWhole = 0x1p23f;
+  const Four whole = {kWhole, kWhole, kWhole, kWhole};
+  const Four clamped = select(sums < zero, zero, select(full < sums, full, sums));
+  const FourMasks levels =
+      __builtin_convertvector((clamped + whole) - whole, FourMasks) & (sums == sums);
+  return alpha | uint32_t(levels[0]) << 16 | uint32_t(levels[1]) << 8 | uint32_t(levels[2]);
+}
+
 void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const float* positions) {
   OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
   const VECTOR3 ambient = PrepareObject(lit, positions, 1);
   const VertexLights reach(lit);
-  const auto light_each = [&](auto diffuse) {
-    for (int i = 0; i < count; ++i) {
-      const VECTOR3 sums = ambient + diffuse(i);
-      vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
-    }
-  };
   if (const DirectionalLanes* lanes = reach.SideBySide()) {
-    light_each([&](int i) { return lanes->Diffuse(At(normals, i)); });
-  } else {
-    light_each([&](int i) { return reach.Diffuse(At(normals, i), At(positions, i)); });
+    const Four base = {ambient.x, ambient.y, ambient.z, 0};
+    for (int i = 0; i < count; ++i) {
+      const Four sums = base + lanes->Diffuse(At(normals, i));
+      vertices[i].colour = ColourOfLanes(vertices[i].colour & 0xFF000000u, sums);
+    }
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const VECTOR3 sums = ambient + reach.Diffuse(At(normals, i), At(positions, i));
+    vertices[i].colour = Colour(vertices[i].colour & 0xFF000000u, sums);
   }
 }
 
