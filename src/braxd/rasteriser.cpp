@@ -125,10 +125,18 @@ template <bool kRounds>
 // row are worked out at once, one to a lane, each with the sums that Edge makes alone. The first
 // pixels are exact and so keep the order of their crossings: the left lane is the edge on the
 // left all the way down, the long one where the middle corner lies to the right of it.
+//
+// A row's crossing takes a product by the edge's reciprocal, where Edge divides: a division costs
+// a small triangle more than the rest of its row. Here the crossing lies within 2^15 pixels of
+// its edge's upper end, so the reciprocal, the product and the sum bring it within 2^-36 of the
+// quotient's; moved down by 2^-34, a crossing on a whole pixel stays above the pixel before it,
+// and one that is not, at least 2^-32 from each whole pixel as above, stays between the same two.
+// So each row has the same first pixels as it has from the division.
 template <bool kRounds>
 [[gnu::always_inline]] inline Span* ScanRowsNear(Position top, Position middle, Position bottom,
                                                  int first, int middle_row, int end, Span* spans) {
   using Pair = Position::Pair;
+  constexpr double kBelow = 0x1p-34;  // an exact step below every corner, all within 2^15
   const bool long_on_left =
       (middle.x - top.x) * (bottom.y - top.y) > (middle.y - top.y) * (bottom.x - top.x);
   const auto lanes = [long_on_left](double on_long, double on_short) {
@@ -139,11 +147,11 @@ template <bool kRounds>
   const auto scan = [&](Position upper, Position lower, int from, int to) {
     if (from == to) return;
     const double dx = lower.x - upper.x;
-    const Pair x = lanes(top.x, upper.x), step = lanes(long_dx, dx);
-    const Pair dy = lanes(bottom.y - top.y, lower.y - upper.y);
+    const Pair x = lanes(top.x, upper.x) - kBelow, step = lanes(long_dx, dx);
+    const Pair per_dy = 1 / lanes(bottom.y - top.y, lower.y - upper.y);
     Pair along = lanes(long_along, (from - upper.y) * dx);
     for (int y = from; y < to; ++y, along += step) {
-      const Position::Ints pixels = Ceilings<kRounds>(x + along / dy);
+      const Position::Ints pixels = Ceilings<kRounds>(x + along * per_dy);
       spans->y = y;
       std::memcpy(&spans->left, &pixels, sizeof pixels);
       spans += pixels[0] < pixels[1];
