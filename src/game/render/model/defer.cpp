@@ -18,9 +18,18 @@ namespace {
 constexpr float kBasketOpaqueKey = 10.0f;
 constexpr float kBasketBias = 2.0f;
 
+// A primitive of a batch while the batch is sorted.
+struct Sorted {
+  float key;
+  std::array<int32_t, 4> indices;
+};
+
+// The lists keep their room from one frame to the next.
 struct DeferList {
   std::vector<DEFERENTRY> entries;  // farthest first
   std::vector<DEFERENTRY> merged;   // room for the next merge
+  std::vector<DEFERENTRY> fresh;    // the batch being added
+  std::vector<Sorted> sorting;
   uint32_t serial = 0;
   bool flushing = false;
   bool basketpass = false;
@@ -46,17 +55,14 @@ float Key(const DEFERENTRY& entry, const int32_t* indices, int size) {
 // so the part's own list ends up in drawing order.
 void SortBatch(std::span<DEFERENTRY> batch, int size) {
   if (batch.size() < 2) return;
-  struct Primitive {
-    float key;
-    std::array<int32_t, 4> indices;
-  };
-  std::vector<Primitive> primitives(batch.size());
+  std::vector<Sorted>& primitives = g_defer.sorting;
+  primitives.resize(batch.size());
   for (size_t i = 0; i < batch.size(); ++i) {
     primitives[i].key = batch[i].key;
     std::copy_n(batch[i].slot, size, primitives[i].indices.begin());
   }
   std::stable_sort(primitives.begin(), primitives.end(),
-                   [](const Primitive& a, const Primitive& b) { return a.key > b.key; });
+                   [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
   for (size_t i = 0; i < batch.size(); ++i) {
     batch[i].key = primitives[i].key;
     std::copy_n(primitives[i].indices.begin(), size, batch[i].slot);
@@ -120,7 +126,8 @@ void DrawBatch(const DEFERENTRY& first, int length, DTEX_Texture** bound) {
 
 void DEFER_Add(const DEFERENTRY& entry, int count, int32_t* indices, int size) {
   if (count <= 0) return;
-  std::vector<DEFERENTRY> fresh(count, entry);
+  std::vector<DEFERENTRY>& fresh = g_defer.fresh;
+  fresh.assign(size_t(count), entry);
   const uint32_t serial = g_defer.serial++;
   for (int k = 0; k < count; ++k) {
     DEFERENTRY& added = fresh[k];
@@ -141,7 +148,9 @@ void DEFER_Flush() {
   if (g_defer.basketpass) RENDER_SetZ(1);
   const int z = RENDER_GetZ();
   // What is drawn from here may add more; it waits for the next flush.
-  std::vector<DEFERENTRY> list = std::exchange(g_defer.entries, {});
+  // The room of the last merge takes the list's place.
+  std::vector<DEFERENTRY> list = std::exchange(g_defer.entries, std::move(g_defer.merged));
+  g_defer.entries.clear();
   DTEX_Texture* bound = nullptr;
   RENDER_BindTexture(nullptr);
   for (size_t start = 0; start < list.size();) {
