@@ -163,6 +163,50 @@ template <bool kRounds>
   return spans;
 }
 
+// The spans of a convex quad within kNear and within the bounds across, whose corners run in turn,
+// clockwise on the screen when `clockwise`. The rows between two corners take an edge of each
+// side, the left one in the left lane, and each edge's crossings are worked out as ScanRowsNear
+// works them out, to the same first pixels: the quad covers what its two halves cover together,
+// each row in one span where they split it at their shared edge.
+template <bool kRounds>
+[[gnu::always_inline]] inline Span* ScanQuadNear(const Position (&corners)[4], bool clockwise,
+                                                 ClipRect bounds, Span* spans) {
+  using Pair = Position::Pair;
+  constexpr double kBelow = 0x1p-34;
+  int top = 0, bottom = 0;
+  for (int i = 1; i < 4; ++i) {
+    if (corners[i].y < corners[top].y) top = i;
+    if (corners[i].y > corners[bottom].y) bottom = i;
+  }
+  int rows[4];
+  for (int i = 0; i < 4; ++i)
+    rows[i] = FirstPixel<kRounds>(corners[i].y, bounds.top, bounds.bottom);
+  // Each side runs from the top corner to the bottom one: clockwise, the right side follows the
+  // corners' order and the left one goes against it.
+  const int right_step = clockwise ? 1 : 3, left_step = 4 - right_step;
+  int left = top, right = top;
+  for (int y = rows[top]; y < rows[bottom];) {
+    while (rows[(left + left_step) % 4] <= y) left = (left + left_step) % 4;
+    while (rows[(right + right_step) % 4] <= y) right = (right + right_step) % 4;
+    const Position& left_upper = corners[left];
+    const Position& left_lower = corners[(left + left_step) % 4];
+    const Position& right_upper = corners[right];
+    const Position& right_lower = corners[(right + right_step) % 4];
+    const int to = std::min(rows[(left + left_step) % 4], rows[(right + right_step) % 4]);
+    const Pair x = Pair{left_upper.x, right_upper.x} - kBelow;
+    const Pair step = Pair{left_lower.x - left_upper.x, right_lower.x - right_upper.x};
+    const Pair per_dy = 1 / Pair{left_lower.y - left_upper.y, right_lower.y - right_upper.y};
+    Pair along = (Pair{double(y), double(y)} - Pair{left_upper.y, right_upper.y}) * step;
+    for (; y < to; ++y, along += step) {
+      const Position::Ints pixels = Ceilings<kRounds>(x + along * per_dy);
+      spans->y = y;
+      std::memcpy(&spans->left, &pixels, sizeof pixels);
+      spans += pixels[0] < pixels[1];
+    }
+  }
+  return spans;
+}
+
 // Writes the spans of a triangle and answers their end.
 template <bool kRounds>
 [[gnu::always_inline]] inline Span* ScanTriangle(Position top, Position middle, Position bottom,
@@ -258,8 +302,10 @@ struct Rasteriser::Gradients {
 
 Rasteriser::Rasteriser(Instructions instructions) {
 #if defined(__x86_64__) && !defined(__clang__)
-  if (instructions == Instructions::kBest && __builtin_cpu_supports("avx2"))
+  if (instructions == Instructions::kBest && __builtin_cpu_supports("avx2")) {
     triangle_ = &Rasteriser::TriangleAvx2;
+    quad_ = &Rasteriser::QuadAvx2;
+  }
 #endif
   for (const Sampling sampling : {Sampling::kNone, Sampling::kPoint, Sampling::kBilinear}) {
     for (const Combining combining : {Combining::kReplace, Combining::kAlpha, Combining::kAdd}) {
@@ -358,8 +404,104 @@ template <bool kRounds>
   const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
   const double scale = 1 / area;
   const Gradients gradients{p0, spans[0], {y2 * scale, -x2 * scale}, {-y1 * scale, x1 * scale}};
-  Shading shading = Shade(corners, gradients);
+  Shading shading = Shade(corners, *corners[2], gradients);
   Fill(shading, spans);
+}
+
+// A quad is drawn as one where it is convex, lies within kNear and the bounds across, and where
+// its fourth corner lies on the planes of the other three as nearly as snapping moves a corner:
+// then its pixels are those of its halves, but for the rounding of their planes. The three are
+// those of the largest corner's triangle, whose planes are the surest.
+template <bool kRounds>
+[[gnu::always_inline]] inline void Rasteriser::QuadWith(const BRAXELVERTEX& a,
+                                                        const BRAXELVERTEX& b,
+                                                        const BRAXELVERTEX& c,
+                                                        const BRAXELVERTEX& d) {
+  const auto halves = [&] {
+    TriangleWith<kRounds>(a, b, c);
+    TriangleWith<kRounds>(a, c, d);
+  };
+  const BRAXELVERTEX* const vertices[4] = {&a, &b, &c, &d};
+  const Position p[4] = {Position(a), Position(b), Position(c), Position(d)};
+  // Twice the area of the triangle of a corner and its neighbours, signed as TriangleWith signs
+  // its area: the turn at that corner.
+  double turns[4];
+  int apex = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Position &before = p[(i + 3) % 4], &at = p[i], &after = p[(i + 1) % 4];
+    turns[i] = (at.x - before.x) * (after.y - before.y) - (after.x - before.x) * (at.y - before.y);
+    if (!std::isnormal(turns[i]) || (turns[i] > 0) != (turns[0] > 0)) return halves();
+    if (std::abs(turns[i]) > std::abs(turns[apex])) apex = i;
+  }
+  // Both halves face the way that every turn does.
+  if (IsCulled(state.cull, turns[1])) return;
+  const ClipRect bounds = Bounds();
+  double left = p[0].x, right = p[0].x, top = p[0].y, bottom = p[0].y;
+  for (const Position& corner : p) {
+    left = std::min(left, corner.x), right = std::max(right, corner.x);
+    top = std::min(top, corner.y), bottom = std::max(bottom, corner.y);
+  }
+  if (!(bounds.left <= left && right <= bounds.right && right < kNear && -kNear < top &&
+        bottom < kNear))
+    return halves();
+
+  // The corners of the planes, in the quad's turn, and the fourth.
+  const int corner[4] = {(apex + 3) % 4, apex, (apex + 1) % 4, (apex + 2) % 4};
+  const Position& origin = p[corner[0]];
+  const double x1 = p[corner[1]].x - origin.x, y1 = p[corner[1]].y - origin.y;
+  const double x2 = p[corner[2]].x - origin.x, y2 = p[corner[2]].y - origin.y;
+  const double x3 = p[corner[3]].x - origin.x, y3 = p[corner[3]].y - origin.y;
+  const double scale = 1 / turns[apex];
+  const Gradients::Towards one = {y2 * scale, -x2 * scale}, two = {-y1 * scale, x1 * scale};
+  const double to_one = one.per_x * x3 + one.per_y * y3, to_two = two.per_x * x3 + two.per_y * y3;
+  // Whether the fourth's value lies on the plane of the three's, within what moving the fourth
+  // by a 128th of a pixel changes, and `slack` more.
+  const auto on_plane = [&](auto value, double slack) {
+    const double v0 = value(*vertices[corner[0]]), d1 = value(*vertices[corner[1]]) - v0,
+                 d2 = value(*vertices[corner[2]]) - v0, v3 = value(*vertices[corner[3]]);
+    const double steepness =
+        std::abs(d1 * one.per_x + d2 * two.per_x) + std::abs(d1 * one.per_y + d2 * two.per_y);
+    return std::abs(v0 + d1 * to_one + d2 * to_two - v3) <=
+           steepness / 128 + slack * (std::abs(v0) + std::abs(v3));
+  };
+  constexpr double kRounding = 0x1p-20;  // of a value, for the floats of the vertices
+
+  if (!(a.rhw > 0 && b.rhw > 0 && c.rhw > 0 && d.rhw > 0)) return halves();
+  const bool perspective = a.rhw != b.rhw || a.rhw != c.rhw || a.rhw != d.rhw;
+  const auto w = [perspective](const BRAXELVERTEX& v) -> double { return perspective ? v.rhw : 1; };
+  if (perspective && !on_plane(w, kRounding)) return halves();
+  if (state.depth_buffer &&
+      !on_plane([&](const BRAXELVERTEX& v) { return (double{v.z} + state.depth_bias) * w(v); },
+                kRounding))
+    return halves();
+  if (state.texture) {
+    const double repeats_u = std::floor(std::min({a.u, b.u, c.u, d.u}));
+    const double repeats_v = std::floor(std::min({a.v, b.v, c.v, d.v}));
+    if (!on_plane([&](const BRAXELVERTEX& v) { return (v.u - repeats_u) * w(v); }, kRounding) ||
+        !on_plane([&](const BRAXELVERTEX& v) { return (v.v - repeats_v) * w(v); }, kRounding))
+      return halves();
+  }
+  if (a.colour != b.colour || a.colour != c.colour || a.colour != d.colour) {
+    // Whole levels, which lie on the plane only as nearly as the fourth's position does.
+    for (const int shift : {24, 16, 8, 0}) {
+      const auto channel = [shift](const BRAXELVERTEX& v) {
+        return double(v.colour >> shift & 0xFF);
+      };
+      if (!on_plane(channel, 0)) return halves();
+    }
+  }
+  const std::span spans(spans_.data(),
+                        ScanQuadNear<kRounds>(p, turns[0] > 0, bounds, spans_.data()));
+  if (spans.empty()) return;
+  const Gradients gradients{origin, spans[0], one, two};
+  Shading shading = Shade({vertices[corner[0]], vertices[corner[1]], vertices[corner[2]]},
+                          *vertices[corner[3]], gradients);
+  Fill(shading, spans);
+}
+
+void Rasteriser::QuadBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                              const BRAXELVERTEX& c, const BRAXELVERTEX& d) {
+  rasteriser.QuadWith<false>(a, b, c, d);
 }
 
 void Rasteriser::TriangleBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a,
@@ -378,6 +520,12 @@ void Rasteriser::Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXEL
                                                       const BRAXELVERTEX& b,
                                                       const BRAXELVERTEX& c) {
   rasteriser.TriangleWith<true>(a, b, c);
+}
+
+[[gnu::target("avx2")]] void Rasteriser::QuadAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a,
+                                                  const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                                                  const BRAXELVERTEX& d) {
+  rasteriser.QuadWith<true>(a, b, c, d);
 }
 
 [[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
@@ -414,7 +562,7 @@ void Rasteriser::Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to) {
   gradients.corner.x = x0;
   gradients.corner.y = y0;
   (steep ? gradients.one.per_y : gradients.one.per_x) = 1 / length;
-  Shading shading = Shade({&from, &to, &from}, gradients);
+  Shading shading = Shade({&from, &to, &from}, from, gradients);
   Fill(shading, {spans_.data(), count});
 }
 
@@ -425,8 +573,10 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
 }
 
 [[gnu::always_inline]] inline Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
+                                                        const BRAXELVERTEX& fourth,
                                                         const Gradients& gradients) const {
   const auto& [a, b, c] = corners;
+  const BRAXELVERTEX* const d = &fourth;
   // Each part is set once, used or not, as zeroing the whole record first would cost a small
   // triangle more than the rest of this.
   Shading shading;
@@ -434,8 +584,9 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   shading.origin_y = gradients.origin.y;
 
   shading.colour = a->colour;
-  shading.opaque = (a->colour & b->colour & c->colour) >> 24 == 0xFF;
-  shading.gouraud = state.dither || a->colour != b->colour || a->colour != c->colour;
+  shading.opaque = (a->colour & b->colour & c->colour & d->colour) >> 24 == 0xFF;
+  shading.gouraud =
+      state.dither || a->colour != b->colour || a->colour != c->colour || a->colour != d->colour;
   if (shading.gouraud) {
     using Quad = Gradients::Quad;
     using Words = int32_t __attribute__((vector_size(16)));
@@ -450,8 +601,8 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   }
 
   // Flat drawing needs no division, and so has no rounding to spoil an exact copy.
-  shading.perspective =
-      (a->rhw != b->rhw || a->rhw != c->rhw) && a->rhw > 0 && b->rhw > 0 && c->rhw > 0;
+  shading.perspective = (a->rhw != b->rhw || a->rhw != c->rhw || a->rhw != d->rhw) && a->rhw > 0 &&
+                        b->rhw > 0 && c->rhw > 0 && d->rhw > 0;
   const auto w = [&](const BRAXELVERTEX* v) -> double { return shading.perspective ? v->rhw : 1; };
   const auto depth = [&](const BRAXELVERTEX* v) {
     return state.depth_buffer ? double{v->z} + state.depth_bias : 0;
@@ -470,8 +621,8 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
 
   // Whole repeats are taken off, so that the fixed-point coordinates are small and never negative.
   const MipLevel& top = shading.levels.front();
-  const double repeats_u = std::floor(std::min({a->u, b->u, c->u}));
-  const double repeats_v = std::floor(std::min({a->v, b->v, c->v}));
+  const double repeats_u = std::floor(std::min({a->u, b->u, c->u, d->u}));
+  const double repeats_v = std::floor(std::min({a->v, b->v, c->v, d->v}));
   const int side_u = top.width << kTexelFractionBits, side_v = top.height << kTexelFractionBits;
   const auto at = [&](const BRAXELVERTEX* v) {
     return Gradients::Quad{1, depth(v), (v->u - repeats_u) * side_u, (v->v - repeats_v) * side_v} *

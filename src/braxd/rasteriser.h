@@ -48,6 +48,13 @@ class Rasteriser {
   void Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
     triangle_(*this, a, b, c);
   }
+  // The corners in turn, which make the triangles (a, b, c) and (a, c, d). A quad that is convex
+  // and flat, as most are, is drawn as one: its rows are the same, each in one span where the
+  // halves split it in two, and the planes of three of its corners hold at the fourth.
+  void Quad(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+            const BRAXELVERTEX& d) {
+    quad_(*this, a, b, c, d);
+  }
   void Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to);
   void Point(const BRAXELVERTEX& point);
 
@@ -76,6 +83,16 @@ class Rasteriser {
   // A plain pointer, which a call takes in fewer instructions than a pointer to a member.
   TriangleBuild triangle_ = &TriangleBaseline;
   template <bool kRounds>
+  void QuadWith(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                const BRAXELVERTEX& d);
+  using QuadBuild = void (*)(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                             const BRAXELVERTEX& c, const BRAXELVERTEX& d);
+  static void QuadBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                           const BRAXELVERTEX& c, const BRAXELVERTEX& d);
+  static void QuadAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
+                       const BRAXELVERTEX& c, const BRAXELVERTEX& d);
+  QuadBuild quad_ = &QuadBaseline;
+  template <bool kRounds>
   void DrawWith(const BRAXELVERTEX* const (&corners)[3], Corner p0, Corner p1, Corner p2,
                 double area);
   [[gnu::noinline]] void Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
@@ -93,7 +110,10 @@ class Rasteriser {
     return NewBounds();
   }
   ClipRect NewBounds();
-  Shading Shade(const BRAXELVERTEX* const (&corners)[3], const Gradients& gradients) const;
+  // The planes through three corners, and what a fourth, which lies on them, shares with them: its
+  // colour, perspective and repeats of the texture. A triangle's fourth is one of its three.
+  Shading Shade(const BRAXELVERTEX* const (&corners)[3], const BRAXELVERTEX& fourth,
+                const Gradients& gradients) const;
   // Completes the shading with what the states say of depth and blending, and draws the spans.
   // Each caller takes its own copy, in its own instructions, and a small triangle saves a call.
   void Fill(Shading& shading, std::span<const Span> spans);

@@ -419,9 +419,127 @@ TEST_P(Coverage, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
   }
 }
 
+// Quads with corners on 256ths of a pixel, convex or not, some with a corner twice, some reaching
+// past the target's sides or the clip rectangle, facing either way: each covers what its triangles
+// (a, b, c) and (a, c, d) cover together, drawn one after the other.
+TEST_P(Coverage, AQuadCoversWhatItsHalvesCover) {
+  constexpr int kWidth = 40, kHeight = 30;
+  constexpr Cull kCulls[] = {kCullNone, kCullNormal, kCullReversed};
+  std::mt19937 random(5);
+  const auto coordinate = [&](int range) {
+    const int step = random() % 2 ? 64 : 1;
+    return static_cast<float>(random() % (range * 256 / step) * step) / 256;
+  };
+  Pixels quad(kWidth * kHeight), halves(quad.size());
+  braxd::Rasteriser one(GetParam()), two(GetParam());
+  one.SetTarget({quad.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  two.SetTarget({halves.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  for (int i = 0; i < 4000; ++i) {
+    const int reach = i % 3 ? 14 : kWidth + 12;
+    const float x = coordinate(kWidth) - 6, y = coordinate(kHeight) - 6;
+    BRAXELVERTEX corners[4];
+    for (BRAXELVERTEX& corner : corners) corner = At(x + coordinate(reach), y + coordinate(reach));
+    if (i % 2) {
+      // Turned in order about their middle, which makes most of them convex.
+      const auto angle = [&](const BRAXELVERTEX& corner) {
+        return std::atan2(corner.y - y - reach / 2.0f, corner.x - x - reach / 2.0f);
+      };
+      std::ranges::sort(corners, {}, angle);
+    }
+    if (i % 17 == 0) corners[2] = corners[1];
+    one.state = two.state = {.cull = kCulls[i % 3], .blend = kBlendOpaque};
+    one.clip = two.clip = i % 4 ? braxd::kUnclipped : braxd::ClipRect{3, 5, 31, 22};
+    std::ranges::fill(quad, 0);
+    std::ranges::fill(halves, 0);
+    one.Quad(corners[0], corners[1], corners[2], corners[3]);
+    two.Triangle(corners[0], corners[1], corners[2]);
+    two.Triangle(corners[0], corners[2], corners[3]);
+    ASSERT_TRUE(quad == halves) << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rasteriser, Coverage,
                          testing::Values(braxd::Rasteriser::Instructions::kBest,
                                          braxd::Rasteriser::Instructions::kPortable));
+
+// Rectangles turned away from the eye, filtered from a texture and tested against depth: each
+// gives the pixels of its halves but for the rounding of their planes, the same pixels drawn and
+// none more than a step of a channel away. With one of its fourth corner's values moved off the
+// plane of the other three, or given a colour of its own, it gives its halves' pixels exactly.
+TEST(Rasteriser, AFlatQuadHasItsHalvesPlanesAndAnyOtherIsDrawnAsItsHalves) {
+  constexpr int kWidth = 64, kHeight = 48;
+  std::mt19937 random(17);
+  // A picture that changes by a step or a few from a texel to the next, also where it wraps, so
+  // that texture coordinates a little apart give colours a little apart. Every texel has some
+  // red, so every pixel drawn does too.
+  Pixels texels(16 * 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int across = x < 8 ? x : 15 - x, down = y < 8 ? y : 15 - y;
+      texels[y * 16 + x] = (8 + 2 * across) << 11 | (16 + 4 * down) << 5 | (8 + across + down);
+    }
+  }
+  braxd::Texture texture(16, 16, TEXTURE_RGB_565, PALETTE_NONE, 0);
+  texture.Update(texels.data(), nullptr);
+  const std::function<void(BRAXELVERTEX&)> kOffThePlane[] = {
+      [](BRAXELVERTEX& v) { v.rhw *= 1.05f; }, [](BRAXELVERTEX& v) { v.z += 0.05f; },
+      [](BRAXELVERTEX& v) { v.u += 0.1f; }, [](BRAXELVERTEX& v) { v.v -= 0.1f; },
+      [](BRAXELVERTEX& v) { v.colour = 0xFFC08040; }};
+  for (const auto instructions :
+       {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+    const auto draw = [&](const BRAXELVERTEX(&corners)[4], bool as_quad) {
+      Pixels pixels(kWidth * kHeight);
+      braxd::Rasteriser rasteriser(instructions);
+      rasteriser.SetTarget({pixels.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+      rasteriser.state = {.texture = &texture, .filter = true, .depth_buffer = true};
+      rasteriser.Clear(0);
+      if (as_quad) {
+        rasteriser.Quad(corners[0], corners[1], corners[2], corners[3]);
+      } else {
+        rasteriser.Triangle(corners[0], corners[1], corners[2]);
+        rasteriser.Triangle(corners[0], corners[2], corners[3]);
+      }
+      return pixels;
+    };
+    for (int i = 0; i < 300; ++i) {
+      const auto uniform = [&](float low, float high) {
+        return low + (high - low) * static_cast<float>(random() % 10000) / 10000;
+      };
+      // The left edge at one depth and the right at another, seen from the origin.
+      const float left = uniform(-2, 1), right = left + uniform(0.3f, 2);
+      const float top = uniform(-1.5f, 0.5f), bottom = top + uniform(0.3f, 1.5f);
+      const float near = uniform(2, 4), far = near + uniform(-1, 3), repeats = uniform(0.5f, 3);
+      const auto corner = [&](float x, float y, float depth, float u, float v) {
+        return BRAXELVERTEX{
+            32 + 24 * x / depth, 24 + 24 * y / depth, (depth - 1) / 8, 1 / depth, kWhite, 0,
+            u * repeats,         v * repeats};
+      };
+      BRAXELVERTEX corners[4] = {corner(left, top, near, 0, 0), corner(right, top, far, 1, 0),
+                                 corner(right, bottom, far, 1, 1),
+                                 corner(left, bottom, near, 0, 1)};
+      if (i % 2) std::rotate(corners, corners + 1 + i % 3, corners + 4);
+      const Pixels quad = draw(corners, true), halves = draw(corners, false);
+      for (size_t at = 0; at < quad.size(); ++at) {
+        const auto step = [&](int shift, int mask) {
+          return std::abs((quad[at] >> shift & mask) - (halves[at] >> shift & mask));
+        };
+        ASSERT_EQ(quad[at] != 0, halves[at] != 0) << i << ": pixel " << at;
+        ASSERT_LE(std::max({step(11, 0x1F), step(5, 0x3F), step(0, 0x1F)}), 1)
+            << i << ": pixel " << at;
+      }
+      BRAXELVERTEX off = corners[3];
+      kOffThePlane[i % std::size(kOffThePlane)](corners[3]);
+      EXPECT_TRUE(draw(corners, true) == draw(corners, false)) << i;
+      // Moved inside the triangle of the other three, it makes the quad hollow.
+      corners[3] = off;
+      for (const int axis : {0, 1}) {
+        float BRAXELVERTEX::*const along = axis ? &BRAXELVERTEX::y : &BRAXELVERTEX::x;
+        corners[3].*along = (corners[0].*along + corners[1].*along + corners[2].*along) / 3;
+      }
+      EXPECT_TRUE(draw(corners, true) == draw(corners, false)) << i;
+    }
+  }
+}
 
 // Texels that are each wholly clear or wholly solid, drawn point sampled in plain white, go to the
 // page as they were sent. The same pictures sent as indexes into a palette of their colours, which

@@ -193,8 +193,7 @@ void DrawTriangle(const BRAXELVERTEX* a, const BRAXELVERTEX* b, const BRAXELVERT
 
 void DrawQuad(const BRAXELVERTEX* a, const BRAXELVERTEX* b, const BRAXELVERTEX* c,
               const BRAXELVERTEX* d) {
-  DrawTriangle(a, b, c);
-  DrawTriangle(a, c, d);
+  g_driver.rasteriser.Quad(*a, *b, *c, *d);
 }
 
 void DrawLine(const BRAXELVERTEX* a, const BRAXELVERTEX* b) { g_driver.rasteriser.Line(*a, *b); }
