@@ -614,6 +614,7 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
     gradients.Through(at(a), at(b), at(c), {&shading.w, &shading.z});
     shading.u = shading.v = {};
     shading.texels_per_pixel = 0;
+    shading.level = 0;
     if (!state.depth_buffer) shading.z = {};
     return shading;
   }
@@ -632,6 +633,7 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   if (!state.depth_buffer) shading.z = {};
 
   shading.texels_per_pixel = 0;
+  shading.level = 0;
   if (shading.levels.size() > 1) {
     if (mip_scale_.bias != state.mip_bias)
       mip_scale_ = {state.mip_bias, std::exp2(2 * state.mip_bias)};
@@ -639,6 +641,24 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
                           top.width * top.height;
     shading.texels_per_pixel = static_cast<float>(texels * gradients.InverseArea() * w(a) * w(b) *
                                                   w(c) * mip_scale_.scale);
+    // Flat, every pixel lies at depth 1. In perspective, every pixel's eye depth lies between
+    // those of the corners, and the level only grows with the depth: where the levels just beyond
+    // both ends agree, well past the rounding of a pixel's depth, every pixel is on that level.
+    const size_t count = shading.levels.size();
+    if (!shading.perspective) {
+      shading.level = MipLevelOf(shading.texels_per_pixel, count);
+    } else {
+      constexpr double kMargin = 0x1p-10;
+      const auto level_at = [&](double rhw) {
+        const double eye_depth = 1 / rhw;
+        return MipLevelOf(
+            static_cast<float>(shading.texels_per_pixel * eye_depth * eye_depth * eye_depth),
+            count);
+      };
+      const size_t nearest = level_at(std::max({a->rhw, b->rhw, c->rhw, d->rhw}) * (1 + kMargin));
+      const size_t farthest = level_at(std::min({a->rhw, b->rhw, c->rhw, d->rhw}) * (1 - kMargin));
+      shading.level = nearest == farthest ? nearest : kLevelOfEachPixel;
+    }
   }
   return shading;
 }

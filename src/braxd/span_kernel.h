@@ -112,14 +112,12 @@ inline Colours VertexColours(const Shading& shading, const RowPlanes& planes, Pl
           Halves(alpha | channel(planes.green))};
 }
 
-// The level on which a pixel covers the nearest to one texel: half the area's binary exponent,
-// rounded up, and never above the top level.
+// The level on which a pixel at `eye_depth` covers the nearest to one texel, where the shading
+// does not give one for all its pixels.
 inline size_t MipLevelAt(const Shading& shading, float eye_depth) {
-  const float area = shading.texels_per_pixel * eye_depth * eye_depth * eye_depth;
-  // The exponent is biased by 127, so an area under two texels has 127 or less.
-  const uint32_t biased_exponent = std::bit_cast<uint32_t>(area) >> 23 & 0xFF;
-  const uint32_t level = (std::max(biased_exponent, 126u) - 126) / 2;
-  return std::min<size_t>(level, shading.levels.size() - 1);
+  if (shading.level != kLevelOfEachPixel) return shading.level;
+  return MipLevelOf(shading.texels_per_pixel * eye_depth * eye_depth * eye_depth,
+                    shading.levels.size());
 }
 
 // The texels that `u` and `v` fall in on `level`, with their fractions dropped.

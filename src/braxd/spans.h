@@ -2,7 +2,10 @@
 // it textures, tests, blends and stores them, eight at a time.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "braxd/texture.h"
@@ -51,12 +54,24 @@ struct Shading {
 
   std::span<const MipLevel> levels;  // of the texture, none without one
   float texels_per_pixel;            // the area under a pixel is this divided by w cubed
+  size_t level;                      // on which every pixel is sampled, or kLevelOfEachPixel
   uint32_t least_alpha;              // pixels with less alpha are left out
 
   bool pass_nearer_only;  // the depth test is "less", not "less or equal"
   bool test_depth;
   bool write_depth;
 };
+
+constexpr size_t kLevelOfEachPixel = SIZE_MAX;
+
+// The level on which a pixel that covers `area` texels of the top level covers the nearest to
+// one: half the area's binary exponent, rounded up, and never below the last of `count` levels.
+inline size_t MipLevelOf(float area, size_t count) {
+  // The exponent is biased by 127, so an area under two texels has 127 or less.
+  const uint32_t biased_exponent = std::bit_cast<uint32_t>(area) >> 23 & 0xFF;
+  const uint32_t level = (std::max(biased_exponent, 126u) - 126) / 2;
+  return std::min<size_t>(level, count - 1);
+}
 
 using SpanFiller = void (*)(const Surface&, const Shading&, std::span<const Span>);
 

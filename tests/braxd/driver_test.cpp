@@ -191,6 +191,19 @@ TEST_F(Driver, TexturesFollowPerspectiveAndShrinkThroughTheirLevels) {
               ElementsAre(0, 0, 1, 2, 2));
   driver.setstate(kMipBias, std::bit_cast<uint32_t>(-1.0f));
   EXPECT_EQ(level_at(8), 1);
+
+  // A floor running away from the eye, a pixel's texels growing from one at its near edge to
+  // sixty-four at its far one, goes through every level, each pixel on its own.
+  driver.setstate(kMipBias, 0);
+  BRAXELVERTEX floor[] = {At(0, 0, kWhite, 0, 0), At(64, 0, kWhite, 16, 0),
+                          At(64, 32, kWhite, 16, 1), At(0, 32, kWhite, 0, 1)};
+  floor[1].rhw = floor[2].rhw = 1.0f / 8;
+  driver.drawquadmesh(1, floor, nullptr);
+  Pixels row = Read(0, 0, 64);
+  for (uint16_t& pixel : row) pixel -= 1;
+  EXPECT_TRUE(std::ranges::is_sorted(row)) << testing::PrintToString(row);
+  EXPECT_EQ(row.front(), 0);
+  EXPECT_EQ(row.back(), 2);
 }
 
 TEST_F(Driver, LinesLeaveOutTheirEndAndAreClipped) {
