@@ -252,7 +252,8 @@ TEST_F(Driver, FlipsPagesAndRunsOutOfTextureMemory) {
   EXPECT_NE(driver.talloc(512, 512, TEXTURE_RGB_565, PALETTE_NONE, 0), 0);
 }
 
-// Random states and vertices, a few of them wild, on a target whose memory ends with its pixels.
+// Random states and vertices, a few of them wild, on a target whose memory ends with its pixels,
+// drawn as triangles, lines, points and quads.
 // A third of the triangles are of one colour, often white, and the textures have broad clear
 // stripes, as the people in the stands have; one of them has a single level.
 Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
@@ -288,6 +289,20 @@ Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
     rasteriser.Triangle(a, b, c);
     rasteriser.Line(a, c);
     rasteriser.Point(b);
+    // A quad: most often a parallelogram on the screen whose fourth corner lies on the planes of
+    // the other three, as a flat quad seen in perspective does.
+    BRAXELVERTEX d = vertex();
+    if (random() % 3) {
+      const auto opposite = [&](float BRAXELVERTEX::*field) {
+        return a.*field + c.*field - b.*field;
+      };
+      d.x = opposite(&BRAXELVERTEX::x), d.y = opposite(&BRAXELVERTEX::y);
+      d.rhw = opposite(&BRAXELVERTEX::rhw);
+      for (float BRAXELVERTEX::*field : {&BRAXELVERTEX::z, &BRAXELVERTEX::u, &BRAXELVERTEX::v})
+        d.*field = (a.*field * a.rhw + c.*field * c.rhw - b.*field * b.rhw) / d.rhw;
+      if (random() % 2) d.colour = a.colour = b.colour = c.colour;
+    }
+    rasteriser.Quad(a, b, c, d);
     if (i % 30 != 29) continue;
     history.insert(history.end(), pixels.begin(), pixels.end());
     rasteriser.Clear(random());
