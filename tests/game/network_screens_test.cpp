@@ -14,10 +14,14 @@
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/ingame/flow/ready_popup.h"
+#include "game/league/engine.h"
 #include "game/league/match/match_teams.h"
+#include "game/league/players/rosters.h"
+#include "game/league/tables/players.h"
 #include "game/match/loop/loop_calls.h"
 #include "game/match/simulation.h"
 #include "game/net/lockstep.h"
+#include "game/net/packets.h"
 #include "game/net/session.h"
 #include "game/screens/net/presence.h"
 #include "game/settings/game_options.h"
@@ -424,6 +428,36 @@ TEST(MultiplayerSetup, LeavesTheReceivingForTheNoticeOnceTheGameIsLost) {
     EXPECT_FALSE(CanClick(layouts::readypopup::kCancelButton));
     Post(kMsgConnectionLost);
     WaitForScreen(kScreenDisconnected);
+  });
+}
+
+// The host loads the match's teams once both machines are ready. A team of too few players to take
+// the court gives no match to send or to play: the game is lost instead.
+void CutHomeTeamToFour() {
+  const ScopedLock lock(FELOCK);
+  const auto team = static_cast<int16_t>(GAMEOPT_Get(kOptionHomeTeam));
+  SEPLAYER roster[kMaxRosterSize];
+  const int count = std::min(se_playr_read_team(team, roster, kMaxRosterSize), kMaxRosterSize);
+  for (int index = 4; index < count; ++index)
+    se_playr_move_to_team(roster[index].PLAYERID, engine.free_agents, kEndOfRoster);
+}
+
+// From here on this machine hosts, though nobody has joined: whatever it sent would wait for good.
+void BecomeHost() {
+  ASSERT_TRUE(MP_Open(kProtocolUdp, "Al"));
+  MP_Session().state = kSessionHosting;
+}
+
+TEST(MultiplayerSetup, HostsNoMatchOfATeamThatCameShort) {
+  InstallWithSettings(11, "nickname=Al\n");
+  Play(Reached({.screen = kScreenMultiplayerSetup}), [] {
+    OnGameThread(CutHomeTeamToFour);
+    OnWindowThread(BecomeHost);
+    Post(kMsgBothReady);
+    EXPECT_EQ(MATCHSETUP.home.player_count, 4);
+    EXPECT_FALSE(MPPKT_IsSendingBlock(kBlockMatchSetup));
+    WaitForScreen(kScreenDisconnected);
+    EXPECT_FALSE(MP_IsDisconnected());
   });
 }
 

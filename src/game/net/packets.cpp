@@ -812,6 +812,12 @@ void MPPKT_StartBlockSend(uint32_t id) {
 
 bool MPPKT_IsSendingBlock(uint32_t id) { return id < kBlockCount && blocks_out[id].sending; }
 
+bool MPPKT_IsPlayableMatchSetup() {
+  static MatchSetup copy;  // the window thread's; the receiving thread checks a copy of its own
+  std::memcpy(reinterpret_cast<uint8_t*>(&copy.home_team), MatchSetupHead(), kMatchSetupBlockBytes);
+  return CheckMatchSetup(copy);
+}
+
 bool MPPKT_OnRules(DISPLAY*, HWND, UINT, WPARAM, LPARAM lparam, LRESULT*) {
   const auto* rules = reinterpret_cast<const MPRULES*>(lparam);
   if (!rules) return false;  // the notice that follows, which is the screens'

@@ -221,6 +221,9 @@ bool MPPKT_OnRules(DISPLAY* display, HWND window, UINT message, WPARAM wparam, L
 // the sending.
 void MPPKT_StartBlockSend(uint32_t id);
 bool MPPKT_IsSendingBlock(uint32_t id);
+// Whether MATCHSETUP holds a match that the other machine would take as its block 1 and could
+// play: the host asks it of its own before it sends it.
+bool MPPKT_IsPlayableMatchSetup();
 // The host reads the network rules and the default one-on-one players first; either machine then
 // sends its block 0.
 void MPPKT_SendConnectBlock();

@@ -43,6 +43,9 @@ void StartGoing() {
   }
   LAYMAN_SetText(g_popup, kText, TEXT_Get("GLOBALTXT_TRANSMITTING"));
   g_plan.prepare_match();
+  // A team that could not be loaded whole leaves a side that cannot take the court. Such a match
+  // is not started: the game is lost, as the other machine would lose it on the set-up's arrival.
+  if (!MPPKT_IsPlayableMatchSetup()) return MP_SetDisconnected();
   // The other machine has had them since the connect block and each change since; these go first
   // so that the match is played by the host's whatever came in between.
   MPPKT_SendRules(true);
