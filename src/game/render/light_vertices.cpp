@@ -2,6 +2,7 @@
 // ambient and directional lights in a match, an ambient and four directions with one grey.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -130,7 +131,17 @@ class DirectionalLanes {
     y_[lane] = light.direction.y;
     z_[lane] = light.direction.z;
     colours_[lane] = Four{light.colour.x, light.colour.y, light.colour.z, 0};
+    const float fields[6] = {light.direction.x, light.direction.y, light.direction.z,
+                             light.colour.x,    light.colour.y,    light.colour.z};
+    for (int field = 0; field < 6; ++field) {
+      const float value = fields[field];
+      spread_[lane][field] = Four{value, value, value, value};
+    }
+    lit_ = std::max(lit_, lane + 1);
   }
+
+  // The lanes that hold a light.
+  int Lit() const { return lit_; }
 
   // The red, green and blue sums in the first three lanes.
   Four Diffuse(const VECTOR3& normal) const {
@@ -148,9 +159,29 @@ class DirectionalLanes {
     return sums;
   }
 
+  // Diffuse for four vertices, one to a lane, their normals a field to a row, under the first
+  // kLit lights: a row for each of red, green and blue. The dark lanes after them can be left
+  // out, as a sum begun from +0 is never -0, and adding +0 to it changes nothing.
+  template <int kLit>
+  std::array<Four, 3> DiffuseOfFour(const std::array<Four, 3>& normals) const {
+    Four red = {}, green = {}, blue = {};
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kLit; ++lane) {
+      const Four(&light)[6] = spread_[lane];
+      const Four g = normals[0] * light[0] + normals[1] * light[1] + normals[2] * light[2];
+      const FourMasks lit = g > 0;
+      red = red + Four(FourMasks(light[3] * g) & lit);
+      green = green + Four(FourMasks(light[4] * g) & lit);
+      blue = blue + Four(FourMasks(light[5] * g) & lit);
+    }
+    return {red, green, blue};
+  }
+
  private:
   Four x_ = {}, y_ = {}, z_ = {};
   Four colours_[kLanes] = {};
+  Four spread_[kLanes][6] = {};  // each light's direction and colour, each field in every lane
+  int lit_ = 0;
 };
 
 // The lights that each vertex adds up, in table order: the active ones other than the ambient,
@@ -188,22 +219,46 @@ class VertexLights {
   bool side_by_side_;
 };
 
-// Colour() of the sums in the first three lanes, the three channels at once: each is clamped as
-// std::clamp does it (a NaN passes), and rounded by adding and taking away 2^23, which leaves a
-// number from 0 to 255 whole in the rounding mode that lrint takes; a NaN channel is 0, as lrint's
-// cast to 32 bits leaves it.
-uint32_t ColourOfLanes(uint32_t alpha, Four sums) {
-  const auto select = [](FourMasks mask, Four yes, Four no) {
-    return reinterpret_cast<Four>((mask & reinterpret_cast<FourMasks>(yes)) |
-                                  (~mask & reinterpret_cast<FourMasks>(no)));
-  };
+// Colour()'s channel of each lane: clamped as std::clamp does it (a NaN passes), and rounded by
+// adding and taking away 2^23, which leaves a number from 0 to 255 whole in the rounding mode that
+// lrint takes; a NaN is 0, as lrint's cast to 32 bits leaves it.
+FourMasks Levels(Four sums) {
   const Four zero = {}, full = {kFullLevel, kFullLevel, kFullLevel, kFullLevel};
   constexpr float kWhole = 0x1p23f;
   const Four whole = {kWhole, kWhole, kWhole, kWhole};
-  const Four clamped = select(sums < zero, zero, select(full < sums, full, sums));
-  const FourMasks levels =
-      __builtin_convertvector((clamped + whole) - whole, FourMasks) & (sums == sums);
+  const Four below_full = full < sums ? full : sums;
+  const Four clamped = below_full < zero ? zero : below_full;
+  return __builtin_convertvector((clamped + whole) - whole, FourMasks) & (sums == sums);
+}
+
+// Colour() of the sums in the first three lanes, the three channels at once.
+uint32_t ColourOfLanes(uint32_t alpha, Four sums) {
+  const FourMasks levels = Levels(sums);
   return alpha | uint32_t(levels[0]) << 16 | uint32_t(levels[1]) << 8 | uint32_t(levels[2]);
+}
+
+// Four vertices' normals from the array, a field to a row.
+std::array<Four, 3> FourNormals(const float* array, int first) {
+  const float* n = array + 3 * first;
+  return {Four{n[0], n[3], n[6], n[9]}, Four{n[1], n[4], n[7], n[10]},
+          Four{n[2], n[5], n[8], n[11]}};
+}
+
+// Four vertices lit side by side, one to a lane, with the steps that each takes alone.
+template <int kLit>
+void LightFourDirectional(BRAXELVERTEX* vertices, const std::array<Four, 3>& normals,
+                          const DirectionalLanes& lanes, const Four& base) {
+  const std::array<Four, 3> diffuse = lanes.DiffuseOfFour<kLit>(normals);
+  FourMasks colours = {};
+  constexpr int kShifts[3] = {16, 8, 0};
+#pragma GCC unroll 3
+  for (int channel = 0; channel < 3; ++channel)
+    colours |= Levels(base[channel] + diffuse[channel]) << kShifts[channel];
+#pragma GCC unroll 4
+  for (int lane = 0; lane < 4; ++lane) {
+    uint32_t& colour = vertices[lane].colour;
+    colour = (colour & 0xFF000000u) | uint32_t(colours[lane]);
+  }
 }
 
 void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const float* positions) {
@@ -212,7 +267,19 @@ void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const fl
   const VertexLights reach(lit);
   if (const DirectionalLanes* lanes = reach.SideBySide()) {
     const Four base = {ambient.x, ambient.y, ambient.z, 0};
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    const auto by_fours = [&]<int kLit>() {
+      for (; i + 4 <= count; i += 4)
+        LightFourDirectional<kLit>(vertices + i, FourNormals(normals, i), *lanes, base);
+    };
+    switch (lanes->Lit()) {
+      case 0: by_fours.operator()<0>(); break;
+      case 1: by_fours.operator()<1>(); break;
+      case 2: by_fours.operator()<2>(); break;
+      case 3: by_fours.operator()<3>(); break;
+      default: by_fours.operator()<4>(); break;
+    }
+    for (; i < count; ++i) {
       const Four sums = base + lanes->Diffuse(At(normals, i));
       vertices[i].colour = ColourOfLanes(vertices[i].colour & 0xFF000000u, sums);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,38 @@ TEST_F(LightsTest, AColouredOrNearbyLightTakesTheFullLightingWithItsFalloffAndCo
   EXPECT_EQ(Light({0, 1, 0}, {800, 0, 0}) & 0xFF, 0u) << "outside the cone";
   KOVLIGHT_Setf(lamp, KOVLP_INNERCONE, 20);
   EXPECT_EQ(Light({0, 1, 0}, {0, 0, 0}) & 0xFF, 255u) << "equal cones are a hard edge";
+}
+
+TEST_F(LightsTest, VerticesLitTogetherTakeTheColoursThatEachTakesAlone) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // Normals that face the lights, face away, lie between them, reach past full, are zero, or are
+  // not numbers; eleven of them, so that the last three are lit after the fours.
+  const std::vector<VECTOR3> normals = {
+      {0, 1, 0},    {0, -1, 0}, {0.6f, 0.8f, 0}, {-0.6f, 0, 0.8f}, {3, 4, 0},  {0, 0, 0},
+      {kNaN, 0, 0}, {0, 0, -1}, {kInfinity, 1, 0}, {0.3f, -0.2f, 0.93f}, {-1, 0, 0}};
+  const std::vector<VECTOR3> positions(normals.size());
+  for (int lights = 1; lights <= 4; ++lights) {
+    SCOPED_TRACE(lights);
+    KOVLIGHT_Reset();
+    KovNumLights = 0;
+    const int ambient = Add(KOVLIGHT_AMBIENT, 0);
+    KOVLIGHT_Seti(ambient, KOVLP_COLOURRGB, 0x203040);
+    const uint32_t colours[4] = {0xC08040, 0x30F0A0, 0x8080FF, 0x402010};
+    const VECTOR3 directions[4] = {{0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {-1, 0.5f, 0}};
+    for (int l = 0; l < lights; ++l) {
+      const int sun = Add(KOVLIGHT_DIRECTIONAL, 0);
+      KOVLIGHT_Seti(sun, KOVLP_COLOURRGB, int(colours[l]));
+      KOVLIGHT_Setv(sun, KOVLP_DIRECTION, directions[l].x, directions[l].y, directions[l].z);
+    }
+    ASSERT_TRUE(KOVLIGHT_TransformToObject(kIdentityMatrix, {}).full);
+    std::vector<BRAXELVERTEX> together(normals.size());
+    for (size_t v = 0; v < together.size(); ++v) together[v].colour = uint32_t(v) << 28;
+    KOVLIGHT_LightVertices(int(together.size()), together.data(), &normals[0].x,
+                           &positions[0].x, false);
+    for (size_t v = 0; v < normals.size(); ++v)
+      EXPECT_EQ(together[v].colour, Light(normals[v], {}, false, uint32_t(v) << 28)) << v;
+  }
 }
 
 TEST_F(LightsTest, TheScaledFormWeighsTheAmbientAndTheRest) {

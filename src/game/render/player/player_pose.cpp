@@ -53,50 +53,35 @@ class Placement {
         translation_(translation ? Lanes(*translation) : Four{}),
         translated_(translation) {}
 
-  VECTOR3 operator()(const VECTOR3& v) const {
-    Four placed = rows_[0] * v.x + rows_[1] * v.y + rows_[2] * v.z;
-    if (translated_) placed = placed + translation_;
-    return {placed[0], placed[1], placed[2]};
+  VECTOR3 operator()(const VECTOR3& v) const { return Point(Placed(v)); }
+
+  // The point placed, then to length 1 unless it is zero.
+  VECTOR3 Unit(const VECTOR3& v) const { return UnitLength(Placed(v)); }
+
+  static Four Lanes(const VECTOR3& v) { return Four{v.x, v.y, v.z, 0}; }
+
+  // A vector in the first three lanes to length 1 unless they are all zero: VECTOR_normalize's
+  // products, sum, root and quotient in its order, to the same bits.
+  static VECTOR3 UnitLength(Four v) {
+    const Four squared = v * v;
+    const float length = std::sqrt(squared[0] + squared[1] + squared[2]);
+    if (v[0] == 0 && v[1] == 0 && v[2] == 0) return Point(v);
+    return Point(v * (1 / length));
   }
 
  private:
-  static Four Lanes(const VECTOR3& v) { return Four{v.x, v.y, v.z, 0}; }
+  static VECTOR3 Point(Four v) { return {v[0], v[1], v[2]}; }
+
+  Four Placed(const VECTOR3& v) const {
+    Four placed = rows_[0] * v.x + rows_[1] * v.y + rows_[2] * v.z;
+    if (translated_) placed = placed + translation_;
+    return placed;
+  }
 
   Four rows_[3];
   Four translation_;
   bool translated_;
 };
-
-// Each normal that is not zero to length 1, four at a time where it can: the lanes take
-// VECTOR_normalize's products, sums, root and quotient in its order, to the same bits.
-void NormalizeAll(std::vector<VECTOR3>& normals) {
-  using Four = Placement::Four;
-  using Mask = int32_t __attribute__((vector_size(16)));
-  constexpr size_t kLanes = 4;
-  const auto select = [](Mask keep, Four kept, Four made) {
-    return Four((keep & Mask(kept)) | (~keep & Mask(made)));
-  };
-  size_t first = 0;
-  for (; first + kLanes <= normals.size(); first += kLanes) {
-    VECTOR3* const n = normals.data() + first;
-    const Four x = {n[0].x, n[1].x, n[2].x, n[3].x};
-    const Four y = {n[0].y, n[1].y, n[2].y, n[3].y};
-    const Four z = {n[0].z, n[1].z, n[2].z, n[3].z};
-    const Four squared = x * x + y * y + z * z;
-    const Four length = {std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]),
-                         std::sqrt(squared[3])};
-    const Four inverse = 1.0f / length;
-    const Mask zero = (x == 0.0f) & (y == 0.0f) & (z == 0.0f);
-    const Four nx = select(zero, x, x * inverse);
-    const Four ny = select(zero, y, y * inverse);
-    const Four nz = select(zero, z, z * inverse);
-    for (size_t lane = 0; lane < kLanes; ++lane) n[lane] = {nx[lane], ny[lane], nz[lane]};
-  }
-  for (; first < normals.size(); ++first) {
-    VECTOR3& n = normals[first];
-    if (n.x != 0 || n.y != 0 || n.z != 0) VECTOR_normalize(n, &n);
-  }
-}
 
 int32_t Rounded16(int64_t value) { return static_cast<int32_t>((value + 0x8000) >> 16); }
 
@@ -498,14 +483,25 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
   if (g_objectViews[object].position.z <= kNearest || g_playersHidden) return 0;
   const SKELETON& skeleton = *player.skeleton;
   const int era = std::clamp(player.era, 0, kEras - 1);
+  const auto rigid_of = [&](int p) -> const std::vector<VECTOR3>& {
+    return p == kHeadPart && headnormals ? *headnormals : model.parts[era][p].rigidnormals;
+  };
+  // The lists are sized once for the model and written in place.
+  size_t rigid = 0, weights = 0;
+  for (int p = 0; p < kParts; ++p) {
+    rigid += rigid_of(p).size();
+    weights += model.parts[era][p].weightednormals.size();
+  }
+  out->resize(rigid + size_t(std::max(model.blendedcount, 0)));
   std::vector<VECTOR3>& weighted = g_weighted;
-  weighted.clear();
+  weighted.resize(weights);
+  VECTOR3* to = out->data();
+  VECTOR3* toweighted = weighted.data();
+  // Each normal that is not zero goes to length 1; the weighted ones once they are added up.
   for (int p = 0; p < kParts; ++p) {
     const Placement turn(Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation), nullptr);
-    const PLAYERPART& part = model.parts[era][p];
-    const auto& rigid = p == kHeadPart && headnormals ? *headnormals : part.rigidnormals;
-    for (const VECTOR3& n : rigid) out->push_back(turn(n));
-    for (const VECTOR3& n : part.weightednormals) weighted.push_back(turn(n));
+    for (const VECTOR3& n : rigid_of(p)) *to++ = turn.Unit(n);
+    for (const VECTOR3& n : model.parts[era][p].weightednormals) *toweighted++ = turn(n);
   }
   size_t next = 0;
   for (int v = 0; v < model.blendedcount; ++v) {
@@ -516,8 +512,7 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
       if (influence.index >= 0 && size_t(influence.index) < weighted.size())
         sum = sum + weighted[size_t(influence.index)] * influence.weight;
     }
-    out->push_back(sum);
+    *to++ = Placement::UnitLength(Placement::Lanes(sum));
   }
-  NormalizeAll(*out);
   return static_cast<int>(out->size());
 }
