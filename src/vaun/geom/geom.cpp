@@ -258,11 +258,36 @@ template <bool kRotating, bool kProjecting>
   if (coding) codes.Publish();
 }
 
+using TransformEntry = decltype(&Transform<false, false>);
+
 // By whether the points are rotated, then by whether they are projected.
-constexpr decltype(&Transform<false, false>) kTransforms[2][2] = {
+constexpr TransformEntry kTransforms[2][2] = {
     {Transform<false, false>, Transform<false, true>},
     {Transform<true, false>, Transform<true, true>},
 };
+
+// The same steps in the instructions of a processor that has AVX2: each operation on the lanes is
+// the baseline's, one for one, as products and sums are never fused, so the bits are the same; it
+// takes fewer moves and broadcasts between them.
+#if defined(__x86_64__) && !defined(__clang__)
+template <bool kRotating, bool kProjecting>
+[[gnu::target("avx2"), gnu::flatten]] void TransformAvx2(uint32_t flags, int count, Input input,
+                                                         Output output) {
+  Transform<kRotating, kProjecting>(flags, count, input, output);
+}
+
+constexpr TransformEntry kTransformsAvx2[2][2] = {
+    {TransformAvx2<false, false>, TransformAvx2<false, true>},
+    {TransformAvx2<true, false>, TransformAvx2<true, true>},
+};
+
+const TransformEntry (&TransformsOfProcessor())[2][2] {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? kTransformsAvx2 : kTransforms;
+}
+#else
+const TransformEntry (&TransformsOfProcessor())[2][2] { return kTransforms; }
+#endif
 
 // The codes of positions that are already on the screen.
 [[gnu::flatten]] void MakeOutcodes(uint32_t flags, int count, Output vertices) {
@@ -352,7 +377,8 @@ uint32_t GEOM_draw(uint32_t flags, int count, const void* input, void* output) {
   const Input points = {static_cast<const std::byte*>(input), g_settings.in_stride};
   const Output vertices = {static_cast<std::byte*>(output), g_settings.out_stride};
   if (flags & kToScreen) {
-    kTransforms[(flags & kRotate) != 0][(flags & kProject) != 0](flags, count, points, vertices);
+    TransformsOfProcessor()[(flags & kRotate) != 0][(flags & kProject) != 0](flags, count, points,
+                                                                             vertices);
   }
   if ((flags & kOutcodes) && !(flags & kProject)) MakeOutcodes(flags, count, vertices);
   if (flags & kReplicate) Replicate(flags, count, vertices);
