@@ -354,6 +354,17 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
                 !kGouraud) {
     return FillFlat<kIs555>(target, shared, spans);
   }
+  // Blending a texel of full alpha by opaque vertices' colours gives the colour itself, and a
+  // picture whose every texel has full alpha has none to leave out.
+  if constexpr (kSampling != Sampling::kNone && kCombining == Combining::kAlpha && !kStored &&
+                !kCommon) {
+    if (shared.opaque && shared.levels.front().opaque) {
+      Shading replacing = shared;
+      replacing.least_alpha = 0;
+      return FillRuns<kSampling, Combining::kReplace, kDepth, kGouraud, kIs555>(target, replacing,
+                                                                                spans);
+    }
+  }
   // Plain white leaves a texel as it is; a solid one then replaces the page even when it blends.
   if constexpr (kSampling == Sampling::kPoint && kCombining != Combining::kAdd && !kGouraud &&
                 !kStored && !kCommon) {
@@ -367,7 +378,7 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true>(target, shared,
                                                                                     spans);
   }
-  if constexpr (kSampling != Sampling::kNone && kCombining == Combining::kAlpha && kDepth &&
+  if constexpr (kSampling != Sampling::kNone && kCombining != Combining::kAdd && kDepth &&
                 !kGouraud && !kStored && !kCommon) {
     if (Common(shared))
       return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true>(target, shared,

@@ -46,12 +46,14 @@ Texture::Texture(int width, int height, TextureFormat format, PaletteType palett
     MipLevel& added = levels_.emplace_back(width, height, std::vector<uint32_t>(texels));
     if (stores) added.stored.resize(texels);
     added.stored_has_alpha = format == TEXTURE_ARGB_1555;
+    translucent_in_row_.insert(translucent_in_row_.end(), height, width);  // all clear at first
     texel_count_ += width * height;
     if (width == 1 && height == 1) break;
     width = std::max(width / 2, 1);
     height = std::max(height / 2, 1);
   }
   if (indexed()) indexes_.resize(texel_count_);
+  translucent_ = texel_count_;
 }
 
 void Texture::Update(const void* pixels, const void* palette) {
@@ -90,16 +92,20 @@ void Texture::Expand(const void* pixels, auto to_argb) {
   auto* const start = static_cast<const std::byte*>(pixels);
   const std::byte* source = start;
   Stored stored[kLargestTextureSide];
+  uint16_t* translucent = translucent_in_row_.data();
   for (MipLevel& level : levels_) {
     const int width = level.width;
     const size_t bytes = width * sizeof(Stored);
     uint32_t* row = level.texels.data();
     uint16_t* const kept = level.stored.empty() ? nullptr : level.stored.data();
-    for (int y = 0; y < level.height; ++y, row += level.pitch, source += bytes) {
+    for (int y = 0; y < level.height; ++y, row += level.pitch, source += bytes, ++translucent) {
       if (!RowChanged(source, source - start, bytes)) continue;
       std::memcpy(stored, source, bytes);
       std::transform(stored, stored + width, row, to_argb);
       row[width] = row[0];
+      const auto count = std::count_if(row, row + width, [](uint32_t t) { return t < kOpaque; });
+      translucent_ += count - *translucent;
+      *translucent = static_cast<uint16_t>(count);
       if (kept) {
         std::copy_n(stored, width, kept + y * level.pitch);
         kept[y * level.pitch + width] = stored[0];
@@ -108,6 +114,7 @@ void Texture::Expand(const void* pixels, auto to_argb) {
     std::copy_n(level.texels.data(), level.pitch, row);
     if (kept) std::copy_n(kept, level.pitch, kept + level.height * level.pitch);
   }
+  levels_.front().opaque = translucent_ == 0;
 }
 
 }  // namespace braxd

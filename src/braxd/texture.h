@@ -24,6 +24,9 @@ struct MipLevel {
   // not at all, and reading half the bytes keeps more of the texture in the cache.
   std::vector<uint16_t> stored;
   bool stored_has_alpha = false;  // 1555 rather than 565
+
+  // Kept on the top level only: whether every texel of every level has full alpha.
+  bool opaque = false;
 };
 
 class Texture {
@@ -52,6 +55,9 @@ class Texture {
   PaletteType palette_type_;
   size_t texel_count_ = 0;
   std::vector<MipLevel> levels_;
+  // How many texels of each row of each level, top first, have less than full alpha, and of all.
+  std::vector<uint16_t> translucent_in_row_;
+  size_t translucent_ = 0;
 
   // An indexed texture keeps both halves, since either may be replaced alone.
   std::vector<uint8_t> indexes_;

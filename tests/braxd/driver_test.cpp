@@ -646,6 +646,59 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
   }
 }
 
+// A picture whose every texel has full alpha, blended by opaque vertices, gives what it gives as
+// the upper half of a picture with a clear texel in its lower half, which no sample below reaches:
+// filtered and not, flat and Gouraud shaded, with depth and without, through both instruction sets.
+TEST(Rasteriser, AnOpaquePictureBlendedGivesWhatAPictureWithClearTexelsGives) {
+  constexpr int kWidth = 16, kHeight = 8, kBelowTop = 2;
+  std::mt19937 random(17);
+  // Level by level, the opaque picture and the one twice as tall that holds it twice.
+  Pixels opaque, tall;
+  for (int level = 0; level <= kBelowTop; ++level) {
+    Pixels picture((kWidth >> level) * (kHeight >> level));
+    std::ranges::generate(picture, [&] { return random() | 0xF000; });
+    opaque.insert(opaque.end(), picture.begin(), picture.end());
+    tall.insert(tall.end(), picture.begin(), picture.end());
+    // A clear texel in the middle of the lower half; the half's first and last rows, which a
+    // filtered sample at the top edge of the upper one reaches, are the upper half's own.
+    if (level == 0) picture[picture.size() / 2 + 3] = 0x0FFF;
+    tall.insert(tall.end(), picture.begin(), picture.end());
+  }
+  braxd::Texture whole(kWidth, kHeight, TEXTURE_ARGB_4444, PALETTE_NONE, kBelowTop);
+  braxd::Texture halved(kWidth, 2 * kHeight, TEXTURE_ARGB_4444, PALETTE_NONE, kBelowTop);
+  whole.Update(opaque.data(), nullptr);
+  halved.Update(tall.data(), nullptr);
+  ASSERT_TRUE(whole.levels().front().opaque);
+  ASSERT_FALSE(halved.levels().front().opaque);
+
+  for (const auto instructions :
+       {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+    const auto seed = random();
+    const auto draw = [&](const braxd::Texture& texture, float v_scale) {
+      std::mt19937 drawing(seed);
+      const auto below = [&](float top) { return top * (drawing() % 1000) / 1000; };
+      Pixels pixels(60 * 40, 0x5A5A);
+      braxd::Rasteriser rasteriser(instructions);
+      rasteriser.SetTarget({pixels.data(), 60 * 2, TEXTURE_RGB_565, 60, 40});
+      for (int i = 0; i < 200; ++i) {
+        rasteriser.state = {.texture = &texture,
+                            .filter = drawing() % 3 != 0,
+                            .depth_buffer = drawing() % 2 == 0};
+        const bool gouraud = drawing() % 2;
+        const uint32_t colour = 0xFF000000 | uint32_t(drawing());
+        BRAXELVERTEX corners[3];
+        for (BRAXELVERTEX& corner : corners)
+          corner = {below(70) - 5,        below(50) - 5, below(1), 0.05f + below(1),
+                    gouraud ? 0xFF000000 | uint32_t(drawing()) : colour,
+                    0,                    below(6) - 2,  below(1) * v_scale};
+        rasteriser.Triangle(corners[0], corners[1], corners[2]);
+      }
+      return pixels;
+    };
+    EXPECT_TRUE(draw(whole, 1) == draw(halved, 0.5f));
+  }
+}
+
 TEST(Rasteriser, EveryProcessorDrawsTheSamePixelsWhateverTheVertices) {
   using Instructions = braxd::Rasteriser::Instructions;
   EXPECT_TRUE(DrawNoise(Instructions::kBest) == DrawNoise(Instructions::kPortable));
