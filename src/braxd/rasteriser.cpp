@@ -648,15 +648,15 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
     if (!shading.perspective) {
       shading.level = MipLevelOf(shading.texels_per_pixel, count);
     } else {
+      // Both ends at once, one to a lane, in one division.
       constexpr double kMargin = 0x1p-10;
-      const auto level_at = [&](double rhw) {
-        const double eye_depth = 1 / rhw;
-        return MipLevelOf(
-            static_cast<float>(shading.texels_per_pixel * eye_depth * eye_depth * eye_depth),
-            count);
-      };
-      const size_t nearest = level_at(std::max({a->rhw, b->rhw, c->rhw, d->rhw}) * (1 + kMargin));
-      const size_t farthest = level_at(std::min({a->rhw, b->rhw, c->rhw, d->rhw}) * (1 - kMargin));
+      using Pair = Gradients::Pair;
+      const Pair rhw = {std::max({a->rhw, b->rhw, c->rhw, d->rhw}),
+                        std::min({a->rhw, b->rhw, c->rhw, d->rhw})};
+      const Pair eye_depth = 1 / (rhw * Pair{1 + kMargin, 1 - kMargin});
+      const Gradients::Floats2 areas = __builtin_convertvector(
+          double{shading.texels_per_pixel} * eye_depth * eye_depth * eye_depth, Gradients::Floats2);
+      const size_t nearest = MipLevelOf(areas[0], count), farthest = MipLevelOf(areas[1], count);
       shading.level = nearest == farthest ? nearest : kLevelOfEachPixel;
     }
   }
