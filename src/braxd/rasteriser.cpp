@@ -621,13 +621,18 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   shading.levels = state.texture->levels();
 
   // Whole repeats are taken off, so that the fixed-point coordinates are small and never negative.
+  // u and v are worked out together, one to a lane, as each would be alone.
   const MipLevel& top = shading.levels.front();
   const double repeats_u = std::floor(std::min({a->u, b->u, c->u, d->u}));
   const double repeats_v = std::floor(std::min({a->v, b->v, c->v, d->v}));
   const int side_u = top.width << kTexelFractionBits, side_v = top.height << kTexelFractionBits;
+  const Gradients::Pair repeats = {repeats_u, repeats_v}, sides = {double(side_u), double(side_v)};
   const auto at = [&](const BRAXELVERTEX* v) {
-    return Gradients::Quad{1, depth(v), (v->u - repeats_u) * side_u, (v->v - repeats_v) * side_v} *
-           w(v);
+    Gradients::Floats2 uv;
+    std::memcpy(&uv, &v->u, sizeof uv);
+    const Gradients::Pair texels = (__builtin_convertvector(uv, Gradients::Pair) - repeats) * sides;
+    const Gradients::Pair one_and_depth = {1, depth(v)};
+    return __builtin_shufflevector(one_and_depth, texels, 0, 1, 2, 3) * w(v);
   };
   gradients.Through(at(a), at(b), at(c), {&shading.w, &shading.z, &shading.u, &shading.v});
   if (!state.depth_buffer) shading.z = {};
