@@ -261,24 +261,51 @@ void LightFourDirectional(BRAXELVERTEX* vertices, const std::array<Four, 3>& nor
   }
 }
 
+// The vertices lit four at a time under the first kLit lights; returns how many it lit.
+template <int kLit>
+[[gnu::flatten]] int LightFours(int count, BRAXELVERTEX* vertices, const float* normals,
+                                const DirectionalLanes& lanes, Four base) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4)
+    LightFourDirectional<kLit>(vertices + i, FourNormals(normals, i), lanes, base);
+  return i;
+}
+
+using FourLighting = decltype(&LightFours<0>);
+
+// The same steps in the instructions of a processor that has AVX2: each operation on the lanes is
+// the baseline's, one for one, as products and sums are never fused, so the bits are the same.
+#if defined(__x86_64__) && !defined(__clang__)
+template <int kLit>
+[[gnu::target("avx2"), gnu::flatten]] int LightFoursAvx2(int count, BRAXELVERTEX* vertices,
+                                                         const float* normals,
+                                                         const DirectionalLanes& lanes, Four base) {
+  return LightFours<kLit>(count, vertices, normals, lanes, base);
+}
+
+template <int kLit>
+FourLighting FourLightingOfProcessor() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? LightFoursAvx2<kLit> : LightFours<kLit>;
+}
+#else
+template <int kLit>
+FourLighting FourLightingOfProcessor() {
+  return LightFours<kLit>;
+}
+#endif
+
 void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const float* positions) {
   OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
   const VECTOR3 ambient = PrepareObject(lit, positions, 1);
   const VertexLights reach(lit);
   if (const DirectionalLanes* lanes = reach.SideBySide()) {
     const Four base = {ambient.x, ambient.y, ambient.z, 0};
-    int i = 0;
-    const auto by_fours = [&]<int kLit>() {
-      for (; i + 4 <= count; i += 4)
-        LightFourDirectional<kLit>(vertices + i, FourNormals(normals, i), *lanes, base);
-    };
-    switch (lanes->Lit()) {
-      case 0: by_fours.operator()<0>(); break;
-      case 1: by_fours.operator()<1>(); break;
-      case 2: by_fours.operator()<2>(); break;
-      case 3: by_fours.operator()<3>(); break;
-      default: by_fours.operator()<4>(); break;
-    }
+    constexpr FourLighting (*kByLights[])() = {
+        FourLightingOfProcessor<0>, FourLightingOfProcessor<1>, FourLightingOfProcessor<2>,
+        FourLightingOfProcessor<3>, FourLightingOfProcessor<4>};
+    int i = kByLights[std::clamp(lanes->Lit(), 0, DirectionalLanes::kLanes)]()(
+        count, vertices, normals, *lanes, base);
     for (; i < count; ++i) {
       const Four sums = base + lanes->Diffuse(At(normals, i));
       vertices[i].colour = ColourOfLanes(vertices[i].colour & 0xFF000000u, sums);

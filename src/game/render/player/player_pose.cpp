@@ -83,6 +83,38 @@ class Placement {
   bool translated_;
 };
 
+// The points of a list through a placement, written in turn; or to length 1 once placed.
+template <bool kUnit>
+[[gnu::flatten]] VECTOR3* PlaceAll(const Placement& place, const std::vector<VECTOR3>& points,
+                                   VECTOR3* to) {
+  for (const VECTOR3& v : points) *to++ = kUnit ? place.Unit(v) : place(v);
+  return to;
+}
+
+using Placing = decltype(&PlaceAll<false>);
+
+// The same steps in the instructions of a processor that has AVX2: each operation on the lanes is
+// the baseline's, one for one, as products and sums are never fused, so the bits are the same.
+#if defined(__x86_64__) && !defined(__clang__)
+template <bool kUnit>
+[[gnu::target("avx2"), gnu::flatten]] VECTOR3* PlaceAllAvx2(const Placement& place,
+                                                            const std::vector<VECTOR3>& points,
+                                                            VECTOR3* to) {
+  return PlaceAll<kUnit>(place, points, to);
+}
+
+template <bool kUnit>
+Placing PlacingOfProcessor() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? PlaceAllAvx2<kUnit> : PlaceAll<kUnit>;
+}
+#else
+template <bool kUnit>
+Placing PlacingOfProcessor() {
+  return PlaceAll<kUnit>;
+}
+#endif
+
 int32_t Rounded16(int64_t value) { return static_cast<int32_t>((value + 0x8000) >> 16); }
 
 // The actor's scale: 16.16, a man of 6'6" at 1.0; one whom nothing sized stands at 1.0.
@@ -440,6 +472,7 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
   weighted.resize(weights);
   VECTOR3* to = out->data();
   VECTOR3* toweighted = weighted.data();
+  const Placing place_all = PlacingOfProcessor<false>();
   for (int p = 0; p < kParts; ++p) {
     const PLAYERBONE& bone = skeleton.bones[p];
     const bool hand = p == kHandParts[0] || p == kHandParts[1];
@@ -450,8 +483,8 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
     const VECTOR3 translation = from * g_playerView.rotation + g_playerView.position;
     const Placement place(matrix, &translation);
     PLAYERPART& part = model->parts[era][p];
-    for (const VECTOR3& v : part.rigidpositions) *to++ = place(v);
-    for (const VECTOR3& v : part.weightedpositions) *toweighted++ = place(v);
+    to = place_all(place, part.rigidpositions, to);
+    toweighted = place_all(place, part.weightedpositions, toweighted);
     for (int b = 0; b < part.batchcount; ++b) {
       PLAYERBATCH& batch = model->batches[size_t(part.firstbatch + b)];
       batch.centre = place(batch.centre);
@@ -498,10 +531,11 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
   VECTOR3* to = out->data();
   VECTOR3* toweighted = weighted.data();
   // Each normal that is not zero goes to length 1; the weighted ones once they are added up.
+  const Placing turn_all = PlacingOfProcessor<false>(), unit_all = PlacingOfProcessor<true>();
   for (int p = 0; p < kParts; ++p) {
     const Placement turn(Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation), nullptr);
-    for (const VECTOR3& n : rigid_of(p)) *to++ = turn.Unit(n);
-    for (const VECTOR3& n : model.parts[era][p].weightednormals) *toweighted++ = turn(n);
+    to = unit_all(turn, rigid_of(p), to);
+    toweighted = turn_all(turn, model.parts[era][p].weightednormals, toweighted);
   }
   size_t next = 0;
   for (int v = 0; v < model.blendedcount; ++v) {

@@ -125,8 +125,8 @@ class Fade {
 
 // The faint colours of his image in a card's floor. The last few vertices go through the lanes
 // with the last of them repeated.
-void FadeColours(std::vector<BRAXELVERTEX>& screen, const std::vector<uint32_t>& baked,
-                 const Fade& fade, int mode) {
+[[gnu::flatten]] void FadeColours(std::vector<BRAXELVERTEX>& screen,
+                                  const std::vector<uint32_t>& baked, const Fade& fade, int mode) {
   const uint32_t* const colours = mode == 2 && !baked.empty() ? baked.data() : nullptr;
   constexpr size_t kLanes = Fade::kLanes;
   size_t v = 0;
@@ -144,6 +144,25 @@ void FadeColours(std::vector<BRAXELVERTEX>& screen, const std::vector<uint32_t>&
   for (size_t lane = 0; v + lane < screen.size(); ++lane)
     screen[v + lane].colour = rest[lane].colour;
 }
+
+using Fading = decltype(&FadeColours);
+
+// The same steps in the instructions of a processor that has AVX2: each operation on the lanes is
+// the baseline's, one for one, so the colours are the same.
+#if defined(__x86_64__) && !defined(__clang__)
+[[gnu::target("avx2"), gnu::flatten]] void FadeColoursAvx2(std::vector<BRAXELVERTEX>& screen,
+                                                           const std::vector<uint32_t>& baked,
+                                                           const Fade& fade, int mode) {
+  FadeColours(screen, baked, fade, mode);
+}
+
+Fading FadingOfProcessor() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? FadeColoursAvx2 : FadeColours;
+}
+#else
+Fading FadingOfProcessor() { return FadeColours; }
+#endif
 
 // The triangles of one list straight to the driver, through the clipper when a corner needs it.
 void DrawMesh(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip) {
@@ -320,7 +339,7 @@ void PLRREFL_DrawPlayer(int object) {
     PLRREFL_JointRange(*player.skeleton, &low, &high);
     const int most = mode == 1 ? kGreyMost : kDarkMost;
     const Fade fade(low, high, actor, mode == 1 ? kGreyFade : kDarkFade, most);
-    FadeColours(screen, model->bakedcolours, fade, mode);
+    FadingOfProcessor()(screen, model->bakedcolours, fade, mode);
   }
   PLRDRAW_OrderBatchesMirrored(model, screen.data(), 0);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
