@@ -309,10 +309,13 @@ Rasteriser::Rasteriser(Instructions instructions) {
 #endif
   for (const Sampling sampling : {Sampling::kNone, Sampling::kPoint, Sampling::kBilinear}) {
     for (const Combining combining : {Combining::kReplace, Combining::kAlpha, Combining::kAdd}) {
-      SpanFiller fill =
-          instructions == Instructions::kBest ? Avx2SpanFiller(sampling, combining) : nullptr;
+      const bool best = instructions == Instructions::kBest;
+      const SpanFiller fill = best ? Avx2SpanFiller(sampling, combining) : nullptr;
+      const SpanFiller packed = best ? Avx2PackedFiller(sampling, combining) : nullptr;
       fillers_[static_cast<int>(sampling)][static_cast<int>(combining)] =
           fill ? fill : PortableSpanFiller(sampling, combining);
+      packed_fillers_[static_cast<int>(sampling)][static_cast<int>(combining)] =
+          packed ? packed : PortablePackedFiller(sampling, combining);
     }
   }
 }
@@ -690,7 +693,10 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
     shading.least_alpha = 0;
 
   const Surface rows = DrawnRows();
-  fillers_[static_cast<int>(sampling)][static_cast<int>(combining)](rows, shading, spans);
+  // One span takes as many groups of eight packed as along its row.
+  const bool packs = spans.size() > 1 && spans.size() <= kMostPackedSpans;
+  (packs ? packed_fillers_ : fillers_)[static_cast<int>(sampling)][static_cast<int>(combining)](
+      rows, shading, spans);
 
   if (state.resolution != braxel::kDoubledRows) return;
   for (const Span span : spans) {

@@ -121,6 +121,10 @@ class Rasteriser {
 
   // For each sampling and combining, as the processor and the instructions asked for allow.
   std::array<std::array<SpanFiller, 3>, 3> fillers_;
+  // And those that pack a few short spans into fewer groups of eight, where more than one span
+  // and at most this many are drawn.
+  std::array<std::array<SpanFiller, 3>, 3> packed_fillers_;
+  static constexpr size_t kMostPackedSpans = 16;
   Surface target_;
   std::vector<float> depth_;
   // A cleared depth is filled in when something first tests or writes it, as many frames draw

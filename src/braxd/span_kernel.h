@@ -74,22 +74,31 @@ struct RowPlanes {
   }
 };
 
-// Eight pixels of a row.
+// Eight adjacent pixels of a row, which are read and written together.
 struct Place {
   int column, row;  // of the first
   Floats x;         // from the shading's origin
 
   Floats On(const RowPlane& plane) const { return plane.at_row + plane.per_x * x; }
+
+  // The ordered dither's eighths of a level for each pixel, in both halves of its lane.
+  Halves Eighths() const {
+    static constexpr uint32_t kEighths[4][kLanes + 3] = {{0, 4, 1, 5, 0, 4, 1, 5, 0, 4, 1},
+                                                         {6, 2, 7, 3, 6, 2, 7, 3, 6, 2, 7},
+                                                         {1, 5, 0, 4, 1, 5, 0, 4, 1, 5, 0},
+                                                         {7, 3, 6, 2, 7, 3, 6, 2, 7, 3, 6}};
+    return InBothHalves(Load<Words>(&kEighths[row & 3][column & 3]));
+  }
+
+  Words Pixels(const std::byte* pixels) const { return Widen(Load<Shorts>(pixels)); }
+  void PutPixels(std::byte* pixels, Shorts values) const { Store(pixels, values); }
+  Floats Depths(const float* depths) const { return Load<Floats>(depths); }
+  void PutDepths(float* depths, Floats values) const { Store(depths, values); }
 };
 
 // Ordered dither, which keeps a slow gradient from breaking into bands. A colour that the page can
 // hold exactly stays as it is.
-inline Colours Dither(Colours colours, int x, int y, bool is555) {
-  static constexpr uint32_t kEighths[4][kLanes + 3] = {{0, 4, 1, 5, 0, 4, 1, 5, 0, 4, 1},
-                                                       {6, 2, 7, 3, 6, 2, 7, 3, 6, 2, 7},
-                                                       {1, 5, 0, 4, 1, 5, 0, 4, 1, 5, 0},
-                                                       {7, 3, 6, 2, 7, 3, 6, 2, 7, 3, 6}};
-  const Halves eighths = InBothHalves(Load<Words>(&kEighths[y & 3][x & 3]));
+inline Colours Dither(Colours colours, Halves eighths, bool is555) {
   const int extra_green_bit = !is555;
   return {colours.red_blue - (colours.red_blue >> 5) + eighths,
           colours.alpha_green - (colours.alpha_green >> (5 + extra_green_bit)) +
@@ -97,10 +106,10 @@ inline Colours Dither(Colours colours, int x, int y, bool is555) {
 }
 
 // Replacing pixels never reads the vertices' alpha, so `kWithAlpha` false leaves it 0.
-template <bool kGouraud, bool kWithAlpha = true>
-inline Colours VertexColours(const Shading& shading, const RowPlanes& planes, Place place) {
+template <bool kGouraud, bool kWithAlpha = true, typename Planes, typename Where>
+inline Colours VertexColours(const Shading& shading, const Planes& planes, Where place) {
   if (!kGouraud) return Colours::FromArgb(Words{} + shading.colour);
-  const auto channel = [&](const RowPlane& plane) {
+  const auto channel = [&](const auto& plane) {
     Ints value = Truncate(place.On(plane));
     // Written as the compiler knows a maximum and a minimum.
     const Ints full = Ints{} + 255;
@@ -207,15 +216,17 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
           AddScaled(under.alpha_green, over.alpha_green, weight)};
 }
 
-// Shades eight adjacent pixels, of which the `covered` belong to the primitive. `kDepth` and
+// Shades eight pixels, of which the `covered` belong to the primitive: adjacent ones of a row, a
+// Place with the RowPlanes of its row, or any, a Packed with the shading's own planes; `pixels` and
+// `depths` are where the place finds theirs. `kDepth` and
 // `kGouraud` say whether the shading reads or writes depth and whether it is Gouraud shaded;
 // `kStored`, whether it puts a texture's stored texels on the page as they are (StoredPixels);
 // `kCommon`, whether the shading is known to be drawn as Common says, with stored texels as
 // CommonlyStored says, and without depth as CommonWithoutDepth says; `one_to_one`, whether it is
 // drawn flat with a texel to a pixel along the row.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored, bool kCommon>
-inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place place, Ints covered,
+          bool kStored, bool kCommon, typename Planes, typename Where>
+inline void ShadeEight(const Shading& shading, const Planes& planes, Where place, Ints covered,
                        bool one_to_one, std::byte* pixels, float* depths) {
   // A common shading's answers are known when this is compiled, so no group of eight asks them.
   constexpr bool kCommonWithoutDepth = kCommon && !kDepth;
@@ -231,7 +242,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
   Floats z{}, old_z{};
   const auto test_depth = [&] {
     z = place.On(planes.z) * eye_depth;
-    old_z = Load<Floats>(depths);
+    old_z = place.Depths(depths);
     if (test) covered &= nearer_only ? z < old_z : z <= old_z;
   };
   // Both tests only take pixels away, so their order changes nothing drawn. Blended stored texels
@@ -269,7 +280,7 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     }
     new_pixels = StoredPixels(texels, at.stored_has_alpha, kIs555);
     whole = All(covered);
-    if (!whole) old_pixels = Widen(Load<Shorts>(pixels));
+    if (!whole) old_pixels = place.Pixels(pixels);
   } else {
     Colours texels;
     if constexpr (kSampling == Sampling::kPoint) {
@@ -299,13 +310,13 @@ inline void ShadeEight(const Shading& shading, const RowPlanes& planes, Place pl
     const bool opaque = kCombining == Combining::kReplace ||
                         (kCombining == Combining::kAlpha && !Any(covered & (Ints(alpha) != 255)));
     whole = All(covered);
-    if (!whole || !opaque) old_pixels = Widen(Load<Shorts>(pixels));
+    if (!whole || !opaque) old_pixels = place.Pixels(pixels);
     if (!opaque) colours = Combine<kCombining>(colours, old_pixels, kIs555);
-    if constexpr (kGouraud) colours = Dither(colours, place.column, place.row, kIs555);
+    if constexpr (kGouraud) colours = Dither(colours, place.Eighths(), kIs555);
     new_pixels = ToPixels(colours, kIs555);
   }
-  Store(pixels, Narrow(whole ? new_pixels : Select(covered, new_pixels, old_pixels)));
-  if (kDepth && write) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
+  place.PutPixels(pixels, Narrow(whole ? new_pixels : Select(covered, new_pixels, old_pixels)));
+  if (kDepth && write) place.PutDepths(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
 
 // A colour that replaces the page, shaded flat, needs nothing of the planes or of the pixels
@@ -347,7 +358,13 @@ inline bool CommonWithoutDepth(const Shading& shading) {
 }
 
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored = false, bool kCommon = false>
+          bool kStored, bool kCommon>
+bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans);
+
+// `kPacked` says whether spans that take fewer groups of eight packed than along their rows are
+// drawn so (FillPacked).
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
+          bool kStored = false, bool kCommon = false, bool kPacked = false>
 [[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
                                std::span<const Span> spans) {
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
@@ -361,8 +378,8 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
     if (shared.opaque && shared.levels.front().opaque) {
       Shading replacing = shared;
       replacing.least_alpha = 0;
-      return FillRuns<kSampling, Combining::kReplace, kDepth, kGouraud, kIs555>(target, replacing,
-                                                                                spans);
+      return FillRuns<kSampling, Combining::kReplace, kDepth, kGouraud, kIs555, false, false,
+                      kPacked>(target, replacing, spans);
     }
   }
   // Plain white leaves a texel as it is; a solid one then replaces the page even when it blends.
@@ -370,25 +387,31 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
                 !kStored && !kCommon) {
     if (shared.colour == 0xFFFFFFFF && !shared.levels.front().stored.empty()) {
       if (kDepth && kCombining == Combining::kAlpha && CommonlyStored(shared))
-        return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, true>(target, shared,
-                                                                                     spans);
-      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true>(target, shared, spans);
+        return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, true, kPacked>(
+            target, shared, spans);
+      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, false, kPacked>(
+          target, shared, spans);
     }
     if (!kDepth && kCombining == Combining::kAlpha && CommonWithoutDepth(shared))
-      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true>(target, shared,
-                                                                                    spans);
+      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true, kPacked>(
+          target, shared, spans);
   }
   if constexpr (kSampling != Sampling::kNone && kCombining != Combining::kAdd && kDepth &&
                 !kGouraud && !kStored && !kCommon) {
     if (Common(shared))
-      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true>(target, shared,
-                                                                                    spans);
+      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true, kPacked>(
+          target, shared, spans);
   }
   // Copies, which no store to a pixel can change behind the compiler's back.
   const Surface surface = target;
   Shading shading = shared;
   // Stored texels that came without alpha are all solid, and have no bit that says so.
   if (kStored && !shading.levels.front().stored_has_alpha) shading.least_alpha = 0;
+  if constexpr (kPacked) {
+    if (FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon>(
+            surface, shading, spans))
+      return;
+  }
 
   // Whole vectors are read and written back, so at the surface's edge a copy stands in. The depth
   // buffer is ours and has room to spare.
@@ -425,24 +448,124 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
 
 // Most primitives neither test nor write depth, and most are shaded flat: each kind has a loop of
 // its own, for each kind of page, which does no more than it needs.
-template <Sampling kSampling, Combining kCombining, bool... kKnown>
+template <Sampling kSampling, Combining kCombining, bool kPacked, bool... kKnown>
 void FillSpans(const Surface& target, const Shading& shading, std::span<const Span> spans) {
   if constexpr (sizeof...(kKnown) == 3) {
-    FillRuns<kSampling, kCombining, kKnown...>(target, shading, spans);
+    FillRuns<kSampling, kCombining, kKnown..., false, false, kPacked>(target, shading, spans);
   } else {
     const bool next = sizeof...(kKnown) == 0   ? shading.test_depth || shading.write_depth
                       : sizeof...(kKnown) == 1 ? shading.gouraud
                                                : target.is555;
-    next ? FillSpans<kSampling, kCombining, kKnown..., true>(target, shading, spans)
-         : FillSpans<kSampling, kCombining, kKnown..., false>(target, shading, spans);
+    next ? FillSpans<kSampling, kCombining, kPacked, kKnown..., true>(target, shading, spans)
+         : FillSpans<kSampling, kCombining, kPacked, kKnown..., false>(target, shading, spans);
   }
 }
 
-template <Sampling kSampling>
-constexpr SpanFiller kByCombining[] = {FillSpans<kSampling, Combining::kReplace>,
-                                       FillSpans<kSampling, Combining::kAlpha>,
-                                       FillSpans<kSampling, Combining::kAdd>};
+template <Sampling kSampling, bool kPacked>
+constexpr SpanFiller kByCombining[] = {FillSpans<kSampling, Combining::kReplace, kPacked>,
+                                       FillSpans<kSampling, Combining::kAlpha, kPacked>,
+                                       FillSpans<kSampling, Combining::kAdd, kPacked>};
 
-constexpr const SpanFiller* kFillers[] = {kByCombining<Sampling::kNone>,
-                                          kByCombining<Sampling::kPoint>,
-                                          kByCombining<Sampling::kBilinear>};
+template <bool kPacked>
+constexpr const SpanFiller* kFillers[] = {kByCombining<Sampling::kNone, kPacked>,
+                                          kByCombining<Sampling::kPoint, kPacked>,
+                                          kByCombining<Sampling::kBilinear, kPacked>};
+
+// Pixels of any rows, eight to a group, each read and written by itself: a gather would cost more
+// than the loads. The lanes past a primitive's last pixel repeat the first of their group, and are
+// written before it, so that it ends as its own lane leaves it.
+struct Packed {
+  Ints column, row;
+  Floats x, y;              // from the shading's origin
+  const int32_t* pixel_at;  // of each lane, in bytes from the page's first pixel
+  const int32_t* depth_at;  // and in depths from the first
+
+  // In the order and the precision of a row's planes along it (RowPlanes, Place::On), so that
+  // each pixel has the values that its row gives it.
+  Floats On(const Plane& plane) const {
+    return plane.at_origin + plane.per_y * y + plane.per_x * x;
+  }
+
+  // Place::Eighths's table for each pixel's own column and row: the odd rows are the even ones with
+  // 6 flipped, and the last two rows the first two with 1 flipped.
+  Halves Eighths() const {
+    const Words c = Words(column), r = Words(row);
+    return InBothHalves(((c & 1) << 2 | (c >> 1 & 1)) ^ (r << 1 & 2) ^ (r << 2 & 4) ^ (r >> 1 & 1));
+  }
+
+  Words Pixels(const std::byte* pixels) const {
+    Shorts values;
+    for (int lane = 0; lane < kLanes; ++lane)
+      values[lane] = Load<uint16_t>(pixels + pixel_at[lane]);
+    return Widen(values);
+  }
+  void PutPixels(std::byte* pixels, Shorts values) const {
+    for (int lane = kLanes - 1; lane >= 0; --lane)
+      Store(pixels + pixel_at[lane], static_cast<uint16_t>(values[lane]));
+  }
+  Floats Depths(const float* depths) const {
+    Floats values;
+    for (int lane = 0; lane < kLanes; ++lane) values[lane] = depths[depth_at[lane]];
+    return values;
+  }
+  void PutDepths(float* depths, Floats values) const {
+    for (int lane = kLanes - 1; lane >= 0; --lane) depths[depth_at[lane]] = values[lane];
+  }
+};
+
+// Packs the pixels of spans that take fewer groups of eight so than along their rows, and draws
+// them: the same pixels, each shaded as the group of its row would shade it. A group takes the
+// level of its first pixel, so a shading whose level changes from pixel to pixel is left to the
+// rows, as are spans of more than kMostPacked pixels. Whether it drew them.
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
+          bool kStored, bool kCommon>
+bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans) {
+  if (kSampling != Sampling::kNone && shading.levels.size() > 1 &&
+      shading.level == kLevelOfEachPixel)
+    return false;
+  // Each pixel's column and row, and where its pixel and depth lie, and room after the last for
+  // the spare lanes of its group.
+  constexpr int kRoom = kMostPacked + kLanes;
+  struct {
+    alignas(sizeof(Ints)) int32_t column[kRoom], row[kRoom], pixel_at[kRoom], depth_at[kRoom];
+  } lanes;
+  // Counted first, which costs less than packing spans that will not be drawn so.
+  int count = 0, groups_along_rows = 0;
+  for (const Span span : spans) {
+    const int width = span.right - span.left;
+    count += width;
+    groups_along_rows += (width + kLanes - 1) / kLanes;
+  }
+  if (count > kMostPacked || (count + kLanes - 1) / kLanes >= groups_along_rows) return false;
+
+  count = 0;
+  for (const Span span : spans) {
+    const int32_t pixel_row = static_cast<int32_t>(span.y * surface.pitch);
+    const int32_t depth_row = span.y * surface.width;
+    for (int left = span.left; left < span.right; left += kLanes) {
+      const Ints columns = kLaneNumbers + left;
+      Store(lanes.column + count, columns);
+      Store(lanes.row + count, Ints{} + span.y);
+      Store(lanes.pixel_at + count, pixel_row + columns * static_cast<int>(sizeof(uint16_t)));
+      Store(lanes.depth_at + count, depth_row + columns);
+      count += std::min(span.right - left, kLanes);
+    }
+  }
+  const int last_group = (count - 1) & -kLanes;
+  for (int32_t* lane : {lanes.column, lanes.row, lanes.pixel_at, lanes.depth_at})
+    Store(lane + count, Ints{} + lane[last_group]);
+
+  for (int first = 0; first < count; first += kLanes) {
+    const Ints column = Load<Ints>(lanes.column + first), row = Load<Ints>(lanes.row + first);
+    const Packed place{column,
+                       row,
+                       __builtin_convertvector(column - shading.origin_x, Floats),
+                       __builtin_convertvector(row - shading.origin_y, Floats),
+                       lanes.pixel_at + first,
+                       lanes.depth_at + first};
+    ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon>(
+        shading, shading, place, kLaneNumbers < count - first, false, surface.pixels,
+        surface.depth);
+  }
+  return true;
+}

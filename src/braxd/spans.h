@@ -80,4 +80,13 @@ SpanFiller PortableSpanFiller(Sampling sampling, Combining combining);
 // Null on a processor without AVX2.
 SpanFiller Avx2SpanFiller(Sampling sampling, Combining combining);
 
+// The most pixels that a packed filler packs.
+constexpr int kMostPacked = 64;
+
+// The same pixels as the span fillers give, from any spans. A few short ones, as a small
+// primitive's are, take fewer groups of eight where each lane takes a pixel of any row than where
+// each row takes its own: those are shaded so, up to kMostPacked pixels, and the rest along rows.
+SpanFiller PortablePackedFiller(Sampling sampling, Combining combining);
+SpanFiller Avx2PackedFiller(Sampling sampling, Combining combining);
+
 }  // namespace braxd

@@ -61,11 +61,17 @@ inline Words GatherShorts(const uint16_t* texels, Words index) {
 
 braxd::SpanFiller braxd::Avx2SpanFiller(Sampling sampling, Combining combining) {
   if (!__builtin_cpu_supports("avx2")) return nullptr;
-  return kFillers[static_cast<int>(sampling)][static_cast<int>(combining)];
+  return kFillers<false>[static_cast<int>(sampling)][static_cast<int>(combining)];
+}
+
+braxd::SpanFiller braxd::Avx2PackedFiller(Sampling sampling, Combining combining) {
+  if (!__builtin_cpu_supports("avx2")) return nullptr;
+  return kFillers<true>[static_cast<int>(sampling)][static_cast<int>(combining)];
 }
 
 #else
 
 braxd::SpanFiller braxd::Avx2SpanFiller(Sampling, Combining) { return nullptr; }
+braxd::SpanFiller braxd::Avx2PackedFiller(Sampling, Combining) { return nullptr; }
 
 #endif

@@ -52,7 +52,11 @@ inline Words GatherShorts(const uint16_t* texels, Words index) {
 }  // namespace
 
 SpanFiller PortableSpanFiller(Sampling sampling, Combining combining) {
-  return kFillers[static_cast<int>(sampling)][static_cast<int>(combining)];
+  return kFillers<false>[static_cast<int>(sampling)][static_cast<int>(combining)];
+}
+
+SpanFiller PortablePackedFiller(Sampling sampling, Combining combining) {
+  return kFillers<true>[static_cast<int>(sampling)][static_cast<int>(combining)];
 }
 
 }  // namespace braxd

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "braxd/spans.h"
+#include "braxd/texture.h"
+
+namespace {
+
+using braxd::Combining;
+using braxd::Sampling;
+
+constexpr int kWidth = 37, kHeight = 11;  // a row's last group lies partly past the edge
+
+struct Page {
+  std::vector<uint16_t> pixels;
+  std::vector<float> depth;
+
+  bool operator==(const Page&) const = default;
+};
+
+// A small primitive's spans: a few short ones on rows of their own, some at the page's left or
+// right edge or on its last row, now and then one longer than eight pixels.
+std::vector<braxd::Span> SmallSpans(std::mt19937& random) {
+  std::vector<braxd::Span> spans;
+  const int count = 2 + random() % 6;
+  const int top = random() % (kHeight - count + 1);
+  for (int y = top; y < top + count; ++y) {
+    const int width = 1 + (random() % 8 ? random() % 4 : random() % 12);
+    const int left = random() % 4 == 0   ? 0
+                     : random() % 3 == 0 ? kWidth - width
+                                         : random() % (kWidth - width + 1);
+    spans.push_back({y, left, left + width});
+  }
+  return spans;
+}
+
+// Planes that change along both axes, so that a pixel shaded as if it lay on another row or
+// column comes out otherwise.
+braxd::Plane Across(std::mt19937& random, float at_origin, float step) {
+  const auto spread = [&] { return step * (static_cast<int>(random() % 2001) - 1000) / 1000.f; };
+  return {at_origin + spread() * 4, spread(), spread()};
+}
+
+// Random shadings of every kind that the fillers tell apart: flat or Gouraud, opaque or not, in
+// perspective or flat, on a fixed level of several or each pixel on its own, keyed or not, with
+// each depth test.
+braxd::Shading RandomShading(std::mt19937& random, const braxd::Texture& texture) {
+  braxd::Shading shading{};
+  shading.origin_x = random() % kWidth;
+  shading.origin_y = random() % kHeight;
+  shading.perspective = random() % 3 != 0;
+  shading.w = shading.perspective ? braxd::Plane{1, 0.03f, -0.05f} : braxd::Plane{1, 0, 0};
+  shading.w.at_origin += (random() % 100) / 200.f;
+  shading.z = Across(random, 0.5f, 0.02f);
+  shading.u = Across(random, 4096, 300);
+  shading.v = Across(random, 2048, 300);
+  shading.gouraud = random() % 2;
+  shading.opaque = random() % 2;
+  shading.colour = random() % 3 ? 0xFFFFFFFF : static_cast<uint32_t>(random());
+  shading.alpha = shading.opaque ? braxd::Plane{255, 0, 0} : Across(random, 160, 30);
+  shading.red = Across(random, 128, 40), shading.green = Across(random, 128, 40);
+  shading.blue = Across(random, 128, 40);
+  shading.levels = texture.levels();
+  shading.texels_per_pixel = 0.5f + random() % 64;
+  const size_t levels = shading.levels.size();
+  shading.level = random() % 4 == 0 ? braxd::kLevelOfEachPixel : random() % levels;
+  constexpr uint32_t kLeastAlphas[] = {0, 1, 128};
+  shading.least_alpha = kLeastAlphas[random() % 3];
+  shading.test_depth = random() % 2;
+  shading.write_depth = random() % 2;
+  shading.pass_nearer_only = random() % 2;
+  return shading;
+}
+
+// Pictures of several levels with clear, half clear and solid texels; of clear and solid ones
+// only, which are also kept as they came; and of one level.
+struct Pictures {
+  braxd::Texture blended{32, 16, TEXTURE_ARGB_4444, PALETTE_NONE, 3};
+  braxd::Texture keyed{32, 32, TEXTURE_ARGB_1555, PALETTE_NONE, 2};
+  braxd::Texture single{16, 16, TEXTURE_ARGB_4444, PALETTE_NONE, 0};
+
+  explicit Pictures(std::mt19937& random) {
+    std::vector<uint16_t> texels(32 * 32 * 2);
+    for (braxd::Texture* texture : {&blended, &keyed, &single}) {
+      std::ranges::generate(texels, std::ref(random));
+      texture->Update(texels.data(), nullptr);
+    }
+  }
+};
+
+// Spans packed eight pixels to a group whatever their rows give the pixels and depths that the
+// same spans give along their rows, for every sampling and combining, and through both
+// instruction sets, which give the same as each other.
+TEST(PackedFill, GivesThePixelsAndDepthsOfTheSpansAlongTheirRows) {
+  std::mt19937 random(17);
+  const Pictures pictures(random);
+  const braxd::Texture* const textures[] = {&pictures.blended, &pictures.keyed, &pictures.single};
+  for (const Sampling sampling : {Sampling::kNone, Sampling::kPoint, Sampling::kBilinear}) {
+    for (const Combining combining : {Combining::kReplace, Combining::kAlpha, Combining::kAdd}) {
+      const braxd::SpanFiller fillers[] = {
+          braxd::PortableSpanFiller(sampling, combining),
+          braxd::PortablePackedFiller(sampling, combining),
+          braxd::Avx2SpanFiller(sampling, combining),
+          braxd::Avx2PackedFiller(sampling, combining),
+      };
+      for (int drawing = 0; drawing < 300; ++drawing) {
+        const braxd::Texture& texture = *textures[random() % 3];
+        braxd::Shading shading = RandomShading(random, texture);
+        if (sampling == Sampling::kNone) shading.levels = {};
+        const std::vector spans = SmallSpans(random);
+        const bool is555 = random() % 2;
+        Page before{std::vector<uint16_t>(kWidth * kHeight),
+                    std::vector<float>(kWidth * kHeight + braxd::kLanes)};
+        std::ranges::generate(before.pixels, std::ref(random));
+        std::ranges::generate(before.depth, [&] { return (random() % 1000) / 1000.f; });
+
+        std::vector<Page> pages;
+        for (const braxd::SpanFiller fill : fillers) {
+          if (!fill) continue;
+          Page& page = pages.emplace_back(before);
+          const braxd::Surface surface{reinterpret_cast<std::byte*>(page.pixels.data()),
+                                       kWidth * 2,
+                                       kWidth,
+                                       kHeight,
+                                       is555,
+                                       page.depth.data()};
+          fill(surface, shading, spans);
+        }
+        for (size_t other = 1; other < pages.size(); ++other)
+          ASSERT_TRUE(pages[other] == pages[0])
+              << "sampling " << int(sampling) << ", combining " << int(combining) << ", drawing "
+              << drawing << ", filler " << other;
+      }
+    }
+  }
+}
+
+}  // namespace
