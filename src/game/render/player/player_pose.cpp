@@ -53,10 +53,18 @@ class Placement {
         translation_(translation ? Lanes(*translation) : Four{}),
         translated_(translation) {}
 
-  VECTOR3 operator()(const VECTOR3& v) const { return Point(Placed(v)); }
+  VECTOR3 operator()(const VECTOR3& v) const {
+    return translated_ ? Place<false, true>(v) : Place<false, false>(v);
+  }
 
-  // The point placed, then to length 1 unless it is zero.
-  VECTOR3 Unit(const VECTOR3& v) const { return UnitLength(Placed(v)); }
+  // The point placed, with the translation or without, then to length 1 unless it is zero.
+  template <bool kUnit, bool kTranslated>
+  VECTOR3 Place(const VECTOR3& v) const {
+    const Four placed = Placed<kTranslated>(v);
+    return kUnit ? UnitLength(placed) : Point(placed);
+  }
+
+  bool Translated() const { return translated_; }
 
   static Four Lanes(const VECTOR3& v) { return Four{v.x, v.y, v.z, 0}; }
 
@@ -72,9 +80,10 @@ class Placement {
  private:
   static VECTOR3 Point(Four v) { return {v[0], v[1], v[2]}; }
 
+  template <bool kTranslated>
   Four Placed(const VECTOR3& v) const {
     Four placed = rows_[0] * v.x + rows_[1] * v.y + rows_[2] * v.z;
-    if (translated_) placed = placed + translation_;
+    if constexpr (kTranslated) placed = placed + translation_;
     return placed;
   }
 
@@ -87,7 +96,12 @@ class Placement {
 template <bool kUnit>
 [[gnu::flatten]] VECTOR3* PlaceAll(const Placement& place, const std::vector<VECTOR3>& points,
                                    VECTOR3* to) {
-  for (const VECTOR3& v : points) *to++ = kUnit ? place.Unit(v) : place(v);
+  // Whether to translate is asked once for the list, not for each point.
+  if (place.Translated()) {
+    for (const VECTOR3& v : points) *to++ = place.Place<kUnit, true>(v);
+  } else {
+    for (const VECTOR3& v : points) *to++ = place.Place<kUnit, false>(v);
+  }
   return to;
 }
 
