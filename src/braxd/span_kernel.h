@@ -533,10 +533,10 @@ bool FillPacked(const Surface& surface, const Shading& shading, std::span<const 
   int count = 0, groups_along_rows = 0;
   for (const Span span : spans) {
     const int width = span.right - span.left;
-    count += width;
+    if ((count += width) > kMostPacked) return false;
     groups_along_rows += (width + kLanes - 1) / kLanes;
   }
-  if (count > kMostPacked || (count + kLanes - 1) / kLanes >= groups_along_rows) return false;
+  if ((count + kLanes - 1) / kLanes >= groups_along_rows) return false;
 
   count = 0;
   for (const Span span : spans) {
