@@ -407,7 +407,7 @@ template <bool kRounds>
   const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
   const double scale = 1 / area;
   const Gradients gradients{p0, spans[0], {y2 * scale, -x2 * scale}, {-y1 * scale, x1 * scale}};
-  Shading shading = Shade(corners, *corners[2], gradients);
+  Shading shading = Shade<kRounds>(corners, *corners[2], gradients);
   Fill(shading, spans);
 }
 
@@ -497,8 +497,8 @@ template <bool kRounds>
                         ScanQuadNear<kRounds>(p, turns[0] > 0, bounds, spans_.data()));
   if (spans.empty()) return;
   const Gradients gradients{origin, spans[0], one, two};
-  Shading shading = Shade({vertices[corner[0]], vertices[corner[1]], vertices[corner[2]]},
-                          *vertices[corner[3]], gradients);
+  Shading shading = Shade<kRounds>({vertices[corner[0]], vertices[corner[1]], vertices[corner[2]]},
+                                   *vertices[corner[3]], gradients);
   Fill(shading, spans);
 }
 
@@ -565,7 +565,7 @@ void Rasteriser::Line(const BRAXELVERTEX& from, const BRAXELVERTEX& to) {
   gradients.corner.x = x0;
   gradients.corner.y = y0;
   (steep ? gradients.one.per_y : gradients.one.per_x) = 1 / length;
-  Shading shading = Shade({&from, &to, &from}, from, gradients);
+  Shading shading = Shade<false>({&from, &to, &from}, from, gradients);
   Fill(shading, {spans_.data(), count});
 }
 
@@ -575,6 +575,7 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
   Line(point, beside);
 }
 
+template <bool kAvx2>
 [[gnu::always_inline]] inline Shading Rasteriser::Shade(const BRAXELVERTEX* const (&corners)[3],
                                                         const BRAXELVERTEX& fourth,
                                                         const Gradients& gradients) const {
@@ -595,7 +596,14 @@ void Rasteriser::Point(const BRAXELVERTEX& point) {
     using Words = int32_t __attribute__((vector_size(16)));
     const auto channels = [](const BRAXELVERTEX* v) {
       const Words argb = (Words{} + int32_t(v->colour)) >> Words{24, 16, 8, 0} & 0xFF;
-      return __builtin_convertvector(argb, Quad) + 0.5;
+      Quad levels;
+      if constexpr (kAvx2) {
+        // The compiler converts the four in two halves, and then joins them.
+        asm("vcvtdq2pd %1, %0" : "=x"(levels) : "x"(argb));
+      } else {
+        levels = __builtin_convertvector(argb, Quad);
+      }
+      return levels + 0.5;
     };
     gradients.Through(channels(a), channels(b), channels(c),
                       {&shading.alpha, &shading.red, &shading.green, &shading.blue});

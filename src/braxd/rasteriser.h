@@ -112,6 +112,8 @@ class Rasteriser {
   ClipRect NewBounds();
   // The planes through three corners, and what a fourth, which lies on them, shares with them: its
   // colour, perspective and repeats of the texture. A triangle's fourth is one of its three.
+  // `kAvx2` says that the build is for AVX2, as kRounds does.
+  template <bool kAvx2>
   Shading Shade(const BRAXELVERTEX* const (&corners)[3], const BRAXELVERTEX& fourth,
                 const Gradients& gradients) const;
   // Completes the shading with what the states say of depth and blending, and draws the spans.
