@@ -319,6 +319,87 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
   if (kDepth && write) place.PutDepths(depths, Floats(Select(covered, Words(z), Words(old_z))));
 }
 
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+
+// Whether every texel that the samples of a span may read is wholly clear, which leaves every
+// pixel of it out wherever clear samples are left out. Along a row u and v change one way only,
+// even in perspective, so the samples at the span's ends bound those between; a few 256ths of a
+// texel of room on each side take in the rounding of the ones between. It is worked out for the
+// four values at once: u at the left end and the right, and v at both.
+class ClearSpans {
+ public:
+  // Spans on a level that changes along them, or whose samples reach too far to say in one load
+  // a row, are always drawn.
+  ClearSpans(const Shading& shading, bool perspective, bool mipmapped, bool filtered)
+      : perspective_(perspective),
+        half_(filtered ? 1 << (kTexelFractionBits - 1) : 0),
+        origin_{shading.origin_x, shading.origin_x + 1, shading.origin_x, shading.origin_x + 1},
+        w_{Floats4{} + shading.w.at_origin, Floats4{} + shading.w.per_x,
+           Floats4{} + shading.w.per_y},
+        uv_{Floats4{shading.u.at_origin, shading.u.at_origin, shading.v.at_origin,
+                    shading.v.at_origin},
+            Floats4{shading.u.per_x, shading.u.per_x, shading.v.per_x, shading.v.per_x},
+            Floats4{shading.u.per_y, shading.u.per_y, shading.v.per_y, shading.v.per_y}} {
+    const size_t level = mipmapped ? shading.level : 0;
+    if (level == kLevelOfEachPixel) return;
+    down_ = static_cast<int>(level);
+    const MipLevel& on = shading.levels[level];
+    masks_ = filtered ? on.reaches_visible.data() : on.visible.data();
+    pitch_ = on.mask_pitch;
+    column_mask_ = on.column_mask;
+    row_mask_ = on.row_mask;
+  }
+
+  bool Clear(Span span, float row) const {
+    if (!masks_) return false;
+    const Ints4 ends = Ints4{span.left, span.right, span.left, span.right} - origin_;
+    const Floats4 x = __builtin_convertvector(ends, Floats4);
+    const auto along = [&](const Planes4& planes) {
+      return (planes.at_origin + planes.per_y * row) + planes.per_x * x;
+    };
+    const Floats4 eye_depth = perspective_ ? 1.0f / along(w_) : Floats4{} + 1.0f;
+    const Floats4 fixed = along(uv_) * eye_depth + 0.5f;
+    // Far beyond a texture's repeats a float's steps grow too coarse for the room; NaN fails too.
+    constexpr float kFar = 0x1p22f;
+    const Ints4 near = (fixed < kFar) & (fixed > -kFar);
+    const Ints4 values = __builtin_convertvector(near ? fixed : 0, Ints4);
+    const Ints4 swapped = __builtin_shufflevector(values, values, 1, 0, 3, 2);
+    const Ints4 least = values < swapped ? values : swapped;
+    const Ints4 most = values < swapped ? swapped : values;
+    // The first and last texels, columns then rows: a filtered sample's upper left one lies half
+    // a texel back. Shifting rounds down, as masking the bits of the kernel's unsigned ones does.
+    const Ints4 bounds = __builtin_shufflevector(least, most, 0, 5, 2, 7) + Ints4{-4, 4, -4, 4};
+    const Ints4 texels = ((bounds >> down_) - half_) >> kTexelFractionBits;
+    const Ints4 reach = texels - __builtin_shufflevector(texels, texels, 0, 0, 2, 2);
+    constexpr int kMostRows = 4;
+    const Ints4 beyond = ~near | (reach > Ints4{0, 56, 0, kMostRows - 1});
+    if (Any(__builtin_shufflevector(beyond, beyond, 0, 1, 2, 3, 0, 1, 2, 3))) return false;
+
+    const uint32_t column = texels[0] & column_mask_;
+    const uint64_t columns = ~uint64_t{} >> (63 - reach[1]);
+    for (int row = texels[2]; row <= texels[3]; ++row) {
+      const uint64_t* const bits = masks_ + (row & row_mask_) * pitch_;
+      if (Load<uint64_t>(reinterpret_cast<const std::byte*>(bits) + column / 8) >> column % 8 &
+          columns)
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Planes4 {
+    Floats4 at_origin, per_x, per_y;
+  };
+  bool perspective_;
+  int half_;
+  Ints4 origin_;  // the right end is the last pixel, one before the span's right
+  Planes4 w_, uv_;
+  int down_ = 0;
+  const uint64_t* masks_ = nullptr;
+  uint32_t pitch_ = 0, column_mask_ = 0, row_mask_ = 0;
+};
+
 // A colour that replaces the page, shaded flat, needs nothing of the planes or of the pixels
 // beneath: each span is a run of one pixel.
 template <bool kIs555>
@@ -407,6 +488,22 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   Shading shading = shared;
   // Stored texels that came without alpha are all solid, and have no bit that says so.
   if (kStored && !shading.levels.front().stored_has_alpha) shading.least_alpha = 0;
+  // Pictures blended flat are mostly clear, such as the people in the stands, and so are the
+  // first spans of most of their primitives, above the heads. They are left out until one is not;
+  // few after it are clear.
+  constexpr bool kSpanClearTest =
+      kSampling != Sampling::kNone && kCombining == Combining::kAlpha && !kGouraud;
+  if (kSpanClearTest && shading.least_alpha > 0) {
+    const ClearSpans clear(shading, kCommon || shading.perspective,
+                           !(kCommon && !kDepth) && (kCommon || shading.levels.size() > 1),
+                           kSampling == Sampling::kBilinear);
+    size_t first = 0;
+    while (first < spans.size() &&
+           clear.Clear(spans[first], static_cast<float>(spans[first].y - shading.origin_y)))
+      ++first;
+    if (first == spans.size()) return;
+    spans = spans.subspan(first);
+  }
   if constexpr (kPacked) {
     if (FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon>(
             surface, shading, spans))

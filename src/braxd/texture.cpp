@@ -46,6 +46,9 @@ Texture::Texture(int width, int height, TextureFormat format, PaletteType palett
     MipLevel& added = levels_.emplace_back(width, height, std::vector<uint32_t>(texels));
     if (stores) added.stored.resize(texels);
     added.stored_has_alpha = format == TEXTURE_ARGB_1555;
+    // Every texel starts wholly clear.
+    added.visible.resize(added.mask_pitch * height);
+    added.reaches_visible.resize(added.mask_pitch * height);
     translucent_in_row_.insert(translucent_in_row_.end(), height, width);  // all clear at first
     texel_count_ += width * height;
     if (width == 1 && height == 1) break;
@@ -98,8 +101,10 @@ void Texture::Expand(const void* pixels, auto to_argb) {
     const size_t bytes = width * sizeof(Stored);
     uint32_t* row = level.texels.data();
     uint16_t* const kept = level.stored.empty() ? nullptr : level.stored.data();
+    bool changed[kLargestTextureSide];
     for (int y = 0; y < level.height; ++y, row += level.pitch, source += bytes, ++translucent) {
-      if (!RowChanged(source, source - start, bytes)) continue;
+      changed[y] = RowChanged(source, source - start, bytes);
+      if (!changed[y]) continue;
       std::memcpy(stored, source, bytes);
       std::transform(stored, stored + width, row, to_argb);
       row[width] = row[0];
@@ -113,8 +118,32 @@ void Texture::Expand(const void* pixels, auto to_argb) {
     }
     std::copy_n(level.texels.data(), level.pitch, row);
     if (kept) std::copy_n(kept, level.pitch, kept + level.height * level.pitch);
+    UpdateMasks(level, changed);
   }
   levels_.front().opaque = translucent_ == 0;
+}
+
+void Texture::UpdateMasks(MipLevel& level, const bool* changed) {
+  const int width = level.width, height = level.height;
+  // Sets a row's bits from `bit` of each column, and repeats its first ones after them.
+  const auto set_row = [&](uint64_t* bits, auto bit) {
+    std::fill_n(bits, level.mask_pitch, 0);
+    const int count = width < 64 ? 128 : width;
+    for (int x = 0; x < count; ++x) bits[x / 64] |= uint64_t{bit(x & (width - 1))} << x % 64;
+    if (width >= 64) bits[width / 64] = bits[0];
+  };
+  const auto shows = [](uint32_t texel) { return texel >> 24 != 0; };
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* const upper = level.texels.data() + y * level.pitch;
+    const uint32_t* const lower = upper + level.pitch;  // the last row's is a copy of the first
+    if (changed[y])
+      set_row(level.visible.data() + y * level.mask_pitch, [&](int x) { return shows(upper[x]); });
+    if (changed[y] || changed[(y + 1) & (height - 1)]) {
+      set_row(level.reaches_visible.data() + y * level.mask_pitch, [&](int x) {
+        return shows(upper[x] | upper[x + 1] | lower[x] | lower[x + 1]);
+      });
+    }
+  }
 }
 
 }  // namespace braxd

@@ -25,6 +25,13 @@ struct MipLevel {
   std::vector<uint16_t> stored;
   bool stored_has_alpha = false;  // 1555 rather than 565
 
+  // Which texels are not wholly clear, a bit to each, `mask_pitch` words to a row. After a row's
+  // `width` bits its first ones follow again, so that any run of up to 57 bits that starts within
+  // the row lies in one unaligned 64-bit load, wrapped or not. `visible` holds the texel's own bit;
+  // `reaches_visible`, whether any of the four texels of a filtered sample whose upper left texel
+  // it is (with the row and column after it, wrapped) is not wholly clear.
+  uint32_t mask_pitch = width < 64 ? 2 : width / 64 + 1;
+  std::vector<uint64_t> visible, reaches_visible;
   // Kept on the top level only: whether every texel of every level has full alpha.
   bool opaque = false;
 };
@@ -50,6 +57,8 @@ class Texture {
   void Expand(const void* pixels, auto to_argb);
   // Whether a row of `bytes` at `offset` of what is sent differs from what was sent before.
   bool RowChanged(const void* row, size_t offset, size_t bytes);
+  // Brings the masks of the rows that `changed` marks up to date, and those of the rows above them.
+  static void UpdateMasks(MipLevel& level, const bool* changed);
 
   TextureFormat format_;
   PaletteType palette_type_;

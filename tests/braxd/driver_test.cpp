@@ -646,6 +646,73 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
   }
 }
 
+// Pictures clear but for a few texels, blended onto a black page, give what they give added to it,
+// which takes each sample in turn, though blending leaves out the clear spans at the top of each
+// primitive without reading their texels: filtered and not, stored as they came and not, flat and
+// in perspective, on every level, wrapping across the picture's edges, through both instruction
+// sets. One visible texel at the edge of what a span's samples read is enough to draw it.
+TEST(Rasteriser, ClearSpansLeftOutGiveWhatEachSampleGives) {
+  constexpr int kWidth = 64, kHeight = 16, kBelowTop = 3;
+  constexpr int kTexels = 64 * 16 + 32 * 8 + 16 * 4 + 8 * 2;
+  std::mt19937 random(19);
+  for (const auto format : {TEXTURE_ARGB_4444, TEXTURE_ARGB_1555}) {
+    const uint16_t solid = format == TEXTURE_ARGB_4444 ? 0xF000 : 0x8000;
+    for (const auto instructions :
+         {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+      Pixels blended(48 * 40), added(blended.size());
+      int drawn = 0;
+      for (int i = 0; i < 1500; ++i) {
+        // Clear texels of any colour, and one to three visible ones on each level.
+        Pixels texels(kTexels);
+        std::ranges::generate(texels, [&] { return random() & ~solid; });
+        for (int visible = random() % 3; visible >= 0; --visible)
+          texels[random() % kTexels] |= solid;
+        braxd::Texture texture(kWidth, kHeight, format, PALETTE_NONE, kBelowTop);
+        texture.Update(texels.data(), nullptr);
+
+        const auto below = [&](float top) { return top * (random() % 1000) / 1000; };
+        const bool filter = random() % 2, quad = random() % 2, flat = random() % 3 == 0;
+        const float size = 4 + below(40), u = below(4) - 2, v = below(4) - 2;
+        // Some a few pixels to a texel.
+        const float reach = random() % 2 ? 3 : 0.5f;
+        const float across = below(reach) - reach / 2, down = below(reach) - reach / 2;
+        BRAXELVERTEX corners[4];
+        for (int corner = 0; corner < 4; ++corner) {
+          const float x = corner == 1 || corner == 2, y = corner >= 2;
+          corners[corner] = {below(8) + size * x, below(8) + size * y, 0,
+                             flat ? 1.0f : 0.1f + below(1), kWhite, 0,
+                             u + across * x, v + down * y};
+        }
+        for (auto [pixels, additive] : {std::pair{&blended, false}, {&added, true}}) {
+          braxd::Rasteriser rasteriser(instructions);
+          rasteriser.SetTarget({pixels->data(), 48 * 2, TEXTURE_RGB_565, 48, 40});
+          rasteriser.Clear(0);
+          rasteriser.state = {.texture = &texture, .additive = additive, .filter = filter};
+          if (quad) {
+            // A parallelogram, its fourth corner on the planes of the other three.
+            BRAXELVERTEX& d = corners[3];
+            d.x = corners[0].x + corners[2].x - corners[1].x;
+            d.y = corners[0].y + corners[2].y - corners[1].y;
+            d.rhw = corners[0].rhw + corners[2].rhw - corners[1].rhw;
+            if (d.rhw <= 0) d.rhw = corners[0].rhw;
+            for (float BRAXELVERTEX::*field : {&BRAXELVERTEX::u, &BRAXELVERTEX::v})
+              d.*field = (corners[0].*field * corners[0].rhw + corners[2].*field * corners[2].rhw -
+                          corners[1].*field * corners[1].rhw) /
+                         d.rhw;
+            rasteriser.Quad(corners[0], corners[1], corners[2], corners[3]);
+          } else {
+            rasteriser.Triangle(corners[0], corners[1], corners[2]);
+          }
+        }
+        ASSERT_TRUE(blended == added) << "format " << format << ", primitive " << i;
+        drawn += std::ranges::any_of(blended, [](uint16_t pixel) { return pixel != 0; });
+      }
+      // Many primitives draw something.
+      EXPECT_GT(drawn, 100);
+    }
+  }
+}
+
 // A picture whose every texel has full alpha, blended by opaque vertices, gives what it gives as
 // the upper half of a picture with a clear texel in its lower half, which no sample below reaches:
 // filtered and not, flat and Gouraud shaded, with depth and without, through both instruction sets.
