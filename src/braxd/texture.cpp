@@ -139,9 +139,8 @@ void Texture::UpdateMasks(MipLevel& level, const bool* changed) {
     if (changed[y])
       set_row(level.visible.data() + y * level.mask_pitch, [&](int x) { return shows(upper[x]); });
     if (changed[y] || changed[(y + 1) & (height - 1)]) {
-      set_row(level.reaches_visible.data() + y * level.mask_pitch, [&](int x) {
-        return shows(upper[x] | upper[x + 1] | lower[x] | lower[x + 1]);
-      });
+      set_row(level.reaches_visible.data() + y * level.mask_pitch,
+              [&](int x) { return shows(upper[x] | upper[x + 1] | lower[x] | lower[x + 1]); });
     }
   }
 }

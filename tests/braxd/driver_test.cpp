@@ -679,9 +679,9 @@ TEST(Rasteriser, ClearSpansLeftOutGiveWhatEachSampleGives) {
         BRAXELVERTEX corners[4];
         for (int corner = 0; corner < 4; ++corner) {
           const float x = corner == 1 || corner == 2, y = corner >= 2;
-          corners[corner] = {below(8) + size * x, below(8) + size * y, 0,
-                             flat ? 1.0f : 0.1f + below(1), kWhite, 0,
-                             u + across * x, v + down * y};
+          corners[corner] = {
+              below(8) + size * x, below(8) + size * y, 0, flat ? 1.0f : 0.1f + below(1), kWhite, 0,
+              u + across * x,      v + down * y};
         }
         for (auto [pixels, additive] : {std::pair{&blended, false}, {&added, true}}) {
           braxd::Rasteriser rasteriser(instructions);
@@ -748,16 +748,20 @@ TEST(Rasteriser, AnOpaquePictureBlendedGivesWhatAPictureWithClearTexelsGives) {
       braxd::Rasteriser rasteriser(instructions);
       rasteriser.SetTarget({pixels.data(), 60 * 2, TEXTURE_RGB_565, 60, 40});
       for (int i = 0; i < 200; ++i) {
-        rasteriser.state = {.texture = &texture,
-                            .filter = drawing() % 3 != 0,
-                            .depth_buffer = drawing() % 2 == 0};
+        rasteriser.state = {
+            .texture = &texture, .filter = drawing() % 3 != 0, .depth_buffer = drawing() % 2 == 0};
         const bool gouraud = drawing() % 2;
         const uint32_t colour = 0xFF000000 | uint32_t(drawing());
         BRAXELVERTEX corners[3];
         for (BRAXELVERTEX& corner : corners)
-          corner = {below(70) - 5,        below(50) - 5, below(1), 0.05f + below(1),
+          corner = {below(70) - 5,
+                    below(50) - 5,
+                    below(1),
+                    0.05f + below(1),
                     gouraud ? 0xFF000000 | uint32_t(drawing()) : colour,
-                    0,                    below(6) - 2,  below(1) * v_scale};
+                    0,
+                    below(6) - 2,
+                    below(1) * v_scale};
         rasteriser.Triangle(corners[0], corners[1], corners[2]);
       }
       return pixels;

@@ -83,7 +83,7 @@ TEST_F(LightsTest, VerticesLitTogetherTakeTheColoursThatEachTakesAlone) {
   // Normals that face the lights, face away, lie between them, reach past full, are zero, or are
   // not numbers; eleven of them, so that the last three are lit after the fours.
   const std::vector<VECTOR3> normals = {
-      {0, 1, 0},    {0, -1, 0}, {0.6f, 0.8f, 0}, {-0.6f, 0, 0.8f}, {3, 4, 0},  {0, 0, 0},
+      {0, 1, 0},    {0, -1, 0}, {0.6f, 0.8f, 0},   {-0.6f, 0, 0.8f},     {3, 4, 0}, {0, 0, 0},
       {kNaN, 0, 0}, {0, 0, -1}, {kInfinity, 1, 0}, {0.3f, -0.2f, 0.93f}, {-1, 0, 0}};
   const std::vector<VECTOR3> positions(normals.size());
   for (int lights = 1; lights <= 4; ++lights) {
@@ -102,8 +102,8 @@ TEST_F(LightsTest, VerticesLitTogetherTakeTheColoursThatEachTakesAlone) {
     ASSERT_TRUE(KOVLIGHT_TransformToObject(kIdentityMatrix, {}).full);
     std::vector<BRAXELVERTEX> together(normals.size());
     for (size_t v = 0; v < together.size(); ++v) together[v].colour = uint32_t(v) << 28;
-    KOVLIGHT_LightVertices(int(together.size()), together.data(), &normals[0].x,
-                           &positions[0].x, false);
+    KOVLIGHT_LightVertices(int(together.size()), together.data(), &normals[0].x, &positions[0].x,
+                           false);
     for (size_t v = 0; v < normals.size(); ++v)
       EXPECT_EQ(together[v].colour, Light(normals[v], {}, false, uint32_t(v) << 28)) << v;
   }
