@@ -26,6 +26,23 @@ BRAXELVERTEX At(float x, float y, uint32_t colour = kWhite, float u = 0, float v
   return {x, y, z, 1, colour, 0, u, v};
 }
 
+// A page of 565 or 555 pixels that no drawing gives, a rasteriser on it, and the random numbers of
+// what is drawn there: two made from one seed draw the same.
+struct SeededPage {
+  SeededPage(uint32_t seed, braxd::Rasteriser::Instructions instructions, int format, int width,
+             int height)
+      : drawing(seed), pixels(width * height, 0x5A5A), rasteriser(instructions) {
+    rasteriser.SetTarget({pixels.data(), width * 2, format, width, height});
+  }
+
+  // From 0 up to `top`, in thousandths of it.
+  float Below(float top) { return top * (drawing() % 1000) / 1000; }
+
+  std::mt19937 drawing;
+  Pixels pixels;
+  braxd::Rasteriser rasteriser;
+};
+
 class Driver : public testing::Test {
  protected:
   static const char* Staged() {
@@ -604,11 +621,9 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
       for (const auto page : {TEXTURE_RGB_565, TEXTURE_RGB_555}) {
         const auto seed = random();
         const auto draw = [&](bool from_palette) {
-          std::mt19937 drawing(seed);
-          const auto below = [&](float top) { return top * (drawing() % 1000) / 1000; };
-          Pixels pixels(80 * 60, 0x5A5A);
-          braxd::Rasteriser rasteriser(instructions);
-          rasteriser.SetTarget({pixels.data(), 80 * 2, page, 80, 60});
+          SeededPage seeded(seed, instructions, page, 80, 60);
+          auto& [drawing, pixels, rasteriser] = seeded;
+          const auto below = [&](float top) { return seeded.Below(top); };
           for (int i = 0; i < 300; ++i) {
             const Blend blend = Blend(drawing() % 3);
             const braxd::Texture* texture = &direct;
@@ -742,11 +757,9 @@ TEST(Rasteriser, AnOpaquePictureBlendedGivesWhatAPictureWithClearTexelsGives) {
        {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
     const auto seed = random();
     const auto draw = [&](const braxd::Texture& texture, float v_scale) {
-      std::mt19937 drawing(seed);
-      const auto below = [&](float top) { return top * (drawing() % 1000) / 1000; };
-      Pixels pixels(60 * 40, 0x5A5A);
-      braxd::Rasteriser rasteriser(instructions);
-      rasteriser.SetTarget({pixels.data(), 60 * 2, TEXTURE_RGB_565, 60, 40});
+      SeededPage seeded(seed, instructions, TEXTURE_RGB_565, 60, 40);
+      auto& [drawing, pixels, rasteriser] = seeded;
+      const auto below = [&](float top) { return seeded.Below(top); };
       for (int i = 0; i < 200; ++i) {
         rasteriser.state = {
             .texture = &texture, .filter = drawing() % 3 != 0, .depth_buffer = drawing() % 2 == 0};

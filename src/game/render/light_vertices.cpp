@@ -8,6 +8,7 @@
 #include <span>
 
 #include "game/render/lights.h"
+#include "game/render/processor_build.h"
 #include "game/state/game_setup.h"
 #include "vaun/texture/render_state.h"
 
@@ -273,37 +274,16 @@ template <int kLit>
 
 using FourLighting = decltype(&LightFours<0>);
 
-// The same steps in the instructions of a processor that has AVX2: each operation on the lanes is
-// the baseline's, one for one, as products and sums are never fused, so the bits are the same.
-#if defined(__x86_64__) && !defined(__clang__)
-template <int kLit>
-[[gnu::target("avx2"), gnu::flatten]] int LightFoursAvx2(int count, BRAXELVERTEX* vertices,
-                                                         const float* normals,
-                                                         const DirectionalLanes& lanes, Four base) {
-  return LightFours<kLit>(count, vertices, normals, lanes, base);
-}
-
-template <int kLit>
-FourLighting FourLightingOfProcessor() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? LightFoursAvx2<kLit> : LightFours<kLit>;
-}
-#else
-template <int kLit>
-FourLighting FourLightingOfProcessor() {
-  return LightFours<kLit>;
-}
-#endif
-
 void LightFull(int count, BRAXELVERTEX* vertices, const float* normals, const float* positions) {
   OBJECTLIGHTS lit = KOVLIGHT_WorkingLights();
   const VECTOR3 ambient = PrepareObject(lit, positions, 1);
   const VertexLights reach(lit);
   if (const DirectionalLanes* lanes = reach.SideBySide()) {
     const Four base = {ambient.x, ambient.y, ambient.z, 0};
+    using render_build::OfProcessor;
     constexpr FourLighting (*kByLights[])() = {
-        FourLightingOfProcessor<0>, FourLightingOfProcessor<1>, FourLightingOfProcessor<2>,
-        FourLightingOfProcessor<3>, FourLightingOfProcessor<4>};
+        OfProcessor<LightFours<0>>, OfProcessor<LightFours<1>>, OfProcessor<LightFours<2>>,
+        OfProcessor<LightFours<3>>, OfProcessor<LightFours<4>>};
     int i = kByLights[std::clamp(lanes->Lit(), 0, DirectionalLanes::kLanes)]()(
         count, vertices, normals, *lanes, base);
     for (; i < count; ++i) {

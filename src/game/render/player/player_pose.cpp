@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/render/player/player_slots.h"
+#include "game/render/processor_build.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -106,28 +107,6 @@ template <bool kUnit>
 }
 
 using Placing = decltype(&PlaceAll<false>);
-
-// The same steps in the instructions of a processor that has AVX2: each operation on the lanes is
-// the baseline's, one for one, as products and sums are never fused, so the bits are the same.
-#if defined(__x86_64__) && !defined(__clang__)
-template <bool kUnit>
-[[gnu::target("avx2"), gnu::flatten]] VECTOR3* PlaceAllAvx2(const Placement& place,
-                                                            const std::vector<VECTOR3>& points,
-                                                            VECTOR3* to) {
-  return PlaceAll<kUnit>(place, points, to);
-}
-
-template <bool kUnit>
-Placing PlacingOfProcessor() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? PlaceAllAvx2<kUnit> : PlaceAll<kUnit>;
-}
-#else
-template <bool kUnit>
-Placing PlacingOfProcessor() {
-  return PlaceAll<kUnit>;
-}
-#endif
 
 int32_t Rounded16(int64_t value) { return static_cast<int32_t>((value + 0x8000) >> 16); }
 
@@ -486,7 +465,7 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
   weighted.resize(weights);
   VECTOR3* to = out->data();
   VECTOR3* toweighted = weighted.data();
-  const Placing place_all = PlacingOfProcessor<false>();
+  const Placing place_all = render_build::OfProcessor<PlaceAll<false>>();
   for (int p = 0; p < kParts; ++p) {
     const PLAYERBONE& bone = skeleton.bones[p];
     const bool hand = p == kHandParts[0] || p == kHandParts[1];
@@ -545,7 +524,8 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
   VECTOR3* to = out->data();
   VECTOR3* toweighted = weighted.data();
   // Each normal that is not zero goes to length 1; the weighted ones once they are added up.
-  const Placing turn_all = PlacingOfProcessor<false>(), unit_all = PlacingOfProcessor<true>();
+  const Placing turn_all = render_build::OfProcessor<PlaceAll<false>>(),
+                unit_all = render_build::OfProcessor<PlaceAll<true>>();
   for (int p = 0; p < kParts; ++p) {
     const Placement turn(Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation), nullptr);
     to = unit_all(turn, rigid_of(p), to);

@@ -8,6 +8,7 @@
 #include "game/render/lights.h"
 #include "game/render/model/model_draw.h"
 #include "game/render/player/player_draw.h"
+#include "game/render/processor_build.h"
 #include "game/render/scene/scene_draw.h"
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
@@ -144,25 +145,6 @@ class Fade {
   for (size_t lane = 0; v + lane < screen.size(); ++lane)
     screen[v + lane].colour = rest[lane].colour;
 }
-
-using Fading = decltype(&FadeColours);
-
-// The same steps in the instructions of a processor that has AVX2: each operation on the lanes is
-// the baseline's, one for one, so the colours are the same.
-#if defined(__x86_64__) && !defined(__clang__)
-[[gnu::target("avx2"), gnu::flatten]] void FadeColoursAvx2(std::vector<BRAXELVERTEX>& screen,
-                                                           const std::vector<uint32_t>& baked,
-                                                           const Fade& fade, int mode) {
-  FadeColours(screen, baked, fade, mode);
-}
-
-Fading FadingOfProcessor() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? FadeColoursAvx2 : FadeColours;
-}
-#else
-Fading FadingOfProcessor() { return FadeColours; }
-#endif
 
 // The triangles of one list straight to the driver, through the clipper when a corner needs it.
 void DrawMesh(int count, const BRAXELVERTEX* screen, const int32_t* indices, bool clip) {
@@ -339,7 +321,7 @@ void PLRREFL_DrawPlayer(int object) {
     PLRREFL_JointRange(*player.skeleton, &low, &high);
     const int most = mode == 1 ? kGreyMost : kDarkMost;
     const Fade fade(low, high, actor, mode == 1 ? kGreyFade : kDarkFade, most);
-    FadingOfProcessor()(screen, model->bakedcolours, fade, mode);
+    render_build::OfProcessor<FadeColours>()(screen, model->bakedcolours, fade, mode);
   }
   PLRDRAW_OrderBatchesMirrored(model, screen.data(), 0);
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 0);
