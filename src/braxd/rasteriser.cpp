@@ -1,8 +1,10 @@
 #include "braxd/rasteriser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -11,6 +13,32 @@ namespace braxd {
 namespace {
 
 constexpr float kFarthest = std::numeric_limits<float>::max();
+
+// Sets `count` words of 32 bits from `to` on to `bits`, through the library's wide fill, which
+// stores many more bytes an instruction than the compiler's loop.
+void FillWords(void* to, size_t count, uint32_t bits) {
+  static_assert(sizeof(wchar_t) == sizeof bits);
+  std::wmemset(static_cast<wchar_t*>(to), static_cast<wchar_t>(bits), count);
+}
+
+// Sets `count` pixels from `to` on to `pixel`, two to a word but at an end that is not aligned.
+void FillPixels(std::byte* to, size_t count, uint16_t pixel) {
+  if (count > 0 && reinterpret_cast<uintptr_t>(to) % sizeof(uint32_t) != 0) {
+    std::memcpy(to, &pixel, sizeof pixel);
+    to += sizeof pixel;
+    --count;
+  }
+  FillWords(to, count / 2, uint32_t{pixel} << 16 | pixel);
+  if (count % 2) std::memcpy(to + (count - 1) * sizeof pixel, &pixel, sizeof pixel);
+}
+
+// Calls `fill(start, bytes)` for each of `rows` runs of `bytes`, `pitch` apart; runs that follow
+// one another without a gap, as a whole page's rows do, are one call.
+template <typename Fill>
+void ForEachRun(std::byte* first, size_t pitch, size_t bytes, int rows, Fill fill) {
+  if (pitch == bytes) return fill(first, bytes * rows);
+  for (int row = 0; row < rows; ++row) fill(first + row * pitch, bytes);
+}
 
 // A position on the screen, moved by half a pixel so that pixels are sampled at whole numbers, and
 // snapped to 256ths so that the products below are exact.
@@ -357,11 +385,12 @@ void Rasteriser::Clear(uint32_t colour) {
   const int width = bounds.right - bounds.left;
   if (width == 0) return;
 
-  const std::vector<uint16_t> row(width, ToPixel(colour, target_.is555));
+  const uint16_t pixel = ToPixel(colour, target_.is555);
   const int scale = state.resolution == braxel::kFullResolution ? 1 : 2;
-  for (int y = bounds.top * scale; y < bounds.bottom * scale; ++y)
-    std::memcpy(target_.pixels + y * target_.pitch + bounds.left * sizeof row[0], row.data(),
-                width * sizeof row[0]);
+  ForEachRun(
+      target_.pixels + bounds.top * scale * target_.pitch + bounds.left * sizeof pixel,
+      target_.pitch, width * sizeof pixel, (bounds.bottom - bounds.top) * scale,
+      [pixel](std::byte* run, size_t bytes) { FillPixels(run, bytes / sizeof pixel, pixel); });
 
   if (!state.depth_buffer) return;
   if (depth_to_clear_ != bounds) ClearDepth();
@@ -371,13 +400,12 @@ void Rasteriser::Clear(uint32_t colour) {
 void Rasteriser::ClearDepth() {
   const std::optional<ClipRect> bounds = std::exchange(depth_to_clear_, std::nullopt);
   if (!bounds || !target_.depth || bounds->top == bounds->bottom) return;
-  // The first row is filled and the others are copied from it: the library's copy moves many
-  // more bytes an instruction than the compiler's fill.
   const size_t width = bounds->right - bounds->left;
   float* const first = target_.depth + bounds->top * target_.width + bounds->left;
-  std::fill_n(first, width, kFarthest);
-  for (int y = bounds->top + 1; y < bounds->bottom; ++y)
-    std::memcpy(target_.depth + y * target_.width + bounds->left, first, width * sizeof *first);
+  ForEachRun(reinterpret_cast<std::byte*>(first), target_.width * sizeof *first,
+             width * sizeof *first, bounds->bottom - bounds->top, [](std::byte* run, size_t bytes) {
+               FillWords(run, bytes / sizeof(float), std::bit_cast<uint32_t>(kFarthest));
+             });
 }
 
 template <bool kRounds>

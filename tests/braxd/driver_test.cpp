@@ -817,6 +817,50 @@ TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
 
 // Depth is cleared when it is next used, on whichever target of the size comes next; a target of
 // another size has it cleared before it is laid out anew.
+// A clear sets the colour and the depth of its clip rectangle and of nothing else, from every
+// column, odd or even, and on pages whose rows follow one another without a gap and with one.
+TEST(Rasteriser, AClearCoversItsClipRectangleExactly) {
+  constexpr int kWidth = 9, kHeight = 5;
+  constexpr uint16_t kBefore = 0x5A5A, kCleared = 0x001F;
+  for (const int pitch : {kWidth, kWidth + 3}) {
+    for (int left = 0; left < 4; ++left) {
+      for (int right = left; right <= kWidth; ++right) {
+        const braxd::ClipRect clip = {left, 1, right, kHeight - 1};
+        Pixels pixels(pitch * kHeight, kBefore);
+        braxd::Rasteriser rasteriser;
+        rasteriser.SetTarget({pixels.data(), pitch * 2, TEXTURE_RGB_565, kWidth, kHeight});
+        rasteriser.state = {.blend = kBlendOpaque, .depth_buffer = true};
+        const auto cover = [&](float z, uint32_t colour) {
+          rasteriser.clip = braxd::kUnclipped;
+          const BRAXELVERTEX a = At(0, 0, colour, 0, 0, z), b = At(kWidth, 0, colour, 0, 0, z),
+                             c = At(kWidth, kHeight, colour, 0, 0, z),
+                             d = At(0, kHeight, colour, 0, 0, z);
+          rasteriser.Triangle(a, b, c);
+          rasteriser.Triangle(a, c, d);
+        };
+        cover(0.1f, 0xFF000000);
+        rasteriser.clip = clip;
+        rasteriser.Clear(0xFF0000FF);
+        Pixels cleared = pixels;
+        // Only where the depth was cleared does a farther colour pass.
+        cover(0.5f, kWhite);
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < pitch; ++x) {
+            const bool inside =
+                x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+            const uint16_t first = x >= kWidth ? kBefore : inside ? kCleared : 0;
+            const uint16_t last = x >= kWidth ? kBefore : inside ? 0xFFFF : 0;
+            ASSERT_EQ(cleared[y * pitch + x], first) << x << "," << y << " cleared from " << left
+                                                     << " to " << right << ", pitch " << pitch;
+            ASSERT_EQ(pixels[y * pitch + x], last)
+                << x << "," << y << " drawn after a clear from " << left << " to " << right;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(Rasteriser, AClearOfDepthHoldsForTheNextTargetWhateverItsSize) {
   Pixels first(8 * 8), second(8 * 8), narrow(4 * 8);
   braxd::Rasteriser rasteriser;
