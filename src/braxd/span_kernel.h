@@ -401,15 +401,39 @@ class ClearSpans {
 };
 
 // A colour that replaces the page, shaded flat, needs nothing of the planes or of the pixels
-// beneath: each span is a run of one pixel.
+// beneath: each span is a run of one pixel. Every pixel of the run gets the same value, so the
+// last store of a run may overlap the one before it, and a short run takes two stores that
+// overlap, where copying the few pixels left over would cost a call for each run.
 template <bool kIs555>
 void FillFlat(const Surface& surface, const Shading& shading, std::span<const Span> spans) {
-  const Shorts pixel = Narrow(ToPixels(Colours::FromArgb(Words{} + shading.colour), kIs555));
+  using Sixteen = uint16_t __attribute__((vector_size(32)));
+  const Shorts eight = Narrow(ToPixels(Colours::FromArgb(Words{} + shading.colour), kIs555));
+  const Sixteen sixteen =
+      __builtin_shufflevector(eight, eight, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+  const uint64_t four = Load<uint64_t>(&eight);
+  const uint32_t two = static_cast<uint32_t>(four);
+  const uint16_t one = static_cast<uint16_t>(four);
   for (const Span span : spans) {
-    std::byte* run = surface.pixels + span.y * surface.pitch + span.left * sizeof(uint16_t);
-    int left = span.right - span.left;
-    for (; left >= kLanes; left -= kLanes, run += sizeof pixel) Store(run, pixel);
-    std::memcpy(run, &pixel, left * sizeof(uint16_t));
+    std::byte* const row = surface.pixels + span.y * surface.pitch;
+    std::byte* run = row + span.left * sizeof(uint16_t);
+    std::byte* const end = row + span.right * sizeof(uint16_t);
+    const int count = span.right - span.left;
+    if (count >= 16) {
+      for (; end - run > static_cast<ptrdiff_t>(sizeof sixteen); run += sizeof sixteen)
+        Store(run, sixteen);
+      Store(end - sizeof sixteen, sixteen);
+    } else if (count >= 8) {
+      Store(run, eight);
+      Store(end - sizeof eight, eight);
+    } else if (count >= 4) {
+      Store(run, four);
+      Store(end - sizeof four, four);
+    } else if (count >= 2) {
+      Store(run, two);
+      Store(end - sizeof two, two);
+    } else {
+      Store(run, one);
+    }
   }
 }
 

@@ -379,10 +379,11 @@ TEST(Rasteriser, AOneToOneCopyGivesThePixelsThatTexelsReadOneByOneGive) {
   }
 }
 
-// Runs of a flat colour shorter and longer than eight pixels, some up to the page's last column,
-// on both kinds of page: each covers its own pixels and leaves the rest of the row alone.
+// Runs of a flat colour of every length from one pixel to a few groups of eight, from every
+// column, many up to the page's last one, on both kinds of page: each covers its own pixels and
+// leaves the rest of the row alone.
 TEST(Rasteriser, AFlatColourCoversItsRunsExactly) {
-  constexpr int kWidth = 21;
+  constexpr int kWidth = 40;
   const struct {
     int format;
     uint16_t red;
@@ -390,17 +391,22 @@ TEST(Rasteriser, AFlatColourCoversItsRunsExactly) {
   for (const auto instructions :
        {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
     for (const auto& [format, red] : pages) {
-      for (const auto& [left, right] : {std::pair{3, 4}, {0, 8}, {5, 14}, {4, 21}, {0, 21}}) {
-        Pixels row(kWidth, 0x1234);
-        braxd::Rasteriser rasteriser(instructions);
-        rasteriser.SetTarget({row.data(), kWidth * 2, format, kWidth, 1});
-        rasteriser.state = {.blend = kBlendOpaque};
-        const BRAXELVERTEX a = At(left, 0, 0xFFFF0000), b = At(right, 0, 0xFFFF0000),
-                           c = At(right, 1, 0xFFFF0000), d = At(left, 1, 0xFFFF0000);
-        rasteriser.Triangle(a, b, c);
-        rasteriser.Triangle(a, c, d);
-        for (int x = 0; x < kWidth; ++x)
-          EXPECT_EQ(row[x], x >= left && x < right ? red : 0x1234) << left << ".." << right;
+      Pixels row(kWidth);
+      braxd::Rasteriser rasteriser(instructions);
+      rasteriser.SetTarget({row.data(), kWidth * 2, format, kWidth, 1});
+      rasteriser.state = {.blend = kBlendOpaque};
+      for (int left = 0; left < kWidth; ++left) {
+        for (int right = left + 1; right <= kWidth; ++right) {
+          std::ranges::fill(row, 0x1234);
+          const BRAXELVERTEX a = At(left, 0, 0xFFFF0000), b = At(right, 0, 0xFFFF0000),
+                             c = At(right, 1, 0xFFFF0000), d = At(left, 1, 0xFFFF0000);
+          rasteriser.Triangle(a, b, c);
+          rasteriser.Triangle(a, c, d);
+          int wrong = 0;
+          for (int x = 0; x < kWidth; ++x)
+            wrong += row[x] != (x >= left && x < right ? red : 0x1234);
+          EXPECT_EQ(wrong, 0) << left << ".." << right;
+        }
       }
     }
   }
