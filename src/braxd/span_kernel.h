@@ -1,6 +1,6 @@
 // The body of the span fillers. It is included once for each instruction set, inside an anonymous
-// namespace, after lanes.h and that set's Any(), All(), Narrow(), Widen(), MulHigh(), GatherPairs()
-// and GatherShorts().
+// namespace, after lanes.h and that set's Any(), All(), AnyBits(), Weights(), Narrow(), Widen(),
+// MulHigh(), GatherPairs() and GatherShorts().
 #pragma once
 
 // Eight colours. A channel fills half a word, which leaves room for an 8-bit multiply, and one
@@ -167,16 +167,16 @@ inline Footprint GatherFootprint(const MipLevel& level, size_t down, Words u, Wo
   v = (v >> down) - kHalfTexel;
   const Words index = TexelIndex(level, 0, u, v);
   return {GatherPairs(level.texels.data(), index),
-          GatherPairs(level.texels.data() + level.pitch, index), InBothHalves(u & 0xFF) << 7,
-          InBothHalves(v & 0xFF) << 7};
+          GatherPairs(level.texels.data() + level.pitch, index), Weights(u), Weights(v)};
 }
 
-// The samples whose four texels are all wholly clear. Every weighting of them is clear too, and so
-// is any colour they are modulated with.
-inline Ints Clear(const Footprint& texels) {
+// Whether any of the `covered` samples has a texel that is not wholly clear. A sample whose four
+// texels are all wholly clear is clear after any weighting of them, and so is any colour it is
+// modulated with.
+inline bool AnyVisible(const Footprint& texels, Ints covered) {
   const Words alphas =
       texels.upper.left | texels.upper.right | texels.lower.left | texels.lower.right;
-  return Ints(alphas >> 24) == 0;
+  return AnyBits(alphas & Words(covered), Words{} + 0xFF000000);
 }
 
 inline Colours Filter(const Footprint& texels) {
@@ -288,9 +288,9 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
     } else if constexpr (kSampling == Sampling::kBilinear) {
       const Footprint footprint = GatherFootprint(levels[level], level, u, v);
       if constexpr (kClearTest) {
-        // Pixels with less alpha than the least are left out, and a clear sample has none.
-        if (keyed) covered &= ~Clear(footprint);
-        if (!Any(covered)) return;
+        // Pixels with less alpha than the least are left out, and a clear sample has none: the
+        // test of the least alpha below leaves out each clear one of a group that is drawn.
+        if (keyed && !AnyVisible(footprint, covered)) return;
       }
       texels = Filter(footprint);
     }

@@ -34,6 +34,20 @@ inline Halves MulHigh(Halves a, Halves b) {
   return Halves(_mm256_mulhi_epi16(__m256i(a), __m256i(b)));
 }
 
+// Whether any lane of `value` has any of `bits`.
+inline bool AnyBits(Words value, Words bits) {
+  return !_mm256_testz_si256(__m256i(value), __m256i(bits));
+}
+
+// Each lane's low byte times 128, in both halves of the lane: the weight of a filtered sample's
+// fraction of a texel.
+inline Halves Weights(Words fractions) {
+  const __m256i high_bytes =
+      _mm256_setr_epi8(-1, 0, -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1, 0, -1, 0, -1,
+                       4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12);
+  return Halves(_mm256_srli_epi16(_mm256_shuffle_epi8(__m256i(fractions), high_bytes), 1));
+}
+
 // Eight plain loads of two texels each beat the gather instruction on most processors.
 inline Pairs GatherPairs(const uint32_t* texels, Words index) {
   const auto pair = [&](int lane) { return Load<int64_t>(texels + index[lane]); };

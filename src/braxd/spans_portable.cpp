@@ -21,6 +21,17 @@ inline bool All(Ints mask) {
   return all;
 }
 
+inline bool AnyBits(Words value, Words bits) {
+  uint32_t any = 0;
+  for (int lane = 0; lane < kLanes; ++lane) any |= value[lane] & bits[lane];
+  return any;
+}
+
+inline Halves Weights(Words fractions) {
+  const Words low = fractions & 0xFF;
+  return Halves(low | low << 16) << 7;
+}
+
 inline Words Widen(Shorts value) { return __builtin_convertvector(value, Words); }
 inline Shorts Narrow(Words value) { return __builtin_convertvector(value, Shorts); }
 

@@ -734,6 +734,44 @@ TEST(Rasteriser, ClearSpansLeftOutGiveWhatEachSampleGives) {
   }
 }
 
+// A filtered sample that reaches a texel that is not wholly clear is drawn whatever that texel's
+// colour, black or of one channel, among clear black ones: on one level and on several, with depth
+// and without, through both instruction sets.
+TEST(Rasteriser, AFilteredSampleThatReachesOneVisibleTexelIsDrawnWhateverItsColour) {
+  constexpr int kSide = 16, kBelowTop = 2, kPage = 64;
+  constexpr uint16_t kGrey = 0x8410;
+  // Opaque black, red, green and blue, and a faint white.
+  for (const uint16_t colour : {0xF000, 0xFF00, 0xF0F0, 0xF00F, 0x3FFF}) {
+    Pixels texels(kSide * kSide + 8 * 8 + 4 * 4);
+    texels[5 * kSide + 6] = colour;
+    for (const int levels : {0, kBelowTop}) {
+      braxd::Texture texture(kSide, kSide, TEXTURE_ARGB_4444, PALETTE_NONE, levels);
+      texture.Update(texels.data(), nullptr);
+      for (const auto instructions :
+           {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+        for (const bool depth : {false, true}) {
+          Pixels pixels(kPage * kPage, kGrey);
+          braxd::Rasteriser rasteriser(instructions);
+          rasteriser.SetTarget({pixels.data(), kPage * 2, TEXTURE_RGB_565, kPage, kPage});
+          rasteriser.state = {.texture = &texture, .filter = true, .depth_buffer = depth};
+          // Four pixels to a texel, in perspective.
+          const BRAXELVERTEX a{0, 0, 0.5f, 1, kWhite, 0, 0, 0};
+          const BRAXELVERTEX b{kPage, 0, 0.5f, 0.9f, kWhite, 0, 1, 0};
+          const BRAXELVERTEX c{kPage, kPage, 0.5f, 0.9f, kWhite, 0, 1, 1};
+          const BRAXELVERTEX d{0, kPage, 0.5f, 1, kWhite, 0, 0, 1};
+          rasteriser.Quad(a, b, c, d);
+          // About the texel's centre, where its own weight is the most.
+          const int drawn =
+              std::ranges::count_if(pixels, [](uint16_t pixel) { return pixel != kGrey; });
+          EXPECT_GT(drawn, 4) << std::hex << colour << std::dec << ", " << levels << " levels, "
+                              << (depth ? "with" : "without") << " depth";
+          EXPECT_LT(drawn, 100);
+        }
+      }
+    }
+  }
+}
+
 // A picture whose every texel has full alpha, blended by opaque vertices, gives what it gives as
 // the upper half of a picture with a clear texel in its lower half, which no sample below reaches:
 // filtered and not, flat and Gouraud shaded, with depth and without, through both instruction sets.
