@@ -332,6 +332,7 @@ Rasteriser::Rasteriser(Instructions instructions) {
 #if defined(__x86_64__) && !defined(__clang__)
   if (instructions == Instructions::kBest && __builtin_cpu_supports("avx2")) {
     triangle_ = &Rasteriser::TriangleAvx2;
+    triangles_ = &Rasteriser::TrianglesAvx2;
     quad_ = &Rasteriser::QuadAvx2;
   }
 #endif
@@ -411,14 +412,39 @@ void Rasteriser::ClearDepth() {
 template <bool kRounds>
 [[gnu::always_inline]] inline void Rasteriser::TriangleWith(const BRAXELVERTEX& a,
                                                             const BRAXELVERTEX& b,
-                                                            const BRAXELVERTEX& c) {
+                                                            const BRAXELVERTEX& c,
+                                                            const ClipRect* bounds) {
   const Position p0(a), p1(b), p2(c);
   const double area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
   if (!std::isnormal(area) || IsCulled(state.cull, area)) return;
   if constexpr (kRounds) {
-    DrawAvx2(a, b, c, p0.pair(), p1.pair(), p2.pair(), area);
+    DrawAvx2(a, b, c, bounds, p0.pair(), p1.pair(), p2.pair(), area);
   } else {
-    Draw(a, b, c, p0.pair(), p1.pair(), p2.pair(), area);
+    Draw(a, b, c, bounds, p0.pair(), p1.pair(), p2.pair(), area);
+  }
+}
+
+// The loop is built once with indices and once without, so that no triangle asks again which it
+// has.
+template <bool kRounds>
+[[gnu::always_inline]] inline void Rasteriser::TrianglesWith(int count,
+                                                             const BRAXELVERTEX* vertices,
+                                                             const int* indices) {
+  if (count <= 0) return;
+  const ClipRect bounds = Bounds();
+  const auto each = [&](auto corner) {
+    for (int first = 0; first < 3 * count; first += 3) {
+      if constexpr (kRounds) {
+        TriangleAvx2(*this, corner(first), corner(first + 1), corner(first + 2), &bounds);
+      } else {
+        TriangleBaseline(*this, corner(first), corner(first + 1), corner(first + 2), &bounds);
+      }
+    }
+  };
+  if (indices) {
+    each([=](int i) -> const BRAXELVERTEX& { return vertices[indices[i]]; });
+  } else {
+    each([=](int i) -> const BRAXELVERTEX& { return vertices[i]; });
   }
 }
 
@@ -426,10 +452,11 @@ template <bool kRounds>
 // instructions.
 template <bool kRounds>
 [[gnu::always_inline]] inline void Rasteriser::DrawWith(const BRAXELVERTEX* const (&corners)[3],
-                                                        Corner first, Corner second, Corner third,
-                                                        double area) {
+                                                        const ClipRect* bounds, Corner first,
+                                                        Corner second, Corner third, double area) {
   const Position p0(first), p1(second), p2(third);
-  const std::span spans(spans_.data(), ScanTriangle<kRounds>(p0, p1, p2, Bounds(), spans_.data()));
+  const std::span spans(
+      spans_.data(), ScanTriangle<kRounds>(p0, p1, p2, bounds ? *bounds : Bounds(), spans_.data()));
   if (spans.empty()) return;
   // p1 and p2 from p0, as the area was worked out from them.
   const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
@@ -536,21 +563,33 @@ void Rasteriser::QuadBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a, con
 }
 
 void Rasteriser::TriangleBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a,
-                                  const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
-  rasteriser.TriangleWith<false>(a, b, c);
+                                  const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                                  const ClipRect* bounds) {
+  rasteriser.TriangleWith<false>(a, b, c, bounds);
+}
+
+void Rasteriser::TrianglesBaseline(Rasteriser& rasteriser, int count, const BRAXELVERTEX* vertices,
+                                   const int* indices) {
+  rasteriser.TrianglesWith<false>(count, vertices, indices);
 }
 
 void Rasteriser::Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
-                      Corner p0, Corner p1, Corner p2, double area) {
-  DrawWith<false>({&a, &b, &c}, p0, p1, p2, area);
+                      const ClipRect* bounds, Corner p0, Corner p1, Corner p2, double area) {
+  DrawWith<false>({&a, &b, &c}, bounds, p0, p1, p2, area);
 }
 
 // Clang, which builds only the fuzz targets, takes the baseline.
 #if defined(__x86_64__) && !defined(__clang__)
 [[gnu::target("avx2")]] void Rasteriser::TriangleAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a,
-                                                      const BRAXELVERTEX& b,
-                                                      const BRAXELVERTEX& c) {
-  rasteriser.TriangleWith<true>(a, b, c);
+                                                      const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                                                      const ClipRect* bounds) {
+  rasteriser.TriangleWith<true>(a, b, c, bounds);
+}
+
+[[gnu::target("avx2")]] void Rasteriser::TrianglesAvx2(Rasteriser& rasteriser, int count,
+                                                       const BRAXELVERTEX* vertices,
+                                                       const int* indices) {
+  rasteriser.TrianglesWith<true>(count, vertices, indices);
 }
 
 [[gnu::target("avx2")]] void Rasteriser::QuadAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a,
@@ -560,9 +599,9 @@ void Rasteriser::Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXEL
 }
 
 [[gnu::target("avx2")]] void Rasteriser::DrawAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
-                                                  const BRAXELVERTEX& c, Corner p0, Corner p1,
-                                                  Corner p2, double area) {
-  DrawWith<true>({&a, &b, &c}, p0, p1, p2, area);
+                                                  const BRAXELVERTEX& c, const ClipRect* bounds,
+                                                  Corner p0, Corner p1, Corner p2, double area) {
+  DrawWith<true>({&a, &b, &c}, bounds, p0, p1, p2, area);
 }
 #endif
 

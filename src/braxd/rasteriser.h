@@ -46,7 +46,12 @@ class Rasteriser {
 
   void Clear(uint32_t colour);
   void Triangle(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
-    triangle_(*this, a, b, c);
+    triangle_(*this, a, b, c, nullptr);
+  }
+  // The triangles of a mesh: corners 3i, 3i + 1 and 3i + 2 in turn, or those that the indices
+  // there name. Each is drawn as Triangle draws it, in one call for them all.
+  void Triangles(int count, const BRAXELVERTEX* vertices, const int* indices) {
+    triangles_(*this, count, vertices, indices);
   }
   // The corners in turn, which make the triangles (a, b, c) and (a, c, d). A quad that is convex
   // and flat, as most are, is drawn as one: its rows are the same, each in one span where the
@@ -72,16 +77,32 @@ class Rasteriser {
   // registers, and which rounds up in one instruction. The instructions asked for choose. Only a
   // triangle which faces the eye and has an area goes on to Draw, which is kept apart so that the
   // others return before it sets anything up.
+  // Within `bounds` where they are given, as a mesh finds them once for all its triangles, and
+  // otherwise within Bounds(), which Draw finds for itself.
   template <bool kRounds>
-  void TriangleWith(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c);
+  void TriangleWith(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                    const ClipRect* bounds = nullptr);
+  // Out of line, so that a mesh keeps nothing but its place in registers between triangles.
   using TriangleBuild = void (*)(Rasteriser& rasteriser, const BRAXELVERTEX& a,
-                                 const BRAXELVERTEX& b, const BRAXELVERTEX& c);
-  static void TriangleBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
-                               const BRAXELVERTEX& c);
-  static void TriangleAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a, const BRAXELVERTEX& b,
-                           const BRAXELVERTEX& c);
+                                 const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                                 const ClipRect* bounds);
+  [[gnu::noinline]] static void TriangleBaseline(Rasteriser& rasteriser, const BRAXELVERTEX& a,
+                                                 const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                                                 const ClipRect* bounds);
+  [[gnu::noinline]] static void TriangleAvx2(Rasteriser& rasteriser, const BRAXELVERTEX& a,
+                                             const BRAXELVERTEX& b, const BRAXELVERTEX& c,
+                                             const ClipRect* bounds);
   // A plain pointer, which a call takes in fewer instructions than a pointer to a member.
   TriangleBuild triangle_ = &TriangleBaseline;
+  template <bool kRounds>
+  void TrianglesWith(int count, const BRAXELVERTEX* vertices, const int* indices);
+  using TrianglesBuild = void (*)(Rasteriser& rasteriser, int count, const BRAXELVERTEX* vertices,
+                                  const int* indices);
+  static void TrianglesBaseline(Rasteriser& rasteriser, int count, const BRAXELVERTEX* vertices,
+                                const int* indices);
+  static void TrianglesAvx2(Rasteriser& rasteriser, int count, const BRAXELVERTEX* vertices,
+                            const int* indices);
+  TrianglesBuild triangles_ = &TrianglesBaseline;
   template <bool kRounds>
   void QuadWith(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
                 const BRAXELVERTEX& d);
@@ -93,13 +114,13 @@ class Rasteriser {
                        const BRAXELVERTEX& c, const BRAXELVERTEX& d);
   QuadBuild quad_ = &QuadBaseline;
   template <bool kRounds>
-  void DrawWith(const BRAXELVERTEX* const (&corners)[3], Corner p0, Corner p1, Corner p2,
-                double area);
+  void DrawWith(const BRAXELVERTEX* const (&corners)[3], const ClipRect* bounds, Corner p0,
+                Corner p1, Corner p2, double area);
   [[gnu::noinline]] void Draw(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c,
-                              Corner p0, Corner p1, Corner p2, double area);
+                              const ClipRect* bounds, Corner p0, Corner p1, Corner p2, double area);
   [[gnu::noinline]] void DrawAvx2(const BRAXELVERTEX& a, const BRAXELVERTEX& b,
-                                  const BRAXELVERTEX& c, Corner p0, Corner p1, Corner p2,
-                                  double area);
+                                  const BRAXELVERTEX& c, const ClipRect* bounds, Corner p0,
+                                  Corner p1, Corner p2, double area);
   Surface DrawnRows() const;
   ClipRect Bounds() {
     // The rectangles compared as bytes, which takes a few instructions, where comparing their

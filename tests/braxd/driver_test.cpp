@@ -134,8 +134,12 @@ TEST_F(Driver, MeshesTakeTheirCornersThroughTheIndicesOrInTurn) {
                                   At(4, 2, kBlue), At(2, 2, kBlue)};
   const int blue_quad[] = {4, 5, 6, 7};
   const int blue_triangles[] = {4, 5, 6, 4, 6, 7};
+  const BRAXELVERTEX triangles[] = {corners[0], corners[1], corners[2], corners[0],
+                                    corners[2], corners[3], corners[4], corners[5],
+                                    corners[6], corners[4], corners[6], corners[7]};
   const Pixels both = {kRed565, kRed565, kBlue565, kBlue565, kRed565, kRed565, kBlue565, kBlue565};
   const Pixels blue = {0, 0, kBlue565, kBlue565, 0, 0, kBlue565, kBlue565};
+  const Pixels clipped = {kRed565, kRed565, kBlue565, 0, kRed565, kRed565, kBlue565, 0};
   const struct {
     const char* name;
     std::function<void()> draw;
@@ -144,6 +148,15 @@ TEST_F(Driver, MeshesTakeTheirCornersThroughTheIndicesOrInTurn) {
       {"quads in turn", [&] { driver.drawquadmesh(2, corners, nullptr); }, both},
       {"indexed quad", [&] { driver.drawquadmesh(1, corners, blue_quad); }, blue},
       {"indexed triangles", [&] { driver.drawtrimesh(2, corners, blue_triangles); }, blue},
+      {"triangles in turn", [&] { driver.drawtrimesh(4, triangles, nullptr); }, both},
+      // A mesh keeps within the clip rectangle set last.
+      {"clipped triangles",
+       [&] {
+         driver.clip(0, 0, 3, 2);
+         driver.drawtrimesh(4, triangles, nullptr);
+         driver.clip(0, 0, 640, 480);
+       },
+       clipped},
   };
   for (const auto& [name, draw, expected] : cases) {
     driver.clearwindow();
@@ -270,7 +283,7 @@ TEST_F(Driver, FlipsPagesAndRunsOutOfTextureMemory) {
 }
 
 // Random states and vertices, a few of them wild, on a target whose memory ends with its pixels,
-// drawn as triangles, lines, points and quads.
+// drawn as triangles, lines, points, quads and meshes.
 // A third of the triangles are of one colour, often white, and the textures have broad clear
 // stripes, as the people in the stands have; one of them has a single level.
 Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
@@ -320,6 +333,11 @@ Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
       if (random() % 2) d.colour = a.colour = b.colour = c.colour;
     }
     rasteriser.Quad(a, b, c, d);
+    // And as meshes, in turn and through indices.
+    const BRAXELVERTEX mesh[] = {a, c, d, d, b, a};
+    const int backwards[] = {5, 4, 3};
+    rasteriser.Triangles(2, mesh, nullptr);
+    rasteriser.Triangles(1, mesh, backwards);
     if (i % 30 != 29) continue;
     history.insert(history.end(), pixels.begin(), pixels.end());
     rasteriser.Clear(random());

@@ -363,7 +363,7 @@ void BRAXEL_drawquadmesh(int count, const BRAXELVERTEX* vertices, const int* ind
 }
 
 void BRAXEL_drawtrimesh(int count, const BRAXELVERTEX* vertices, const int* indices) {
-  ForEachPrimitive<3>(count, vertices, indices, [](auto... corners) { DrawTriangle(corners...); });
+  g_driver.rasteriser.Triangles(count, vertices, indices);
 }
 
 // Every other triangle of a strip is turned over, so that all have the winding of the first.
