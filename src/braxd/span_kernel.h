@@ -272,13 +272,18 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
   if constexpr (kStored) {
     const MipLevel& at = levels[level];
     const Words texels = StoredTexels(at, level, u, v, one_to_one);
-    if (keyed) covered &= Solid(texels);
+    // A common shading's texels are 1555 with depth (CommonlyStored) and keyed without it
+    // (CommonlyKeyed).
+    const bool keyed_by_value = kCommon ? !kDepth : at.stored_keyed;
+    if (keyed) {
+      covered &= keyed_by_value ? Ints(texels != (Words{} + at.stored_clear)) : Solid(texels);
+    }
     if (!Any(covered)) return;
     if constexpr (kDepth && kTexelsFirst) {
       test_depth();
       if (!Any(covered)) return;
     }
-    new_pixels = StoredPixels(texels, at.stored_has_alpha, kIs555);
+    new_pixels = StoredPixels(texels, kCommon ? kDepth : at.stored_has_alpha, kIs555);
     whole = All(covered);
     if (!whole) old_pixels = place.Pixels(pixels);
   } else {
@@ -462,6 +467,11 @@ inline bool CommonWithoutDepth(const Shading& shading) {
   return shading.perspective && shading.levels.size() == 1 && shading.colour == 0xFFFFFFFF;
 }
 
+// And so are their stored texels, which are an indexed picture's pixels and its clear value.
+inline bool CommonlyKeyed(const Shading& shading) {
+  return CommonWithoutDepth(shading) && shading.levels.front().stored_keyed;
+}
+
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored, bool kCommon>
 bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans);
@@ -494,6 +504,9 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       if (kDepth && kCombining == Combining::kAlpha && CommonlyStored(shared))
         return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, true, kPacked>(
             target, shared, spans);
+      if (!kDepth && kCombining == Combining::kAlpha && CommonlyKeyed(shared))
+        return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, true, kPacked>(
+            target, shared, spans);
       return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, true, false, kPacked>(
           target, shared, spans);
     }
@@ -511,7 +524,8 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   const Surface surface = target;
   Shading shading = shared;
   // Stored texels that came without alpha are all solid, and have no bit that says so.
-  if (kStored && !shading.levels.front().stored_has_alpha) shading.least_alpha = 0;
+  if (kStored && !shading.levels.front().stored_has_alpha && !shading.levels.front().stored_keyed)
+    shading.least_alpha = 0;
   // Pictures blended flat are mostly clear, such as the people in the stands, and so are the
   // first spans of most of their primitives, above the heads. They are left out until one is not;
   // few after it are clear.

@@ -63,16 +63,46 @@ void Texture::Update(const void* pixels, const void* palette) {
   if (indexed()) {
     if (pixels) std::memcpy(indexes_.data(), pixels, indexes_.size());
     if (palette) SetPalette(palette);
-    Expand<uint8_t>(indexes_.data(), [this](uint8_t index) { return palette_[index]; });
+    std::array<uint16_t, 256> stored_pixels;
+    const bool stores = StoresPalette(stored_pixels);
+    for (MipLevel& level : levels_) {
+      level.stored.resize(stores ? level.texels.size() : 0);
+      level.stored_keyed = stores;
+      level.stored_clear = stored_pixels[kTransparentIndex];  // which is always clear
+    }
+    Expand<uint8_t>(
+        indexes_.data(), [this](uint8_t index) { return palette_[index]; },
+        [&](uint8_t index) { return stored_pixels[index]; });
   } else if (pixels) {
     // The first copy is kept at the second update, and compared with from the third.
     if (updates_ < 3 && ++updates_ == 2) sent_.assign(texel_count_ * sizeof(uint16_t), std::byte{});
+    const auto as_sent = [](uint16_t texel) { return texel; };
     switch (format_) {
-      case TEXTURE_ARGB_1555: return Expand<uint16_t>(pixels, kFrom1555);
-      case TEXTURE_ARGB_4444: return Expand<uint16_t>(pixels, kFrom4444);
-      default: return Expand<uint16_t>(pixels, kFrom565);
+      case TEXTURE_ARGB_1555: return Expand<uint16_t>(pixels, kFrom1555, as_sent);
+      case TEXTURE_ARGB_4444: return Expand<uint16_t>(pixels, kFrom4444, as_sent);
+      default: return Expand<uint16_t>(pixels, kFrom565, as_sent);
     }
   }
+}
+
+bool Texture::StoresPalette(std::array<uint16_t, 256>& pixels) const {
+  std::array<uint16_t, 256> solid;
+  size_t solids = 0;
+  for (int index = 0; index < 256; ++index) {
+    const uint32_t colour = palette_[index], alpha = colour >> 24;
+    if (alpha != 0 && alpha != 0xFF) return false;
+    // The page's 565 pixel of the colour, as the fillers narrow it.
+    pixels[index] = static_cast<uint16_t>((colour >> 8 & 0xF800) | (colour >> 5 & 0x07E0) |
+                                          (colour >> 3 & 0x001F));
+    if (alpha) solid[solids++] = pixels[index];
+  }
+  // At most 256 values are taken, so one of the first 257 is free.
+  std::sort(solid.begin(), solid.begin() + solids);
+  uint16_t clear = 0;
+  for (size_t i = 0; i < solids && solid[i] <= clear; ++i) clear = solid[i] + 1;
+  for (int index = 0; index < 256; ++index)
+    if (palette_[index] >> 24 == 0) pixels[index] = clear;
+  return true;
 }
 
 void Texture::SetPalette(const void* palette) {
@@ -91,7 +121,7 @@ bool Texture::RowChanged(const void* row, size_t offset, size_t bytes) {
 }
 
 template <typename Stored>
-void Texture::Expand(const void* pixels, auto to_argb) {
+void Texture::Expand(const void* pixels, auto to_argb, auto to_stored) {
   auto* const start = static_cast<const std::byte*>(pixels);
   const std::byte* source = start;
   Stored stored[kLargestTextureSide];
@@ -112,8 +142,8 @@ void Texture::Expand(const void* pixels, auto to_argb) {
       translucent_ += count - *translucent;
       *translucent = static_cast<uint16_t>(count);
       if (kept) {
-        std::copy_n(stored, width, kept + y * level.pitch);
-        kept[y * level.pitch + width] = stored[0];
+        std::transform(stored, stored + width, kept + y * level.pitch, to_stored);
+        kept[y * level.pitch + width] = to_stored(stored[0]);
       }
     }
     std::copy_n(level.texels.data(), level.pitch, row);

@@ -24,6 +24,10 @@ struct MipLevel {
   // not at all, and reading half the bytes keeps more of the texture in the cache.
   std::vector<uint16_t> stored;
   bool stored_has_alpha = false;  // 1555 rather than 565
+  // An indexed texture whose palette holds only wholly clear and wholly solid colours keeps each
+  // texel as the 565 pixel of its colour, and its clear ones as a value that no solid one has.
+  bool stored_keyed = false;
+  uint16_t stored_clear = 0;
 
   // Which texels are not wholly clear, a bit to each, `mask_pitch` words to a row. After a row's
   // `width` bits its first ones follow again, so that any run of up to 57 bits that starts within
@@ -53,8 +57,10 @@ class Texture {
 
  private:
   void SetPalette(const void* palette);
+  // Whether the palette lets the texels be stored as pixels, and if so, each index's pixel.
+  bool StoresPalette(std::array<uint16_t, 256>& pixels) const;
   template <typename Stored>
-  void Expand(const void* pixels, auto to_argb);
+  void Expand(const void* pixels, auto to_argb, auto to_stored);
   // Whether a row of `bytes` at `offset` of what is sent differs from what was sent before.
   bool RowChanged(const void* row, size_t offset, size_t bytes);
   // Brings the masks of the rows that `changed` marks up to date, and those of the rows above them.

@@ -612,46 +612,64 @@ TEST(Rasteriser, AFlatQuadHasItsHalvesPlanesAndAnyOtherIsDrawnAsItsHalves) {
 
 // Texels that are each wholly clear or wholly solid, drawn point sampled in plain white, go to the
 // page as they were sent. The same pictures sent as indexes into a palette of their colours, which
-// take the general way, give the same pixels: with each blend, with and without depth, tested and
-// written in each way, in perspective and a texel to a pixel, on both kinds of page and through
-// both instruction sets.
+// go to the page as its pixels and a value for the clear ones, and into the same palette with one
+// unused colour half clear, which take the general way, give the same pixels: with each blend,
+// with and without depth, tested and written in each way, in perspective and a texel to a pixel,
+// with mip levels and without, on both kinds of page and through both instruction sets.
 TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
   constexpr int kSide = 32, kBelowTop = 3, kColours = 200;
   constexpr int kTexels = kSide * kSide + 16 * 16 + 8 * 8 + 4 * 4;
   constexpr DepthTest kDepthTests[] = {kDepthLessOrEqual, kDepthLessOrEqual, kDepthLess,
                                        kDepthAlways};
   std::mt19937 random(13);
-  for (const auto format : {TEXTURE_ARGB_1555, TEXTURE_RGB_565}) {
+  for (const auto& [format, below_top] : {std::pair{TEXTURE_ARGB_1555, kBelowTop},
+                                          {TEXTURE_RGB_565, kBelowTop},
+                                          {TEXTURE_ARGB_1555, 0},
+                                          {TEXTURE_RGB_565, 0}}) {
     Pixels colours(256);
     std::ranges::generate(colours, std::ref(random));
     std::vector<uint8_t> indexes(kTexels);
     std::ranges::generate(indexes, [&] { return random() % kColours; });
     Pixels sent(kTexels);
     std::ranges::transform(indexes, sent.begin(), [&](uint8_t index) { return colours[index]; });
-    braxd::Texture direct(kSide, kSide, format, PALETTE_NONE, kBelowTop);
+    braxd::Texture direct(kSide, kSide, format, PALETTE_NONE, below_top);
     direct.Update(sent.data(), nullptr);
     // The colours as a texture of the format holds them: one palette keeps their alpha, the
     // other makes them all solid, as an opaque 1555 texture draws its clear texels' colours too.
     braxd::Texture swatch(256, 1, format, PALETTE_NONE, 0);
     swatch.Update(colours.data(), nullptr);
     const auto palette = swatch.levels()[0].texels.data();
-    braxd::Texture with_alpha(kSide, kSide, TEXTURE_INDEX_8, PALETTE_ARGB_8888, kBelowTop);
-    braxd::Texture solid(kSide, kSide, TEXTURE_INDEX_8, PALETTE_RGB_888, kBelowTop);
+    braxd::Texture with_alpha(kSide, kSide, TEXTURE_INDEX_8, PALETTE_ARGB_8888, below_top);
+    braxd::Texture solid(kSide, kSide, TEXTURE_INDEX_8, PALETTE_RGB_888, below_top);
     with_alpha.Update(indexes.data(), palette);
     solid.Update(indexes.data(), palette);
+    std::vector<uint32_t> half_clear(palette, palette + 256), solid_but_one(256);
+    half_clear[kColours] = 0x80808080;
+    std::ranges::transform(half_clear, solid_but_one.begin(),
+                           [](uint32_t c) { return c | 0xFF000000; });
+    solid_but_one[kColours] = half_clear[kColours];
+    braxd::Texture general_alpha(kSide, kSide, TEXTURE_INDEX_8, PALETTE_ARGB_8888, below_top);
+    braxd::Texture general_solid(kSide, kSide, TEXTURE_INDEX_8, PALETTE_ARGB_8888, below_top);
+    general_alpha.Update(indexes.data(), half_clear.data());
+    general_solid.Update(indexes.data(), solid_but_one.data());
+    ASSERT_TRUE(with_alpha.levels()[0].stored_keyed && solid.levels()[0].stored_keyed);
+    ASSERT_TRUE(general_alpha.levels()[0].stored.empty() &&
+                general_solid.levels()[0].stored.empty());
 
     for (const auto instructions :
          {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
       for (const auto page : {TEXTURE_RGB_565, TEXTURE_RGB_555}) {
         const auto seed = random();
-        const auto draw = [&](bool from_palette) {
+        // The picture as it was sent, from a palette as pixels, and from a palette the general way.
+        const auto draw = [&](int from) {
           SeededPage seeded(seed, instructions, page, 80, 60);
           auto& [drawing, pixels, rasteriser] = seeded;
           const auto below = [&](float top) { return seeded.Below(top); };
           for (int i = 0; i < 300; ++i) {
             const Blend blend = Blend(drawing() % 3);
             const braxd::Texture* texture = &direct;
-            if (from_palette) texture = blend == kBlendOpaque ? &solid : &with_alpha;
+            if (from == 1) texture = blend == kBlendOpaque ? &solid : &with_alpha;
+            if (from == 2) texture = blend == kBlendOpaque ? &general_solid : &general_alpha;
             rasteriser.state = {.texture = texture,
                                 .blend = blend,
                                 .depth_buffer = drawing() % 2 == 0,
@@ -679,7 +697,9 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
           }
           return pixels;
         };
-        EXPECT_TRUE(draw(false) == draw(true)) << "format " << format << " on page " << page;
+        const auto sent_pixels = draw(0);
+        EXPECT_TRUE(sent_pixels == draw(1)) << "format " << format << " on page " << page;
+        EXPECT_TRUE(sent_pixels == draw(2)) << "format " << format << " on page " << page;
       }
     }
   }
