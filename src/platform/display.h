@@ -33,6 +33,15 @@ void SetPointerArea(int width, int height);
 // returns; a frame that the display had no time for is replaced by the next.
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitch);
 
+// Shows a whole page of 565 pixels, rows without gaps, without copying it: the caller leaves the
+// page as it is, and in place, until it shows another frame or calls KeepPresentedPage for it.
+// Drawing another page meanwhile is free; the display reads this one only when asked for it.
+void PresentPage(const uint16_t* pixels, int width, int height);
+
+// Copies the page that PresentPage shows now, if it is `pixels`, so that its owner may change or
+// free it; the display goes on showing the copy.
+void KeepPresentedPage(const uint16_t* pixels);
+
 // Sleeps on the platform clock until the display's next refresh. Once a frame, it paces the game.
 void WaitForVerticalBlank();
 

@@ -347,6 +347,35 @@ Pixels DrawNoise(braxd::Rasteriser::Instructions instructions) {
 
 // A picture drawn one texel to a pixel, with eight solid texels to a run or a clear one among
 // them, and the same picture mirrored and drawn backwards: every way gives the same pixels.
+// The display shows a flipped page where it lies, and goes on showing it as it was flipped while
+// the next page is drawn, while the front page is drawn on until it is flushed, and once the pages
+// are gone.
+TEST_F(Driver, AFlippedPageStaysShownAsItWasUntilTheFrontIsFlushed) {
+  constexpr uint16_t kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F;
+  const auto shown = [] { return platform::ShownFrame().pixels; };
+  const auto clear = [&](uint32_t colour) {
+    driver.setstate(kClearColour, colour);
+    driver.clearwindow();
+  };
+  ASSERT_TRUE(driver.setvideomode(1, 2, 1));
+  clear(0xFFFF0000);
+  driver.pageflip();
+  EXPECT_THAT(shown(), Each(kRed));
+  clear(0xFF0000FF);
+  EXPECT_THAT(shown(), Each(kRed)) << "the back page drawn";
+  driver.window(kFrontPage);
+  clear(0xFF00FF00);
+  EXPECT_THAT(shown(), Each(kRed)) << "the front page drawn";
+  driver.flushwindow();
+  EXPECT_THAT(shown(), Each(kGreen));
+
+  driver.window(kBackPage);
+  driver.pageflip();
+  EXPECT_THAT(shown(), Each(kBlue));
+  driver.restore();
+  EXPECT_THAT(shown(), Each(kBlue)) << "the pages given back";
+}
+
 TEST(Rasteriser, AOneToOneCopyGivesThePixelsThatTexelsReadOneByOneGive) {
   constexpr int kWidth = 32, kHeight = 4;
   std::mt19937 random(11);

@@ -301,7 +301,7 @@ TEST_F(Windows, TheWheelsDriverAnswersAndPostsItsMessage) {
   EXPECT_THAT(Pump(roll, roll), ElementsAre(Heard{main, roll, WPARAM(-240), MAKELPARAM(101, 52)}));
 }
 
-TEST_F(Windows, AModeSizesTheWindowAndFramesAreCopied) {
+TEST_F(Windows, AModeSizesTheWindowAndFramesAreCopiedOrLent) {
   EXPECT_FALSE(SetDisplayMode(0, 480));
   ASSERT_TRUE(SetDisplayMode(2, 2));
   RECT client;
@@ -312,6 +312,20 @@ TEST_F(Windows, AModeSizesTheWindowAndFramesAreCopied) {
   PresentFrame(padded, 2, 2, 6);
   padded[0] = 0;
   EXPECT_THAT(ShownFrame().pixels, ElementsAre(1, 2, 3, 4));
+
+  // A page shown where it lies is read when it is asked for, until it is copied.
+  uint16_t page[] = {5, 6, 7, 8};
+  PresentPage(page, 2, 2);
+  page[0] = 9;
+  KeepPresentedPage(padded);
+  EXPECT_THAT(ShownFrame().pixels, ElementsAre(9, 6, 7, 8));
+  KeepPresentedPage(page);
+  page[1] = 0;
+  EXPECT_THAT(ShownFrame().pixels, ElementsAre(9, 6, 7, 8));
+  PresentPage(page, 2, 2);
+  ASSERT_TRUE(SetDisplayMode(2, 2));
+  page[2] = 0;
+  EXPECT_THAT(ShownFrame().pixels, ElementsAre(0, 0, 0, 0));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ constexpr int kSizeLimit = 4096;
 // Held only for the length of one copy.
 std::mutex frame_mutex;
 Frame& shown = *new Frame;
+// The page that PresentPage shows, whose pixels `shown` does not hold; null once they are copied.
+const uint16_t* shown_page = nullptr;
 uint64_t presented_count = 0;
 
 bool IsPictureSize(int width, int height) {
@@ -47,6 +49,7 @@ bool SetDisplayMode(int width, int height) {
   {
     const std::scoped_lock lock(frame_mutex);
     shown = {width, height, std::vector<uint16_t>(width * height)};
+    shown_page = nullptr;
   }
   host::Refresh();
   return true;
@@ -66,12 +69,32 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitch) {
     shown.width = width;
     shown.height = height;
     shown.pixels.resize(width * height);
+    shown_page = nullptr;
     for (int y = 0; y < height; ++y)
       std::memcpy(&shown.pixels[y * width], reinterpret_cast<const char*>(pixels) + y * pitch,
                   width * sizeof *pixels);
     ++presented_count;
   }
   host::Refresh();
+}
+
+void PresentPage(const uint16_t* pixels, int width, int height) {
+  if (!IsPictureSize(width, height)) return;
+  {
+    const std::scoped_lock lock(frame_mutex);
+    shown.width = width;
+    shown.height = height;
+    shown_page = pixels;
+    ++presented_count;
+  }
+  host::Refresh();
+}
+
+void KeepPresentedPage(const uint16_t* pixels) {
+  const std::scoped_lock lock(frame_mutex);
+  if (!pixels || shown_page != pixels) return;
+  shown.pixels.assign(pixels, pixels + shown.width * shown.height);
+  shown_page = nullptr;
 }
 
 void WaitForVerticalBlank() {
@@ -86,7 +109,9 @@ double RefreshPhase() {
 
 Frame ShownFrame() {
   const std::scoped_lock lock(frame_mutex);
-  return shown;
+  if (!shown_page) return shown;
+  return {shown.width, shown.height,
+          std::vector<uint16_t>(shown_page, shown_page + shown.width * shown.height)};
 }
 
 uint64_t PresentedFrameCount() {
