@@ -161,13 +161,30 @@ struct Footprint {
   Halves across, down;
 };
 
-inline Footprint GatherFootprint(const MipLevel& level, size_t down, Words u, Words v) {
+// What a filtered sample reads of a level: kept for all the pixels of a shading that takes one
+// level for all, where the compiler can see that no store to a pixel changes it.
+struct FilteredLevel {
+  const uint32_t* texels;
+  uint32_t down;  // levels below the top
+  Words column_mask, row_mask, pitch;
+
+  FilteredLevel(const MipLevel& level, size_t below_top)
+      : texels(level.texels.data()),
+        down(static_cast<uint32_t>(below_top)),
+        column_mask(Words{} + level.column_mask),
+        row_mask(Words{} + level.row_mask),
+        pitch(Words{} + level.pitch) {}
+};
+
+inline Footprint GatherFootprint(const FilteredLevel& level, Words u, Words v) {
   constexpr uint32_t kHalfTexel = 1 << (kTexelFractionBits - 1);
-  u = (u >> down) - kHalfTexel;
-  v = (v >> down) - kHalfTexel;
-  const Words index = TexelIndex(level, 0, u, v);
-  return {GatherPairs(level.texels.data(), index),
-          GatherPairs(level.texels.data() + level.pitch, index), Weights(u), Weights(v)};
+  u = (u >> level.down) - kHalfTexel;
+  v = (v >> level.down) - kHalfTexel;
+  const Words column = u >> kTexelFractionBits & level.column_mask;
+  const Words row = v >> kTexelFractionBits & level.row_mask;
+  const Words index = row * level.pitch + column;
+  return {GatherPairs(level.texels, index), GatherPairs(level.texels + level.pitch[0], index),
+          Weights(u), Weights(v)};
 }
 
 // Whether any of the `covered` samples has a texel that is not wholly clear. A sample whose four
@@ -225,9 +242,10 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 // CommonlyStored says, and without depth as CommonWithoutDepth says; `one_to_one`, whether it is
 // drawn flat with a texel to a pixel along the row.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored, bool kCommon, typename Planes, typename Where>
+          bool kStored, bool kCommon, bool kOneLevel = false, typename Planes, typename Where>
 inline void ShadeEight(const Shading& shading, const Planes& planes, Where place, Ints covered,
-                       bool one_to_one, std::byte* pixels, float* depths) {
+                       bool one_to_one, std::byte* pixels, float* depths,
+                       const FilteredLevel* one_level = nullptr) {
   // A common shading's answers are known when this is compiled, so no group of eight asks them.
   constexpr bool kCommonWithoutDepth = kCommon && !kDepth;
   const bool perspective = kCommon || shading.perspective;
@@ -262,7 +280,7 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
   size_t level = 0;
   Words u{}, v{};
   if constexpr (kSampling != Sampling::kNone) {
-    level = mipmapped ? MipLevelAt(shading, eye_depth[0]) : 0;
+    level = !kOneLevel && mipmapped ? MipLevelAt(shading, eye_depth[0]) : 0;
     u = Words(Truncate(place.On(planes.u) * eye_depth + 0.5f));
     v = Words(Truncate(place.On(planes.v) * eye_depth + 0.5f));
   }
@@ -291,7 +309,12 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
     if constexpr (kSampling == Sampling::kPoint) {
       texels = PointSample(levels[level], level, u, v, one_to_one);
     } else if constexpr (kSampling == Sampling::kBilinear) {
-      const Footprint footprint = GatherFootprint(levels[level], level, u, v);
+      Footprint footprint;
+      if constexpr (kOneLevel) {
+        footprint = GatherFootprint(*one_level, u, v);
+      } else {
+        footprint = GatherFootprint(FilteredLevel(levels[level], level), u, v);
+      }
       if constexpr (kClearTest) {
         // Pixels with less alpha than the least are left out, and a clear sample has none: the
         // test of the least alpha below leaves out each clear one of a group that is drawn.
@@ -557,28 +580,41 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   const bool one_to_one = !kCommon && !shading.perspective &&
                           shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
 
-  for (const Span span : spans) {
-    const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
-    // Whole numbers well below 2^24, which stay exact as they step on.
-    Floats columns = kLaneOffsets + static_cast<float>(span.left - shading.origin_x);
-    // No span is empty, so the loop runs at least once, and what it shares with the other spans is
-    // worked out once for all of them.
-    int x = span.left;
-    do {
-      const Place place{x, span.y, columns};
-      std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
-      float* const depths = surface.depth + span.y * surface.width + x;
-      const int room = surface.width - x;
-      if (room < kLanes) [[unlikely]]
-        CopyPixels(edge, pixels, room);
-      ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon>(
-          shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
-          room < kLanes ? edge : pixels, depths);
-      if (room < kLanes) [[unlikely]]
-        CopyPixels(pixels, edge, room);
-      columns += kLanes;
-    } while ((x += kLanes) < span.right);
+  const auto along_rows = [&]<bool kOneLevel>(const FilteredLevel* one_level) {
+    for (const Span span : spans) {
+      const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
+      // Whole numbers well below 2^24, which stay exact as they step on.
+      Floats columns = kLaneOffsets + static_cast<float>(span.left - shading.origin_x);
+      // No span is empty, so the loop runs at least once, and what it shares with the other spans
+      // is worked out once for all of them.
+      int x = span.left;
+      do {
+        const Place place{x, span.y, columns};
+        std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
+        float* const depths = surface.depth + span.y * surface.width + x;
+        const int room = surface.width - x;
+        if (room < kLanes) [[unlikely]]
+          CopyPixels(edge, pixels, room);
+        ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel>(
+            shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
+            room < kLanes ? edge : pixels, depths, one_level);
+        if (room < kLanes) [[unlikely]]
+          CopyPixels(pixels, edge, room);
+        columns += kLanes;
+      } while ((x += kLanes) < span.right);
+    }
+  };
+  // A filtered shading that takes one level for all its pixels reads what it needs of that level
+  // once, not for every group of eight.
+  if constexpr (kSampling == Sampling::kBilinear) {
+    const bool mipmapped = !(kCommon && !kDepth) && (kCommon || shading.levels.size() > 1);
+    if (!mipmapped || shading.level != kLevelOfEachPixel) {
+      const size_t level = mipmapped ? shading.level : 0;
+      const FilteredLevel one_level(shading.levels[level], level);
+      return along_rows.template operator()<true>(&one_level);
+    }
   }
+  along_rows.template operator()<false>(nullptr);
 }
 
 // Most primitives neither test nor write depth, and most are shaded flat: each kind has a loop of
