@@ -705,15 +705,24 @@ template <bool kAvx2>
   const double repeats_v = std::floor(std::min({a->v, b->v, c->v, d->v}));
   const int side_u = top.width << kTexelFractionBits, side_v = top.height << kTexelFractionBits;
   const Gradients::Pair repeats = {repeats_u, repeats_v}, sides = {double(side_u), double(side_v)};
-  const auto at = [&](const BRAXELVERTEX* v) {
-    Gradients::Floats2 uv;
-    std::memcpy(&uv, &v->u, sizeof uv);
-    const Gradients::Pair texels = (__builtin_convertvector(uv, Gradients::Pair) - repeats) * sides;
-    const Gradients::Pair one_and_depth = {1, depth(v)};
-    return __builtin_shufflevector(one_and_depth, texels, 0, 1, 2, 3) * w(v);
+  // Each road takes its own copy, so that no value is kept across the choice.
+  const auto through = [&](auto depth) __attribute__((always_inline)) {
+    const auto at = [&](const BRAXELVERTEX* v) {
+      Gradients::Floats2 uv;
+      std::memcpy(&uv, &v->u, sizeof uv);
+      const Gradients::Pair texels =
+          (__builtin_convertvector(uv, Gradients::Pair) - repeats) * sides;
+      const Gradients::Pair one_and_depth = {1, depth(v)};
+      return __builtin_shufflevector(one_and_depth, texels, 0, 1, 2, 3) * w(v);
+    };
+    gradients.Through(at(a), at(b), at(c), {&shading.w, &shading.z, &shading.u, &shading.v});
   };
-  gradients.Through(at(a), at(b), at(c), {&shading.w, &shading.z, &shading.u, &shading.v});
-  if (!state.depth_buffer) shading.z = {};
+  if (state.depth_buffer) {
+    through([&](const BRAXELVERTEX* v) { return double{v->z} + state.depth_bias; });
+  } else {
+    through([](const BRAXELVERTEX*) { return 0.0; });
+    shading.z = {};
+  }
 
   shading.texels_per_pixel = 0;
   shading.level = 0;

@@ -180,14 +180,20 @@ TEST_F(Driver, DepthAndCullingDecideWhatIsDrawn) {
                {kCull, kCullNormal, 0.4f, false},
                {kCull, kCullReversed, 0.4f, true}};
   driver.setstate(kDepthBuffer, 1);
-  for (const auto& [state, value, z, drawn] : cases) {
-    driver.clearwindow();
-    Quad(0, 0, 4, 0xFF0000FF, 0.5f);
-    const intptr_t before = driver.getstate(state);
-    driver.setstate(state, value);
-    Quad(0, 0, 4, kWhite, z);
-    driver.setstate(state, before);
-    EXPECT_THAT(Read(0, 0, 4, 4), Each(drawn ? 0xFFFF : 0x001F)) << state << '=' << value;
+  // Untextured, and then with a texture of white texels, which takes the vertices' colours.
+  const Pixels white(8 * 8, 0xFFFF);
+  for (const bool textured : {false, true}) {
+    if (textured) Bind(8, TEXTURE_RGB_565, white.data());
+    for (const auto& [state, value, z, drawn] : cases) {
+      driver.clearwindow();
+      Quad(0, 0, 4, 0xFF0000FF, 0.5f);
+      const intptr_t before = driver.getstate(state);
+      driver.setstate(state, value);
+      Quad(0, 0, 4, kWhite, z);
+      driver.setstate(state, before);
+      EXPECT_THAT(Read(0, 0, 4, 4), Each(drawn ? 0xFFFF : 0x001F))
+          << state << '=' << value << (textured ? " textured" : "");
+    }
   }
 }
 
