@@ -85,7 +85,12 @@ TEST_P(RandomInput, NeverBreaksTheFrontEnd) {
     for (int step = FromEnvironment("KOV_RANDOM_STEPS", 400); step > 0; --step) player.Act();
     player::WaitUntilIdle();
     player::Shot("random");
-    EXPECT_FALSE(UsableControls().empty());
+    // Clicks may find their way through the line-ups to the showcase that fades into the match,
+    // where the road ends: that screen has no controls. Every other screen has some to use.
+    const int screen = SCREEN_GetCurrent();
+    if (screen != kScreenShowcase && screen != kScreenGameIntro) {
+      EXPECT_FALSE(UsableControls().empty()) << "on screen " << screen;
+    }
   });
 }
 
