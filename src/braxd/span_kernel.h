@@ -503,7 +503,7 @@ bool FillPacked(const Surface& surface, const Shading& shading, std::span<const 
 // drawn so (FillPacked).
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored = false, bool kCommon = false, bool kPacked = false>
-[[gnu::flatten]] void FillRuns(const Surface& target, const Shading& shared,
+[[gnu::flatten]] void FillRuns(const Surface& target, const Shading& __restrict__ shared,
                                std::span<const Span> spans) {
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
                 !kGouraud) {
@@ -543,17 +543,26 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, false, true, kPacked>(
           target, shared, spans);
   }
-  // Copies, which no store to a pixel can change behind the compiler's back.
-  const Surface surface = target;
-  Shading shading = shared;
   // Stored texels that came without alpha are all solid, and have no bit that says so.
-  if (kStored && !shading.levels.front().stored_has_alpha && !shading.levels.front().stored_keyed)
-    shading.least_alpha = 0;
+  if constexpr (kStored) {
+    if (shared.least_alpha > 0 && !shared.levels.front().stored_has_alpha &&
+        !shared.levels.front().stored_keyed) {
+      Shading solid = shared;
+      solid.least_alpha = 0;
+      return FillRuns<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kPacked>(
+          target, solid, spans);
+    }
+  }
   // Pictures blended flat are mostly clear, such as the people in the stands, and so are the
   // first spans of most of their primitives, above the heads. They are left out until one is not;
   // few after it are clear.
   constexpr bool kSpanClearTest =
       kSampling != Sampling::kNone && kCombining == Combining::kAlpha && !kGouraud;
+  // A copy, which no store to a pixel can change behind the compiler's back; nor can any change
+  // the shading, which is only read. Most other fills are small, and read it where it lies
+  // rather than pay for a copy; the stands' long loops keep theirs, which they read faster.
+  const Surface surface = target;
+  const std::conditional_t<kSpanClearTest, const Shading, const Shading&> shading = shared;
   if (kSpanClearTest && shading.least_alpha > 0) {
     const ClearSpans clear(shading, kCommon || shading.perspective,
                            !(kCommon && !kDepth) && (kCommon || shading.levels.size() > 1),
