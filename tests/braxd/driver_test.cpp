@@ -932,8 +932,6 @@ TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
   }
 }
 
-// Depth is cleared when it is next used, on whichever target of the size comes next; a target of
-// another size has it cleared before it is laid out anew.
 // A clear sets the colour and the depth of its clip rectangle and of nothing else, from every
 // column, odd or even, and on pages whose rows follow one another without a gap and with one.
 TEST(Rasteriser, AClearCoversItsClipRectangleExactly) {
@@ -978,6 +976,8 @@ TEST(Rasteriser, AClearCoversItsClipRectangleExactly) {
   }
 }
 
+// Depth is cleared when it is next used, on whichever target of the size comes next; a target of
+// another size has it cleared before it is laid out anew.
 TEST(Rasteriser, AClearOfDepthHoldsForTheNextTargetWhateverItsSize) {
   Pixels first(8 * 8), second(8 * 8), narrow(4 * 8);
   braxd::Rasteriser rasteriser;
