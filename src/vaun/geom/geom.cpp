@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "vaun/core/memory/memory.h"
 #include "vaun/geom/camera.h"
@@ -383,6 +384,72 @@ uint32_t GEOM_draw(uint32_t flags, int count, const void* input, void* output) {
   if ((flags & kOutcodes) && !(flags & kProject)) MakeOutcodes(flags, count, vertices);
   if (flags & kReplicate) Replicate(flags, count, vertices);
   return flags;
+}
+
+void GEOM_boundruns(int count, const VECTOR3* points, int run, VECTOR3* boxes) {
+  for (int first = 0; first < count; first += run, boxes += 8) {
+    VECTOR3 low = points[first], high = low;
+    for (int i = first + 1; i < std::min(count, first + run); ++i) {
+      const VECTOR3& p = points[i];
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+      boxes[corner] = {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                       corner & 4 ? high.z : low.z};
+    }
+  }
+}
+
+void GEOM_drawruns(int count, const VECTOR3* points, void* output, int run, const VECTOR3* boxes) {
+  constexpr uint32_t kAsked = kToScreen | kOutcodes;
+  if (count < 1 || !points || !output) return;
+  const uint32_t flags = UsableFlags(kAsked);
+  if (!(flags & kOutcodes) || run < kLanes || run % kLanes != 0) {
+    GEOM_draw(kAsked, count, points, output);
+    return;
+  }
+  const Settings set = g_settings;
+  const TransformEntry transform = TransformsOfProcessor()[(flags & kRotate) != 0][1];
+  // The corners of every box in one pass, as GEOM_classifypoints would see each box.
+  const int runs = (count + run - 1) / run;
+  static std::vector<ScreenPosition> corners;
+  static std::vector<uint8_t> corner_codes;
+  corners.resize(size_t(8 * runs));
+  corner_codes.resize(corners.size());
+  g_settings.outcodes = corner_codes.data();
+  transform(flags, 8 * runs, {reinterpret_cast<const std::byte*>(boxes), sizeof(VECTOR3)},
+            {reinterpret_cast<std::byte*>(corners.data()), sizeof(ScreenPosition)});
+
+  const Input input = {reinterpret_cast<const std::byte*>(points), set.in_stride};
+  const Output vertices = {static_cast<std::byte*>(output), set.out_stride};
+  uint8_t all = 0xFF, any = 0;
+  int waiting = 0;  // the first run not yet drawn
+  const auto draw_up_to = [&](int end) {
+    const int first = waiting * run, last = std::min(count, end * run);
+    if (first < last) {
+      g_settings.outcodes = set.outcodes + first;
+      transform(flags, last - first, {input.base + first * input.stride, input.stride},
+                {vertices.base + first * vertices.stride, vertices.stride});
+      all &= GEOM_andcodes;
+      any |= GEOM_orcodes;
+    }
+  };
+  for (int r = 0; r < runs; ++r) {
+    uint8_t shared = 0xFF;
+    for (int corner = 0; corner < 8; ++corner) shared &= corner_codes[size_t(8 * r + corner)];
+    if (!shared) continue;
+    draw_up_to(r);
+    waiting = r + 1;
+    const int first = r * run;
+    std::fill_n(set.outcodes + first, std::min(run, count - first), shared);
+    all &= shared;
+    any |= shared;
+  }
+  draw_up_to(runs);
+  g_settings = set;
+  GEOM_andcodes = all;
+  GEOM_orcodes = any;
 }
 
 void GEOM_transformpoints(int count, const void* input, const MATRIX3* matrix, VECTOR3* output) {

@@ -49,6 +49,17 @@ extern uint8_t GEOM_orcodes;
 // do.
 uint32_t GEOM_draw(uint32_t flags, int count, const void* input, void* output);
 
+// Runs of points, for a model whose primitives each lie within one run of `run` points (a multiple
+// of four; the last run may be shorter). GEOM_boundruns writes the eight corners of each run's box
+// to `boxes`, eight for each run.
+void GEOM_boundruns(int count, const VECTOR3* points, int run, VECTOR3* boxes);
+
+// As GEOM_draw(kToScreen | kOutcodes, ...), but for a run whose box lies wholly beyond one plane of
+// the view: its points take the codes that the corners of its box share, which drop every
+// primitive within the run, and their vertices are left as they were. GEOM_andcodes and
+// GEOM_orcodes are those of the codes written. Without an outcode array it is GEOM_draw.
+void GEOM_drawruns(int count, const VECTOR3* points, void* output, int run, const VECTOR3* boxes);
+
 // Draws with a matrix, translation and output stride of their own; the settings are put back.
 void GEOM_transformpoints(int count, const void* input, const MATRIX3* matrix, VECTOR3* output);
 void GEOM_drawpositionsex(int count, const void* input, const MATRIX3* matrix,

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +158,70 @@ TEST_P(ModelDrawTest, DepthFadesAlphaBetweenItsTwoDistances) {
   EXPECT_EQ(vertices[1].colour, 0x80FFFFFFu);
   EXPECT_EQ(vertices[2].colour, 0x00FFFFFFu);
   EXPECT_FALSE(MODEL_FadeByDepth(2, vertices + 2, 0.01f, 0.03f));
+}
+
+// A piece of quads at a depth of 100, each from its left x to its right x, its two left corners
+// first; the corners of quad k are vertices 4k + shift on, round the piece. A vertex not yet
+// transformed lies at x 12345.
+MODELPIECE QuadsAcross(const std::vector<std::array<float, 2>>& spans, int shift) {
+  MODELPIECE piece{};
+  std::strncpy(piece.name, "xxxx3", sizeof piece.name);
+  piece.vertexsets = 1;
+  piece.vertexcount = 4 * static_cast<int>(spans.size());
+  piece.positions.resize(size_t(piece.vertexcount));
+  piece.vertices.assign(size_t(piece.vertexcount), {12345, 0, 0, 1, 0xFF808080, 0, 0, 0});
+  piece.duplicates.assign(size_t(piece.vertexcount), 0);
+  piece.clipflags.assign(size_t(piece.vertexcount), 0);
+  MODELPART& part = piece.parts.emplace_back();
+  part.tag[0] = 'o';
+  for (size_t k = 0; k < spans.size(); ++k) {
+    const auto [left, right] = spans[k];
+    const VECTOR3 corners[] = {
+        {left, 10, 100}, {left, -10, 100}, {right, -10, 100}, {right, 10, 100}};
+    for (int c = 0; c < 4; ++c) {
+      const int at = (4 * int(k) + c + shift) % piece.vertexcount;
+      piece.positions[size_t(at)] = corners[c];
+      part.quads.push_back(at);
+    }
+  }
+  for (int i = 0; i < 8; ++i) piece.box[i] = {i & 1 ? 3000.f : -3000.f, i & 2 ? 10.f : -10.f, 100};
+  return piece;
+}
+
+std::vector<BRAXELVERTEX> g_drawnCorners;
+
+// The stands' many quads are transformed by runs of vertices, and a run wholly beyond one side is
+// left out; a quad drawn never takes a vertex that was left out, even one whose corners lie in two
+// runs.
+TEST_P(ModelDrawTest, AQuadDrawnTakesOnlyTransformedVertices) {
+  GEOM_setdrawhooks({
+      .drawquad =
+          [](auto a, auto b, auto c, auto d) {
+            g_drawnCorners.insert(g_drawnCorners.end(), {*a, *b, *c, *d});
+          },
+      .drawtrimesh =
+          [](int count, const BRAXELVERTEX* vertices, const int* indices) {
+            for (int i = 0; i < 3 * count; ++i) g_drawnCorners.push_back(vertices[indices[i]]);
+          },
+  });
+  constexpr float kFar = -3000;
+  for (const int shift : {0, 2}) {
+    // Far to the left, one quad across the left edge, then quads in view.
+    std::vector<std::array<float, 2>> spans(16, {kFar, kFar + 20});
+    spans[7] = {kFar, 0};
+    spans.resize(48, {-5, 5});
+    if (shift == 0) spans[7] = {kFar, kFar + 20};
+    spans.back() = {kFar, kFar + 20};
+    MODELPIECE piece = QuadsAcross(spans, shift);
+    g_drawnCorners.clear();
+    EXPECT_TRUE(MODEL_DrawEntry({.piece = &piece}));
+    EXPECT_GE(g_drawnCorners.size(), 31u * 4) << shift;
+    for (const BRAXELVERTEX& corner : g_drawnCorners) ASSERT_NE(corner.x, 12345) << shift;
+    if (shift == 0) {
+      // The quads far to the left, two whole runs, are left as they were.
+      for (int i = 0; i < 64; ++i) ASSERT_EQ(piece.vertices[size_t(i)].x, 12345) << i;
+    }
+  }
 }
 
 RUN_WITH_EACH_DRIVER(ModelDrawTest);

@@ -293,6 +293,63 @@ TEST_F(Pipeline, ALongDrawGivesEachPointItsOwnVertexAndCode) {
   GEOM_setindexlist(nullptr);
 }
 
+// Drawn by runs, the points of a run wholly beyond one side of the view are left as they were and
+// take a code of that side, which every one of them has; every other run is drawn as at once.
+TEST_F(Pipeline, RunsWhollyBeyondOneSideAreLeftOutWithTheirSideAsCode) {
+  constexpr int kRun = 8;
+  std::mt19937 random(29);
+  std::uniform_real_distribution<float> jitter(-2, 2);
+  // In view, far to the left, across the right edge, behind the eye, half left and half right,
+  // and a short last run beyond the far plane.
+  const std::array<std::array<float, 2>, 6> reaches = {
+      {{0, 0}, {-1000, -1000}, {-3, 1000}, {0, 0}, {-1000, 1000}, {0, 0}}};
+  const float depths[] = {0, 0, 0, -100, 0, 500};
+  std::vector<VECTOR3> points;
+  for (size_t r = 0; r < reaches.size(); ++r) {
+    for (int i = 0; i < (r + 1 < reaches.size() ? kRun : 5); ++i) {
+      const float x = reaches[r][0] + (reaches[r][1] - reaches[r][0]) * float(i % 2);
+      points.push_back({x + jitter(random), jitter(random), depths[r] + jitter(random)});
+    }
+  }
+  const int count = int(points.size());
+  std::vector<VECTOR3> boxes(8 * reaches.size());
+  GEOM_boundruns(count, points.data(), kRun, boxes.data());
+  const VECTOR3 ahead = {1, -1, 40};
+  MATRIX3 turned;
+  MATRIX_axisangle({0, 1, 0}, 0.01f, &turned);
+  GEOM_settranslation(&ahead);
+  for (const MATRIX3* rotation : std::array<const MATRIX3*, 2>{&turned, nullptr}) {
+    GEOM_setrotation(rotation);
+    std::vector<uint8_t> whole(size_t(count) + 1, 0xEE), runs(whole);
+    std::vector<BRAXELVERTEX> at_once(points.size()), by_runs(points.size(), {.colour = 7});
+    GEOM_setoutcodes(whole.data());
+    GEOM_draw(kToScreen | kOutcodes, count, points.data(), at_once.data());
+    GEOM_setoutcodes(runs.data());
+    GEOM_drawruns(count, points.data(), by_runs.data(), kRun, boxes.data());
+    std::vector<int> left_out;
+    uint8_t all = 0xFF, any = 0;
+    for (int i = 0; i < count; ++i) {
+      const size_t n = size_t(i);
+      all &= runs[n];
+      any |= runs[n];
+      if (by_runs[n].colour == 7 && by_runs[n].rhw == 0) {
+        if (i % kRun == 0) left_out.push_back(i / kRun);
+        ASSERT_NE(runs[n], 0) << i;
+        ASSERT_EQ(runs[n] & ~whole[n], 0) << i;
+        ASSERT_EQ(runs[n], runs[n / kRun * kRun]) << i;
+      } else {
+        ASSERT_EQ(Bits(by_runs[n]), Bits(at_once[n])) << i;
+        ASSERT_EQ(runs[n], whole[n]) << i;
+      }
+    }
+    EXPECT_THAT(left_out, ElementsAre(1, 3, 5));
+    EXPECT_EQ(runs[size_t(count)], 0xEE);
+    EXPECT_EQ(GEOM_andcodes, all);
+    EXPECT_EQ(GEOM_orcodes, any);
+  }
+  GEOM_setoutcodes(codes);
+}
+
 // Points projected together land where each lands alone, across several batches and a short one.
 TEST_F(Pipeline, PointsProjectedTogetherLandAsEachAlone) {
   std::mt19937 random(23);

@@ -134,6 +134,10 @@ struct MODELPIECE {
   std::vector<uint8_t> clipflags;      // VertexTotal()
   int classification;                  // of the last transform: a geom::Visibility
   uint32_t stamp;                      // the state sort's frame of the last transform
+  // The boxes of runs of its vertices, for a piece that is drawn by runs: made at its first draw,
+  // from positions that stay as they are.
+  std::vector<VECTOR3> runboxes;
+  bool runsmade = false;
   std::vector<MODELPART> parts;
 
   int VertexTotal() const { return vertexcount + duplicatecount; }

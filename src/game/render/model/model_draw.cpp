@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "game/render/lights.h"
@@ -122,13 +123,54 @@ void Defer(MODELPIECE* piece, MODELPART* part, uint32_t flags, CullMode cull, bo
   DEFER_Add(entry, part->QuadCount(), part->quads.data(), 4);
 }
 
+// A large piece of quads, as the stands are, is drawn by runs of this many vertices, and a run
+// wholly beyond one side of the view is not transformed.
+constexpr int kRunVertices = 32;
+
+bool WithinRuns(const std::vector<int32_t>& indices, int corners) {
+  for (size_t first = 0; first + size_t(corners) <= indices.size(); first += size_t(corners)) {
+    for (int k = 1; k < corners; ++k)
+      if (indices[first + size_t(k)] / kRunVertices != indices[first] / kRunVertices) return false;
+  }
+  return true;
+}
+
+// Whether a run's vertices can be left out: every primitive lies within one run, none shares a
+// vertex with a copy, and nothing reads the vertices of primitives that are not drawn (the sorts
+// of the deferred list and the fade by depth read every one).
+bool CanDrawByRuns(const MODELPIECE& piece) {
+  if (piece.Class() != kQuadsOnly || piece.IsSorted() || piece.duplicatecount != 0 ||
+      piece.vertexcount < 4 * kRunVertices)
+    return false;
+  for (const MODELPART& part : piece.parts) {
+    if ((piece.flags | part.flags) & (kDeferred | kDepthFade | kSingleQuad)) return false;
+    if (!WithinRuns(part.quads, 4) || !WithinRuns(part.triangles, 3)) return false;
+  }
+  return true;
+}
+
+bool DrawnByRuns(MODELPIECE* piece) {
+  if (!std::exchange(piece->runsmade, true) && CanDrawByRuns(*piece)) {
+    piece->runboxes.resize(size_t(8 * ((piece->vertexcount + kRunVertices - 1) / kRunVertices)));
+    GEOM_boundruns(piece->vertexcount, piece->positions.data(), kRunVertices,
+                   piece->runboxes.data());
+  }
+  return !piece->runboxes.empty();
+}
+
 }  // namespace
 
 bool MODEL_ClassifyAndTransform(MODELPIECE* piece, const VECTOR3* positions,
                                 BRAXELVERTEX* vertices) {
   piece->classification = Classify(*piece, positions);
   if (piece->classification == geom::kOutside) return false;
-  uint32_t flags = geom::kToScreen | geom::kReplicate;
+  if (Crosses(*piece) && positions == piece->positions.data() && DrawnByRuns(piece)) {
+    GEOM_setoutcodes(piece->clipflags.data());
+    GEOM_setstride(sizeof(BRAXELVERTEX));
+    GEOM_drawruns(piece->vertexcount, positions, vertices, kRunVertices, piece->runboxes.data());
+    return true;
+  }
+  uint32_t flags = geom::kToScreen | (piece->duplicatecount > 0 ? uint32_t{geom::kReplicate} : 0);
   GEOM_setrepcounts(piece->duplicates.data());
   GEOM_setrepdest(vertices + piece->vertexcount);
   if (Crosses(*piece)) {
