@@ -505,8 +505,10 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
                                  const std::vector<VECTOR3>* headnormals) {
   const PLAYERSLOT& player = g_playerSlots[slot];
   const int object = slot == kRefereeSlot ? kRefereeObject : slot;
-  out->clear();
-  if (g_objectViews[object].position.z <= kNearest || g_playersHidden) return 0;
+  if (g_objectViews[object].position.z <= kNearest || g_playersHidden) {
+    out->clear();
+    return 0;
+  }
   const SKELETON& skeleton = *player.skeleton;
   const int era = std::clamp(player.era, 0, kEras - 1);
   const auto rigid_of = [&](int p) -> const std::vector<VECTOR3>& {
