@@ -108,10 +108,11 @@ Rows Transposed(const Rows& in) {
 // which writes the same values to it again.
 struct Block {
   int at[kLanes];
+  bool run = false;  // four records in a row
 };
 
 // Four records in a row, which the compiler reaches from the first one's address.
-Block RunAt(int first) { return {{first, first + 1, first + 2, first + 3}}; }
+Block RunAt(int first) { return {{first, first + 1, first + 2, first + 3}, true}; }
 
 Block BlockAt(int first, int count, const int* indices) {
   const int last = count - 1;
@@ -212,8 +213,16 @@ struct CodeWriter {
   Masks any = Broadcast(0);
 
   void Write(const Block& block, Masks block_codes) {
+    if (block.run) {
+      // A code is at most 0x3F, and the four of a run are stored together.
+      using Bytes = uint8_t __attribute__((vector_size(4 * kLanes)));
+      const Bytes bytes = __builtin_shufflevector(Bytes(block_codes), Bytes(block_codes), 0, 4, 8,
+                                                  12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
+      std::memcpy(codes + block.at[0], &bytes, kLanes);
+    } else {
 #pragma GCC unroll 4
-    for (int lane = 0; lane < kLanes; ++lane) codes[block.at[lane]] = uint8_t(block_codes[lane]);
+      for (int lane = 0; lane < kLanes; ++lane) codes[block.at[lane]] = uint8_t(block_codes[lane]);
+    }
     all &= block_codes;
     any |= block_codes;
   }
