@@ -1,6 +1,6 @@
 // The body of the span fillers. It is included once for each instruction set, inside an anonymous
 // namespace, after lanes.h and that set's Any(), All(), AnyBits(), Weights(), Narrow(), Widen(),
-// MulHigh(), GatherPairs() and GatherShorts().
+// MulHigh(), MulHighUnsigned(), GatherPairs(), GatherShortPairs() and GatherShorts().
 #pragma once
 
 // Eight colours. A channel fills half a word, which leaves room for an 8-bit multiply, and one
@@ -165,26 +165,54 @@ struct Footprint {
 // level for all, where the compiler can see that no store to a pixel changes it.
 struct FilteredLevel {
   const uint32_t* texels;
+  // A level's 1555 texels as they were stored, where it keeps them: half the bytes to read.
+  const uint16_t* stored;
   uint32_t down;  // levels below the top
   Words column_mask, row_mask, pitch;
 
+  // Every level of a texture keeps them, or none.
+  static bool Stored(const MipLevel& level) {
+    return level.stored_has_alpha && !level.stored.empty();
+  }
+
   FilteredLevel(const MipLevel& level, size_t below_top)
       : texels(level.texels.data()),
+        stored(Stored(level) ? level.stored.data() : nullptr),
         down(static_cast<uint32_t>(below_top)),
         column_mask(Words{} + level.column_mask),
         row_mask(Words{} + level.row_mask),
         pitch(Words{} + level.pitch) {}
 };
 
-inline Footprint GatherFootprint(const FilteredLevel& level, Words u, Words v) {
+// Where the upper left texels of eight filtered samples lie, and the samples' weights.
+template <typename Gathered, typename Gather>
+inline Gathered GatherAround(const FilteredLevel& level, Words u, Words v, Gather gather) {
   constexpr uint32_t kHalfTexel = 1 << (kTexelFractionBits - 1);
   u = (u >> level.down) - kHalfTexel;
   v = (v >> level.down) - kHalfTexel;
   const Words column = u >> kTexelFractionBits & level.column_mask;
   const Words row = v >> kTexelFractionBits & level.row_mask;
   const Words index = row * level.pitch + column;
-  return {GatherPairs(level.texels, index), GatherPairs(level.texels + level.pitch[0], index),
-          Weights(u), Weights(v)};
+  return {gather(index, 0), gather(index, level.pitch[0]), Weights(u), Weights(v)};
+}
+
+inline Footprint GatherFootprint(const FilteredLevel& level, Words u, Words v) {
+  return GatherAround<Footprint>(level, u, v, [&](Words index, uint32_t row) {
+    return GatherPairs(level.texels + row, index);
+  });
+}
+
+// The same four texels of each sample as stored 1555 texels: each lane holds its upper left one,
+// or lower left, in its low half and the one to the right in its high half.
+struct StoredFootprint {
+  Words upper, lower;
+  Halves across, down;
+};
+
+inline StoredFootprint GatherStoredFootprint(const FilteredLevel& level, Words u, Words v) {
+  return GatherAround<StoredFootprint>(level, u, v, [&](Words index, uint32_t row) {
+    return GatherShortPairs(level.stored + row, index);
+  });
 }
 
 // Whether any of the `covered` samples has a texel that is not wholly clear. A sample whose four
@@ -196,9 +224,43 @@ inline bool AnyVisible(const Footprint& texels, Ints covered) {
   return AnyBits(alphas & Words(covered), Words{} + 0xFF000000);
 }
 
+inline bool AnyVisible(const StoredFootprint& texels, Ints covered) {
+  return AnyBits((texels.upper | texels.lower) & Words(covered), Words{} + 0x80008000);
+}
+
 inline Colours Filter(const Footprint& texels) {
   const auto mix_row = [&](Pairs pairs) {
     return MixByFraction(Colours::FromArgb(pairs.left), Colours::FromArgb(pairs.right),
+                         texels.across);
+  };
+  return MixByFraction(mix_row(texels.upper), mix_row(texels.lower), texels.down);
+}
+
+// The colours of the 1555 texels in the low halves of `pairs` (kFirst 0) or in their high halves
+// (kFirst 2), widened as the texture widens them to 8888: a 5-bit field x becomes x << 3 | x >> 2,
+// which is x * 33 / 4 rounded down, and the alpha bit 0 or 255. A byte shuffle puts each field
+// where the high half of one unsigned product of its half with a constant is that: blue and green
+// and red at bits 8, 5 and 10 times 2112, 16896 and 528, alpha at bit 15 times 510.
+template <int kFirst, int... kByte>
+inline Colours FromStored1555(Words pairs, std::integer_sequence<int, kByte...>) {
+  using Bytes = uint8_t __attribute__((vector_size(32)));
+  const Bytes bytes = Bytes(pairs);
+  // Blue's byte under the high byte of the low half, and the texel whole in the high half.
+  const Halves red_blue =
+      Halves(__builtin_shufflevector(bytes, bytes, ((kByte & ~3) + kFirst + (kByte % 4 == 3))...));
+  const Halves alpha_green =
+      Halves(__builtin_shufflevector(bytes, bytes, ((kByte & ~3) + kFirst + (kByte % 2))...));
+  const auto both = [](uint32_t low, uint32_t high) {
+    return Halves(Words{} + (low | high << 16));
+  };
+  return {MulHighUnsigned(red_blue & both(0x1F00, 0x7C00), both(2112, 528)),
+          MulHighUnsigned(alpha_green & both(0x03E0, 0x8000), both(16896, 510))};
+}
+
+inline Colours Filter(const StoredFootprint& texels) {
+  const auto mix_row = [&](Words pairs) {
+    constexpr auto kBytes = std::make_integer_sequence<int, 32>{};
+    return MixByFraction(FromStored1555<0>(pairs, kBytes), FromStored1555<2>(pairs, kBytes),
                          texels.across);
   };
   return MixByFraction(mix_row(texels.upper), mix_row(texels.lower), texels.down);
@@ -233,6 +295,15 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
           AddScaled(under.alpha_green, over.alpha_green, weight)};
 }
 
+// Pictures blended flat, such as the people in the stands, are mostly clear, and a group of
+// filtered samples that is wholly clear is left before it is filtered. Gouraud-shaded and added
+// pictures seldom have a clear group, and the test would cost them more than it saves. Those that
+// are tested read stored 1555 texels where a texture keeps them: a clear group then costs only
+// their loads, which take half the bytes and so miss the cache less often, and a drawn one widens
+// them in the lanes. The others, which draw most of their groups, read the texels widened already.
+template <Combining kCombining, bool kGouraud>
+constexpr bool kClearTestOf = kCombining == Combining::kAlpha && !kGouraud;
+
 // Shades eight pixels, of which the `covered` belong to the primitive: adjacent ones of a row, a
 // Place with the RowPlanes of its row, or any, a Packed with the shading's own planes; `pixels` and
 // `depths` are where the place finds theirs. `kDepth` and
@@ -240,9 +311,11 @@ inline Colours Combine(Colours over, Words pixels, bool is555) {
 // `kStored`, whether it puts a texture's stored texels on the page as they are (StoredPixels);
 // `kCommon`, whether the shading is known to be drawn as Common says, with stored texels as
 // CommonlyStored says, and without depth as CommonWithoutDepth says; `one_to_one`, whether it is
-// drawn flat with a texel to a pixel along the row.
+// drawn flat with a texel to a pixel along the row; `kOneLevel`, whether a filtered shading takes
+// `one_level` for all its pixels, and `kHalf`, whether it reads that level's stored texels.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored, bool kCommon, bool kOneLevel = false, typename Planes, typename Where>
+          bool kStored, bool kCommon, bool kOneLevel = false, bool kHalf = false, typename Planes,
+          typename Where>
 inline void ShadeEight(const Shading& shading, const Planes& planes, Where place, Ints covered,
                        bool one_to_one, std::byte* pixels, float* depths,
                        const FilteredLevel* one_level = nullptr) {
@@ -266,10 +339,7 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
   // Both tests only take pixels away, so their order changes nothing drawn. Blended stored texels
   // are tested first: many groups of them are wholly clear, and those then read no depth.
   constexpr bool kTexelsFirst = kStored && kCombining == Combining::kAlpha;
-  // Pictures blended flat, such as the people in the stands, are mostly clear, and a group of
-  // filtered samples that is wholly clear is left before it is filtered. Gouraud-shaded and added
-  // pictures seldom have a clear group, and the test would cost them more than it saves.
-  constexpr bool kClearTest = kCombining == Combining::kAlpha && !kGouraud;
+  constexpr bool kClearTest = kClearTestOf<kCombining, kGouraud>;
   if constexpr (kDepth && !kTexelsFirst) {
     test_depth();
     if (!Any(covered)) return;
@@ -309,8 +379,10 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
     if constexpr (kSampling == Sampling::kPoint) {
       texels = PointSample(levels[level], level, u, v, one_to_one);
     } else if constexpr (kSampling == Sampling::kBilinear) {
-      Footprint footprint;
-      if constexpr (kOneLevel) {
+      std::conditional_t<kHalf, StoredFootprint, Footprint> footprint;
+      if constexpr (kHalf) {
+        footprint = GatherStoredFootprint(*one_level, u, v);
+      } else if constexpr (kOneLevel) {
         footprint = GatherFootprint(*one_level, u, v);
       } else {
         footprint = GatherFootprint(FilteredLevel(levels[level], level), u, v);
@@ -496,8 +568,9 @@ inline bool CommonlyKeyed(const Shading& shading) {
 }
 
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored, bool kCommon>
-bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans);
+          bool kStored, bool kCommon, bool kOneLevel, bool kHalf>
+bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans,
+                const FilteredLevel* one_level);
 
 // `kPacked` says whether spans that take fewer groups of eight packed than along their rows are
 // drawn so (FillPacked).
@@ -574,11 +647,6 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
     if (first == spans.size()) return;
     spans = spans.subspan(first);
   }
-  if constexpr (kPacked) {
-    if (FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon>(
-            surface, shading, spans))
-      return;
-  }
 
   // Whole vectors are read and written back, so at the surface's edge a copy stands in. The depth
   // buffer is ours and has room to spare.
@@ -589,7 +657,12 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   const bool one_to_one = !kCommon && !shading.perspective &&
                           shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
 
-  const auto along_rows = [&]<bool kOneLevel>(const FilteredLevel* one_level) {
+  const auto draw = [&]<bool kOneLevel, bool kHalf>(const FilteredLevel* one_level) {
+    if constexpr (kPacked) {
+      if (FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel,
+                     kHalf>(surface, shading, spans, one_level))
+        return;
+    }
     for (const Span span : spans) {
       const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
       // Whole numbers well below 2^24, which stay exact as they step on.
@@ -604,9 +677,9 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
         const int room = surface.width - x;
         if (room < kLanes) [[unlikely]]
           CopyPixels(edge, pixels, room);
-        ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel>(
-            shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
-            room < kLanes ? edge : pixels, depths, one_level);
+        ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel,
+                   kHalf>(shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
+                          room < kLanes ? edge : pixels, depths, one_level);
         if (room < kLanes) [[unlikely]]
           CopyPixels(pixels, edge, room);
         columns += kLanes;
@@ -614,16 +687,19 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
     }
   };
   // A filtered shading that takes one level for all its pixels reads what it needs of that level
-  // once, not for every group of eight.
+  // once, not for every group of eight, and reads its stored texels where it keeps them.
   if constexpr (kSampling == Sampling::kBilinear) {
     const bool mipmapped = !(kCommon && !kDepth) && (kCommon || shading.levels.size() > 1);
+    const bool half =
+        kClearTestOf<kCombining, kGouraud> && FilteredLevel::Stored(shading.levels[0]);
     if (!mipmapped || shading.level != kLevelOfEachPixel) {
       const size_t level = mipmapped ? shading.level : 0;
       const FilteredLevel one_level(shading.levels[level], level);
-      return along_rows.template operator()<true>(&one_level);
+      if (half) return draw.template operator()<true, true>(&one_level);
+      return draw.template operator()<true, false>(&one_level);
     }
   }
-  along_rows.template operator()<false>(nullptr);
+  draw.template operator()<false, false>(nullptr);
 }
 
 // Most primitives neither test nor write depth, and most are shaded flat: each kind has a loop of
@@ -698,9 +774,10 @@ struct Packed {
 // level of its first pixel, so a shading whose level changes from pixel to pixel is left to the
 // rows, as are spans of more than kMostPacked pixels. Whether it drew them.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored, bool kCommon>
-bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans) {
-  if (kSampling != Sampling::kNone && shading.levels.size() > 1 &&
+          bool kStored, bool kCommon, bool kOneLevel, bool kHalf>
+bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans,
+                const FilteredLevel* one_level) {
+  if (!kOneLevel && kSampling != Sampling::kNone && shading.levels.size() > 1 &&
       shading.level == kLevelOfEachPixel)
     return false;
   // Each pixel's column and row, and where its pixel and depth lie, and room after the last for
@@ -743,9 +820,9 @@ bool FillPacked(const Surface& surface, const Shading& shading, std::span<const 
                        __builtin_convertvector(row - shading.origin_y, Floats),
                        lanes.pixel_at + first,
                        lanes.depth_at + first};
-    ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon>(
-        shading, shading, place, kLaneNumbers < count - first, false, surface.pixels,
-        surface.depth);
+    ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel, kHalf>(
+        shading, shading, place, kLaneNumbers < count - first, false, surface.pixels, surface.depth,
+        one_level);
   }
   return true;
 }

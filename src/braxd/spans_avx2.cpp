@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "braxd/spans.h"
 
@@ -35,6 +36,10 @@ inline Halves MulHigh(Halves a, Halves b) {
   return Halves(_mm256_mulhi_epi16(__m256i(a), __m256i(b)));
 }
 
+inline Halves MulHighUnsigned(Halves a, Halves b) {
+  return Halves(_mm256_mulhi_epu16(__m256i(a), __m256i(b)));
+}
+
 // Whether any lane of `value` has any of `bits`.
 inline bool AnyBits(Words value, Words bits) {
   return !_mm256_testz_si256(__m256i(value), __m256i(bits));
@@ -58,13 +63,17 @@ inline Pairs GatherPairs(const uint32_t* texels, Words index) {
           Words(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
-// Each lane's texel and the next, of which the next is dropped; the last texel of a row has its
+// Each lane's texel in its low half and the next in its high half; the last texel of a row has its
 // copy of the first beside it.
-inline Words GatherShorts(const uint16_t* texels, Words index) {
+inline Words GatherShortPairs(const uint16_t* texels, Words index) {
   const auto at = [&](int lane) { return Load<int32_t>(texels + index[lane]); };
   const __m128i low = _mm_setr_epi32(at(0), at(1), at(2), at(3));
   const __m128i high = _mm_setr_epi32(at(4), at(5), at(6), at(7));
-  return Words(_mm256_set_m128i(high, low)) & 0xFFFF;
+  return Words(_mm256_set_m128i(high, low));
+}
+
+inline Words GatherShorts(const uint16_t* texels, Words index) {
+  return GatherShortPairs(texels, index) & 0xFFFF;
 }
 
 #include "braxd/span_kernel.h"

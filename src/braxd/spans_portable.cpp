@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "braxd/spans.h"
 
@@ -44,6 +45,13 @@ inline Halves MulHigh(Halves a, Halves b) {
   return Halves(__builtin_convertvector(product >> 16, Signed));
 }
 
+inline Halves MulHighUnsigned(Halves a, Halves b) {
+  using Products = uint32_t __attribute__((vector_size(64)));
+  const Products product =
+      __builtin_convertvector(a, Products) * __builtin_convertvector(b, Products);
+  return __builtin_convertvector(product >> 16, Halves);
+}
+
 inline Pairs GatherPairs(const uint32_t* texels, Words index) {
   uint32_t left[kLanes], right[kLanes];
   for (int lane = 0; lane < kLanes; ++lane) {
@@ -51,6 +59,13 @@ inline Pairs GatherPairs(const uint32_t* texels, Words index) {
     right[lane] = texels[index[lane] + 1];
   }
   return {Load<Words>(left), Load<Words>(right)};
+}
+
+inline Words GatherShortPairs(const uint16_t* texels, Words index) {
+  Words gathered;
+  for (int lane = 0; lane < kLanes; ++lane)
+    gathered[lane] = texels[index[lane]] | uint32_t{texels[index[lane] + 1]} << 16;
+  return gathered;
 }
 
 inline Words GatherShorts(const uint16_t* texels, Words index) {

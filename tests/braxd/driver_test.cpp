@@ -740,6 +740,72 @@ TEST(Rasteriser, SolidOrClearTexelsGiveWhatAPaletteOfTheirColoursGives) {
   }
 }
 
+// Filtered 1555 texels, which are read as they were stored and widened in the lanes where they are
+// blended flat, give what the same picture gives sent as indexes into a palette of their colours
+// widened to 8888, whose texels are read as they are: blended, keyed and added, vertex colours flat
+// and Gouraud, with and without depth, small primitives and large, with mip levels and without, on
+// both kinds of page and through both instruction sets. (Drawn opaque, an indexed picture leaves
+// out its clear texels and a 1555 one does not.)
+TEST(Rasteriser, FilteredStored1555TexelsGiveWhatTheirColoursAs8888Give) {
+  constexpr int kSide = 32, kBelowTop = 3, kColours = 200;
+  constexpr int kTexels = kSide * kSide + 16 * 16 + 8 * 8 + 4 * 4;
+  std::mt19937 random(23);
+  // Every value of each field, clear and solid, and random ones.
+  Pixels colours(256);
+  for (int i = 0; i < 64; ++i) colours[i] = static_cast<uint16_t>((i & 31) * 0x0421 | i / 32 << 15);
+  std::generate(colours.begin() + 64, colours.end(), std::ref(random));
+  std::vector<uint8_t> indexes(kTexels);
+  std::ranges::generate(indexes, [&] { return random() % kColours; });
+  Pixels sent(kTexels);
+  std::ranges::transform(indexes, sent.begin(), [&](uint8_t index) { return colours[index]; });
+  braxd::Texture swatch(256, 1, TEXTURE_ARGB_1555, PALETTE_NONE, 0);
+  swatch.Update(colours.data(), nullptr);
+  for (const int below_top : {kBelowTop, 0}) {
+    braxd::Texture direct(kSide, kSide, TEXTURE_ARGB_1555, PALETTE_NONE, below_top);
+    braxd::Texture indexed(kSide, kSide, TEXTURE_INDEX_8, PALETTE_ARGB_8888, below_top);
+    direct.Update(sent.data(), nullptr);
+    indexed.Update(indexes.data(), swatch.levels()[0].texels.data());
+    ASSERT_TRUE(direct.levels()[0].stored_has_alpha && !indexed.levels()[0].stored_has_alpha);
+    for (const auto instructions :
+         {braxd::Rasteriser::Instructions::kBest, braxd::Rasteriser::Instructions::kPortable}) {
+      for (const auto page : {TEXTURE_RGB_565, TEXTURE_RGB_555}) {
+        const auto seed = random();
+        const auto draw = [&](const braxd::Texture& texture) {
+          SeededPage seeded(seed, instructions, page, 80, 60);
+          auto& [drawing, pixels, rasteriser] = seeded;
+          const auto below = [&](float top) { return seeded.Below(top); };
+          for (int i = 0; i < 300; ++i) {
+            rasteriser.state = {.texture = &texture,
+                                .blend = drawing() % 4 ? kBlendAlpha : kBlendKeyed,
+                                .additive = drawing() % 4 == 0,
+                                .filter = true,
+                                .depth_buffer = drawing() % 2 == 0};
+            const bool gouraud = drawing() % 4 == 0;
+            const uint32_t colour = drawing() % 2 ? kWhite : uint32_t(drawing());
+            // Large ones, and small ones, which are packed, a few texels to a pixel or many.
+            const float x = below(70), y = below(50), size = i % 2 ? 4 + below(4) : below(60);
+            const float u = below(4) - 2, v = below(4) - 2, reach = below(2) + 0.1f;
+            BRAXELVERTEX corners[3];
+            for (int corner = 0; corner < 3; ++corner) {
+              corners[corner] = {x + size * (corner == 1),
+                                 y + size * (corner == 2),
+                                 below(1),
+                                 0.05f + below(1),
+                                 gouraud ? uint32_t(drawing()) : colour,
+                                 0,
+                                 u + reach * (corner == 1),
+                                 v + reach * (corner == 2)};
+            }
+            rasteriser.Triangle(corners[0], corners[1], corners[2]);
+          }
+          return pixels;
+        };
+        EXPECT_TRUE(draw(direct) == draw(indexed)) << below_top << " levels, page " << page;
+      }
+    }
+  }
+}
+
 // Pictures clear but for a few texels, blended onto a black page, give what they give added to it,
 // which takes each sample in turn, though blending leaves out the clear spans at the top of each
 // primitive without reading their texels: filtered and not, stored as they came and not, flat and
