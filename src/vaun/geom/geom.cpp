@@ -187,19 +187,31 @@ Rows Projected(const Rows& points, const PROJECTION& view) {
            (z - Broadcast(view.znear)) * Broadcast(view.zscale), rhw}};
 }
 
+// The limits of a clip volume as Outcodes compares them, each in every lane: made once for a draw.
+struct Limits {
+  Masks left, right, top, bottom, near_rhw;
+
+  explicit Limits(const ClipVolume& volume)
+      : left(Broadcast(ClipVolume::Rank(volume.left))),
+        right(Broadcast(ClipVolume::Rank(volume.right))),
+        top(Broadcast(ClipVolume::Rank(volume.top))),
+        bottom(Broadcast(ClipVolume::Rank(volume.bottom))),
+        near_rhw(Broadcast(ClipVolume::Rank(volume.near_rhw))) {}
+};
+
 // ClipVolume::Outcode, a lane for each position.
-Masks Outcodes(const Rows& positions, const ClipVolume& volume) {
+Masks Outcodes(const Rows& positions, const Limits& limits) {
   using namespace clip;
   const Masks x = Masks(positions.row[kX]), y = Masks(positions.row[kY]);
   const Masks z = Masks(positions.row[kZ]), rhw = Masks(positions.row[kRhw]);
-  const auto beyond = [](Masks value, float low, float high, int32_t below, int32_t above) {
-    const Masks under = value < Broadcast(ClipVolume::Rank(low));
-    const Masks over = ~under & (value > Broadcast(ClipVolume::Rank(high)));
+  const auto beyond = [](Masks value, Masks low, Masks high, int32_t below, int32_t above) {
+    const Masks under = value < low;
+    const Masks over = ~under & (value > high);
     return (under & below) | (over & above);
   };
-  const Masks sides = beyond(x, volume.left, volume.right, kLeft, kRight) |
-                      beyond(y, volume.top, volume.bottom, kTop, kBottom);
-  const Masks near = rhw > Broadcast(ClipVolume::Rank(volume.near_rhw));
+  const Masks sides = beyond(x, limits.left, limits.right, kLeft, kRight) |
+                      beyond(y, limits.top, limits.bottom, kTop, kBottom);
+  const Masks near = rhw > limits.near_rhw;
   const Masks far = ~near & (z >= Broadcast(ClipVolume::Rank(1.0f)));
   const Masks behind = rhw < Broadcast(0);
   const Masks ahead = sides | (near & int32_t{kNear}) | (far & int32_t{kFar});
@@ -240,7 +252,7 @@ template <bool kRotating, bool kProjecting>
   const MATRIX3 rotation = kRotating ? *g_settings.rotation : kIdentityMatrix;
   const VECTOR3 translation = flags & kTranslate ? *g_settings.translation : VECTOR3{};
   const PROJECTION projection = g_projection;
-  const ClipVolume volume = g_clipVolume;
+  const Limits limits(g_clipVolume);
   const int* const indices = flags & kIndexed ? g_settings.indices : nullptr;
   VECTOR3* const view = flags & kKeepView ? g_settings.view : nullptr;
   CodeWriter codes{g_settings.outcodes};
@@ -255,7 +267,7 @@ template <bool kRotating, bool kProjecting>
         WriteBlock<VECTOR3>({reinterpret_cast<std::byte*>(view), sizeof *view}, block, points);
       const Rows positions = Projected(points, projection);
       WriteBlock<ScreenPosition>(output, block, positions);
-      if (coding) codes.Write(block, Outcodes(positions, volume));
+      if (coding) codes.Write(block, Outcodes(positions, limits));
     } else {
       WriteBlock<VECTOR3>(output, block, points);
     }
@@ -301,13 +313,13 @@ const TransformEntry (&TransformsOfProcessor())[2][2] { return kTransforms; }
 
 // The codes of positions that are already on the screen.
 [[gnu::flatten]] void MakeOutcodes(uint32_t flags, int count, Output vertices) {
-  const ClipVolume volume = g_clipVolume;
+  const Limits limits(g_clipVolume);
   const int* const indices = flags & kIndexed ? g_settings.indices : nullptr;
   const Input positions = {vertices.base, vertices.stride};
   CodeWriter codes{g_settings.outcodes};
   int first = 0;
   const auto code = [&](const Block& block) {
-    codes.Write(block, Outcodes(ReadPositions(positions, block), volume));
+    codes.Write(block, Outcodes(ReadPositions(positions, block), limits));
   };
   if (!indices)
     for (; first + kLanes <= count; first += kLanes) code(RunAt(first));
