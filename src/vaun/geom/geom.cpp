@@ -187,35 +187,47 @@ Rows Projected(const Rows& points, const PROJECTION& view) {
            (z - Broadcast(view.znear)) * Broadcast(view.zscale), rhw}};
 }
 
-// The limits of a clip volume as Outcodes compares them, each in every lane: made once for a draw.
+// The limits of a clip volume as Outcodes compares them, and the bits it gives, each in every
+// lane: made once for a draw.
 struct Limits {
   Masks left, right, top, bottom, near_rhw;
+  Masks below_one;  // the rank of the largest float below 1
+  Masks left_bit, right_bit, top_bit, bottom_bit, near_bit, far_bit, turned;
 
   explicit Limits(const ClipVolume& volume)
       : left(Broadcast(ClipVolume::Rank(volume.left))),
         right(Broadcast(ClipVolume::Rank(volume.right))),
         top(Broadcast(ClipVolume::Rank(volume.top))),
         bottom(Broadcast(ClipVolume::Rank(volume.bottom))),
-        near_rhw(Broadcast(ClipVolume::Rank(volume.near_rhw))) {}
+        near_rhw(Broadcast(ClipVolume::Rank(volume.near_rhw))),
+        below_one(Broadcast(ClipVolume::Rank(1.0f) - 1)),
+        left_bit(Broadcast(int32_t{clip::kLeft})),
+        right_bit(Broadcast(int32_t{clip::kRight})),
+        top_bit(Broadcast(int32_t{clip::kTop})),
+        bottom_bit(Broadcast(int32_t{clip::kBottom})),
+        near_bit(Broadcast(int32_t{clip::kNear})),
+        far_bit(Broadcast(int32_t{clip::kFar})),
+        turned(Broadcast(
+            int32_t{clip::kNear | clip::kTop | clip::kBottom | clip::kLeft | clip::kRight})) {}
 };
+
+// Out of line, so that a transform holds the limits and bits in memory and reads each as an
+// operand, where it would make the known bits again in every block for want of registers.
+[[gnu::noinline]] Limits LimitsOf(const ClipVolume& volume) { return Limits(volume); }
 
 // ClipVolume::Outcode, a lane for each position.
 Masks Outcodes(const Rows& positions, const Limits& limits) {
-  using namespace clip;
   const Masks x = Masks(positions.row[kX]), y = Masks(positions.row[kY]);
   const Masks z = Masks(positions.row[kZ]), rhw = Masks(positions.row[kRhw]);
-  const auto beyond = [](Masks value, Masks low, Masks high, int32_t below, int32_t above) {
-    const Masks under = value < low;
-    const Masks over = ~under & (value > high);
-    return (under & below) | (over & above);
+  const auto beyond = [](Masks value, Masks low, Masks high, Masks below, Masks above) {
+    return value < low ? below : (value > high) & above;
   };
-  const Masks sides = beyond(x, limits.left, limits.right, kLeft, kRight) |
-                      beyond(y, limits.top, limits.bottom, kTop, kBottom);
-  const Masks near = rhw > limits.near_rhw;
-  const Masks far = ~near & (z >= Broadcast(ClipVolume::Rank(1.0f)));
-  const Masks behind = rhw < Broadcast(0);
-  const Masks ahead = sides | (near & int32_t{kNear}) | (far & int32_t{kFar});
-  return (behind & (sides ^ int32_t{kNear | kTop | kBottom | kLeft | kRight})) | (~behind & ahead);
+  const Masks sides = beyond(x, limits.left, limits.right, limits.left_bit, limits.right_bit) |
+                      beyond(y, limits.top, limits.bottom, limits.top_bit, limits.bottom_bit);
+  const Masks depth =
+      rhw > limits.near_rhw ? limits.near_bit : (z > limits.below_one) & limits.far_bit;
+  // Dividing by a negative depth has turned every side test round.
+  return rhw < Broadcast(0) ? sides ^ limits.turned : sides | depth;
 }
 
 // Stores the codes of a block and gathers their AND and OR.
@@ -252,7 +264,7 @@ template <bool kRotating, bool kProjecting>
   const MATRIX3 rotation = kRotating ? *g_settings.rotation : kIdentityMatrix;
   const VECTOR3 translation = flags & kTranslate ? *g_settings.translation : VECTOR3{};
   const PROJECTION projection = g_projection;
-  const Limits limits(g_clipVolume);
+  const Limits limits = LimitsOf(g_clipVolume);
   const int* const indices = flags & kIndexed ? g_settings.indices : nullptr;
   VECTOR3* const view = flags & kKeepView ? g_settings.view : nullptr;
   CodeWriter codes{g_settings.outcodes};
@@ -313,7 +325,7 @@ const TransformEntry (&TransformsOfProcessor())[2][2] { return kTransforms; }
 
 // The codes of positions that are already on the screen.
 [[gnu::flatten]] void MakeOutcodes(uint32_t flags, int count, Output vertices) {
-  const Limits limits(g_clipVolume);
+  const Limits limits = LimitsOf(g_clipVolume);
   const int* const indices = flags & kIndexed ? g_settings.indices : nullptr;
   const Input positions = {vertices.base, vertices.stride};
   CodeWriter codes{g_settings.outcodes};
