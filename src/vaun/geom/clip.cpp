@@ -45,6 +45,7 @@ struct Mesh {
   template <int kCorners>
   Primitive<kCorners> At(int first_index) const {
     Primitive<kCorners> primitive;
+#pragma GCC unroll 4
     for (int corner = 0; corner < kCorners; ++corner) {
       const int index = indices[first_index + corner];
       const std::byte* vertex = reinterpret_cast<const std::byte*>(vertices) + index * stride;
@@ -62,6 +63,7 @@ struct Mesh {
     for (int i = 0; i < count; ++i) {
       const int* const corners = indices + i * kCorners;
       uint8_t all = 0xFF;
+#pragma GCC unroll 4
       for (int corner = 0; corner < kCorners; ++corner) all &= codes[corners[corner]];
       if (!all) visit(At<kCorners>(i * kCorners));
     }
