@@ -140,7 +140,8 @@ Rows ReadPoints(Input records, const Block& block) {
   return rows;
 }
 
-// Four screen positions, a field to each row.
+// Four records, a field to each row, read as 16 bytes each: screen positions, or points whose next
+// four bytes are the caller's too.
 Rows ReadPositions(Input records, const Block& block) {
   Rows rows;
 #pragma GCC unroll 4
@@ -270,8 +271,7 @@ template <bool kRotating, bool kProjecting>
   CodeWriter codes{g_settings.outcodes};
   const bool coding = kProjecting && (flags & kOutcodes);
 
-  const auto transform = [&](const Block& block) {
-    const Rows read = ReadPoints(input, block);
+  const auto transform = [&](const Block& block, const Rows& read) {
     const Rows points =
         kRotating ? Moved(read, rotation, translation) : Translated(read, translation);
     if constexpr (kProjecting) {
@@ -284,11 +284,24 @@ template <bool kRotating, bool kProjecting>
       WriteBlock<VECTOR3>(output, block, points);
     }
   };
-  // Without an index list the blocks are runs of four records, but for a short last one.
+  // Without an index list the blocks are runs of four records, but for a short last one. A run's
+  // points are read 16 bytes each while another record follows it, which holds the last 4 bytes.
   int first = 0;
-  if (!indices)
-    for (; first + kLanes <= count; first += kLanes) transform(RunAt(first));
-  for (; first < count; first += kLanes) transform(BlockAt(first, count, indices));
+  if (!indices) {
+    const int end = input.stride >= ptrdiff_t{sizeof(VECTOR3)} ? count - 1 : 0;
+    for (; first + kLanes <= end; first += kLanes) {
+      const Block run = RunAt(first);
+      transform(run, ReadPositions(input, run));
+    }
+    for (; first + kLanes <= count; first += kLanes) {
+      const Block run = RunAt(first);
+      transform(run, ReadPoints(input, run));
+    }
+  }
+  for (; first < count; first += kLanes) {
+    const Block block = BlockAt(first, count, indices);
+    transform(block, ReadPoints(input, block));
+  }
   if (coding) codes.Publish();
 }
 

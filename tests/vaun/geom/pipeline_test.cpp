@@ -5,6 +5,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <set>
@@ -291,6 +292,31 @@ TEST_F(Pipeline, ALongDrawGivesEachPointItsOwnVertexAndCode) {
     }
   }
   GEOM_setindexlist(nullptr);
+}
+
+// Points of records of any size, the last of them at the very end of its buffer, come out as each
+// would alone: no point is read beyond its own twelve bytes where no record follows.
+TEST_F(Pipeline, PointsOfAnyStrideAreReadWithinTheirRecords) {
+  const VECTOR3 ahead = {3, -1, 40};
+  GEOM_settranslation(&ahead);
+  constexpr int kCount = 8;
+  for (const int stride : {12, 16, 20}) {
+    std::vector<std::byte> records(size_t((kCount - 1) * stride) + sizeof(VECTOR3));
+    std::vector<VECTOR3> points;
+    for (int i = 0; i < kCount; ++i) {
+      points.push_back({float(7 * i - 20), float(5 - i), float(i)});
+      std::memcpy(records.data() + i * stride, &points.back(), sizeof(VECTOR3));
+    }
+    std::vector<BRAXELVERTEX> out(kCount);
+    GEOM_setinstride(stride);
+    GEOM_draw(kToScreen | kOutcodes, kCount, records.data(), out.data());
+    for (int i = 0; i < kCount; ++i) {
+      ASSERT_EQ(Bits(out[size_t(i)]), Bits(OnScreen(points[size_t(i)], nullptr, ahead)))
+          << stride << " " << i;
+      ASSERT_EQ(codes[i], CLIP_outcode(&out[size_t(i)])) << stride << " " << i;
+    }
+  }
+  GEOM_setinstride(0);
 }
 
 // Drawn by runs, the points of a run wholly beyond one side of the view are left as they were and
