@@ -239,9 +239,29 @@ template <bool kRounds>
 template <bool kRounds>
 [[gnu::always_inline]] inline Span* ScanTriangle(Position top, Position middle, Position bottom,
                                                  ClipRect bounds, Span* spans) {
-  if (middle.y < top.y) std::swap(top, middle);
-  if (bottom.y < middle.y) std::swap(middle, bottom);
-  if (middle.y < top.y) std::swap(top, middle);
+  if constexpr (kRounds) {
+    // The build for AVX2 puts each pair in order by a blend, without a branch: which way a small
+    // triangle's corners lie is as likely one way as the other, and a branch that guesses it
+    // wrong costs more than the blends. Without AVX a blend takes three instructions.
+    using Pair = Position::Pair;
+    using Mask = int64_t __attribute__((vector_size(16)));
+    Pair upper = top.pair(), centre = middle.pair(), lower = bottom.pair();
+    const auto order = [](Pair& first, Pair& second) {
+      const Mask swap = __builtin_shufflevector(second, second, 1, 1) <
+                        __builtin_shufflevector(first, first, 1, 1);
+      const Pair earlier = swap ? second : first;
+      second = swap ? first : second;
+      first = earlier;
+    };
+    order(upper, centre);
+    order(centre, lower);
+    order(upper, centre);
+    top = Position(upper), middle = Position(centre), bottom = Position(lower);
+  } else {
+    if (middle.y < top.y) std::swap(top, middle);
+    if (bottom.y < middle.y) std::swap(middle, bottom);
+    if (middle.y < top.y) std::swap(top, middle);
+  }
 
   const int first = FirstPixel<kRounds>(top.y, bounds.top, bounds.bottom);
   const int end = FirstPixel<kRounds>(bottom.y, bounds.top, bounds.bottom);
