@@ -609,6 +609,38 @@ TEST_P(PlayerDrawTest, EveryVertexStaysByItsBoneInEveryBuildAndPose) {
   g_portraitMode = false;
 }
 
+// Each pass of a figure takes his build and pose of the moment: after either changes, his vertices
+// follow, and the same build and pose give the same vertices to the bit again, in any view.
+TEST_P(PlayerDrawTest, EachPassTakesTheBuildAndPoseOfTheMoment) {
+  constexpr int kSlot = 3;
+  g_portraitMode = true;
+  PlayerModel_Prepare(-1);
+  PLAYERMODEL* model = g_playerModels.body[kLevels - 1].get();
+  ACTOR& actor = *g_playerSlots[kSlot].actor;
+  const uint32_t rest = actor.joint[1], bent = rest + (100u << 21);
+  const auto bits = [&](int bodytype, uint32_t knee, int mode) {
+    table_.players[kSlot].BODYTYPE = uint8_t(bodytype);
+    PlayerModel_SetBuild(kSlot);
+    actor.joint[1] = knee;
+    PlayerModel_Prepare(kSlot);
+    PlayerModel_SetupView(kSlot, mode);
+    std::vector<VECTOR3> out;
+    std::vector<BRAXELVERTEX> screen(size_t(model->vertexcount) + 8);
+    std::vector<uint8_t> codes;
+    PlayerModel_TransformVerts(kSlot, model, &out, screen.data(), &codes, 0);
+    std::vector<uint32_t> words(out.size() * 3);
+    std::memcpy(words.data(), out.data(), words.size() * sizeof(uint32_t));
+    return words;
+  };
+  const std::vector<uint32_t> first = bits(128, rest, plrpose::kNormal);
+  EXPECT_NE(bits(255, rest, plrpose::kNormal), first) << "a heavier build";
+  EXPECT_NE(bits(128, bent, plrpose::kNormal), first) << "a bent knee";
+  EXPECT_NE(bits(128, rest, plrpose::kMirror), first) << "his image in the floor";
+  EXPECT_EQ(bits(128, rest, plrpose::kNormal), first) << "as at first";
+  actor.joint[1] = rest;
+  g_portraitMode = false;
+}
+
 RUN_WITH_EACH_DRIVER(PlayerDrawTest);
 
 }  // namespace

@@ -195,9 +195,17 @@ int PLRDRAW_OrderBatches(PLAYERMODEL* model, const BRAXELVERTEX* screen, int bal
   bykey.resize(size_t(count));
   std::iota(bykey.begin(), bykey.end(), 0);
   const bool sortable = std::none_of(keys.begin(), keys.end(), [](float k) { return k != k; });
-  if (sortable)
-    std::stable_sort(bykey.begin(), bykey.end(),
-                     [&](int a, int b) { return keys[size_t(a)] > keys[size_t(b)]; });
+  // An insertion sort keeps equal keys in their order, as a stable sort does, and needs no buffer
+  // for a model's few batches.
+  if (sortable) {
+    for (size_t i = 1; i < bykey.size(); ++i) {
+      const int batch = bykey[i];
+      size_t j = i;
+      for (; j > 0 && keys[size_t(batch)] > keys[size_t(bykey[j - 1])]; --j)
+        bykey[j] = bykey[j - 1];
+      bykey[j] = batch;
+    }
+  }
   size_t sorted = 0;
   const auto choose = [&] {
     if (sortable) {

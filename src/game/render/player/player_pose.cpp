@@ -226,6 +226,42 @@ void PlaceBone(SKELETON& skeleton, int b, const MATRIX3& local, float twist = 0)
   bone.position = ParentPosition(skeleton, bone) + Offset(bone) * world;
 }
 
+// A part's build and its bone's turn, Build x rotation, which every pass that draws the figure
+// in a frame takes before its own view: kept for each slot's part with the bone and the scale
+// that made it, and made again only when any bit of those differs.
+class PartMatrices {
+ public:
+  const MATRIX3& Of(int slot, int part, const PLAYERBONE& bone, float scale) {
+    Kept& kept = kept_[slot][part];
+    Inputs inputs;
+    std::memcpy(inputs.rotation, bone.rotation, sizeof inputs.rotation);
+    inputs.scale = scale;
+    std::memcpy(inputs.offset, bone.offset, sizeof inputs.offset);
+    if (!kept.made || std::memcmp(&kept.inputs, &inputs, sizeof inputs) != 0) {
+      kept.inputs = inputs;
+      kept.matrix = Times(Build(bone, scale), Matrix(bone.rotation));
+      kept.made = true;
+    }
+    return kept.matrix;
+  }
+
+ private:
+  struct Inputs {
+    float rotation[9];
+    float scale;
+    int16_t offset[3];
+    int16_t unused = 0;
+  };
+  static_assert(sizeof(Inputs) == 48, "no padding, so that every byte compared is set");
+  struct Kept {
+    Inputs inputs;
+    MATRIX3 matrix;
+    bool made = false;
+  };
+  Kept kept_[kSlots][kParts];
+};
+PartMatrices g_partMatrices;
+
 }  // namespace
 
 MATRIX3 PlayerModel_JointMatrix(uint32_t word) {
@@ -469,9 +505,9 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
   for (int p = 0; p < kParts; ++p) {
     const PLAYERBONE& bone = skeleton.bones[p];
     const bool hand = p == kHandParts[0] || p == kHandParts[1];
-    const MATRIX3 matrix = Times(
-        Times(Build(bone, hand ? player.handscale : player.bodyscale[1]), Matrix(bone.rotation)),
-        g_playerView.rotation);
+    const MATRIX3 matrix =
+        Times(g_partMatrices.Of(slot, p, bone, hand ? player.handscale : player.bodyscale[1]),
+              g_playerView.rotation);
     const VECTOR3 from = ParentPosition(skeleton, bone);
     const VECTOR3 translation = from * g_playerView.rotation + g_playerView.position;
     const Placement place(matrix, &translation);
