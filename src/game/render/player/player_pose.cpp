@@ -54,6 +54,18 @@ class Placement {
         translation_(translation ? Lanes(*translation) : Four{}),
         translated_(translation) {}
 
+  // The matrix whose rows are `rows`, each through this placement's turn: the product of the two
+  // matrices as MATRIX_transform3 gives it, and so on to the translation given, or none.
+  Placement(const Placement& turn, const Four (&rows)[3], const Four* translation)
+      : rows_{turn.Turned(rows[0]), turn.Turned(rows[1]), turn.Turned(rows[2])},
+        translation_(translation ? *translation : Four{}),
+        translated_(translation) {}
+
+  // A point through the turn and the translation, left in its lanes.
+  Four Lanes(const VECTOR3& v, bool translated) const {
+    return translated ? Placed<true>(v) : Placed<false>(v);
+  }
+
   VECTOR3 operator()(const VECTOR3& v) const {
     return translated_ ? Place<false, true>(v) : Place<false, false>(v);
   }
@@ -87,6 +99,10 @@ class Placement {
     if constexpr (kTranslated) placed = placed + translation_;
     return placed;
   }
+
+  // The first three lanes of v through the turn, as VECTOR3's operators take a point through a
+  // matrix.
+  Four Turned(Four v) const { return rows_[0] * v[0] + rows_[1] * v[1] + rows_[2] * v[2]; }
 
   Four rows_[3];
   Four translation_;
@@ -231,18 +247,20 @@ void PlaceBone(SKELETON& skeleton, int b, const MATRIX3& local, float twist = 0)
 // that made it, and made again only when any bit of those differs.
 class PartMatrices {
  public:
-  const MATRIX3& Of(int slot, int part, const PLAYERBONE& bone, float scale) {
+  using Rows = Placement::Four[3];
+
+  const Rows& Of(int slot, int part, const PLAYERBONE& bone, float scale) {
     Kept& kept = kept_[slot][part];
     Inputs inputs;
     std::memcpy(inputs.rotation, bone.rotation, sizeof inputs.rotation);
     inputs.scale = scale;
     std::memcpy(inputs.offset, bone.offset, sizeof inputs.offset);
-    if (!kept.made || std::memcmp(&kept.inputs, &inputs, sizeof inputs) != 0) {
+    if (std::memcmp(&kept.inputs, &inputs, sizeof inputs) != 0) {
       kept.inputs = inputs;
-      kept.matrix = Times(Build(bone, scale), Matrix(bone.rotation));
-      kept.made = true;
+      const MATRIX3 matrix = Times(Build(bone, scale), Matrix(bone.rotation));
+      for (int row = 0; row < 3; ++row) kept.rows[row] = Placement::Lanes(matrix.row[row]);
     }
-    return kept.matrix;
+    return kept.rows;
   }
 
  private:
@@ -250,13 +268,12 @@ class PartMatrices {
     float rotation[9];
     float scale;
     int16_t offset[3];
-    int16_t unused = 0;
+    int16_t made = 1;  // 0 in a part not made yet, which no bone then matches
   };
   static_assert(sizeof(Inputs) == 48, "no padding, so that every byte compared is set");
   struct Kept {
-    Inputs inputs;
-    MATRIX3 matrix;
-    bool made = false;
+    Inputs inputs{.made = 0};
+    Rows rows;
   };
   Kept kept_[kSlots][kParts];
 };
@@ -502,15 +519,15 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
   VECTOR3* to = out->data();
   VECTOR3* toweighted = weighted.data();
   const Placing place_all = render_build::OfProcessor<PlaceAll<false>>();
+  const Placement view(g_playerView.rotation, &g_playerView.position);
   for (int p = 0; p < kParts; ++p) {
     const PLAYERBONE& bone = skeleton.bones[p];
     const bool hand = p == kHandParts[0] || p == kHandParts[1];
-    const MATRIX3 matrix =
-        Times(g_partMatrices.Of(slot, p, bone, hand ? player.handscale : player.bodyscale[1]),
-              g_playerView.rotation);
-    const VECTOR3 from = ParentPosition(skeleton, bone);
-    const VECTOR3 translation = from * g_playerView.rotation + g_playerView.position;
-    const Placement place(matrix, &translation);
+    // The part's matrix through the view, and his joint in the camera's space.
+    const Placement::Four translation = view.Lanes(ParentPosition(skeleton, bone), true);
+    const Placement place(
+        view, g_partMatrices.Of(slot, p, bone, hand ? player.handscale : player.bodyscale[1]),
+        &translation);
     PLAYERPART& part = model->parts[era][p];
     to = place_all(place, part.rigidpositions, to);
     toweighted = place_all(place, part.weightedpositions, toweighted);
@@ -564,8 +581,12 @@ int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector
   // Each normal that is not zero goes to length 1; the weighted ones once they are added up.
   const Placing turn_all = render_build::OfProcessor<PlaceAll<false>>(),
                 unit_all = render_build::OfProcessor<PlaceAll<true>>();
+  const Placement view(g_playerView.rotation, nullptr);
   for (int p = 0; p < kParts; ++p) {
-    const Placement turn(Times(Matrix(skeleton.bones[p].rotation), g_playerView.rotation), nullptr);
+    const float* r = skeleton.bones[p].rotation;
+    const Placement::Four rotation[3] = {
+        {r[0], r[1], r[2], 0}, {r[3], r[4], r[5], 0}, {r[6], r[7], r[8], 0}};
+    const Placement turn(view, rotation, nullptr);
     to = unit_all(turn, rigid_of(p), to);
     toweighted = turn_all(turn, model.parts[era][p].weightednormals, toweighted);
   }
