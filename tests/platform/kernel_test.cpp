@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/clock_wait.h"
 #include "platform/error.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -119,6 +120,35 @@ TEST(Clock, TimersFollowASteppedClock) {
   platform::SetClockSpeed(1000);
   EXPECT_EQ(WaitForSingleObject(fired, 10'000), WAIT_TIMEOUT);
   platform::SetClockSpeed(1);
+}
+
+// A thread that times its wait from an earlier moment is not held up by a step that comes before
+// the wait; a sleep of the thread that steps the clock moves it on itself.
+TEST(Clock, AWaitUntilAMomentAndASleepKeepToAStoppedClock) {
+  platform::SetClockSpeed(0);
+  const HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  const platform::Nanoseconds due = platform::Now() + 10 * platform::kMillisecond;
+  platform::StepClock(10);
+  EXPECT_EQ(platform::WaitForAnyUntil(1, &event, due), WAIT_TIMEOUT);
+  SetEvent(event);
+  EXPECT_EQ(platform::WaitForAnyUntil(1, &event, platform::kNever), WAIT_OBJECT_0);
+
+  // Another sleeper wakes on the steps of this thread's sleep.
+  const platform::Nanoseconds wake = platform::Now() + 15 * platform::kMillisecond;
+  std::thread sleeper([wake] { platform::SleepUntil(wake); });
+  int steps = 0;
+  platform::SetSleepStep([&] {
+    ++steps;
+    platform::StepClock(8);
+  });
+  const DWORD start = GetTickCount();
+  Sleep(20);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(GetTickCount() - start, 24u);
+  sleeper.join();
+  platform::SetSleepStep({});
+  platform::SetClockSpeed(1);
+  CloseHandle(event);
 }
 
 }  // namespace

@@ -44,7 +44,11 @@ SampleClock::~SampleClock() {
 
 size_t SampleClock::TakeDue(size_t limit) {
   if (device_) return 0;
-  const int64_t elapsed = (Now() - start_) / kMillisecond * format_.rate / 1000;
+  // Frames fall due on the clock's whole milliseconds, counted from its zero rather than from the
+  // ring's start, so that a clock that a test steps on that grid hears the same frames in each
+  // step.
+  const auto due_by = [&](Nanoseconds time) { return time / kMillisecond * format_.rate / 1000; };
+  const int64_t elapsed = due_by(Now()) - due_by(start_);
   frames_taken_ = std::max(frames_taken_, elapsed - format_.rate);
   const int64_t frames = std::min<int64_t>(elapsed - frames_taken_, limit / format_.frame_size());
   frames_taken_ += frames;

@@ -1,7 +1,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/clock_wait.h"
 #include "platform/kernel/waitable.h"
@@ -38,6 +41,24 @@ struct Clock {
 
 Nanoseconds CalendarTime() { return Now() + Immortal<Clock>().calendar_offset; }
 
+// The condition variables of the timed waits under way.
+struct Watchers {
+  std::mutex mutex;
+  std::vector<std::condition_variable*> waits;
+};
+
+void WakeWatchers() {
+  auto& watchers = Immortal<Watchers>();
+  std::scoped_lock lock(watchers.mutex);
+  for (std::condition_variable* changed : watchers.waits) changed->notify_all();
+}
+
+bool ClockIsStopped() {
+  auto& clock = Immortal<Clock>();
+  std::scoped_lock lock(clock.mutex);
+  return clock.speed == 0;
+}
+
 }  // namespace
 
 namespace platform {
@@ -63,26 +84,62 @@ std::chrono::nanoseconds RealTimeUntil(Nanoseconds deadline) {
       static_cast<Nanoseconds>(std::clamp<double>(real, 1, kLongestSleep)));
 }
 
+thread_local std::function<void()> sleep_step;
+
+void SetSleepStep(std::function<void()> step) { sleep_step = std::move(step); }
+
+ClockWatch::ClockWatch(std::condition_variable& changed) : changed_(changed) {
+  auto& watchers = Immortal<Watchers>();
+  std::scoped_lock lock(watchers.mutex);
+  watchers.waits.push_back(&changed_);
+}
+
+ClockWatch::~ClockWatch() {
+  auto& watchers = Immortal<Watchers>();
+  std::scoped_lock lock(watchers.mutex);
+  watchers.waits.erase(std::ranges::find(watchers.waits, &changed_));
+}
+
 void SleepUntil(Nanoseconds deadline) {
-  for (std::chrono::nanoseconds wait; (wait = RealTimeUntil(deadline)).count() > 0;)
-    std::this_thread::sleep_for(wait);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::unique_lock lock(mutex);
+  const ClockWatch watch(changed);
+  for (std::chrono::nanoseconds wait; (wait = RealTimeUntil(deadline)).count() > 0;) {
+    if (sleep_step && ClockIsStopped()) {
+      // A step that sleeps itself waits as any other sleeper does.
+      const std::function<void()> step = std::exchange(sleep_step, {});
+      lock.unlock();
+      step();
+      lock.lock();
+      sleep_step = step;
+    } else {
+      changed.wait_for(lock, wait);
+    }
+  }
 }
 
 int64_t CalendarSeconds() { return CalendarTime() / kSecond; }
 
 void SetClockSpeed(double speed) {
-  auto& clock = Immortal<Clock>();
-  std::scoped_lock lock(clock.mutex);
-  const Nanoseconds host = ReadHost(CLOCK_MONOTONIC);
-  clock.base = clock.At(host);
-  clock.host_base = host;
-  clock.speed = std::max(speed, 0.0);
+  {
+    auto& clock = Immortal<Clock>();
+    std::scoped_lock lock(clock.mutex);
+    const Nanoseconds host = ReadHost(CLOCK_MONOTONIC);
+    clock.base = clock.At(host);
+    clock.host_base = host;
+    clock.speed = std::max(speed, 0.0);
+  }
+  WakeWatchers();
 }
 
 void StepClock(DWORD milliseconds) {
-  auto& clock = Immortal<Clock>();
-  std::scoped_lock lock(clock.mutex);
-  clock.base += milliseconds * kMillisecond;
+  {
+    auto& clock = Immortal<Clock>();
+    std::scoped_lock lock(clock.mutex);
+    clock.base += milliseconds * kMillisecond;
+  }
+  WakeWatchers();
 }
 
 }  // namespace platform

@@ -36,8 +36,7 @@ namespace {
 // the clock's pace: those are looked at this often.
 constexpr std::chrono::milliseconds kLongestSharedSleep{20};
 
-DWORD WaitForShared(SharedWaitable& object, DWORD milliseconds) {
-  const Nanoseconds deadline = DeadlineAfter(milliseconds);
+DWORD WaitForShared(SharedWaitable& object, Nanoseconds deadline) {
   for (;;) {
     const auto patience = deadline == kNever ? kLongestSharedSleep
                                              : std::min<std::chrono::nanoseconds>(
@@ -50,11 +49,10 @@ DWORD WaitForShared(SharedWaitable& object, DWORD milliseconds) {
 
 }  // namespace
 
-DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds,
-                               BOOL) {
-  if (count == 0 || (all && count > 1)) return Fail(ERROR_INVALID_PARAMETER, WAIT_FAILED);
+DWORD platform::WaitForAnyUntil(DWORD count, const HANDLE* handles, Nanoseconds deadline) {
+  if (count == 0) return Fail(ERROR_INVALID_PARAMETER, WAIT_FAILED);
   if (const auto shared = std::dynamic_pointer_cast<SharedWaitable>(FindObject(handles[0])))
-    return count == 1 ? WaitForShared(*shared, milliseconds)
+    return count == 1 ? WaitForShared(*shared, deadline)
                       : Fail(ERROR_INVALID_PARAMETER, WAIT_FAILED);
   std::vector<std::shared_ptr<Waitable>> objects;
   for (DWORD i = 0; i < count; ++i) {
@@ -71,13 +69,19 @@ DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL all, DWO
   EndIfTerminated();
 
   for (auto& object : objects) object->waiters.push_back(&waiter);
-  WaitUntil(waiter.woken, lock, DeadlineAfter(milliseconds), [&] { return waiter.acquired; });
+  WaitUntil(waiter.woken, lock, deadline, [&] { return waiter.acquired; });
   for (auto& object : objects) std::erase(object->waiters, &waiter);
 
   for (DWORD i = 0; i < count; ++i)
     if (objects[i].get() == waiter.acquired) return WAIT_OBJECT_0 + i;
   EndIfTerminated();
   return WAIT_TIMEOUT;
+}
+
+DWORD WaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds,
+                               BOOL) {
+  if (all && count > 1) return Fail(ERROR_INVALID_PARAMETER, WAIT_FAILED);
+  return WaitForAnyUntil(count, handles, DeadlineAfter(milliseconds));
 }
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
