@@ -2,7 +2,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "platform/clock.h"
 #include "support/runtime.h"
@@ -174,6 +176,24 @@ TEST_F(TimerTest, TheFirstDeltaAfterARestartCountsFromTheRestart) {
   TIMER_shutdown();
   EXPECT_GE(delta, 5);
   EXPECT_LE(static_cast<uint32_t>(delta), ticks);
+}
+
+// Each step of a stopped clock by one period brings one tick, however long the thread takes
+// between a tick and its sleep.
+TEST_F(TimerTest, TicksOnceForEachPeriodThatAStoppedClockIsStepped) {
+  platform::SetClockSpeed(0);
+  TIMER_init(120);
+  const TimerFunction dawdle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+  TIMER_addtickhook(dawdle);
+  const uint32_t first = TIMER_ticks();
+  for (int period = 1; period <= 24; ++period) {
+    platform::StepClock(period * 1000 / 120 - (period - 1) * 1000 / 120);
+    ASSERT_TRUE(Eventually([&] { return TIMER_ticks() - first == static_cast<uint32_t>(period); }))
+        << "period " << period << ": " << TIMER_ticks() - first << " ticks";
+  }
+  TIMER_removetickhook(dawdle);
+  TIMER_shutdown();
+  platform::SetClockSpeed(1);
 }
 
 std::array<std::atomic<int>, 17> calls;

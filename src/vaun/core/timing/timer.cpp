@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/clock_wait.h"
+#include "platform/sync.h"
 #include "vaun/core/diagnostics/error.h"
 #include "vaun/core/diagnostics/exit.h"
 #include "vaun/core/machine/display_info.h"
@@ -59,15 +61,20 @@ void RunTimer() {
   const HANDLE stop = stop_event;
   HANDLE first_tick = ticked_event;
   TickSchedule schedule(std::max(DISPLAYINFO.timer_rate.load(), 1), GetTickCount());
-  int delay;
+  platform::Nanoseconds next_tick;
   do {
+    // The next tick is timed from this one's moment, so that neither the hooks' time nor a clock
+    // that moves on before the thread gets to its sleep holds it up.
+    const platform::Nanoseconds now = platform::Now();
     if (wake_suppression == 0) {
       Tick();
       if (first_tick) EVENT_set(std::exchange(first_tick, nullptr));
     }
     TIMER2_wake();
-    delay = schedule.NextDelay(GetTickCount());
-  } while (DISPLAYINFO.timer_rate != 0 && !EVENT_waitmany(1, &stop, delay));
+    const int delay = schedule.NextDelay(static_cast<uint32_t>(now / platform::kMillisecond));
+    next_tick = now + delay * platform::kMillisecond;
+  } while (DISPLAYINFO.timer_rate != 0 &&
+           platform::WaitForAnyUntil(1, &stop, next_tick) != WAIT_OBJECT_0);
 }
 
 // Returns what went wrong, or null.
