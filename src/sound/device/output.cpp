@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/clock_wait.h"
 #include "platform/direct_sound.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -97,12 +98,14 @@ void EndStoppedHardwareVoices() {
 
 DWORD MixUntilStopped(void*) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-  DWORD sleep;
+  platform::Nanoseconds next_pass;
   do {
     const Lock lock;
     MixPass();
-    sleep = g_library.options.sleepMs;
-  } while (WaitForSingleObject(stop_event, sleep) == WAIT_TIMEOUT);
+    // Timed from the end of the pass while the lock is held, so that whoever takes the lock next
+    // knows when the next pass falls due, however late this thread then gets to its sleep.
+    next_pass = platform::DeadlineAfter(g_library.options.sleepMs);
+  } while (platform::WaitForAnyUntil(1, &stop_event, next_pass) == WAIT_TIMEOUT);
   return 0;
 }
 
