@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/audio/commentary/announcer.h"
@@ -27,6 +28,7 @@
 #include "game/audio/music.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/speech/phrase_queue.h"
+#include "game/audio/speech/sound_async.h"
 #include "game/audio/speech/speech_banks.h"
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
@@ -42,13 +44,18 @@
 #include "game/state/team_record.h"
 #include "mkdata/synth/signal.h"
 #include "platform/clock.h"
+#include "platform/clock_wait.h"
 #include "platform/speakers.h"
 #include "sound/bank.h"
+#include "sound/sound.h"
 #include "sound/speech.h"
 #include "support/game_fixture.h"
 #include "vaun/core/threads/thread.h"
 #include "vaun/core/timing/sync_task.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/file/archives/big_archive.h"
+#include "vaun/file/devices/file_system.h"
+#include "vaun/file/devices/path.h"
 #include "vaun/file/loading/whole_file.h"
 
 namespace {
@@ -81,69 +88,140 @@ std::vector<std::string> BankNames() {
   return names;
 }
 
-int64_t heard_in_all = 0;  // frames
 Signal Heard() {
   Signal heard;
   for (const platform::SoundFrame frame : platform::TakeHeardSound())
     heard.push_back(frame.left / 32768.0f);
-  heard_in_all += heard.size();
   return heard;
 }
 
-// A clock of the test's own for a match that is heard from end to end. It runs fast while the mixer
-// keeps up with it, and slows right down whenever nothing more was heard for a few of the mixer's
-// passes, so that the heard sound, the timers and the match keep in step however loaded the
-// machine is, and go as fast as it allows.
-class PacedClock {
+// The clock, stopped, and moved on by the test one period of the runtime's timer at a time, and by
+// each sleep of the game on the test's thread. A step returns once the recordings that were being
+// read are read, the timer has ticked and, whenever its sleep has run out, the mixer has made its
+// pass and let the library go. So the match, the timers and the heard sound keep in step, and each
+// run does the same work in the same order, as fast as the machine allows and whatever else it is
+// doing.
+class SteppedClock {
  public:
-  PacedClock() { pacing = this; }
-  ~PacedClock() {
-    pacing = nullptr;
+  SteppedClock() {
+    SNDOPTIONS options;
+    SND_getoptions(&options);
+    mix_rate_ = options.mixRate;
+    mixer_sleep_ = options.sleepMs;
+    EXPECT_LE(mixer_sleep_, kDrainStep) << "a pass in each step that drains the ring";
+    // The mixer's first pass only fills the ring; the cursor moves in every pass after it.
+    while ((pending_ = Heard()).empty()) THREAD_sleep(1);
+    // Onto a moment of the grid on which the ring's frames fall due alike in every step, and past
+    // any pass that was due, which runs once the lock is free.
+    SND_lock();
+    platform::SetClockSpeed(0);
+    const int64_t stopped = Milliseconds();
+    platform::StepClock(
+        static_cast<DWORD>((stopped + mixer_sleep_ + kGrid - 1) / kGrid * kGrid - stopped));
+    Take();
+    SND_unlock();
+    WaitForPass();
+    // What fell due while the clock ran is heard in steps shorter than the mixer's lead, until a
+    // pass hears no more than its own step, on the grid.
+    for (bool behind = true; behind;) {
+      for (int step = 0; step < kGrid / kDrainStep; ++step) {
+        const int64_t from = Milliseconds();
+        const size_t before = pending_.size();
+        platform::StepClock(kDrainStep);
+        WaitForPass();
+        behind = pending_.size() - before != FramesBy(Milliseconds()) - FramesBy(from);
+      }
+    }
+    pending_.clear();
+    // Started again on the stopped clock, the timer ticks once in each step.
+    TIMER_init(kTimerRate);
+    reads_ = {FILE_namedevice("playspch|entry"), FILE_namedevice(kNames)};
+    platform::SetSleepStep([this] { Advance(); });
+  }
+  ~SteppedClock() {
+    platform::SetSleepStep({});
     platform::SetClockSpeed(1);
   }
-  PacedClock(const PacedClock&) = delete;
+  SteppedClock(const SteppedClock&) = delete;
 
-  static inline PacedClock* pacing = nullptr;
-
-  void Pace() {
-    const platform::Nanoseconds now = platform::Now();
-    if (std::exchange(heard_, heard_in_all) != heard_in_all) heard_when_ = now;
-    const bool behind = now - heard_when_ > kMostAhead;
-    if (behind != behind_ || !started_) platform::SetClockSpeed(behind ? kSlow : kFast);
-    behind_ = behind;
-    started_ = true;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // Answers what was heard in `seconds`, in steps.
+  Signal Run(double seconds) {
+    for (long step = std::lround(seconds * kTimerRate); step > 0; --step) Advance();
+    return std::exchange(pending_, {});
   }
 
  private:
-  static constexpr platform::Nanoseconds kMostAhead = 40 * platform::kMillisecond;
-  static constexpr double kFast = 4, kSlow = 0.25;
+  static constexpr int kTimerRate = 120;
+  static constexpr int kGrid = 200;  // milliseconds: whole frames, and whole ticks of the timer
+  static constexpr int kDrainStep = 10;
+  static constexpr int kLeastUrgent = 255;
 
-  int64_t heard_ = 0;
-  platform::Nanoseconds heard_when_ = platform::Now();
-  bool behind_ = false, started_ = false;
+  static int64_t Milliseconds() { return platform::Now() / platform::kMillisecond; }
+  size_t FramesBy(int64_t milliseconds) const { return milliseconds * mix_rate_ / 1000; }
+
+  void Advance() {
+    if (sndasync_busy()) {
+      // Behind everything queued on the devices of the archives' entries and of their files.
+      for (const int device : reads_) {
+        const FileOp read = FILE_syncop(device, kLeastUrgent, nullptr);
+        while (FILESYS_opstatus(read) == kFilePending) std::this_thread::yield();
+        FILESYS_completeop(read);
+      }
+    }
+    // A pass that falls due in the step waits for the timer's tick, which its callbacks read.
+    SND_lock();
+    const uint32_t ticks = TIMER_ticks();
+    const int64_t at = ++steps_ * 1000 / kTimerRate;
+    platform::StepClock(static_cast<DWORD>(at - at_));
+    since_pass_ += at - at_;
+    at_ = at;
+    while (TIMER_ticks() == ticks) std::this_thread::yield();
+    SND_unlock();
+    if (since_pass_ >= mixer_sleep_) {
+      WaitForPass();
+      since_pass_ = 0;
+    }
+  }
+
+  void Take() {
+    const Signal more = Heard();
+    pending_.insert(pending_.end(), more.begin(), more.end());
+  }
+
+  // Something is heard once a pass has begun, and the lock is free once it has ended. A pass that
+  // reaches the end of the ring is heard in two parts.
+  void WaitForPass() {
+    for (const size_t before = pending_.size(); pending_.size() == before;) {
+      std::this_thread::yield();
+      Take();
+    }
+    SND_lock();
+    SND_unlock();
+    Take();
+  }
+
+  int64_t mix_rate_ = 0;
+  int mixer_sleep_ = 0;            // milliseconds
+  std::array<int, 2> reads_ = {};  // the devices that read the recordings
+  Signal pending_;
+  int64_t steps_ = 0;
+  int64_t at_ = 0;  // milliseconds since the timer started
+  int64_t since_pass_ = 0;
 };
 
 // The speech and the library for `seconds`, as the match loop keeps them between its ticks.
 size_t heard_so_far = 0;
-void Serve(Signal& heard, double seconds) {
-  const size_t wanted = heard.size() + seconds * kRate;
-  while (heard.size() < wanted) {
-    speech_update();
-    SND_service();
-    SYNCTASK_poll(0);
-    const Signal more = Heard();
-    heard.insert(heard.end(), more.begin(), more.end());
-    heard_so_far = heard.size();
-    if (PacedClock::pacing)
-      PacedClock::pacing->Pace();
-    else
-      THREAD_sleep(2);
-  }
+void Serve(SteppedClock& clock, Signal& heard, double seconds) {
+  speech_update();
+  SND_service();
+  SYNCTASK_poll(0);
+  const Signal more = clock.Run(seconds);
+  heard.insert(heard.end(), more.begin(), more.end());
+  heard_so_far = heard.size();
 }
 
 // A name's recording alone, as speech channel 0 plays it, from its first sound to its last.
-Signal NameAlone(const std::string& name) {
+Signal NameAlone(SteppedClock& clock, const std::string& name) {
   const std::vector<uint8_t> archive = LoadWhole(kNames);
   const std::span<const uint8_t> data = BIG_entrydata(archive, (name + ".dat").c_str());
   std::vector<uint8_t> image(data.begin(), data.end());
@@ -158,7 +236,7 @@ Signal NameAlone(const std::string& name) {
            std::any_of(heard.begin(), heard.end(), [](float v) { return v; }) &&
            std::all_of(heard.end() - tail, heard.end(), [](float v) { return v == 0; });
   };
-  while (!quiet_tail() && heard.size() < 3u * kRate) Serve(heard, 0.05);
+  while (!quiet_tail() && heard.size() < 3u * kRate) Serve(clock, heard, 1.0 / 60);
   SNDBANK_remove(bank);
   while (!heard.empty() && heard.back() == 0) heard.pop_back();
   heard.erase(heard.begin(), std::ranges::find_if(heard, [](float v) { return v != 0; }));
@@ -562,8 +640,9 @@ TEST_F(Commentary, TheOneOnOneAnnouncerKnowsWhoIsWhoAndCallsTheScore) {
 // no name, and the commentators leave out a name that they have just said, so the test listens to
 // the speech too: a home field goal of the first quarter must be called with the scorer's name,
 // and whenever a basket line names him, his name must be heard in the mix right after it. Which
-// lines are said follows the sound's random numbers, which the match's start seeds from the clock:
-// a run sees two home baskets in four minutes, and sometimes neither of them named.
+// lines are said follows the sound's random numbers, which the match's start seeds from the timer,
+// and so the stepped clock makes them the same in every run; the match goes on until a basket is
+// called, for a quarter at most.
 struct HomeBasket {
   int slot;         // the scorer's place in the home roster
   size_t heard_at;  // where its sound begins in what was heard
@@ -580,7 +659,7 @@ bool home_scored = false;
 int home_scorer = -1;
 
 TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
-  const PacedClock clock;
+  SteppedClock clock;
   const std::vector<std::string> names = BankNames();
   ASSERT_GE(names.size(), 14u);
   for (int i = 0; i < 12; ++i) {
@@ -590,8 +669,8 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
   }
   const std::string stranger = names[13];  // on neither side
   std::vector<Signal> alone;
-  for (int i = 0; i < 12; ++i) alone.push_back(NameAlone(names[i]));
-  const Signal stranger_alone = NameAlone(stranger);
+  for (int i = 0; i < 12; ++i) alone.push_back(NameAlone(clock, names[i]));
+  const Signal stranger_alone = NameAlone(clock, stranger);
   EnterMatch();
   home_baskets.clear();
   name_calls.clear();
@@ -650,7 +729,7 @@ TEST_F(Commentary, AHomeBasketInAPlayedMatchIsCalledWithTheScorersName) {
       home_baskets.push_back({static_cast<int>(named - names.begin()), heard.size(),
                               (REPLAYDATA.effectmask & 1 << 4) != 0});
     }
-    Serve(heard, 1.0 / 60);
+    Serve(clock, heard, 1.0 / 60);
     if (judged < home_baskets.size() &&
         heard.size() >= home_baskets[judged].heard_at + kLineWithin + kNameWithin)
       judge();
