@@ -210,7 +210,8 @@ class Polygon {
   const uint32_t flags_;
   std::array<Vertex, kWorkVertices> work_;
   std::array<uint8_t, kWorkVertices> codes_;
-  std::array<uint8_t, kWorkVertices> corners_{};  // slots of work_, in order round the polygon
+  // Slots of work_, in order round the polygon; only the first corner_count_ are read.
+  std::array<uint8_t, kWorkVertices> corners_;
   int used_ = 0;
   int corner_count_ = 0;
 };
