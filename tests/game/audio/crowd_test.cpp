@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_cues.h"
@@ -22,6 +23,7 @@
 #include "mkdata/synth/signal.h"
 #include "platform/speakers.h"
 #include "sound/sound.h"
+#include "stepped_clock.h"
 #include "support/game_fixture.h"
 #include "vaun/core/timing/sync_task.h"
 #include "vaun/file/loading/whole_file.h"
@@ -51,9 +53,11 @@ class Crowd : public GameTest {
     EXPECT_TRUE(Sound_HasCrowdBank());
     Sound_LoadFxBank();
     platform::ListenToSound();
+    clock_.emplace();
   }
 
   ~Crowd() override {
+    clock_.reset();
     CROWDSND_Stop();
     CROWDCUE_StopArenaLoops();
     SPEECH_EndMatch();
@@ -64,28 +68,29 @@ class Crowd : public GameTest {
   }
 
   // Runs the crowd as the match does, a tick at a time, and keeps what is heard meanwhile.
-  static Signal Hear(double seconds) {
+  Signal Hear(double seconds) {
     Signal heard;
     while (heard.size() < seconds * kRate) {
       CROWDSND_Update();
       speech_update();
       SND_service();
       SYNCTASK_poll(0);
-      for (const platform::SoundFrame frame : platform::TakeHeardSound())
-        heard.push_back(frame.left / 32768.0f);
-      THREAD_sleep(1000 / kTicksASecond);
+      const Signal more = clock_->Run(1.0 / kTicksASecond);
+      heard.insert(heard.end(), more.begin(), more.end());
     }
     return heard;
   }
 
   // What the output plays half a second on, when all that was mixed before has been heard.
-  static double Loudness(double seconds = 0.5) {
+  double Loudness(double seconds = 0.5) {
     Hear(0.6);
     const Signal heard = Hear(seconds);
     double energy = 0;
     for (const float sample : heard) energy += sample * sample;
     return heard.empty() ? 0 : 20 * std::log10(std::sqrt(energy / heard.size()) + 1e-9);
   }
+
+  std::optional<SteppedClock> clock_;
 };
 
 TEST_F(Crowd, AHomeBasketRaisesTheArenaAndItSettlesAgain) {
