@@ -768,8 +768,14 @@ template <bool kAvx2>
       const Pair eye_depth = 1 / (rhw * Pair{1 + kMargin, 1 - kMargin});
       const Gradients::Floats2 areas = __builtin_convertvector(
           double{shading.texels_per_pixel} * eye_depth * eye_depth * eye_depth, Gradients::Floats2);
-      const size_t nearest = MipLevelOf(areas[0], count), farthest = MipLevelOf(areas[1], count);
-      shading.level = nearest == farthest ? nearest : kLevelOfEachPixel;
+      // The level of each end, one to a lane, as MipLevelOf gives it but without a branch: where
+      // a small triangle's farthest end goes below the second level is hard to guess.
+      using Words2 = uint32_t __attribute__((vector_size(8)));
+      const Words2 exponents = std::bit_cast<Words2>(areas) >> 23 & 0xFF;
+      const Words2 lowest = Words2{} + 126, last = Words2{} + uint32_t(count - 1);
+      const Words2 levels = ((exponents > lowest ? exponents : lowest) - lowest) / 2;
+      const Words2 kept = levels < last ? levels : last;
+      shading.level = kept[0] == kept[1] ? kept[0] : kLevelOfEachPixel;
     }
   }
   return shading;
