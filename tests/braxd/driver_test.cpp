@@ -7,6 +7,7 @@
 #include <numbers>
 #include <numeric>
 #include <random>
+#include <set>
 
 #include "braxd/rasteriser.h"
 #include "platform/display.h"
@@ -225,6 +226,18 @@ TEST_F(Driver, TexturesFollowPerspectiveAndShrinkThroughTheirLevels) {
   };
   EXPECT_THAT((std::array{level_at(64), level_at(32), level_at(16), level_at(8), level_at(2)}),
               ElementsAre(0, 0, 1, 2, 2));
+  // A wall whose far side is a little farther lies on one level throughout, as it does flat.
+  const auto levels_in_perspective = [&](float side) {
+    BRAXELVERTEX wall[] = {At(0, 0), At(side, 0, kWhite, 1), At(side, side, kWhite, 1, 1),
+                           At(0, side, kWhite, 0, 1)};
+    wall[1].rhw = wall[2].rhw = 0.9f;
+    driver.drawquadmesh(1, wall, nullptr);
+    Pixels row = Read(0, static_cast<int>(side / 2), static_cast<int>(side));
+    for (uint16_t& pixel : row) pixel -= 1;
+    return std::set<uint16_t>(row.begin(), row.end());
+  };
+  for (const auto& [side, level] : {std::pair{64.0f, 0}, {16.0f, 1}, {8.0f, 2}})
+    EXPECT_THAT(levels_in_perspective(side), ElementsAre(level)) << side;
   driver.setstate(kMipBias, std::bit_cast<uint32_t>(-1.0f));
   EXPECT_EQ(level_at(8), 1);
 
