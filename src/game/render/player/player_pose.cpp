@@ -502,7 +502,8 @@ bool PlayerModel_SetupView(int slot, int mode) {
 }
 
 int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3>* out,
-                               BRAXELVERTEX* screen, std::vector<uint8_t>* codes, int lighting) {
+                               BRAXELVERTEX* screen, std::vector<uint8_t>* codes, int lighting,
+                               bool centres) {
   (void)lighting;  // the lights of each frame are not yet laid on the players
   PLAYERSLOT& player = g_playerSlots[slot];
   const SKELETON& skeleton = *player.skeleton;
@@ -531,7 +532,7 @@ int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3
     PLAYERPART& part = model->parts[era][p];
     to = place_all(place, part.rigidpositions, to);
     toweighted = place_all(place, part.weightedpositions, toweighted);
-    for (int b = 0; b < part.batchcount; ++b) {
+    for (int b = 0; centres && b < part.batchcount; ++b) {
       PLAYERBATCH& batch = model->batches[size_t(part.firstbatch + b)];
       batch.centre = place(batch.centre);
     }

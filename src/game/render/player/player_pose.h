@@ -80,9 +80,11 @@ void PlayerModel_SetLight(const VECTOR3& light);
 bool PlayerModel_InView(const SKELETON& skeleton);
 
 // Through the bones into `out` (positions in the camera's space) and screen vertices; 0 when
-// nothing is to be drawn. `codes` gets the outcodes.
+// nothing is to be drawn. `codes` gets the outcodes. The batch centres go to the camera's space
+// too, in the model, unless `centres` is false: a draw that orders no batches leaves them.
 int PlayerModel_TransformVerts(int slot, PLAYERMODEL* model, std::vector<VECTOR3>* out,
-                               BRAXELVERTEX* screen, std::vector<uint8_t>* codes, int lighting);
+                               BRAXELVERTEX* screen, std::vector<uint8_t>* codes, int lighting,
+                               bool centres = true);
 int PlayerModel_TransformNormals(int slot, const PLAYERMODEL& model, std::vector<VECTOR3>* out,
                                  const std::vector<VECTOR3>* headnormals);
 

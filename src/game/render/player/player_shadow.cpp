@@ -194,12 +194,9 @@ void ShadeAll(std::vector<BRAXELVERTEX>& screen, uint32_t colour) {
 void DrawShadow(int slot, PLAYERMODEL* model, int mode, uint32_t colour) {
   if (!model || !PlayerModel_SetupView(slot, mode)) return;
   std::vector<BRAXELVERTEX>& screen = model->arrays[0];
-  std::vector<VECTOR3>& centres = g_work.centres;
-  centres.assign(model->batches.size(), {});
-  for (size_t b = 0; b < centres.size(); ++b) centres[b] = model->batches[b].centre;
-  const int count =
-      PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(), &g_work.codes, 0);
-  for (size_t b = 0; b < centres.size(); ++b) model->batches[b].centre = centres[b];
+  // A shadow orders no batches, so their centres stay as they are.
+  const int count = PlayerModel_TransformVerts(slot, model, &g_work.positions, screen.data(),
+                                               &g_work.codes, 0, false);
   if (count == 0) return;
   ShadeAll(screen, mode >= kPointShadow && !g_bSoftDriver ? g_playerView.shadowcolour : colour);
   model->litarrays |= 1;
