@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "game/audio/sound_manager.h"
 #include "game/audio/speech/bank_sequencer.h"
@@ -21,6 +22,7 @@
 #include "platform/speakers.h"
 #include "sound/bank.h"
 #include "sound/speech.h"
+#include "stepped_clock.h"
 #include "support/game_fixture.h"
 #include "vaun/core/timing/sync_task.h"
 #include "vaun/file/archives/big_archive.h"
@@ -61,18 +63,20 @@ std::vector<uint8_t> EntryOf(const char* archive, const std::string& entry) {
 constexpr char kNames[] = "C:\\GAME\\demo\\playspch\\english\\plyrdata.viv";
 constexpr char kWords[] = "C:\\GAME\\demo\\playspch\\english\\gmctdata.viv";
 
-// Runs the speech as the match loop does, and keeps what the left speaker plays meanwhile.
+// The clock of the test under way.
+SteppedClock* stepping = nullptr;
+
+// Runs the speech as the match loop does, a 60th of a second at a time, and keeps what the left
+// speaker plays meanwhile.
 Signal Hear(double seconds, const std::function<void()>& each_frame = {}) {
   Signal heard;
-  const size_t wanted = heard.size() + seconds * kRate;
-  while (heard.size() < wanted) {
+  while (heard.size() < seconds * kRate) {
     if (each_frame) each_frame();
     speech_update();
     SND_service();
     SYNCTASK_poll(0);
-    for (const platform::SoundFrame frame : platform::TakeHeardSound())
-      heard.push_back(frame.left / 32768.0f);
-    THREAD_sleep(2);
+    const Signal more = stepping->Run(1.0 / 60);
+    heard.insert(heard.end(), more.begin(), more.end());
   }
   return heard;
 }
@@ -119,9 +123,12 @@ class Speech : public GameTest {
 
     EXPECT_GE(Sound_Init(), 0);
     platform::ListenToSound();
+    stepping = &clock_.emplace();
   }
 
   ~Speech() override {
+    stepping = nullptr;
+    clock_.reset();
     SPEECH_EndMatch();
     Sound_Shutdown();
   }
@@ -134,6 +141,8 @@ class Speech : public GameTest {
   static void QueueSlam(int slot) {
     Speech_QueuePhrase(PhraseCode(kSlam, 7), slot, 0, 10, 65, 0, 2, 16);
   }
+
+  std::optional<SteppedClock> clock_;
 };
 
 std::vector<float> Envelope(const Signal& signal) {
