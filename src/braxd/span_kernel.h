@@ -544,6 +544,54 @@ inline void CopyPixels(std::byte* to, const std::byte* from, int count) {
     std::memcpy(to + pixel * sizeof(uint16_t), from + pixel * sizeof(uint16_t), sizeof(uint16_t));
 }
 
+// A Gouraud-shaded colour that replaces the page needs nothing of the pixels beneath but at the
+// ends of a run shorter than eight. A pixel's colour depends on its own column and row alone, so
+// a run of eight or more ends with a group that overlaps the one before it and stores the same
+// values again, and every other group is whole: none asks which of its pixels are covered. The
+// dither's eighths repeat every four columns, so one row's groups share theirs.
+template <bool kIs555>
+void FillGouraud(const Surface& surface, const Shading& shading, std::span<const Span> spans) {
+  // The vertices' alpha is not read, and counts as full against the least.
+  if (255 < static_cast<int>(shading.least_alpha)) return;
+  const auto shade = [&](const RowPlanes& planes, const Place& place, Halves eighths) {
+    const Colours colours = VertexColours<true, false>(shading, planes, place);
+    return ToPixels(Dither(colours, eighths, kIs555), kIs555);
+  };
+  std::byte edge[sizeof(Shorts)] = {};
+  for (const Span span : spans) {
+    const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
+    std::byte* const row = surface.pixels + span.y * surface.pitch;
+    const auto at = [&](int column) {
+      return Place{column, span.y, kLaneOffsets + static_cast<float>(column - shading.origin_x)};
+    };
+    const int last = span.right - kLanes;
+    if (last >= span.left) {
+      const Place first = at(span.left);
+      const Halves eighths = first.Eighths();
+      Floats columns = first.x;
+      for (int x = span.left; x < last; x += kLanes, columns += kLanes)
+        Store(row + x * sizeof(uint16_t),
+              Narrow(shade(planes, Place{x, span.y, columns}, eighths)));
+      const Place end = at(last);
+      Store(row + last * sizeof(uint16_t), Narrow(shade(planes, end, end.Eighths())));
+      continue;
+    }
+    // Fewer than eight pixels: a group that ends with the run where it can, and at the row's
+    // start where it cannot, and a copy for a page narrower than a group.
+    const int start = std::max(last, 0);
+    const Place place = at(start);
+    const int room = surface.width - start;
+    std::byte* const pixels = room < kLanes ? edge : row + start * sizeof(uint16_t);
+    if (room < kLanes) [[unlikely]]
+      CopyPixels(edge, row + start * sizeof(uint16_t), room);
+    const Ints covered = (kLaneNumbers >= span.left - start) & (kLaneNumbers < span.right - start);
+    const Words shaded = shade(planes, place, place.Eighths());
+    Store(pixels, Narrow(Select(covered, shaded, place.Pixels(pixels))));
+    if (room < kLanes) [[unlikely]]
+      CopyPixels(row + start * sizeof(uint16_t), edge, room);
+  }
+}
+
 // How most blended textures are drawn with depth: in perspective, on one of several levels, nearer
 // or equal depths passing, and depth written.
 inline bool Common(const Shading& shading) {
@@ -581,6 +629,16 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
                 !kGouraud) {
     return FillFlat<kIs555>(target, shared, spans);
+  }
+  // A Gouraud colour that replaces the page: packed where that takes fewer groups, and otherwise
+  // along rows, whose groups it stores whole.
+  if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
+                kGouraud) {
+    if (kPacked &&
+        FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, false, false, false, false>(
+            target, shared, spans, nullptr))
+      return;
+    return FillGouraud<kIs555>(target, shared, spans);
   }
   // Blending a texel of full alpha by opaque vertices' colours gives the colour itself, and a
   // picture whose every texel has full alpha has none to leave out.

@@ -139,4 +139,49 @@ TEST(PackedFill, GivesThePixelsAndDepthsOfTheSpansAlongTheirRows) {
   }
 }
 
+// A Gouraud colour that replaces the page gives what the same colours blended at full alpha give,
+// along every run from every column of a page, to its last one, and of a page narrower than a
+// group, on both kinds of page, through every filler of both instruction sets; the rest of the
+// row stays as it was.
+TEST(PackedFill, AGouraudColourReplacesWhatItBlendedAtFullAlphaWouldGive) {
+  std::mt19937 random(23);
+  const braxd::SpanFiller blend = braxd::PortableSpanFiller(Sampling::kNone, Combining::kAlpha);
+  const braxd::SpanFiller fillers[] = {
+      braxd::PortableSpanFiller(Sampling::kNone, Combining::kReplace),
+      braxd::PortablePackedFiller(Sampling::kNone, Combining::kReplace),
+      braxd::Avx2SpanFiller(Sampling::kNone, Combining::kReplace),
+      braxd::Avx2PackedFiller(Sampling::kNone, Combining::kReplace),
+  };
+  for (const int width : {kWidth, 5}) {
+    for (const bool is555 : {false, true}) {
+      for (int left = 0; left < width; ++left) {
+        for (int right = left + 1; right <= width; ++right) {
+          braxd::Shading shading{};
+          shading.origin_x = random() % width, shading.origin_y = random() % kHeight;
+          shading.gouraud = true;
+          shading.alpha = {255, 0, 0};
+          shading.red = Across(random, 128, 60), shading.green = Across(random, 128, 60);
+          shading.blue = Across(random, 128, 60);
+          const std::vector<braxd::Span> spans = {{1, left, right}, {2, left, right}};
+          Page before{std::vector<uint16_t>(width * kHeight), {}};
+          std::ranges::generate(before.pixels, std::ref(random));
+          const auto draw = [&](braxd::SpanFiller fill) {
+            Page page = before;
+            fill({reinterpret_cast<std::byte*>(page.pixels.data()), width * 2, width, kHeight,
+                  is555, nullptr},
+                 shading, spans);
+            return page;
+          };
+          const Page blended = draw(blend);
+          for (const braxd::SpanFiller fill : fillers) {
+            if (!fill) continue;
+            ASSERT_TRUE(draw(fill) == blended)
+                << "width " << width << ", 555 " << is555 << ", " << left << ".." << right;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
