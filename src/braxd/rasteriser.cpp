@@ -149,6 +149,15 @@ template <bool kRounds>
   }
 }
 
+// The same for four lanes, in the build for AVX2.
+using Quad = double __attribute__((vector_size(32)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline Ints4 Ceilings4(Quad x) {
+  Ints4 up;
+  asm("vroundpd $0x0A, %1, %1\n\tvcvttpd2dq %1, %0" : "=x"(up), "+x"(x));
+  return up;
+}
+
 // ScanRows for a triangle within kNear and within the bounds across, as most are: both edges of a
 // row are worked out at once, one to a lane, each with the sums that Edge makes alone. The first
 // pixels are exact and so keep the order of their crossings: the left lane is the edge on the
@@ -167,6 +176,45 @@ template <bool kRounds>
   constexpr double kBelow = 0x1p-34;  // an exact step below every corner, all within 2^15
   const bool long_on_left =
       (middle.x - top.x) * (bottom.y - top.y) > (middle.y - top.y) * (bottom.x - top.x);
+  if constexpr (kRounds) {
+    // All rows in one loop, without a choice of sides: lanes 0 and 1 hold the edges of the rows
+    // above the middle corner, lanes 2 and 3 those below it, each pair left and right. The long
+    // edge takes a lane of each pair, and every edge's sum is that of its first row here moved on
+    // by whole rows, which is exact as above, and so the same as from its own first row. A short
+    // edge with no row of its own (a flat top or bottom) may give its pair anything, as no row
+    // takes that pair.
+    using Mask = int64_t __attribute__((vector_size(32)));
+    const double long_dx = bottom.x - top.x, upper_dx = middle.x - top.x,
+                 lower_dx = bottom.x - middle.x;
+    const Mask on_left = Mask{} - long_on_left;
+    const auto sides = [on_left](double on_long, double upper, double lower) {
+      const Quad with_long = {on_long, on_long, on_long, on_long};
+      const Quad others = {upper, upper, lower, lower};
+      const Mask long_lanes = (Mask{-1, 0, -1, 0} & on_left) | (Mask{0, -1, 0, -1} & ~on_left);
+      return long_lanes ? with_long : others;
+    };
+    const Quad x = sides(top.x, top.x, middle.x) - kBelow;
+    const Quad step = sides(long_dx, upper_dx, lower_dx);
+    const Quad per_dy = 1 / sides(bottom.y - top.y, middle.y - top.y, bottom.y - middle.y);
+    const double row = first;
+    Quad along = (Quad{row, row, row, row} - sides(top.y, top.y, middle.y)) * step;
+    for (int y = first; y < end; ++y, along += step) {
+      const Ints4 pixels = Ceilings4(x + along * per_dy);
+      uint64_t pairs[2];
+      std::memcpy(pairs, &pixels, sizeof pairs);
+      // The rows' pair chosen by a conditional move written out: the compiler would split the
+      // loop in two at the middle row, with an exit of each to guess.
+      uint64_t pair = pairs[1];
+      asm("cmpl %[middle], %[y]\n\tcmovl %[above], %[pair]"
+          : [pair] "+r"(pair)
+          : [y] "r"(y), [middle] "r"(middle_row), [above] "r"(pairs[0])
+          : "cc");
+      spans->y = y;
+      std::memcpy(&spans->left, &pair, sizeof pair);
+      spans += int32_t(pair) < int32_t(pair >> 32);
+    }
+    return spans;
+  }
   const auto lanes = [long_on_left](double on_long, double on_short) {
     return long_on_left ? Pair{on_long, on_short} : Pair{on_short, on_long};
   };
