@@ -1,6 +1,7 @@
 // Lays text out into glyph quads, and measures it by them.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "vaun/font/font_record.h"
 
@@ -87,27 +88,58 @@ bool ClipQuad(const FONT& font, GLYPHQUAD& quad) {
          down(kTopLeft, kBottomLeft) && down(kTopRight, kBottomRight);
 }
 
+// Where the pen puts its quads: kept in a list to be drawn, or only measured.
+struct QuadList {
+  std::vector<GLYPHQUAD> quads;
+  void Add(const GLYPHQUAD& quad) { quads.push_back(quad); }
+};
+
+struct Box {
+  float left, top, right, bottom;
+};
+
+// The box of the quads' corners, gathered as they come; the pen's ends join it at the close.
+struct Bounds {
+  bool any = false;
+  Box box{};
+  void Add(const GLYPHQUAD& quad) {
+    if (!any) {
+      const float first_y = quad.corner[kTopLeft].y;
+      box = {quad.corner[kTopLeft].x, first_y, quad.corner[kTopLeft].x, first_y};
+      any = true;
+    }
+    for (const BRAXELVERTEX& corner : quad.corner) {
+      box = {std::min(box.left, corner.x), std::min(box.top, corner.y),
+             std::max(box.right, corner.x), std::max(box.bottom, corner.y)};
+    }
+  }
+};
+
+template <typename Sink>
 class Pen {
  public:
-  Pen(const FONT& font, float x, float y, bool clipping)
+  Pen(const FONT& font, float x, float y, bool clipping, Sink& sink)
       : font_(font),
         clipping_(clipping),
         line_start_(std::rint(x)),
         x_(x + font.description->leftmargin * font.scalex),
         y_(y + font.description->topmargin * font.scaley),
-        leftx_(x + kFarRight) {}
+        leftx_(x + kFarRight),
+        sink_(sink) {}
 
   void Write(int code) {
     if (code <= ' ') {
       Move(code);
     } else {
-      if (!FONT_findglyph(&font_, code)) code = OtherCase(code);
-      if (code) Place(code);
+      const FONTGLYPH* glyph = FONT_findglyph(&font_, code);
+      if (!glyph && (code = OtherCase(code))) glyph = FONT_findglyph(&font_, code);
+      if (glyph) Place(code, *glyph);
     }
     previous_ = code;
   }
 
-  TextLayout Finish() { return {std::move(quads_), x_, leftx_}; }
+  float x() const { return x_; }
+  float leftx() const { return leftx_; }
 
  private:
   void Move(int code) {
@@ -122,13 +154,11 @@ class Pen {
     }
   }
 
-  void Place(int code) {
-    const FONTGLYPH* glyph = FONT_findglyph(&font_, code);
-    if (!glyph) return;
+  void Place(int code, const FONTGLYPH& glyph) {
     x_ += Kerning(font_, previous_, code) * font_.scalex;
-    GLYPHQUAD quad = QuadFor(font_, *glyph, x_, y_);
-    if (!clipping_ || ClipQuad(font_, quad)) quads_.push_back(quad);
-    x_ += glyph->advance * font_.scalex;
+    GLYPHQUAD quad = QuadFor(font_, glyph, x_, y_);
+    if (!clipping_ || ClipQuad(font_, quad)) sink_.Add(quad);
+    x_ += glyph.advance * font_.scalex;
   }
 
   const FONT& font_;
@@ -137,24 +167,24 @@ class Pen {
   float x_, y_;
   float leftx_;
   int previous_ = 0;
-  std::vector<GLYPHQUAD> quads_;
+  Sink& sink_;
 };
 
-struct Box {
-  float left, top, right, bottom;
-};
+template <typename Sink>
+Pen<Sink> Write(const FONT& font, float x, float y, const char* text, bool clipping, Sink& sink) {
+  Pen<Sink> pen(font, x, y, clipping, sink);
+  while (const int code = font.read(&text)) pen.Write(code);
+  return pen;
+}
 
-Box BoxOf(const TextLayout& layout) {
-  if (layout.quads.empty()) return {std::min(layout.leftx, layout.endx), 0, layout.endx, 0};
-  const float first_y = layout.quads[0].corner[kTopLeft].y;
-  Box box = {layout.leftx, first_y, layout.endx, first_y};
-  for (const GLYPHQUAD& quad : layout.quads) {
-    for (const BRAXELVERTEX& corner : quad.corner) {
-      box = {std::min(box.left, corner.x), std::min(box.top, corner.y),
-             std::max(box.right, corner.x), std::max(box.bottom, corner.y)};
-    }
-  }
-  return box;
+// Min and max take the corners in any order, so the box is the same as one taken over the list.
+Box Measure(const FONT& font, const char* text) {
+  Bounds bounds;
+  const Pen pen = Write(font, 0, 0, text, false, bounds);
+  const float endx = pen.x(), leftx = pen.leftx();
+  if (!bounds.any) return {std::min(leftx, endx), 0, endx, 0};
+  const Box& box = bounds.box;
+  return {std::min(leftx, box.left), box.top, std::max(endx, box.right), box.bottom};
 }
 
 bool IsEmpty(const FONT& font, const char* text) { return font.read(&text) == 0; }
@@ -162,14 +192,16 @@ bool IsEmpty(const FONT& font, const char* text) { return font.read(&text) == 0;
 }  // namespace
 
 TextLayout FONT_layout(const FONT& font, float x, float y, const char* text, bool clipping) {
-  Pen pen(font, x, y, clipping);
-  while (const int code = font.read(&text)) pen.Write(code);
-  return pen.Finish();
+  QuadList list;
+  // A glyph takes a byte of the text at the least.
+  list.quads.reserve(std::strlen(text));
+  const Pen pen = Write(font, x, y, text, clipping, list);
+  return {std::move(list.quads), pen.x(), pen.leftx()};
 }
 
 void FONT_extent(const FONT* font, const char* text, float* left, float* top, float* width,
                  float* height) {
-  const Box box = IsEmpty(*font, text) ? Box{} : BoxOf(FONT_layout(*font, 0, 0, text, false));
+  const Box box = IsEmpty(*font, text) ? Box{} : Measure(*font, text);
   StoreIfAsked(left, box.left);
   StoreIfAsked(top, box.top);
   StoreIfAsked(width, box.right - box.left);

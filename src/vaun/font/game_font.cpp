@@ -263,7 +263,7 @@ void FONT_MeasureTextEx(const char* text, int* x, int* y, int* width, int* heigh
 
 void FONT_MeasureText(const char* text, int* x, int* y, int* width, int* height) {
   FONT_MeasureTextEx(text, x, nullptr, width, nullptr);
-  FONT_MeasureTextEx("B", nullptr, y, nullptr, height);
+  if (y || height) FONT_MeasureTextEx("B", nullptr, y, nullptr, height);
 }
 
 void FONT_MeasureTextN(const char* text, int count, int* x, int* y, int* width, int* height) {
