@@ -83,6 +83,19 @@ TEST_P(ModelDrawTest, SortedPartsAreDrawnFarToNearAndTheirListKeepsThatOrder) {
   EXPECT_THAT(piece.parts[0].triangles, ElementsAre(6, 7, 8, 0, 1, 2, 3, 4, 5));
 }
 
+TEST_P(ModelDrawTest, APiecesSortedPartsAreMergedFarToNearWithTheEarlierPartFirstOnATie) {
+  // Seven triangles in three parts: the second part starts farther than the first and ends
+  // between and beyond it, with one depth the same as the first's; the third is nearest of all.
+  MODELPIECE piece = TrianglesAt("xxsx0", {300, 100, 400, 200, 100, 50, 20}, 'a');
+  const std::vector<int32_t> all = piece.parts[0].triangles;
+  piece.parts.resize(3, piece.parts[0]);
+  piece.parts[0].triangles.assign(all.begin(), all.begin() + 6);
+  piece.parts[1].triangles.assign(all.begin() + 6, all.begin() + 18);
+  piece.parts[2].triangles.assign(all.begin() + 18, all.end());
+  MODEL_DrawEntry({.piece = &piece});
+  EXPECT_THAT(g_submitted.firsts, ElementsAre(6, 0, 9, 3, 12, 15, 18));
+}
+
 TEST_P(ModelDrawTest, AnyNumberOfDeferredPrimitivesIsDrawn) {
   std::initializer_list<float> one = {200};
   MODELPIECE piece = TrianglesAt("xxsx0", one, 't');

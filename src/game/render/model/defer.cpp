@@ -51,6 +51,14 @@ float Key(const DEFERENTRY& entry, const int32_t* indices, int size) {
   return entry.kind == kDeferAdded ? depth : depth + kBasketBias;
 }
 
+// A primitive's three or four indices, copied in place rather than by a call.
+void CopyIndices(const int32_t* from, int32_t* to, int size) {
+  to[0] = from[0];
+  to[1] = from[1];
+  to[2] = from[2];
+  if (size == 4) to[3] = from[3];
+}
+
 // Sorts one batch far to near. Each entry keeps its slot, and the indices move between the slots,
 // so the part's own list ends up in drawing order.
 void SortBatch(std::span<DEFERENTRY> batch, int size) {
@@ -59,13 +67,13 @@ void SortBatch(std::span<DEFERENTRY> batch, int size) {
   primitives.resize(batch.size());
   for (size_t i = 0; i < batch.size(); ++i) {
     primitives[i].key = batch[i].key;
-    std::copy_n(batch[i].slot, size, primitives[i].indices.begin());
+    CopyIndices(batch[i].slot, primitives[i].indices.data(), size);
   }
   std::stable_sort(primitives.begin(), primitives.end(),
                    [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
   for (size_t i = 0; i < batch.size(); ++i) {
     batch[i].key = primitives[i].key;
-    std::copy_n(primitives[i].indices.begin(), size, batch[i].slot);
+    CopyIndices(primitives[i].indices.data(), batch[i].slot, size);
   }
 }
 
@@ -75,19 +83,21 @@ bool Before(const DEFERENTRY& fresh, const DEFERENTRY& old) {
   return fresh.key > old.key;
 }
 
+// The entries before the first that the new batch's first goes before keep their places, and only
+// the rest is merged anew: the same choices, one by one, as a merge of the whole list.
 void Merge(std::span<const DEFERENTRY> fresh) {
-  std::vector<DEFERENTRY>& out = g_defer.merged;
-  out.clear();
-  const std::vector<DEFERENTRY>& old = g_defer.entries;
+  std::vector<DEFERENTRY>& list = g_defer.entries;
+  size_t kept = 0;
+  while (kept < list.size() && !Before(fresh[0], list[kept])) ++kept;
+  std::vector<DEFERENTRY>& rest = g_defer.merged;
+  rest.assign(list.begin() + static_cast<ptrdiff_t>(kept), list.end());
+  list.resize(kept + rest.size() + fresh.size());
+  auto out = list.begin() + static_cast<ptrdiff_t>(kept);
   size_t a = 0, b = 0;
-  while (a < old.size() || b < fresh.size()) {
-    if (a < old.size() && (b == fresh.size() || !Before(fresh[b], old[a]))) {
-      out.push_back(old[a++]);
-    } else {
-      out.push_back(fresh[b++]);
-    }
-  }
-  std::swap(g_defer.entries, out);
+  while (a < rest.size() && b < fresh.size())
+    *out++ = Before(fresh[b], rest[a]) ? fresh[b++] : rest[a++];
+  out = std::copy(rest.begin() + static_cast<ptrdiff_t>(a), rest.end(), out);
+  std::copy(fresh.begin() + static_cast<ptrdiff_t>(b), fresh.end(), out);
 }
 
 using ClipList = CLIPLISTFN*;
