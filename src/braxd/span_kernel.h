@@ -36,9 +36,10 @@ inline Colours Modulate(Colours a, Colours b) {
   return {a.red_blue * (b.red_blue + 1) >> 8, a.alpha_green * (b.alpha_green + 1) >> 8};
 }
 
+// Written as the compiler knows an unsigned minimum.
 inline Halves AddScaled(Halves under, Halves over, Halves weight) {
-  const Halves sum = under + (over * weight >> 8);
-  return sum < 255 ? sum : 255;
+  const Halves sum = under + (over * weight >> 8), full = Halves{} + 255;
+  return full < sum ? full : sum;
 }
 
 inline Colours FromPixels(Words pixels, bool is555) {
