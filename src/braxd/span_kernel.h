@@ -117,7 +117,10 @@ inline Colours VertexColours(const Shading& shading, const Planes& planes, Where
     value = value > 0 ? value : 0;
     return Words(full < value ? full : value);
   };
-  const Words alpha = kWithAlpha ? channel(planes.alpha) << 16 : Words{};
+  // Corners of full alpha give it to every pixel: the plane's value is 255.5 all over.
+  const Words alpha = !kWithAlpha      ? Words{}
+                      : shading.opaque ? Words{} + (255u << 16)
+                                       : channel(planes.alpha) << 16;
   return {Halves(channel(planes.red) << 16 | channel(planes.blue)),
           Halves(alpha | channel(planes.green))};
 }

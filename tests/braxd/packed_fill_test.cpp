@@ -184,4 +184,53 @@ TEST(PackedFill, AGouraudColourReplacesWhatItBlendedAtFullAlphaWouldGive) {
   }
 }
 
+// Gouraud-shaded corners of full alpha give every pixel full alpha, as their plane gives it, when
+// they blend or add, through every sampling and every filler of both instruction sets; corners of
+// less alpha still give less.
+TEST(PackedFill, GouraudCornersOfFullAlphaGiveWhatTheirAlphaPlaneGives) {
+  std::mt19937 random(29);
+  const Pictures pictures(random);
+  for (const Sampling sampling : {Sampling::kNone, Sampling::kPoint, Sampling::kBilinear}) {
+    for (const Combining combining : {Combining::kAlpha, Combining::kAdd}) {
+      const braxd::SpanFiller fillers[] = {
+          braxd::PortableSpanFiller(sampling, combining),
+          braxd::PortablePackedFiller(sampling, combining),
+          braxd::Avx2SpanFiller(sampling, combining),
+          braxd::Avx2PackedFiller(sampling, combining),
+      };
+      int fainter[std::size(fillers)] = {};
+      for (int drawing = 0; drawing < 60; ++drawing) {
+        braxd::Shading shading = RandomShading(random, pictures.single);
+        if (sampling == Sampling::kNone) shading.levels = {};
+        shading.gouraud = true;
+        shading.test_depth = shading.write_depth = false;
+        const std::vector spans = SmallSpans(random);
+        const bool is555 = random() % 2;
+        const auto draw = [&](braxd::SpanFiller fill, float alpha, bool opaque) {
+          Page page{std::vector<uint16_t>(kWidth * kHeight), {}};
+          shading.alpha = {alpha, 0, 0};
+          shading.opaque = opaque;
+          fill({reinterpret_cast<std::byte*>(page.pixels.data()), kWidth * 2, kWidth, kHeight,
+                is555, nullptr},
+               shading, spans);
+          return page.pixels;
+        };
+        for (size_t filler = 0; filler < std::size(fillers); ++filler) {
+          const braxd::SpanFiller fill = fillers[filler];
+          if (!fill) continue;
+          const std::vector<uint16_t> full = draw(fill, 255.5f, true);
+          ASSERT_EQ(full, draw(fill, 255.5f, false)) << int(sampling) << ' ' << drawing;
+          // On a black page less alpha adds, or blends in, no more of any pixel.
+          const std::vector<uint16_t> quarter = draw(fill, 64.5f, false);
+          fainter[filler] += quarter != full;
+          for (size_t pixel = 0; pixel < full.size(); ++pixel)
+            ASSERT_LE(quarter[pixel] & 0x1F, full[pixel] & 0x1F) << pixel;
+        }
+      }
+      for (size_t filler = 0; filler < std::size(fillers); ++filler)
+        EXPECT_TRUE(!fillers[filler] || fainter[filler] > 0) << int(sampling) << ' ' << filler;
+    }
+  }
+}
+
 }  // namespace
