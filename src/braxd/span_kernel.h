@@ -791,7 +791,9 @@ constexpr const SpanFiller* kFillers[] = {kByCombining<Sampling::kNone, kPacked>
 
 // Pixels of any rows, eight to a group, each read and written by itself: a gather would cost more
 // than the loads. The lanes past a primitive's last pixel repeat the first of their group, and are
-// written before it, so that it ends as its own lane leaves it.
+// written before it, so that it ends as its own lane leaves it. Such a lane has that pixel's
+// column, row, depth and pixel beneath, so it is shaded, tested and stored as that pixel is: it
+// counts as covered, and a last group whose own pixels all pass needs nothing of those beneath.
 struct Packed {
   Ints column, row;
   Floats x, y;              // from the shading's origin
@@ -883,8 +885,7 @@ bool FillPacked(const Surface& surface, const Shading& shading, std::span<const 
                        lanes.pixel_at + first,
                        lanes.depth_at + first};
     ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel, kHalf>(
-        shading, shading, place, kLaneNumbers < count - first, false, surface.pixels, surface.depth,
-        one_level);
+        shading, shading, place, Ints{} - 1, false, surface.pixels, surface.depth, one_level);
   }
   return true;
 }
