@@ -596,6 +596,68 @@ void FillGouraud(const Surface& surface, const Shading& shading, std::span<const
   }
 }
 
+// A colour blended flat with depth, as the players' shadows are drawn: its weight, and whether it
+// passes the least alpha, are the same for every pixel, so that a group of eight asks only which
+// of its pixels pass the depth test, and most groups of a shadow lie behind its triangles drawn
+// before them. Every pixel takes the steps that ShadeEight takes for it, and the spans of a small
+// primitive are drawn along their rows, which gives what packing them gives. `kShadow` says that
+// the shading is known to be in perspective, to pass nearer depths only and to write them, as a
+// shadow's is.
+template <bool kIs555, bool kShadow>
+void BlendFlatWithDepth(const Surface& surface, const Shading& shading,
+                        std::span<const Span> spans) {
+  if (shading.colour >> 24 < shading.least_alpha) return;
+  const bool perspective = kShadow || shading.perspective, test = kShadow || shading.test_depth;
+  const bool nearer_only = kShadow || shading.pass_nearer_only;
+  const bool write = kShadow || shading.write_depth;
+  // Kept apart from what the stores could change, as far as the compiler can tell.
+  const Plane w = shading.w, z_plane = shading.z;
+  const int origin_x = shading.origin_x, origin_y = shading.origin_y;
+  const uint32_t colour = shading.colour;
+  std::byte edge[sizeof(Shorts)] = {};
+  for (const Span span : spans) {
+    // As RowPlanes and Place::On give them.
+    const float y = static_cast<float>(span.y - origin_y);
+    const float w_row = w.at_origin + w.per_y * y, z_row = z_plane.at_origin + z_plane.per_y * y;
+    std::byte* const row = surface.pixels + span.y * surface.pitch;
+    float* const depth_row = surface.depth + span.y * surface.width;
+    Floats columns = kLaneOffsets + static_cast<float>(span.left - origin_x);
+    int x = span.left;
+    do {
+      float* const depths = depth_row + x;
+      const Floats eye_depth = perspective ? 1.0f / (w_row + w.per_x * columns) : Floats{} + 1.0f;
+      const Floats z = (z_row + z_plane.per_x * columns) * eye_depth;
+      const Floats old_z = Load<Floats>(depths);
+      Ints covered = kLaneNumbers < span.right - x;
+      if (test) covered &= nearer_only ? z < old_z : z <= old_z;
+      if (Any(covered)) {
+        std::byte* const pixels = row + x * sizeof(uint16_t);
+        const int room = surface.width - x;
+        if (room < kLanes) [[unlikely]]
+          CopyPixels(edge, pixels, room);
+        std::byte* const at = room < kLanes ? edge : pixels;
+        const Words old_pixels = Widen(Load<Shorts>(at));
+        const Colours over = Colours::FromArgb(Words{} + colour);
+        const Colours colours =
+            colour >> 24 == 255 ? over : Combine<Combining::kAlpha>(over, old_pixels, kIs555);
+        Store(at, Narrow(Select(covered, ToPixels(colours, kIs555), old_pixels)));
+        if (room < kLanes) [[unlikely]]
+          CopyPixels(pixels, edge, room);
+        if (write) Store(depths, Floats(Select(covered, Words(z), Words(old_z))));
+      }
+      columns += kLanes;
+    } while ((x += kLanes) < span.right);
+  }
+}
+
+template <bool kIs555>
+void FillFlatWithDepth(const Surface& surface, const Shading& shading,
+                       std::span<const Span> spans) {
+  if (shading.perspective && shading.test_depth && shading.pass_nearer_only && shading.write_depth)
+    return BlendFlatWithDepth<kIs555, true>(surface, shading, spans);
+  BlendFlatWithDepth<kIs555, false>(surface, shading, spans);
+}
+
 // How most blended textures are drawn with depth: in perspective, on one of several levels, nearer
 // or equal depths passing, and depth written.
 inline bool Common(const Shading& shading) {
@@ -643,6 +705,10 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
             target, shared, spans, nullptr))
       return;
     return FillGouraud<kIs555>(target, shared, spans);
+  }
+  if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kAlpha && kDepth &&
+                !kGouraud) {
+    return FillFlatWithDepth<kIs555>(target, shared, spans);
   }
   // Blending a texel of full alpha by opaque vertices' colours gives the colour itself, and a
   // picture whose every texel has full alpha has none to leave out.

@@ -233,4 +233,58 @@ TEST(PackedFill, GouraudCornersOfFullAlphaGiveWhatTheirAlphaPlaneGives) {
   }
 }
 
+// A flat colour blended with depth, as a shadow is drawn, gives what the same colour gives
+// modulating a white picture, which takes every group of eight through the general steps: with
+// each depth test, written and not, in perspective and flat, with weights from none to full and
+// each least alpha, along short and long spans from every side of the page, on both kinds of
+// page and through every filler of both instruction sets.
+TEST(PackedFill, AFlatColourBlendedWithDepthGivesWhatItGivesModulatingWhite) {
+  std::mt19937 random(29);
+  braxd::Texture white{8, 8, TEXTURE_ARGB_4444, PALETTE_NONE, 0};
+  const std::vector<uint16_t> texels(8 * 8, 0xFFFF);
+  white.Update(texels.data(), nullptr);
+  const braxd::SpanFiller modulated =
+      braxd::PortableSpanFiller(Sampling::kPoint, Combining::kAlpha);
+  const braxd::SpanFiller fillers[] = {
+      braxd::PortableSpanFiller(Sampling::kNone, Combining::kAlpha),
+      braxd::PortablePackedFiller(Sampling::kNone, Combining::kAlpha),
+      braxd::Avx2SpanFiller(Sampling::kNone, Combining::kAlpha),
+      braxd::Avx2PackedFiller(Sampling::kNone, Combining::kAlpha),
+  };
+  constexpr uint32_t kAlphas[] = {0, 1, 0x40, 0x7F, 0x80, 0xC0, 0xFF};
+  for (int drawing = 0; drawing < 400; ++drawing) {
+    braxd::Shading shading = RandomShading(random, white);
+    shading.gouraud = shading.opaque = false;
+    shading.colour = kAlphas[random() % std::size(kAlphas)] << 24 | (random() & 0xFFFFFF);
+    if (drawing % 4 == 0) shading.test_depth = shading.write_depth = shading.perspective = true;
+    if (!shading.test_depth) shading.write_depth = true;  // one or the other, as a fill asks
+    // Every other drawing lies at one depth, where some of the page lies already: only the test
+    // that passes equal depths lets those pixels through.
+    const bool level = drawing % 2 == 1;
+    if (level) shading.w = {1, 0, 0}, shading.z = {0.5f, 0, 0};
+    std::vector spans = SmallSpans(random);
+    if (drawing % 3 == 0) spans.resize(1);
+    const bool is555 = random() % 2;
+    Page before{std::vector<uint16_t>(kWidth * kHeight),
+                std::vector<float>(kWidth * kHeight + braxd::kLanes)};
+    std::ranges::generate(before.pixels, std::ref(random));
+    std::ranges::generate(before.depth, [&] {
+      return level ? 0.25f * (1 + random() % 3) : (random() % 1000) / 1000.f;
+    });
+    const auto draw = [&](braxd::SpanFiller fill, const braxd::Shading& drawn) {
+      Page page = before;
+      fill({reinterpret_cast<std::byte*>(page.pixels.data()), kWidth * 2, kWidth, kHeight, is555,
+            page.depth.data()},
+           drawn, spans);
+      return page;
+    };
+    const Page expected = draw(modulated, shading);
+    shading.levels = {};
+    for (const braxd::SpanFiller fill : fillers) {
+      if (!fill) continue;
+      ASSERT_TRUE(draw(fill, shading) == expected) << "drawing " << drawing;
+    }
+  }
+}
+
 }  // namespace
