@@ -174,9 +174,9 @@ void DrawShadowModel(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip) 
   // that needs no clipping goes to the driver's triangle entry.
   int bias = 0;
   for (const PLAYERBATCH& batch : model->batches) {
-    for (int t = 0; t < batch.TriangleCount(); ++t, bias += 2) {
+    const int32_t* const end = batch.triangles.data() + 3 * batch.TriangleCount();
+    for (const int32_t* corner = batch.triangles.data(); corner != end; corner += 3, bias += 2) {
       RENDER_SetState(kDepthBias, bias);
-      const int32_t* corner = batch.triangles.data() + 3 * t;
       if (clip) {
         DrawMesh(1, screen, corner, true);
       } else {
