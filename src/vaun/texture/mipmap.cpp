@@ -8,6 +8,7 @@
 #include "vaun/core/memory/memory.h"
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/blend.h"
 #include "vaun/gfx/pixels/colour.h"
 #include "vaun/gfx/pixels/convert.h"
 #include "vaun/gfx/windows/window.h"
@@ -81,7 +82,13 @@ Canvas ScaledWithAlphaBit(const SHAPE* source, int width, int height) {
   if (same_size) {
     SHAPE_draw(source, 0, 0);
   } else {
-    SHAPE_drawscaled(filtered, 0, 0, width, height);
+    // Drawn over clear texels, each texel of the coverage is its filtered sample, or stays clear
+    // where the sample is: blended over the clear picture it gives what a second scaled draw of
+    // the same source would, without filtering it again.
+    uint8_t* texel = picture->pixels;
+    const uint8_t* sample = coverage->pixels;
+    for (int i = 0; i < width * height; ++i, sample += 4)
+      texel = BLEND_1555(texel, LoadPixel<4>(sample));
   }
   const uint8_t* covered = coverage->pixels;
   ChangeTexels<2>(picture->shape, [&](uint32_t texel) {

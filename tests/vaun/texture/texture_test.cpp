@@ -236,7 +236,11 @@ TEST_F(Textures, MipChainsKeepColourAndBleedEdges) {
   const auto bled = TexelsOf(DownloadMipMap(dot.get(), 8, 1, TEXTURE_ARGB_1555, "dot"), 80);
   EXPECT_THAT(bled.subspan(2 * 8 + 1, 5), ElementsAre(0, 0x7C00, 0x7C00, 0x7C00, 0));
   EXPECT_THAT(bled.subspan(3 * 8 + 1, 5), ElementsAre(0, 0x7C00, 0xFC00, 0x7C00, 0));
-  EXPECT_THAT(bled.subspan(64), Each(testing::Lt(0x8000)));
+  // The level below holds the dot filtered to a quarter, too faint for its alpha bit, bled.
+  constexpr uint16_t kFaint = 0x1C00;
+  EXPECT_THAT(bled.subspan(64),
+              ElementsAre(kFaint, kFaint, kFaint, 0, kFaint, kFaint, kFaint, 0,  //
+                          kFaint, kFaint, kFaint, 0, 0, 0, 0, 0));
 
   const MemPtr<SHAPE> green = Picture(16, 32);
   MEM_fill32(green->pixels(), 16 * 16 * 4, 0xFF00FF00);
