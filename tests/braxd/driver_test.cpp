@@ -208,6 +208,39 @@ TEST_F(Driver, AStateReadsBackWhatWasSetAndNothingBefore) {
   }
   for (const int code : codes) EXPECT_EQ(driver.getstate(code), code * 3 + 1) << code;
 }
+// Handles are given in turn and never again: one that was freed, or given before a reset, binds
+// nothing and takes no texels, while the others keep their own textures.
+TEST_F(Driver, AHandleBindsItsOwnTextureUntilItIsFreedOrTheTexturesAreReset) {
+  const auto solid = [&](uint16_t texel) {
+    const uint16_t texels[] = {texel, texel, texel, texel};
+    const BRAXELTEXTURE handle = driver.talloc(2, 2, TEXTURE_RGB_565, PALETTE_NONE, 0);
+    driver.tupdate(handle, texels, nullptr);
+    return handle;
+  };
+  const auto drawn = [&](BRAXELTEXTURE handle) {
+    driver.settexture(handle);
+    driver.clearwindow();
+    Quad(10, 10, 2);
+    return Read(10, 10, 1)[0];
+  };
+  constexpr uint16_t kUntextured = 0xFFFF;
+  const BRAXELTEXTURE red = solid(0xF800), green = solid(0x07E0), blue = solid(0x001F);
+  EXPECT_GT(red, kLastTextureId);
+  driver.tfree(green);
+  const uint16_t grey[] = {0x8410, 0x8410, 0x8410, 0x8410};
+  driver.tupdate(green, grey, nullptr);
+  EXPECT_EQ(drawn(blue), 0x001F);
+  EXPECT_EQ(drawn(green), kUntextured);
+  EXPECT_EQ(drawn(red), 0xF800);
+  EXPECT_EQ(drawn(kLastTextureId), kUntextured);
+
+  driver.treset();
+  const BRAXELTEXTURE yellow = solid(0xFFE0);
+  EXPECT_GT(yellow, blue);
+  for (const BRAXELTEXTURE before : {red, blue}) EXPECT_EQ(drawn(before), kUntextured) << before;
+  EXPECT_EQ(drawn(yellow), 0xFFE0);
+}
+
 TEST_F(Driver, TexturesFollowPerspectiveAndShrinkThroughTheirLevels) {
   // The right end is three times as far away, so the texture's middle shows at three quarters.
   const uint16_t halves[] = {1, 2, 1, 2};

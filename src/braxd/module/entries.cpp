@@ -3,8 +3,10 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "braxd/module/identity.h"
 #include "braxd/pages.h"
@@ -90,8 +92,11 @@ struct Driver {
   // Every state as it was set, for getstate.
   StateTable states;
 
-  // Handles are not reused, so a stale one binds nothing.
-  std::unordered_map<BRAXELTEXTURE, Texture> textures;
+  // Handles are not reused, so a stale one binds nothing. They are given in turn, so a texture is
+  // found by its handle's distance from the first one since the last reset, without hashing: the
+  // shadows and the crowd bind a texture every few primitives. A freed one leaves an empty place.
+  std::vector<std::unique_ptr<Texture>> textures;
+  BRAXELTEXTURE first_texture = kLastTextureId + 1;  // held in textures[0]
   BRAXELTEXTURE last_texture = kLastTextureId;
   size_t texture_bytes = 0;
 
@@ -107,8 +112,9 @@ Driver& g_driver = *new Driver;
 [[gnu::destructor]] void DestroyDriver() { delete &g_driver; }
 
 Texture* FindTexture(BRAXELTEXTURE handle) {
-  const auto found = g_driver.textures.find(handle);
-  return found == g_driver.textures.end() ? nullptr : &found->second;
+  // A handle below the first, an id or one given before the last reset, wraps round past the end.
+  const auto place = static_cast<size_t>(handle - g_driver.first_texture);
+  return place < g_driver.textures.size() ? g_driver.textures[place].get() : nullptr;
 }
 
 float FloatFromBits(intptr_t value) { return std::bit_cast<float>(static_cast<uint32_t>(value)); }
@@ -319,8 +325,8 @@ BRAXELTEXTURE BRAXEL_talloc(int width, int height, int format, int palettetype, 
                   static_cast<PaletteType>(palettetype), MipLevels(mipword));
   if (g_driver.texture_bytes + texture.card_bytes() > kTextureMemory) return 0;
   g_driver.texture_bytes += texture.card_bytes();
-  g_driver.textures.emplace(++g_driver.last_texture, std::move(texture));
-  return g_driver.last_texture;
+  g_driver.textures.push_back(std::make_unique<Texture>(std::move(texture)));
+  return ++g_driver.last_texture;
 }
 
 void BRAXEL_tfree(BRAXELTEXTURE handle) {
@@ -328,7 +334,7 @@ void BRAXEL_tfree(BRAXELTEXTURE handle) {
   if (!texture) return;
   if (texture == g_driver.rasteriser.state.texture) BRAXEL_settexture(0);
   g_driver.texture_bytes -= texture->card_bytes();
-  g_driver.textures.erase(handle);
+  g_driver.textures[static_cast<size_t>(handle - g_driver.first_texture)].reset();
 }
 
 void BRAXEL_tupdate(BRAXELTEXTURE handle, const void* pixels, const void* palette) {
@@ -338,6 +344,7 @@ void BRAXEL_tupdate(BRAXELTEXTURE handle, const void* pixels, const void* palett
 void BRAXEL_treset() {
   BRAXEL_settexture(0);
   g_driver.textures.clear();
+  g_driver.first_texture = g_driver.last_texture + 1;
   g_driver.texture_bytes = 0;
 }
 
