@@ -500,13 +500,12 @@ template <bool kRounds>
                                                              const int* indices) {
   if (count <= 0) return;
   const ClipRect bounds = Bounds();
-  const auto each = [&](auto corner) {
-    for (int first = 0; first < 3 * count; first += 3) {
-      if constexpr (kRounds) {
-        TriangleAvx2(*this, corner(first), corner(first + 1), corner(first + 2), &bounds);
-      } else {
+  const auto each = [&](auto corner) __attribute__((always_inline)) {
+    if constexpr (kRounds) {
+      FourAtOnce(count, bounds, corner);
+    } else {
+      for (int first = 0; first < 3 * count; first += 3)
         TriangleBaseline(*this, corner(first), corner(first + 1), corner(first + 2), &bounds);
-      }
     }
   };
   if (indices) {
@@ -514,6 +513,120 @@ template <bool kRounds>
   } else {
     each([=](int i) -> const BRAXELVERTEX& { return vertices[i]; });
   }
+}
+
+// The triangles of a mesh four at a time, one to a lane, in the build for AVX2. Each lane snaps
+// its corners and works out the area in the operations that TriangleWith takes for one triangle,
+// and the first and last rows and columns that the scan could reach. Only a triangle that faces
+// the eye, has an area and reaches a row and a column within the bounds goes on to DrawAvx2, with
+// the same corners and area and in the mesh's order; about a third of a far player's triangles that
+// face the eye cover no pixel centre, and many of those are found so. The last few of a mesh take
+// TriangleAvx2 one by one.
+template <typename CornerOf>
+[[gnu::always_inline]] inline void Rasteriser::FourAtOnce(int count, const ClipRect& bounds,
+                                                          CornerOf corner) {
+  using Pair = Position::Pair;
+  using Quad = Gradients::Quad;
+  using Floats4 = Gradients::Floats4;
+  using Mask = int64_t __attribute__((vector_size(32)));
+  const auto lesser = [](Quad one, Quad other) __attribute__((always_inline)) {
+    return one < other ? one : other;
+  };
+  const auto greater = [](Quad one, Quad other) __attribute__((always_inline)) {
+    return other < one ? one : other;
+  };
+  // An area above zero is culled with the normal culling, one below it with the reversed.
+  const double culled_sign = state.cull == braxel::kCullNormal     ? 1
+                             : state.cull == braxel::kCullReversed ? -1
+                                                                   : 0;
+  const double top = bounds.top, bottom = bounds.bottom, left = bounds.left, right = bounds.right;
+  // A chunk's lanes are all worked out before any of its triangles is drawn, so that nothing of
+  // the lanes is kept across a call. Each lane's corners and area are kept at its place in the
+  // chunk.
+  constexpr int kFours = 8;
+  double corners[3][2 * 4 * kFours], areas[4 * kFours];
+  int first = 0;
+  while (first + 4 <= count) {
+    const int chunk = std::min(kFours, (count - first) / 4);
+    uint32_t drawn = 0;
+    for (int four = 0; four < chunk; ++four) {
+      const int base = first + 4 * four;
+      // Each corner's x and y for lanes 0 and 1 in one vector, and for lanes 2 and 3 in the other.
+      Quad c[2][3];
+#pragma GCC unroll 3
+      for (int which = 0; which < 3; ++which) {
+#pragma GCC unroll 2
+        for (int half = 0; half < 2; ++half) {
+          using Words = uint64_t __attribute__((vector_size(16)));
+          const auto xy = [&](int lane) __attribute__((always_inline)) {
+            uint64_t bits;
+            std::memcpy(&bits, &corner(3 * (base + lane) + which).x, sizeof bits);
+            return bits;
+          };
+          const Floats4 both = std::bit_cast<Floats4>(Words{xy(2 * half), xy(2 * half + 1)});
+          // The compiler converts the four in two halves, and then joins them.
+          Quad wide;
+          asm("vcvtps2pd %1, %0" : "=x"(wide) : "x"(both));
+          constexpr double kRounder = 0x1.8p44;  // as Position::Snap
+          c[half][which] = (wide - 0.5 + kRounder) - kRounder;
+          std::memcpy(&corners[which][8 * four + 4 * half], &c[half][which], sizeof(Quad));
+        }
+      }
+      Quad products[2], lows[2], highs[2];
+#pragma GCC unroll 2
+      for (int half = 0; half < 2; ++half) {
+        const Quad one = c[half][1] - c[half][0], two = c[half][2] - c[half][0];
+        products[half] = one * __builtin_shufflevector(two, two, 1, 0, 3, 2);
+        lows[half] = lesser(lesser(c[half][0], c[half][1]), c[half][2]);
+        highs[half] = greater(greater(c[half][0], c[half][1]), c[half][2]);
+      }
+      // Below, the lanes stand in the order 0, 2, 1, 3.
+      const Quad area = __builtin_shufflevector(products[0], products[1], 0, 4, 2, 6) -
+                        __builtin_shufflevector(products[0], products[1], 1, 5, 3, 7);
+      const Quad in_order = __builtin_shufflevector(area, area, 0, 2, 1, 3);
+      std::memcpy(&areas[4 * four], &in_order, sizeof in_order);
+      // As FirstPixel gives them, each lane kept within low..high.
+      const auto first_pixels = [&](Quad edge, double low, double high)
+          __attribute__((always_inline)) {
+        const Quad within = lesser(greater(edge, Quad{} + low), Quad{} + high);
+        Quad up;
+        asm("vroundpd $0x0A, %1, %0" : "=x"(up) : "x"(within));
+        return up;
+      };
+      // The first row and the row after the last.
+      const Quad first_row =
+          first_pixels(__builtin_shufflevector(lows[0], lows[1], 1, 5, 3, 7), top, bottom);
+      const Quad end_row =
+          first_pixels(__builtin_shufflevector(highs[0], highs[1], 1, 5, 3, 7), top, bottom);
+      // Within kNear, where the first pixels are exact, a row's pixels lie between the first
+      // columns at or after the corners' least and greatest x, as the bounds keep them.
+      const Quad first_column =
+          first_pixels(__builtin_shufflevector(lows[0], lows[1], 0, 4, 2, 6), left, right);
+      const Quad end_column =
+          first_pixels(__builtin_shufflevector(highs[0], highs[1], 0, 4, 2, 6), left, right);
+      const Quad reach[2] = {greater(-lows[0], highs[0]), greater(-lows[1], highs[1])};
+      const Mask near = greater(__builtin_shufflevector(reach[0], reach[1], 0, 4, 2, 6),
+                                __builtin_shufflevector(reach[0], reach[1], 1, 5, 3, 7)) < kNear;
+      const Quad size = std::bit_cast<Quad>(std::bit_cast<Mask>(area) & INT64_MAX);
+      const Mask kept = (size >= std::numeric_limits<double>::min()) &
+                        (size <= std::numeric_limits<double>::max()) & !(area * culled_sign > 0) &
+                        (first_row != end_row) & ((first_column != end_column) | !near);
+      int bits;
+      asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(__builtin_shufflevector(kept, kept, 0, 2, 1, 3)));
+      drawn |= uint32_t(bits) << 4 * four;
+    }
+    for (; drawn; drawn &= drawn - 1) {
+      const int at = std::countr_zero(drawn), first_corner = 3 * (first + at);
+      Pair p[3];
+      for (int which = 0; which < 3; ++which)
+        std::memcpy(&p[which], &corners[which][2 * at], sizeof p[which]);
+      DrawAvx2(corner(first_corner), corner(first_corner + 1), corner(first_corner + 2), &bounds,
+               p[0], p[1], p[2], areas[at]);
+    }
+    first += 4 * chunk;
+  }
+  for (; first < count; ++first)
+    TriangleAvx2(*this, corner(3 * first), corner(3 * first + 1), corner(3 * first + 2), &bounds);
 }
 
 // Each build of Draw takes all of this, and all that it calls but the span filler, in its own

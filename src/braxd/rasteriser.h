@@ -96,6 +96,9 @@ class Rasteriser {
   TriangleBuild triangle_ = &TriangleBaseline;
   template <bool kRounds>
   void TrianglesWith(int count, const BRAXELVERTEX* vertices, const int* indices);
+  // The loop of the build for AVX2: `corner(i)` gives the mesh's corner i.
+  template <typename CornerOf>
+  void FourAtOnce(int count, const ClipRect& bounds, CornerOf corner);
   using TrianglesBuild = void (*)(Rasteriser& rasteriser, int count, const BRAXELVERTEX* vertices,
                                   const int* indices);
   static void TrianglesBaseline(Rasteriser& rasteriser, int count, const BRAXELVERTEX* vertices,

@@ -608,6 +608,60 @@ TEST_P(Coverage, AQuadCoversWhatItsHalvesCover) {
   }
 }
 
+// Meshes of up to 80 triangles, most of them a pixel or two across or thin slivers with centres
+// in their box, others large, reaching past the clip rectangle or lying far off, each triangle of
+// its own colour, facing either way under each culling: a mesh, with indices or in turn, draws
+// what its triangles draw one by one, in its order.
+TEST_P(Coverage, AMeshDrawsWhatItsTrianglesDrawOneByOne) {
+  constexpr int kWidth = 40, kHeight = 30;
+  constexpr Cull kCulls[] = {kCullNone, kCullNormal, kCullReversed};
+  std::mt19937 random(9);
+  const auto coordinate = [&](int range) {
+    const int step = random() % 2 ? 64 : 1;
+    return static_cast<float>(random() % (range * 256 / step) * step) / 256;
+  };
+  Pixels mesh(kWidth * kHeight), single(mesh.size());
+  braxd::Rasteriser one(GetParam()), other(GetParam());
+  one.SetTarget({mesh.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  other.SetTarget({single.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  for (int i = 0; i < 300; ++i) {
+    const int count = random() % 81;
+    std::vector<BRAXELVERTEX> vertices(3 * count);
+    for (int first = 0; first < 3 * count; first += 3) {
+      const int reach = random() % 8 ? 3 : kWidth + 12;
+      const float x = coordinate(kWidth + 4) - 6, y = coordinate(kHeight + 4) - 6;
+      const uint32_t colour = random() | 0xFF000000;
+      for (int corner = 0; corner < 3; ++corner)
+        vertices[first + corner] = At(x + coordinate(reach), y + coordinate(reach), colour);
+      if (random() % 4 == 0) {
+        // A sliver: the third corner near the line through the first two.
+        const float along = coordinate(2) / 2;
+        BRAXELVERTEX& third = vertices[first + 2];
+        third.x = vertices[first].x + (vertices[first + 1].x - vertices[first].x) * along;
+        third.y = vertices[first].y + (vertices[first + 1].y - vertices[first].y) * along +
+                  (random() % 2 ? 0.25f : 0);
+      }
+      if (random() % 40 == 0) vertices[first + random() % 3].x += 70000;  // beyond exact rows
+    }
+    std::vector<int> indices(vertices.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    std::ranges::shuffle(indices, random);
+    std::vector<BRAXELVERTEX> listed(vertices.size());
+    for (size_t at = 0; at < indices.size(); ++at) listed[indices[at]] = vertices[at];
+    one.state = other.state = {.cull = kCulls[i % 3], .blend = kBlendOpaque};
+    one.clip = other.clip = i % 4 ? braxd::kUnclipped : braxd::ClipRect{3, 5, 31, 22};
+    std::ranges::fill(single, 0);
+    for (int first = 0; first < 3 * count; first += 3)
+      other.Triangle(vertices[first], vertices[first + 1], vertices[first + 2]);
+    std::ranges::fill(mesh, 0);
+    one.Triangles(count, vertices.data(), nullptr);
+    ASSERT_TRUE(mesh == single) << i << ", in turn";
+    std::ranges::fill(mesh, 0);
+    one.Triangles(count, listed.data(), indices.data());
+    ASSERT_TRUE(mesh == single) << i << ", through indices";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rasteriser, Coverage,
                          testing::Values(braxd::Rasteriser::Instructions::kBest,
                                          braxd::Rasteriser::Instructions::kPortable));
