@@ -316,7 +316,8 @@ constexpr bool kClearTestOf = kCombining == Combining::kAlpha && !kGouraud;
 // `kCommon`, whether the shading is known to be drawn as Common says, with stored texels as
 // CommonlyStored says, and without depth as CommonWithoutDepth says; `one_to_one`, whether it is
 // drawn flat with a texel to a pixel along the row; `kOneLevel`, whether a filtered shading takes
-// `one_level` for all its pixels, and `kHalf`, whether it reads that level's stored texels.
+// `one_level` for all its pixels, and `kHalf`, whether it reads stored texels, of that level or of
+// the level of each group's first pixel.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored, bool kCommon, bool kOneLevel = false, bool kHalf = false, typename Planes,
           typename Where>
@@ -384,8 +385,10 @@ inline void ShadeEight(const Shading& shading, const Planes& planes, Where place
       texels = PointSample(levels[level], level, u, v, one_to_one);
     } else if constexpr (kSampling == Sampling::kBilinear) {
       std::conditional_t<kHalf, StoredFootprint, Footprint> footprint;
-      if constexpr (kHalf) {
+      if constexpr (kHalf && kOneLevel) {
         footprint = GatherStoredFootprint(*one_level, u, v);
+      } else if constexpr (kHalf) {
+        footprint = GatherStoredFootprint(FilteredLevel(levels[level], level), u, v);
       } else if constexpr (kOneLevel) {
         footprint = GatherFootprint(*one_level, u, v);
       } else {
@@ -786,7 +789,8 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
                           shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
 
   const auto draw = [&]<bool kOneLevel, bool kHalf>(const FilteredLevel* one_level) {
-    if constexpr (kPacked) {
+    // A level that changes from pixel to pixel is never packed.
+    if constexpr (kPacked && !(kHalf && !kOneLevel)) {
       if (FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel,
                      kHalf>(surface, shading, spans, one_level))
         return;
@@ -825,6 +829,11 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
       const FilteredLevel one_level(shading.levels[level], level);
       if (half) return draw.template operator()<true, true>(&one_level);
       return draw.template operator()<true, false>(&one_level);
+    }
+    // The people in the stands whose level changes along their quads read their stored texels
+    // too, each group from the level of its first pixel.
+    if constexpr (kCommon) {
+      if (half) return draw.template operator()<false, true>(nullptr);
     }
   }
   draw.template operator()<false, false>(nullptr);
