@@ -483,15 +483,17 @@ class ClearSpans {
     const Ints4 beyond = ~near | (reach > Ints4{0, 56, 0, kMostRows - 1});
     if (Any(__builtin_shufflevector(beyond, beyond, 0, 1, 2, 3, 0, 1, 2, 3))) return false;
 
+    // As many rows are read whatever the span reads, the last of its own again in place of those
+    // beyond it: the count is hard to guess, and a loop that stops at it is guessed wrong.
     const uint32_t column = texels[0] & column_mask_;
     const uint64_t columns = ~uint64_t{} >> (63 - reach[1]);
-    for (int row = texels[2]; row <= texels[3]; ++row) {
-      const uint64_t* const bits = masks_ + (row & row_mask_) * pitch_;
-      if (Load<uint64_t>(reinterpret_cast<const std::byte*>(bits) + column / 8) >> column % 8 &
-          columns)
-        return false;
+    const std::byte* const first = reinterpret_cast<const std::byte*>(masks_) + column / 8;
+    uint64_t seen = 0;
+    for (int row = 0; row < kMostRows; ++row) {
+      const uint32_t at = (texels[2] + std::min(row, reach[3])) & row_mask_;
+      seen |= Load<uint64_t>(first + at * pitch_ * sizeof(uint64_t));
     }
-    return true;
+    return !(seen >> column % 8 & columns);
   }
 
  private:
