@@ -27,6 +27,35 @@ constexpr auto kFrom4444 = [](uint32_t p) {
   return Widen<12, 4>(p) << 24 | Widen<8, 4>(p) << 16 | Widen<4, 4>(p) << 8 | Widen<0, 4>(p);
 };
 
+// Four texels of a row, one to a lane.
+using Four = uint32_t __attribute__((vector_size(16)));
+
+Four FourAt(const uint32_t* texels) {
+  Four lanes;
+  std::memcpy(&lanes, texels, sizeof lanes);
+  return lanes;
+}
+
+// All ones in each lane whose texel has any alpha: the alphas are compared as the signed numbers
+// that every processor's vectors compare.
+Four Shown(Four texels) {
+  using Signed = int32_t __attribute__((vector_size(16)));
+  return reinterpret_cast<Four>(reinterpret_cast<Signed>(texels >> 24) > Signed{});
+}
+
+// A word of a mask: bit x is whether texel x of 64 has any alpha, as `four` gives them in lanes
+// from the one that it is asked for. Each eight bits are gathered by halving the lanes.
+uint64_t MaskWord(auto four) {
+  constexpr Four kLow = {1, 2, 4, 8}, kHigh = {16, 32, 64, 128};
+  uint64_t word = 0;
+  for (int group = 0; group < 8; ++group) {
+    const Four bits = (Shown(four(8 * group)) & kLow) | (Shown(four(8 * group + 4)) & kHigh);
+    const Four two = bits | __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
+    word |= uint64_t{two[0] | two[1]} << 8 * group;
+  }
+  return word;
+}
+
 bool HasAlpha(PaletteType type) {
   return type == PALETTE_ARGB_8888 || type == PALETTE_ARGB_4444 || type == PALETTE_ARGB_1555;
 }
@@ -155,22 +184,35 @@ void Texture::Expand(const void* pixels, auto to_argb, auto to_stored) {
 
 void Texture::UpdateMasks(MipLevel& level, const bool* changed) {
   const int width = level.width, height = level.height;
-  // Sets a row's bits from `bit` of each column, and repeats its first ones after them.
-  const auto set_row = [&](uint64_t* bits, auto bit) {
+  // Sets a row's bits from `bit` of each column, and repeats its first ones after them. A row of
+  // 64 texels or more takes a word at a time, four columns to a lane as `four` gives them.
+  const auto set_row = [&](uint64_t* bits, auto bit, auto four) {
+    if (width >= 64) {
+      for (int word = 0; word < width / 64; ++word)
+        bits[word] = MaskWord([&](int x) { return four(64 * word + x); });
+      bits[width / 64] = bits[0];
+      return;
+    }
     std::fill_n(bits, level.mask_pitch, 0);
-    const int count = width < 64 ? 128 : width;
-    for (int x = 0; x < count; ++x) bits[x / 64] |= uint64_t{bit(x & (width - 1))} << x % 64;
-    if (width >= 64) bits[width / 64] = bits[0];
+    for (int x = 0; x < 128; ++x) bits[x / 64] |= uint64_t{bit(x & (width - 1))} << x % 64;
   };
   const auto shows = [](uint32_t texel) { return texel >> 24 != 0; };
   for (int y = 0; y < height; ++y) {
     const uint32_t* const upper = level.texels.data() + y * level.pitch;
     const uint32_t* const lower = upper + level.pitch;  // the last row's is a copy of the first
-    if (changed[y])
-      set_row(level.visible.data() + y * level.mask_pitch, [&](int x) { return shows(upper[x]); });
+    if (changed[y]) {
+      set_row(
+          level.visible.data() + y * level.mask_pitch, [&](int x) { return shows(upper[x]); },
+          [&](int x) { return FourAt(upper + x); });
+    }
     if (changed[y] || changed[(y + 1) & (height - 1)]) {
-      set_row(level.reaches_visible.data() + y * level.mask_pitch,
-              [&](int x) { return shows(upper[x] | upper[x + 1] | lower[x] | lower[x + 1]); });
+      set_row(
+          level.reaches_visible.data() + y * level.mask_pitch,
+          [&](int x) { return shows(upper[x] | upper[x + 1] | lower[x] | lower[x + 1]); },
+          [&](int x) {
+            return FourAt(upper + x) | FourAt(upper + x + 1) | FourAt(lower + x) |
+                   FourAt(lower + x + 1);
+          });
     }
   }
 }

@@ -1098,6 +1098,46 @@ TEST(Rasteriser, ATextureSentAgainHoldsWhatItWasSentLast) {
   }
 }
 
+// Bit x of a row's mask tells whether texel x & (width - 1) is not wholly clear; of the other
+// mask, whether any of the four texels of a filtered sample from there is not, with the row and
+// column after it, wrapped. So they are on every level, wide or narrow, and after sends that
+// change a few texels of what was sent before.
+TEST(Rasteriser, TheMasksOfATextureTellWhichTexelsItWasSentLastShow) {
+  constexpr int kWidth = 256, kHeight = 32;
+  std::mt19937 random(9);
+  braxd::Texture texture(kWidth, kHeight, TEXTURE_ARGB_4444, PALETTE_NONE, 9);
+  size_t texels = 0;
+  for (const braxd::MipLevel& level : texture.levels()) texels += level.width * level.height;
+  ASSERT_EQ(texture.levels().size(), 9u);  // down to 1 x 1
+  // Most texels clear, as in the pictures of the people in the stands.
+  const auto texel = [&] { return uint16_t(random() % 4 ? random() & 0x0FFF : random()); };
+  Pixels sent(texels);
+  std::ranges::generate(sent, texel);
+  for (int update = 0; update < 5; ++update) {
+    if (update > 0)
+      for (int changes = 0; changes < 40; ++changes) sent[random() % texels] = texel();
+    texture.Update(sent.data(), nullptr);
+    for (const braxd::MipLevel& level : texture.levels()) {
+      const int width = level.width, height = level.height;
+      const auto shows = [&](int x, int y) {
+        return level.texels[(y & (height - 1)) * level.pitch + (x & (width - 1))] >> 24 != 0;
+      };
+      const auto bit = [&](const std::vector<uint64_t>& mask, int x, int y) {
+        return (mask[y * level.mask_pitch + x / 64] >> x % 64 & 1) != 0;
+      };
+      int wrong = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < int(64 * level.mask_pitch); ++x) {
+          wrong += bit(level.visible, x, y) != shows(x, y);
+          wrong += bit(level.reaches_visible, x, y) !=
+                   (shows(x, y) || shows(x + 1, y) || shows(x, y + 1) || shows(x + 1, y + 1));
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "update " << update << ", level " << width << " x " << height;
+    }
+  }
+}
+
 // A clear sets the colour and the depth of its clip rectangle and of nothing else, from every
 // column, odd or even, and on pages whose rows follow one another without a gap and with one.
 TEST(Rasteriser, AClearCoversItsClipRectangleExactly) {
