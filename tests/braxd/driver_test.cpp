@@ -535,18 +535,37 @@ bool Covers(const BRAXELVERTEX (&corners)[3], int x, int y) {
 // Small triangles with corners on 256ths of a pixel, many on quarter pixels so that centres lie on
 // their edges, some reaching past the target's sides or the clip rectangle, through both
 // instruction sets.
-class Coverage : public testing::TestWithParam<braxd::Rasteriser::Instructions> {};
+class Coverage : public testing::TestWithParam<braxd::Rasteriser::Instructions> {
+ protected:
+  static constexpr int kWidth = 40, kHeight = 30;
+  static constexpr Cull kCulls[] = {kCullNone, kCullNormal, kCullReversed};
+  static constexpr braxd::ClipRect kClip{3, 5, 31, 22};
+
+  // From 0 up to `range`, on 256ths of a pixel, half the time on quarter pixels.
+  static float Coordinate(std::mt19937& random, int range) {
+    const int step = random() % 2 ? 64 : 1;
+    return static_cast<float>(random() % (range * 256 / step) * step) / 256;
+  }
+
+  // A picture of the coverage tests' size, and a rasteriser of the instructions asked for that
+  // draws into it.
+  struct Target {
+    Pixels pixels = Pixels(kWidth * kHeight);
+    braxd::Rasteriser rasteriser;
+    explicit Target(braxd::Rasteriser::Instructions instructions) : rasteriser(instructions) {
+      rasteriser.SetTarget({pixels.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+  };
+};
 
 TEST_P(Coverage, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
-  constexpr int kWidth = 40, kHeight = 30;
   std::mt19937 random(3);
-  const auto coordinate = [&](int range) {
-    const int step = random() % 2 ? 64 : 1;
-    return static_cast<float>(random() % (range * 256 / step) * step) / 256 - 6;
-  };
-  Pixels pixels(kWidth * kHeight);
-  braxd::Rasteriser rasteriser(GetParam());
-  rasteriser.SetTarget({pixels.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  const auto coordinate = [&](int range) { return Coordinate(random, range) - 6; };
+  Target target(GetParam());
+  Pixels& pixels = target.pixels;
+  braxd::Rasteriser& rasteriser = target.rasteriser;
   rasteriser.state = {.blend = kBlendOpaque};
   for (int i = 0; i < 3000; ++i) {
     const int reach = i % 3 ? 12 : kWidth + 12;
@@ -554,7 +573,7 @@ TEST_P(Coverage, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
     const BRAXELVERTEX corners[] = {At(x + coordinate(reach), y + coordinate(reach)),
                                     At(x + coordinate(reach), y + coordinate(reach)),
                                     At(x + coordinate(reach), y + coordinate(reach))};
-    const braxd::ClipRect clip = i % 4 ? braxd::kUnclipped : braxd::ClipRect{3, 5, 31, 22};
+    const braxd::ClipRect clip = i % 4 ? braxd::kUnclipped : kClip;
     rasteriser.clip = clip;
     std::ranges::fill(pixels, 0);
     rasteriser.Triangle(corners[0], corners[1], corners[2]);
@@ -573,17 +592,11 @@ TEST_P(Coverage, ATriangleCoversTheCentresThatWholeNumbersPutInsideIt) {
 // past the target's sides or the clip rectangle, facing either way: each covers what its triangles
 // (a, b, c) and (a, c, d) cover together, drawn one after the other.
 TEST_P(Coverage, AQuadCoversWhatItsHalvesCover) {
-  constexpr int kWidth = 40, kHeight = 30;
-  constexpr Cull kCulls[] = {kCullNone, kCullNormal, kCullReversed};
   std::mt19937 random(5);
-  const auto coordinate = [&](int range) {
-    const int step = random() % 2 ? 64 : 1;
-    return static_cast<float>(random() % (range * 256 / step) * step) / 256;
-  };
-  Pixels quad(kWidth * kHeight), halves(quad.size());
-  braxd::Rasteriser one(GetParam()), two(GetParam());
-  one.SetTarget({quad.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
-  two.SetTarget({halves.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  const auto coordinate = [&](int range) { return Coordinate(random, range); };
+  Target whole(GetParam()), parts(GetParam());
+  Pixels &quad = whole.pixels, &halves = parts.pixels;
+  braxd::Rasteriser &one = whole.rasteriser, &two = parts.rasteriser;
   for (int i = 0; i < 4000; ++i) {
     const int reach = i % 3 ? 14 : kWidth + 12;
     const float x = coordinate(kWidth) - 6, y = coordinate(kHeight) - 6;
@@ -598,7 +611,7 @@ TEST_P(Coverage, AQuadCoversWhatItsHalvesCover) {
     }
     if (i % 17 == 0) corners[2] = corners[1];
     one.state = two.state = {.cull = kCulls[i % 3], .blend = kBlendOpaque};
-    one.clip = two.clip = i % 4 ? braxd::kUnclipped : braxd::ClipRect{3, 5, 31, 22};
+    one.clip = two.clip = i % 4 ? braxd::kUnclipped : kClip;
     std::ranges::fill(quad, 0);
     std::ranges::fill(halves, 0);
     one.Quad(corners[0], corners[1], corners[2], corners[3]);
@@ -613,17 +626,11 @@ TEST_P(Coverage, AQuadCoversWhatItsHalvesCover) {
 // its own colour, facing either way under each culling: a mesh, with indices or in turn, draws
 // what its triangles draw one by one, in its order.
 TEST_P(Coverage, AMeshDrawsWhatItsTrianglesDrawOneByOne) {
-  constexpr int kWidth = 40, kHeight = 30;
-  constexpr Cull kCulls[] = {kCullNone, kCullNormal, kCullReversed};
   std::mt19937 random(9);
-  const auto coordinate = [&](int range) {
-    const int step = random() % 2 ? 64 : 1;
-    return static_cast<float>(random() % (range * 256 / step) * step) / 256;
-  };
-  Pixels mesh(kWidth * kHeight), single(mesh.size());
-  braxd::Rasteriser one(GetParam()), other(GetParam());
-  one.SetTarget({mesh.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
-  other.SetTarget({single.data(), kWidth * 2, TEXTURE_RGB_565, kWidth, kHeight});
+  const auto coordinate = [&](int range) { return Coordinate(random, range); };
+  Target together(GetParam()), apart(GetParam());
+  Pixels &mesh = together.pixels, &single = apart.pixels;
+  braxd::Rasteriser &one = together.rasteriser, &other = apart.rasteriser;
   for (int i = 0; i < 300; ++i) {
     const int count = random() % 81;
     std::vector<BRAXELVERTEX> vertices(3 * count);
@@ -649,7 +656,7 @@ TEST_P(Coverage, AMeshDrawsWhatItsTrianglesDrawOneByOne) {
     std::vector<BRAXELVERTEX> listed(vertices.size());
     for (size_t at = 0; at < indices.size(); ++at) listed[indices[at]] = vertices[at];
     one.state = other.state = {.cull = kCulls[i % 3], .blend = kBlendOpaque};
-    one.clip = other.clip = i % 4 ? braxd::kUnclipped : braxd::ClipRect{3, 5, 31, 22};
+    one.clip = other.clip = i % 4 ? braxd::kUnclipped : kClip;
     std::ranges::fill(single, 0);
     for (int first = 0; first < 3 * count; first += 3)
       other.Triangle(vertices[first], vertices[first + 1], vertices[first + 2]);
