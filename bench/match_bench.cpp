@@ -7,8 +7,13 @@
 // some seconds into play, in its arena with the baskets, boards, scoreboard and people in the
 // stands, the players posed as the match loop poses them, seen from the match's own camera, every
 // detail at its highest as the game's maximum preset gives it to each driver, labels lettered. CPU
-// is what a frame costs on the game thread. KOV_FRAMES names a folder
-// to keep each scene's last frame in, as a PNG file, to compare the pictures of two builds.
+// is what a frame costs on the game thread. The card draws it with the display's vertical sync
+// off, as its player may choose, so that frames follow one another and a frame's CPU is what
+// drawing it costs; card_vsync waits for the display's refresh after each frame, as the display's
+// defaults do, and so each of its frames starts after a sleep of some 12 ms, in which the
+// machine's other work may have taken much of its memory out of the caches. The software driver
+// always waits. KOV_FRAMES names a folder to keep each scene's last frame in, as a PNG file, to
+// compare the pictures of two builds.
 
 #include <benchmark/benchmark.h>
 
@@ -249,13 +254,14 @@ void SetRules() {
 // played headless for some seconds as the match loop plays them, with the players posed and the
 // cameras moved between frames as the loop does; the frame is then drawn from the camera of the
 // match's camera option.
-void MatchFrame(benchmark::State& state, const char* driver, bool software) {
+void MatchFrame(benchmark::State& state, const char* driver, bool software, bool vsync) {
   if (!Start(driver, software)) return state.SkipWithError("no driver");
   // Every detail at its highest: the game's maximum preset as the driver takes it, on the
   // display's defaults, with the finest textures that the driver draws in a match.
   DETAILS_InitPresets();
   DETAILSVARS = g_details.presets[kPresetMaximum];
   DETAILS_CopyDisplay(&DETAILSVARS, &kDefaultDisplay);
+  DETAILSVARS.vsync = vsync;
   DETAILSVARS.antialias = false;
   if (software) DETAILSVARS.rtplayerlighting = DETAILSVARS.texturedkey = DETAILSVARS.crowdanim = 0;
   DETAILSVARS.texturedetail = software ? kSoftwareTextureLevel : kTextureLevelCount - 1;
@@ -357,8 +363,9 @@ void MeasureFrames(benchmark::internal::Benchmark* benchmark) {
   benchmark->Iterations(kFrames)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(MatchFrame, software, "braxd\\rastsz.dll", true)->Apply(MeasureFrames);
-BENCHMARK_CAPTURE(MatchFrame, card, "braxd\\rastd6z.dll", false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, software, "braxd\\rastsz.dll", true, true)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, card, "braxd\\rastd6z.dll", false, false)->Apply(MeasureFrames);
+BENCHMARK_CAPTURE(MatchFrame, card_vsync, "braxd\\rastd6z.dll", false, true)->Apply(MeasureFrames);
 BENCHMARK_CAPTURE(StandsFrame, software, "braxd\\rastsz.dll", true, false)->Apply(MeasureFrames);
 BENCHMARK_CAPTURE(StandsFrame, card, "braxd\\rastd6z.dll", false, false)->Apply(MeasureFrames);
 BENCHMARK_CAPTURE(StandsFrame, software_players, "braxd\\rastsz.dll", true, true)

@@ -10,6 +10,8 @@
 #include <set>
 
 #include "braxd/rasteriser.h"
+#include "platform/clock.h"
+#include "platform/clock_wait.h"
 #include "platform/display.h"
 #include "support/loaded_driver.h"
 #include "support/scratch_drive.h"
@@ -426,6 +428,34 @@ TEST_F(Driver, AFlippedPageStaysShownAsItWasUntilTheFrontIsFlushed) {
   EXPECT_THAT(shown(), Each(kBlue));
   driver.restore();
   EXPECT_THAT(shown(), Each(kBlue)) << "the pages given back";
+}
+
+// The clock stands still; each time a flip sleeps, the clock steps a millisecond on.
+TEST_F(Driver, AFlipWaitsForTheVerticalBlankUnlessVerticalSyncIsOff) {
+  LoadedDriver card("braxd\\rastd6z");
+  int sleeps = 0;
+  platform::SetClockSpeed(0);
+  platform::SetSleepStep([&] {
+    ++sleeps;
+    platform::StepClock(1);
+  });
+  for (LoadedDriver* each : {&driver, &card}) {
+    ASSERT_TRUE(each->setvideomode(1, 2, 1));
+    EXPECT_EQ(each->getstate(kVerticalSync), 1);
+    sleeps = 0;
+    each->pageflip();
+    EXPECT_GT(sleeps, 0);
+    EXPECT_LT(platform::RefreshPhase(), 0.1) << "the flip returns at the vertical blank";
+    platform::StepClock(2);
+    EXPECT_TRUE(each->setstate(kVerticalSync, 0));
+    const platform::Nanoseconds before = platform::Now();
+    sleeps = 0;
+    each->pageflip();
+    EXPECT_EQ(sleeps, 0);
+    EXPECT_EQ(platform::Now(), before);
+  }
+  platform::SetSleepStep({});
+  platform::SetClockSpeed(1);
 }
 
 TEST(Rasteriser, AOneToOneCopyGivesThePixelsThatTexelsReadOneByOneGive) {

@@ -40,6 +40,7 @@ class StateTable {
     Set(kBlend, kBlendAlpha);
     Set(kDepthTest, kDepthLessOrEqual);
     Set(kDepthWrite, 1);
+    Set(kVerticalSync, 1);
   }
 
   void Set(int state, intptr_t value) {
@@ -274,7 +275,7 @@ void BRAXEL_sync(int) {}  // drawing is complete when its call returns
 void BRAXEL_pageflip() {
   g_driver.pages.Flip();
   BRAXEL_window(g_driver.page);
-  platform::WaitForVerticalBlank();
+  if (g_driver.states.Get(kVerticalSync)) platform::WaitForVerticalBlank();
 }
 
 void BRAXEL_clip(int left, int top, int right, int bottom) {

@@ -308,6 +308,7 @@ void RENDER_ApplyDisplayOptions() {
   RENDER_ApplyDisplayOptions({
       .dither = DETAILSVARS.dither != 0,
       .trilinear = DETAILSVARS.trilinear != 0,
+      .vsync = DETAILSVARS.vsync != 0,
       .mipmapbias = static_cast<float>(DETAILSVARS.mipmapbias),
       .texturedetail = DETAILSVARS.texturedetail,
       .fewplayers = GAMESETUP.threepoint || GAMESETUP.practice || GAMESETUP.oneonone,

@@ -50,6 +50,7 @@ void ApplyHardwareOptions(const DISPLAYOPTIONS& options) {
   RENDER_SetState(kPageDither, options.dither);
   g_braxel.setstate(kMipBias, std::bit_cast<int32_t>(options.mipmapbias));
   RENDER_SetState(kMipFilter, g_bD3DDriver && options.trilinear ? kTrilinear : kBilinear);
+  RENDER_SetState(kVerticalSync, options.vsync);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ void RENDER_BindTexture(DTEX_Texture* texture);
 struct DISPLAYOPTIONS {
   bool dither;
   bool trilinear;
+  bool vsync;  // a flip waits for the display's vertical blank
   float mipmapbias;
   int texturedetail;
   bool fewplayers;            // shoot-out, practice or one-on-one: room for the finest textures

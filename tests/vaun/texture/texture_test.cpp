@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -210,6 +211,22 @@ TEST_F(Textures, ANewDetailLevelUploadsAgain) {
   RENDER_ApplyDisplayOptions(options);
   RENDER_ApplyDisplayOptions(options);
   EXPECT_EQ(sent, "aba");
+}
+
+// A card takes the display's settings as states, those that change through the cache; the
+// software driver keeps its own.
+TEST_F(Textures, DisplayOptionsReachOnlyACard) {
+  const intptr_t bias = std::bit_cast<int32_t>(-0.5f);
+  RENDER_ApplyDisplayOptions({.dither = true, .vsync = false, .mipmapbias = -0.5f});
+  EXPECT_THAT(states, ElementsAre(Pair(kPageDither, 1), Pair(kMipBias, bias),
+                                  Pair(kMipFilter, kBilinear), Pair(kVerticalSync, 0)));
+  states.clear();
+  RENDER_ApplyDisplayOptions({.dither = true, .vsync = true, .mipmapbias = -0.5f});
+  EXPECT_THAT(states, ElementsAre(Pair(kMipBias, bias), Pair(kVerticalSync, 1)));
+  g_bSoftDriver = true;
+  states.clear();
+  RENDER_ApplyDisplayOptions({.vsync = false});
+  EXPECT_THAT(states, ElementsAre());
 }
 
 TEST_F(Textures, BarePositionsFitTheirArray) {
