@@ -174,8 +174,6 @@ template <bool kRounds>
                                                  int first, int middle_row, int end, Span* spans) {
   using Pair = Position::Pair;
   constexpr double kBelow = 0x1p-34;  // an exact step below every corner, all within 2^15
-  const bool long_on_left =
-      (middle.x - top.x) * (bottom.y - top.y) > (middle.y - top.y) * (bottom.x - top.x);
   if constexpr (kRounds) {
     // All rows in one loop, without a choice of sides: lanes 0 and 1 hold the edges of the rows
     // above the middle corner, lanes 2 and 3 those below it, each pair left and right. The long
@@ -183,21 +181,32 @@ template <bool kRounds>
     // by whole rows, which is exact as above, and so the same as from its own first row. A short
     // edge with no row of its own (a flat top or bottom) may give its pair anything, as no row
     // takes that pair.
+    //
+    // The lanes are first laid out as for a long edge on the right, each edge from its upper
+    // corner to its lower, and each pair is swapped where the long edge lies on the left: one
+    // shuffle of each quantity, where choosing the long edge's lanes took a blend of two.
     using Mask = int64_t __attribute__((vector_size(32)));
-    const double long_dx = bottom.x - top.x, upper_dx = middle.x - top.x,
-                 lower_dx = bottom.x - middle.x;
-    const Mask on_left = Mask{} - long_on_left;
-    const auto sides = [on_left](double on_long, double upper, double lower) {
-      const Quad with_long = {on_long, on_long, on_long, on_long};
-      const Quad others = {upper, upper, lower, lower};
-      const Mask long_lanes = (Mask{-1, 0, -1, 0} & on_left) | (Mask{0, -1, 0, -1} & ~on_left);
-      return long_lanes ? with_long : others;
+    const Quad upper = __builtin_shufflevector(top.pair(), middle.pair(), 0, 1, 2, 3);
+    const Quad lower = __builtin_shufflevector(middle.pair(), bottom.pair(), 0, 1, 2, 3);
+    const Quad upper_x = __builtin_shufflevector(upper, upper, 0, 0, 2, 0);
+    const Quad upper_y = __builtin_shufflevector(upper, upper, 1, 1, 3, 1);
+    const Quad dx = __builtin_shufflevector(lower, lower, 0, 2, 2, 2) - upper_x;
+    const Quad dy = __builtin_shufflevector(lower, lower, 1, 3, 3, 3) - upper_y;
+    // (middle.x - top.x) (bottom.y - top.y) against (middle.y - top.y) (bottom.x - top.x).
+    const Quad crossed = dx * __builtin_shufflevector(dy, dy, 1, 0, 3, 2);
+    const bool long_on_left = crossed[0] > crossed[1];
+    // Bit 1 of each lane's control picks the other lane of its pair.
+    const Mask control = Mask{0, 2, 0, 2} ^ (Mask{} + 2 * int64_t{long_on_left});
+    const auto sides = [control](Quad lanes) __attribute__((always_inline)) {
+      Quad sided;
+      asm("vpermilpd %2, %1, %0" : "=x"(sided) : "x"(lanes), "x"(control));
+      return sided;
     };
-    const Quad x = sides(top.x, top.x, middle.x) - kBelow;
-    const Quad step = sides(long_dx, upper_dx, lower_dx);
-    const Quad per_dy = 1 / sides(bottom.y - top.y, middle.y - top.y, bottom.y - middle.y);
+    const Quad x = sides(upper_x - kBelow);
+    const Quad step = sides(dx);
+    const Quad per_dy = sides(1 / dy);
     const double row = first;
-    Quad along = (Quad{row, row, row, row} - sides(top.y, top.y, middle.y)) * step;
+    Quad along = (Quad{row, row, row, row} - sides(upper_y)) * step;
     for (int y = first; y < end; ++y, along += step) {
       const Ints4 pixels = Ceilings4(x + along * per_dy);
       uint64_t pairs[2];
@@ -215,6 +224,8 @@ template <bool kRounds>
     }
     return spans;
   }
+  const bool long_on_left =
+      (middle.x - top.x) * (bottom.y - top.y) > (middle.y - top.y) * (bottom.x - top.x);
   const auto lanes = [long_on_left](double on_long, double on_short) {
     return long_on_left ? Pair{on_long, on_short} : Pair{on_short, on_long};
   };
@@ -305,23 +316,48 @@ template <bool kRounds>
     order(centre, lower);
     order(upper, centre);
     top = Position(upper), middle = Position(centre), bottom = Position(lower);
+
+    // The first row, the row after the last and the middle corner's row in one rounding, each as
+    // FirstPixel gives it; and whether the triangle lies within the bounds across and within
+    // kNear, as below, in one comparison of the least x and y and one of the greatest. The corners
+    // are snapped to 256ths, so one lies short of kNear where it lies a 256th short or more.
+    Ints4 edges;  // left, top, right and bottom
+    std::memcpy(&edges, &bounds, sizeof edges);
+    Quad limits;
+    asm("vcvtdq2pd %1, %0" : "=x"(limits) : "x"(edges));
+    const Quad ys = {top.y, bottom.y, middle.y, middle.y};
+    const Quad lowest = __builtin_shufflevector(limits, limits, 1, 1, 1, 1);
+    const Quad highest = __builtin_shufflevector(limits, limits, 3, 3, 3, 3);
+    const Quad from_lowest = lowest < ys ? ys : lowest;
+    const Ints4 rows = Ceilings4(from_lowest < highest ? from_lowest : highest);
+    if (rows[0] == rows[1]) return spans;
+    const auto lesser = [](Pair one, Pair other) { return one < other ? one : other; };
+    const auto greater = [](Pair one, Pair other) { return other < one ? one : other; };
+    constexpr double kNearest = kNear - 0x1p-8;
+    const Pair least_kept = {limits[0], -kNearest};
+    const Pair most_kept = {std::min(limits[2], kNearest), kNearest};
+    using Mask2 = int64_t __attribute__((vector_size(16)));
+    const Mask2 inside = (lesser(lesser(upper, centre), lower) >= least_kept) &
+                         (greater(greater(upper, centre), lower) <= most_kept);
+    return inside[0] & inside[1]
+               ? ScanRowsNear<kRounds>(top, middle, bottom, rows[0], rows[2], rows[1], spans)
+               : ScanRows<kRounds>(top, middle, bottom, bounds, rows[0], rows[2], rows[1], spans);
   } else {
     if (middle.y < top.y) std::swap(top, middle);
     if (bottom.y < middle.y) std::swap(middle, bottom);
     if (middle.y < top.y) std::swap(top, middle);
+    const int first = FirstPixel<kRounds>(top.y, bounds.top, bounds.bottom);
+    const int end = FirstPixel<kRounds>(bottom.y, bounds.top, bounds.bottom);
+    if (first == end) return spans;
+    // Most triangles lie within the bounds across, and then so do the ends of their rows.
+    const double left = std::min({top.x, middle.x, bottom.x});
+    const double right = std::max({top.x, middle.x, bottom.x});
+    const bool within = bounds.left <= left && right <= bounds.right && right < kNear &&
+                        -kNear < top.y && bottom.y < kNear;
+    const int middle_row = FirstPixel<kRounds>(middle.y, bounds.top, bounds.bottom);
+    return within ? ScanRowsNear<kRounds>(top, middle, bottom, first, middle_row, end, spans)
+                  : ScanRows<kRounds>(top, middle, bottom, bounds, first, middle_row, end, spans);
   }
-
-  const int first = FirstPixel<kRounds>(top.y, bounds.top, bounds.bottom);
-  const int end = FirstPixel<kRounds>(bottom.y, bounds.top, bounds.bottom);
-  if (first == end) return spans;
-  // Most triangles lie within the bounds across, and then so do the ends of their rows.
-  const double left = std::min({top.x, middle.x, bottom.x});
-  const double right = std::max({top.x, middle.x, bottom.x});
-  const bool within = bounds.left <= left && right <= bounds.right && right < kNear &&
-                      -kNear < top.y && bottom.y < kNear;
-  const int middle_row = FirstPixel<kRounds>(middle.y, bounds.top, bounds.bottom);
-  return within ? ScanRowsNear<kRounds>(top, middle, bottom, first, middle_row, end, spans)
-                : ScanRows<kRounds>(top, middle, bottom, bounds, first, middle_row, end, spans);
 }
 
 bool IsCulled(braxel::Cull cull, double clockwise_area) {
