@@ -345,7 +345,9 @@ void MatchFrame(benchmark::State& state, const char* driver, bool software, bool
   }
   MATCHGLOBALS.drawflag = 1;
   for (auto _ : state) Draw_GameFrame();
-  KeepFrame("MatchFrame", software);
+  // The players' blinks go on from one scene of the run to the next, so each scene keeps its frame
+  // under a name of its own.
+  KeepFrame(vsync && !software ? "MatchFrame_vsync" : "MatchFrame", software);
   TIMER_resumewake();
   g_bInMatch = false;
   RENDER_Shutdown();
