@@ -774,3 +774,74 @@ TEST_F(PlayerPoseTest, AJointTurnsEverythingBelowItAboutItsOwnJoint) {
 }
 
 }  // namespace
+
+namespace {
+
+using ShadowSliverTest = DriverTest;
+
+// A card's shadow sends its triangles one by one and leaves out those that fall between two rows
+// or two columns of pixel centres. On either driver every triangle left out changes no pixel, and
+// those that reach a centre, by as little as the driver's snapping lets them, are kept.
+TEST_P(ShadowSliverTest, ATriangleLeftOutCoversNoPixelCentre) {
+  const auto corner = [](double x, double y) {
+    BRAXELVERTEX v{};
+    v.x = static_cast<float>(x), v.y = static_cast<float>(y), v.rhw = 1, v.colour = 0xFFFFFFFF;
+    return v;
+  };
+  g_braxel.setstate(braxel::kCull, braxel::kCullNone);
+  g_braxel.setstate(braxel::kClearColour, 0xFF000000);
+  g_braxel.clearwindow();
+  // Small triangles of corners on 64ths of a pixel round the centres of a few pixels, with their
+  // three corners spread over up to two pixels each way.
+  uint32_t seed = 12345;
+  const auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % uint32_t(range));
+  };
+  int left_out = 0, kept = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const double x = 100 + 4 * (i % 100), y = 100 + 4 * (i / 100 % 60);
+    const auto near = [&](double at) { return at + next(129) / 64.0; };
+    const BRAXELVERTEX a = corner(near(x), near(y)), b = corner(near(x), near(y)),
+                       c = i % 2 ? corner(a.x + 1.0 / 256, near(y)) : corner(near(x), b.y);
+    if (!PLRSHADOW_LeavesOut(a, b, c)) {
+      ++kept;
+      continue;
+    }
+    ++left_out;
+    g_braxel.drawtri(&a, &b, &c);
+  }
+  EXPECT_GT(left_out, 400);
+  EXPECT_GT(kept, 400);
+  const platform::Frame frame = Show("shadow_slivers");
+  EXPECT_EQ(std::count(frame.pixels.begin(), frame.pixels.end(), uint16_t{0}),
+            std::ssize(frame.pixels))
+      << "a triangle left out drew a pixel";
+
+  // Each axis on its own: corners just clear of the centres at 0.5 and 1.5 are left out, and one
+  // that comes as near a centre as 1/128 of a pixel, or lies on it, is kept.
+  const struct {
+    double low, high;
+    bool out;
+  } spans[] = {{0.6, 1.4, true},
+               {0.52, 1.48, true},
+               {0.49, 1.4, false},
+               {0.6, 1.5, false},
+               {0.6, 1.5 - 1.0 / 128, false},
+               {0.5 + 1.0 / 128, 1.0, false},
+               {1.6, 2.4, true}};
+  for (const auto& [low, high, out] : spans) {
+    EXPECT_EQ(PLRSHADOW_LeavesOut(corner(10, low), corner(20, high), corner(30, low)), out)
+        << low << ' ' << high << " across";
+    EXPECT_EQ(PLRSHADOW_LeavesOut(corner(low, 10), corner(high, 20), corner(low, 30)), out)
+        << low << ' ' << high << " down";
+  }
+  const float nan = std::nanf("");
+  EXPECT_FALSE(PLRSHADOW_LeavesOut(corner(nan, nan), corner(1, 1), corner(1, 1)));
+  EXPECT_FALSE(PLRSHADOW_LeavesOut(corner(1e30, 1), corner(1e30, 3), corner(1e30, 5)))
+      << "far off the screen, no gap is found";
+}
+
+RUN_WITH_EACH_DRIVER(ShadowSliverTest);
+
+}  // namespace

@@ -98,3 +98,6 @@ void PLRREFL_JointRange(const SKELETON& skeleton, float* low, float* high);
 inline DTEX_Texture* g_playerReflection;
 void PLRREFL_CreateTexture(const SHAPEFILE* shapes);
 void PLRSHADOW_DrawPass();
+// Whether a card's shadow leaves out a triangle of these screen corners, as one that lies between
+// two rows or two columns of pixel centres and so covers none of them. Any thread.
+bool PLRSHADOW_LeavesOut(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "game/render/arena/ball.h"
 #include "game/render/arena/basket.h"
@@ -40,10 +41,16 @@ struct ShadowSource {
   VECTOR3 position;
 };
 
+// The gaps between pixel centres that a screen vertex lies in, on each axis; 0 for none.
+struct Gaps {
+  uint32_t row, column;
+};
+
 struct Work {
   std::vector<VECTOR3> positions;
   std::vector<uint8_t> codes;
   std::vector<VECTOR3> centres;  // the batch centres of the model, put back after the draw
+  std::vector<Gaps> gaps;        // of a shadow's screen vertices
 };
 Work g_work;
 
@@ -155,9 +162,78 @@ void DrawMesh(int count, const BRAXELVERTEX* screen, const int32_t* indices, boo
   }
 }
 
+// Pixel centres sit half a pixel into each pixel, so a whole number lies midway between two rows
+// (or columns) of them. A vertex's gap on one axis is the whole number nearest to it, kept where
+// it lies clear of both neighbouring centres by more than any driver's snapping of a corner moves
+// it, and 0 where it does not, or is not finite, or lies far off the screen. Four vertices at a
+// time, one to a lane.
+class GapFinder {
+ public:
+  static constexpr int kLanes = 4;
+
+  // The gaps of four vertices in a row.
+  static void Find(const BRAXELVERTEX* vertices, Gaps* gaps) {
+    Floats x, y;
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kLanes; ++lane) {
+      x[lane] = vertices[lane].x;
+      y[lane] = vertices[lane].y;
+    }
+    const Words rows = Of(y), columns = Of(x);
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kLanes; ++lane) gaps[lane] = {rows[lane], columns[lane]};
+  }
+
+ private:
+  using Floats = float __attribute__((vector_size(4 * kLanes)));
+  using Ints = int32_t __attribute__((vector_size(4 * kLanes)));  // a comparison gives 0 or -1
+  using Words = uint32_t __attribute__((vector_size(4 * kLanes)));
+
+  static Floats Broadcast(float value) { return Floats{value, value, value, value}; }
+  static Floats Magnitude(Floats value) { return Floats(Ints(value) & 0x7FFFFFFF); }
+
+  static Words Of(Floats p) {
+    constexpr float kRounder = 0x1.8p23f;  // a sum of this size has no fraction left
+    constexpr float kClear = 0.5f - 1.0f / 64;
+    constexpr float kReach = 0x1p20f;
+    const Floats middle = (p + Broadcast(kRounder)) - Broadcast(kRounder);
+    const Ints kept =
+        (Magnitude(p - middle) < Broadcast(kClear)) & (Magnitude(middle) < Broadcast(kReach));
+    // Only a kept lane's whole number is converted, so every conversion is within range.
+    const Ints whole = __builtin_convertvector(Floats(Ints(middle) & kept), Ints);
+    return Words(((whole + int32_t(kReach)) << 1 | 1) & kept);
+  }
+};
+
+// The last few vertices go through the lanes with the last of them repeated.
+[[gnu::flatten]] void FindGaps(std::span<const BRAXELVERTEX> screen, std::vector<Gaps>& gaps) {
+  constexpr size_t kLanes = GapFinder::kLanes;
+  gaps.resize(screen.size());
+  size_t first = 0;
+  for (; first + kLanes <= screen.size(); first += kLanes)
+    GapFinder::Find(&screen[first], &gaps[first]);
+  if (first == screen.size()) return;
+  BRAXELVERTEX rest[kLanes];
+  Gaps rest_gaps[kLanes];
+  for (size_t lane = 0; lane < kLanes; ++lane)
+    rest[lane] = screen[std::min(first + lane, screen.size() - 1)];
+  GapFinder::Find(rest, rest_gaps);
+  std::copy_n(rest_gaps, screen.size() - first, &gaps[first]);
+}
+
+// A triangle whose corners share a gap on either axis covers no pixel centre, and drawing it
+// would change nothing.
+[[gnu::always_inline]] inline bool MissesEveryCentre(const std::vector<Gaps>& gaps,
+                                                     const int32_t* corner) {
+  const Gaps a = gaps[size_t(corner[0])], b = gaps[size_t(corner[1])], c = gaps[size_t(corner[2])];
+  return (a.row && a.row == b.row && a.row == c.row) ||
+         (a.column && a.column == b.column && a.column == c.column);
+}
+
 // Untextured and blended by the shadow colour's alpha. The software driver draws each batch in one
 // go, the side of the flattened body that faces the eye; a card draws both sides.
-void DrawShadowModel(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip) {
+void DrawShadowModel(PLAYERMODEL* model, const std::vector<BRAXELVERTEX>& vertices, bool clip) {
+  const BRAXELVERTEX* const screen = vertices.data();
   RENDER_SetState(kAdditive, 0);
   RENDER_SetState(kBlend, kBlendAlpha);
   RENDER_SetState(kCull, g_bSoftDriver ? kCullNormal : kCullNone);
@@ -171,15 +247,18 @@ void DrawShadowModel(PLAYERMODEL* model, const BRAXELVERTEX* screen, bool clip) 
   }
   // One triangle at a time, each a little further back than the one before: where a later one
   // overlaps an earlier, the depth test leaves it out, and the shadow darkens the floor once. One
-  // that needs no clipping goes to the driver's triangle entry.
+  // that needs no clipping goes to the driver's triangle entry, unless it covers no pixel centre:
+  // many of a far figure's flattened triangles are slivers that fall between them.
+  if (!clip) render_build::OfProcessor<FindGaps>()(vertices, g_work.gaps);
   int bias = 0;
   for (const PLAYERBATCH& batch : model->batches) {
     const int32_t* const end = batch.triangles.data() + 3 * batch.TriangleCount();
     for (const int32_t* corner = batch.triangles.data(); corner != end; corner += 3, bias += 2) {
-      RENDER_SetState(kDepthBias, bias);
       if (clip) {
+        RENDER_SetState(kDepthBias, bias);
         DrawMesh(1, screen, corner, true);
-      } else {
+      } else if (!MissesEveryCentre(g_work.gaps, corner)) {
+        RENDER_SetState(kDepthBias, bias);
         GEOM_drawtri(screen + corner[0], screen + corner[1], screen + corner[2]);
       }
     }
@@ -200,7 +279,7 @@ void DrawShadow(int slot, PLAYERMODEL* model, int mode, uint32_t colour) {
   if (count == 0) return;
   ShadeAll(screen, mode >= kPointShadow && !g_bSoftDriver ? g_playerView.shadowcolour : colour);
   model->litarrays |= 1;
-  DrawShadowModel(model, screen.data(), GEOM_orcodes != 0);
+  DrawShadowModel(model, screen, GEOM_orcodes != 0);
 }
 
 // A soft round shadow on the floor under the figure.
@@ -350,6 +429,14 @@ void PLRREFL_DrawPlayer(int object) {
   }
   if (g_bSoftDriver && g_bInMatch) RENDER_SetState(kSoftClip, 1);
   restore();
+}
+
+bool PLRSHADOW_LeavesOut(const BRAXELVERTEX& a, const BRAXELVERTEX& b, const BRAXELVERTEX& c) {
+  const BRAXELVERTEX corners[] = {a, b, c};
+  std::vector<Gaps> gaps;
+  FindGaps(corners, gaps);
+  constexpr int32_t kCorners[] = {0, 1, 2};
+  return MissesEveryCentre(gaps, kCorners);
 }
 
 void PLRREFL_CreateTexture(const SHAPEFILE* shapes) {
