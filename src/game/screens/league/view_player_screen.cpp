@@ -472,9 +472,11 @@ void CreateGrid() {
 
 void Refresh() {
   LAYMAN_SetText(g_screen, kTeam, g_view.team.CITYNAME);
-  char name[80] = "";
+  // The button keeps the pointer and its window thread paints from it later.
+  static char name[80];
   {
     const ScopedLock lock(FELOCK);
+    name[0] = '\0';
     if (g_view.player.PLAYERID >= 0)
       se_playr_text(kStatInitialAndName, &g_view.player, name, sizeof name);
     VIEWPLR_SumCareer();
