@@ -61,7 +61,7 @@ void CopyIndices(const int32_t* from, int32_t* to, int size) {
 
 // Sorts one batch far to near. Each entry keeps its slot, and the indices move between the slots,
 // so the part's own list ends up in drawing order.
-void SortBatch(std::span<DEFERENTRY> batch, int size) {
+void DEFER_Sort(std::span<DEFERENTRY> batch, int size) {
   if (batch.size() < 2) return;
   std::vector<Sorted>& primitives = g_defer.sorting;
   primitives.resize(batch.size());
@@ -147,7 +147,7 @@ void DEFER_Add(const DEFERENTRY& entry, int count, int32_t* indices, int size) {
     added.key = Key(entry, added.slot, size);
     if (entry.reflection) added.key = -added.key;
   }
-  if (!(g_defer.basketpass && entry.kind == kDeferOpaque)) SortBatch(fresh, size);
+  if (!(g_defer.basketpass && entry.kind == kDeferOpaque)) DEFER_Sort(fresh, size);
   Merge(fresh);
 }
 
