@@ -33,7 +33,9 @@
 #include "game/state/stat_line.h"
 #include "game/state/team_record.h"
 #include "game/state/user_record.h"
+#include "platform/drive.h"
 #include "platform/text.h"
+#include "private_drive.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/core/threads/critsect.h"
 #include "vaun/file/devices/file_system.h"
@@ -215,6 +217,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kovmatch: cannot read the script %s\n", options.script.c_str());
     return 1;
   }
+  // Static, so that it is removed when a failure ends the program too.
+  static const PrivateDrive drive(platform::MountedFolder());
+  if (!drive.Ready()) {
+    std::fprintf(stderr, "kovmatch: cannot make a drive to play on in %s\n",
+                 drive.Folder().parent_path().c_str());
+    return 1;
+  }
+  platform::MountDrive(drive.Folder());
   if (!HEADLESS_Start()) {
     std::fprintf(stderr, "kovmatch: no league in this folder\n");
     return 1;

@@ -2,6 +2,7 @@
 
 #include "game/base/text_table.h"
 #include "game/base/vpath.h"
+#include "game/league/engine.h"
 #include "game/league/saves/saves.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
@@ -17,5 +18,8 @@ bool HEADLESS_Start() {
   FILESYS_init(0, 0, 128);
   INSTALL_Load();
   TEXT_LoadGlobal("global.csv");
-  return se_load_league(0, kSaveDefault) == 0;
+  // A saved league is loaded; where there is none, or it is damaged, the working or the shipped one
+  // serves, and the engine starts on it all the same.
+  se_load_league(0, kSaveDefault);
+  return engine.started;
 }
