@@ -465,6 +465,7 @@ struct Damage {
 constexpr Damage kDamages[] = {
     {"NoInstallTable", "install.dat", nullptr, "Please run SETUP from your CD."},
     {"BadInstallTable", "install.dat", "hd csv csv\n", "INSTALL.DAT corrupted."},
+    {"CutInstallTable", "install.dat", "HD dbdata dbdata\nHD csv csv\n", "INSTALL.DAT corrupted."},
     {"NoTexts", "demo/csv/global.csv", nullptr, "global.csv"},
     {"BadTexts", "demo/csv/global.csv", "KEY,\"a\"b", "invalid quotes"},
     {"BadDriver", "braxd/rastd6z.dll", "junk", "unable to start the display with braxd"},

@@ -73,18 +73,22 @@ bool AddRow(std::string_view kind, std::string_view name, std::string_view direc
   return row.name && row.directory;
 }
 
+constexpr char kCorrupted[] = "Fatal error!\nINSTALL.DAT corrupted.  Please reinstall.\n";
+
 // Returns the message of what is wrong with the text, or null.
 const char* ReadRecords(std::string_view text) {
   while (row_count < kMaxRows) {
     const std::string_view kind = TakeToken(text);
     const std::string_view name = TakeToken(text);
     const std::string_view directory = TakeToken(text);
-    if (kind.empty() || kind == "END") {
+    // A table ends with its END record: one that stops short of it was cut, by a failed copy
+    // say, and its rows cannot be trusted to be all the game needs.
+    if (kind.empty()) return kCorrupted;
+    if (kind == "END") {
       feglobal.language = LanguageNamed(directory);
       return nullptr;
     }
-    if (!AddRow(kind, name, directory))
-      return "Fatal error!\nINSTALL.DAT corrupted.  Please reinstall.\n";
+    if (!AddRow(kind, name, directory)) return kCorrupted;
   }
   return "Fatal error!  Max vpaths exceeded!\n";
 }

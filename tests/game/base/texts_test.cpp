@@ -64,6 +64,7 @@ TEST_F(Paths, RefuseWhatIsBrokenOrTooLong) {
   const std::pair<std::string, const char*> cases[] = {
       {"hd csv csv\n", "corrupted"},
       {"HD csv csv\nHD cut", "corrupted"},
+      {"HD csv csv\n", "corrupted"},
       {Repeated("HD csv csv\n", 200), "Max vpaths"}};
   for (const auto& [text, message] : cases) {
     Install(text);
