@@ -11,6 +11,7 @@
 #include "game/league/players/player_text.h"
 #include "game/league/season/new_season.h"
 #include "game/league/tables/injuries.h"
+#include "game/league/tables/users.h"
 #include "game/state/commentary_stats.h"
 #include "platform/file.h"
 #include "platform/folder.h"
@@ -318,6 +319,49 @@ TEST_F(Saves, ADamagedShippedTableIsReplacedAtTheStart) {
   se_exit();
   EXPECT_TRUE(se_load_league(0, kSaveDefault));
   EXPECT_THAT(boxes, testing::IsEmpty()) << "once mended, they stay so";
+  platform::SetMessageBoxHook(nullptr);
+}
+
+// The profiles are the players' own: a damaged table is named and kept aside, and they start anew.
+TEST_F(Saves, DamagedProfilesAreKeptAsideAndStartAnew) {
+  static std::vector<std::string> boxes;
+  platform::SetMessageBoxHook([](const char* text, const char*, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  const std::string shipped = ReadScratchText("demo/origdb/USERS.DBF");
+  std::string added_one = shipped;
+  added_one[4] = 1;  // a record that the file does not hold
+  for (const std::string& damaged : {shipped.substr(0, shipped.size() / 2), added_one}) {
+    se_exit();
+    boxes.clear();
+    WriteScratchFile("demo/dbdata/USERS.DBF", damaged);
+    EXPECT_EQ(se_load_league(0, kSaveDefault), 0);
+    ASSERT_TRUE(engine.started);
+    EXPECT_EQ(se_users_count(), 0);
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_THAT(boxes[0],
+                testing::AllOf(testing::HasSubstr("USERS.DBF"), testing::HasSubstr("USERS.BAD")));
+    EXPECT_EQ(ReadScratchText("demo/dbdata/USERS.BAD"), damaged);
+    EXPECT_EQ(ReadScratchText("demo/dbdata/USERS.DBF"), shipped);
+  }
+  platform::SetMessageBoxHook(nullptr);
+}
+
+// A shipped table is what a damaged working one is mended from, so its own damage is reported by
+// its name and the league is not reset from it.
+TEST_F(Saves, ADamagedShippedTableIsNamedItself) {
+  platform::SetMessageBoxHook([](const char*, const char*, UINT) { return IDOK; });
+  se_exit();
+  WriteScratchFile("demo/origdb/SCHOOLS.DBF", "damaged");
+  WriteScratchFile("demo/dbdata/SCHOOLS.DBF", "damaged");
+  se_load_league(0, kSaveDefault);
+  EXPECT_THAT(errors.Take(), testing::Contains(testing::HasSubstr("origdb\\SCHOOLS.DBF")));
+  se_exit();
+
+  WriteScratchFile("demo/origdb/TEAMS.DBF", "damaged");
+  se_reset_from_origdb();
+  EXPECT_THAT(errors.Take(), testing::Contains(testing::HasSubstr("origdb\\TEAMS.DBF")));
   platform::SetMessageBoxHook(nullptr);
 }
 

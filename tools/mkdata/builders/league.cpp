@@ -186,8 +186,10 @@ void BuildLeague() {
   Ship("PLAYSTAT", TableWriter(schema::kPlayStat).Finish());
   Ship("DAILYNWS", TableWriter(schema::kDailyNws).Finish());
 
-  // No reset touches these two.
-  WriteData("dbdata", "USERS.DBF", TableWriter(schema::kUsers).Finish());
+  // No reset touches these two. The profiles' shipped copy only mends a damaged table.
+  const Bytes no_users = TableWriter(schema::kUsers).Finish();
+  WriteData("dbdata", "USERS.DBF", no_users);
+  Ship("USERS", no_users);
   WriteData("dbdata", "RTGXREF.DBF", RatingTable());
 }
 

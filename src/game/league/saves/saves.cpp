@@ -21,6 +21,7 @@
 #include "game/state/game_setup.h"
 #include "platform/file.h"
 #include "platform/folder.h"
+#include "vaun/core/diagnostics/error.h"
 
 using namespace league;
 
@@ -32,6 +33,9 @@ constexpr const char* kLeagueTables[] = {"PLAYERS", "TEAMS", "CAREER", "TMCAREER
 constexpr const char* kOtherShippedTables[] = {"SCHOOLS", "LOCATION", "INJURY", "PLAYSTAT",
                                                "GMRESULT"};
 
+// The players' own, which no reset touches.
+constexpr const char* kProfileTables[] = {"USERS"};
+
 constexpr const char* kLeagueIndexes[] = {"PLAYERS1", "PLAYERS2", "TEAMS1",   "TEAMS2",  "CAREER1",
                                           "CAREER2",  "TMCAREE1", "TMCAREE2", "DAILYNWS"};
 constexpr const char* kScheduleIndexes[] = {"SCHEDUL1"};
@@ -42,6 +46,7 @@ std::string PathIn(const char* folder, const std::string& file) {
 }
 
 std::string WorkingTable(const std::string& table) { return PathIn("dbdata", table + ".DBF"); }
+std::string ShippedTable(const std::string& table) { return PathIn("origdb", table + ".DBF"); }
 std::string SavesFolder() { return std::string(feglobal.programfolder) + "saves"; }
 
 std::string ThreeDigits(int number) {
@@ -177,21 +182,46 @@ bool AllWhole(const FileSet& files, std::string FileCopy::*side = &FileCopy::tar
 
 // The shipped tables beside the league's come back from the shipped folder when one is damaged,
 // as the game cannot start without them. The player is told which.
+// A shipped table is what every repair falls back on, so a damaged one ends the game, by its name.
+void CheckShipped(const std::string& path) {
+  if (IsWhole(path)) return;
+  char text[kPathSize + 128];
+  ERROR_report("%s", TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_SHIPPED"), path.c_str()));
+}
+
 void RepairShippedTables() {
   for (const std::string table : kOtherShippedTables) {
     const std::string working = WorkingTable(table);
     if (IsWhole(working)) continue;
+    CheckShipped(ShippedTable(table));
     char text[kPathSize + 128];
     TEXT_Format(text, TEXT_Get("GLOBALTXT_REPLACED_TABLE"), working.c_str());
     PCUTIL_ErrorBox(text);
-    const FileCopy shipped = {PathIn("origdb", table + ".DBF"), working};
+    const FileCopy shipped = {ShippedTable(table), working};
     CopyAllOrNone({&shipped, 1});
+  }
+}
+
+// The profiles are the players' own: a damaged table is kept beside the new one for whoever can
+// mend it, and the profiles start again from the shipped table.
+void RepairProfiles() {
+  for (const std::string table : kProfileTables) {
+    const std::string working = WorkingTable(table);
+    if (IsWhole(working)) continue;
+    CheckShipped(ShippedTable(table));
+    const std::string kept = PathIn("dbdata", table + ".BAD");
+    char text[2 * kPathSize + 128];
+    TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_PROFILES"), working.c_str(), kept.c_str());
+    PCUTIL_ErrorBox(text);
+    const FileCopy copies[] = {{working, kept}, {ShippedTable(table), working}};
+    CopyAllOrNone(copies);
   }
 }
 
 void Reopen() {
   if (engine.started) return se_open(kMainTables);
   RepairShippedTables();
+  RepairProfiles();
   se_init();
 }
 
@@ -258,8 +288,10 @@ bool se_snapshot_delete(int n) {
 bool se_reset_from_origdb() {
   FileSet files = {{PathIn("origdb", "seasonl.dbf"), PathIn("dbdata", "schedule.dbf")}};
   for (const auto& tables : {std::span(kLeagueTables), std::span(kOtherShippedTables)}) {
-    for (const std::string table : tables)
-      files.push_back({PathIn("origdb", table + ".DBF"), WorkingTable(table)});
+    for (const std::string table : tables) {
+      CheckShipped(ShippedTable(table));
+      files.push_back({ShippedTable(table), WorkingTable(table)});
+    }
   }
   const bool copied = CopyAllOrNone(files);
   DeleteIndexes(kLeagueIndexes);
