@@ -21,7 +21,8 @@ bool GAMEMODE_IsSeasonLike() {
   return GAMEMODE_IsSeasonOrFranchise() || (GAMEMODE_IsPlayoffs() && had_season);
 }
 
-bool GAMEMODE_IsOneOnOne() {
-  return GAMESETUP.mode == kModeOneOnOne ||
-         (GAMESETUP.mode == kModeMultiplayer && GAMESETUP.mpgamemodekey);
+bool GAMEMODE_IsOneOnOne() { return GAMEMODE_IsOneOnOne(GAMESETUP); }
+
+bool GAMEMODE_IsOneOnOne(const GameSetup& setup) {
+  return setup.mode == kModeOneOnOne || (setup.mode == kModeMultiplayer && setup.mpgamemodekey);
 }

@@ -1,8 +1,11 @@
 // Questions about the game mode.
 #pragma once
 
-// On this machine, or over the network.
+struct GameSetup;
+
+// On this machine, or over the network; the second asks of a set-up that is not yet the game's.
 bool GAMEMODE_IsOneOnOne();
+bool GAMEMODE_IsOneOnOne(const GameSetup& setup);
 
 // The rest answer false while the game is held to exhibitions.
 

@@ -80,6 +80,8 @@ TEST_P(SavedMatch, ADamagedFileIsRefusedAndChangesNothing) {
       {"long", [](auto& b) { b.push_back(0); }},
       {"not ours", [](auto& b) { b[0] = 'X'; }},
       {"13 players", [&](auto& b) { b[home_count] = 13; }},
+      {"no players", [&](auto& b) { b[home_count] = 0; }},
+      {"four players", [&](auto& b) { b[home_count] = 4; }},
       {"a negative count", [&](auto& b) { b[home_count + 1] = 0xFF; }},
       {"a name without an end", [&](auto& b) { std::memset(&b[team_name], 'A', 15); }},
       {"a way up", [&](auto& b) { std::memcpy(&b[package], "..\\x.fsh", 9); }},
@@ -107,6 +109,13 @@ TEST_P(SavedMatch, ADamagedFileIsRefusedAndChangesNothing) {
     EXPECT_TRUE(Snapshot() == before) << damage.what;
   }
   WriteScratchFile("game.dat", saved_);
+  EXPECT_TRUE(MATCH_LoadGame(kPath));
+
+  // One-on-one fields one player a side.
+  std::vector<uint8_t> one_on_one = saved_;
+  one_on_one[16 + offsetof(GameSetup, mode)] = kModeOneOnOne;
+  one_on_one[home_count] = 1;
+  WriteScratchFile("game.dat", one_on_one);
   EXPECT_TRUE(MATCH_LoadGame(kPath));
 }
 

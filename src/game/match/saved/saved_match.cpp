@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/base/game_mode.h"
 #include "game/league/match/match_teams.h"
 #include "game/league/tables/teams.h"
 #include "game/state/court.h"
@@ -86,16 +87,19 @@ bool IsUsable(const SETEAM& team) {
          IsPlainName(place.model);
 }
 
-bool IsUsable(const MatchSide& side) {
-  if (side.player_count < 0 || side.player_count > kMatchRosterSize) return false;
+// A side fields a whole team on court, five players or the one of one-on-one, or the tip-off
+// finds no one to jump.
+bool IsUsable(const MatchSide& side, const GameSetup& game) {
+  const int fielded = GAMEMODE_IsOneOnOne(game) ? 1 : kPlayersOnCourt / 2;
+  if (side.player_count < fielded || side.player_count > kMatchRosterSize) return false;
   return std::all_of(side.players, side.players + side.player_count,
                      [](const SEPLAYER& player) { return IsUsable(player); });
 }
 
-bool IsUsable(const MatchSetup& setup) {
+bool IsUsable(const MatchSetup& setup, const GameSetup& game) {
   const auto ends = [](const ControllerSlot& slot) { return Ends(slot.USERNAME); };
-  return IsUsable(setup.home_team) && IsUsable(setup.away_team) && IsUsable(setup.home) &&
-         IsUsable(setup.away) && IsUsable(setup.extra_player) &&
+  return IsUsable(setup.home_team) && IsUsable(setup.away_team) && IsUsable(setup.home, game) &&
+         IsUsable(setup.away, game) && IsUsable(setup.extra_player) &&
          std::all_of(setup.slots, setup.slots + kControllerSlotCount, ends) &&
          Ends(setup.arena_code) && Ends(setup.game_date) && IsPlainName(setup.court_code) &&
          IsPlainName(setup.court_model) && IsPlainName(setup.court_shapes);
@@ -139,7 +143,7 @@ std::unique_ptr<SavedMatch> Parse(std::span<const uint8_t> bytes, bool scenario)
                     header.form == FormOf(scenario) && header.version == kVersion;
   const bool teams = header.hometeam == saved->match.home_team.TEAMNUM &&
                      header.awayteam == saved->match.away_team.TEAMNUM;
-  if (!ours || !teams || !IsUsable(saved->game) || !IsUsable(saved->match) ||
+  if (!ours || !teams || !IsUsable(saved->game) || !IsUsable(saved->match, saved->game) ||
       !IsUsable(saved->moment))
     return nullptr;
   return saved;
