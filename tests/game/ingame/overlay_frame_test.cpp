@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/base/pcutil.h"
 #include "game/ingame/overlay/overlay.h"
@@ -22,6 +23,8 @@
 #include "game/state/team_record.h"
 #include "support/driver_test.h"
 #include "support/game_fixture.h"
+#include "vaun/file/archives/big_archive.h"
+#include "vaun/file/packing/pack.h"
 #include "vaun/font/game_font.h"
 #include "vaun/geom/geom.h"
 #include "vaun/gfx/drawing/draw.h"
@@ -160,6 +163,36 @@ TEST_P(OverlayFrameTest, WhereATextureMayNotChangeInAFrameTheClocksGoThroughTheR
   for (int n = 0; n < 3; ++n) frame = Frame(Numbered("ring", n));
   EXPECT_GT(Count(frame, 540, 420, 640, 470, Amber), 40) << "the game clock";
   EXPECT_GT(Count(frame, 580, 10, 640, 60, Amber), 20) << "the shot clock";
+}
+
+// The crests' archive again, with one entry packed from other bytes.
+void ReplaceCrest(const char* name, std::span<const uint8_t> bytes) {
+  const std::vector<uint8_t> archive = ReadScratchBytes("demo/miscgame/smlogos.viv");
+  std::vector<uint8_t> packed(PACK_bound(bytes.size()));
+  packed.resize(PACK_compress(bytes, packed));
+  BigFile* rebuilt = nullptr;
+  for (int entry = 0; entry < BIG_entrycount(archive); ++entry) {
+    char entry_name[64];
+    BIG_entryname(archive, entry, entry_name);
+    const bool replaced = std::strcmp(entry_name, name) == 0;
+    rebuilt = BIG_add(rebuilt, entry_name, replaced ? packed : BIG_entryaddress(archive, entry));
+  }
+  const BigImage image = BIG_image(rebuilt);
+  WriteScratchFile("demo/miscgame/smlogos.viv", image);
+  BIG_free(rebuilt);
+}
+
+// A crest whose shapes lie outside its bytes is left out, and the match draws on without it.
+TEST_P(OverlayFrameTest, ADamagedCrestIsLeftOut) {
+  const uint8_t damaged[] = {'S', 'H', 'P', 'I', 16, 0, 0, 0, 5, 0, 0, 0, 'G', 'I', 'M', 'X'};
+  ReplaceCrest("LL.fsh", damaged);
+  TEAMRECS[0].score = 12;
+  Start();
+  EXPECT_EQ(OVERLAYGRAPHICSDATA.home.shape, nullptr) << "the damaged crest";
+  EXPECT_NE(OVERLAYGRAPHICSDATA.away.shape, nullptr) << "the away side's crest";
+  OVERLAY_Show(34, -1, nullptr);
+  const platform::Frame frame = Frame("without_a_crest");
+  EXPECT_GT(Count(frame, 12, 12, 90, 48, [](uint16_t p) { return p == 0xFFFF; }), 20);
 }
 
 RUN_WITH_EACH_DRIVER(OverlayFrameTest);

@@ -12,6 +12,7 @@
 #include "game/render/textures/texture_table.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_setup.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/archives/big_archive.h"
 #include "vaun/file/loading/whole_file.h"
@@ -65,7 +66,16 @@ void* LoadCrest(const SETEAM& team, OverlayGraphic* graphic) {
     unpacked = nullptr;
   }
   MEM_free(archive);
-  if (unpacked) OVERLAY_MakeGraphic(SHAPE_entry(static_cast<SHAPEFILE*>(unpacked), 0), graphic);
+  if (!unpacked) return nullptr;
+  const SHAPEFILE* crest =
+      SHAPE_parsefile({static_cast<const uint8_t*>(unpacked), static_cast<size_t>(length)});
+  if (!crest) {
+    // The match goes on without this crest.
+    DEBUG_printf("%s in %s is damaged.\n", name, path);
+    MEM_free(unpacked);
+    return nullptr;
+  }
+  OVERLAY_MakeGraphic(SHAPE_entry(crest, 0), graphic);
   return unpacked;
 }
 
