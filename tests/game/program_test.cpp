@@ -467,6 +467,8 @@ constexpr Damage kDamages[] = {
     {"BadInstallTable", "install.dat", "hd csv csv\n", "INSTALL.DAT corrupted."},
     {"CutInstallTable", "install.dat", "HD dbdata dbdata\nHD csv csv\n", "INSTALL.DAT corrupted."},
     {"NoTexts", "demo/csv/global.csv", nullptr, "global.csv"},
+    {"CutClips", "demo/anims/feanim.bin", "KZCB\1", "feanim.bin"},
+    {"CutFaceClips", "demo/anims/fanimnul.bin", "KZFB", "fanimnul.bin"},
     {"BadTexts", "demo/csv/global.csv", "KEY,\"a\"b", "invalid quotes"},
     {"BadDriver", "braxd/rastd6z.dll", "junk", "unable to start the display with braxd"},
     {"BadPicture", "demo/textart/1legal.fsh", "junk", "1legal.fsh"},

@@ -140,10 +140,18 @@ void StartMemory() {
   SYS_atexit(FILESYS_shutdown);
 }
 
+// No figure moves without its clip banks, so a refused one stops the game at once, by its name,
+// before anything reads a clip that is not there.
+bool LoadClipBanks(int frontend) {
+  if (MOCAP_Load(frontend)) return true;
+  ERROR_report("%s\n", MOCAP_LastError().c_str());
+  return false;
+}
+
 // The lower folders call upward only through tables of functions, filled here.
 void ConnectLayers() {
   VPATH_SetLoadStep(LOADSCRN_Step);
-  PLRMODEL_SetAnimBankLoader(MOCAP_Load);
+  PLRMODEL_SetAnimBankLoader(LoadClipBanks);
   INGAME_FillLoopCalls();
   GAME_LoopCalls().frontend_loop = FE_Loop;
 }
