@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "game/base/vpath.h"
 #include "game/render/player/player_model.h"
@@ -284,6 +285,15 @@ TEST_F(PlayerModelTest, SkeletonsHangTheirBonesFromTheGamesParents) {
   EXPECT_EQ(PLRMODEL_ReadSkeleton(std::span(bytes).first(bytes.size() - 2), "skeleton.bin"),
             nullptr);
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("BAD PLAYER FILE skeleton.bin")));
+
+  // A bone at no number would take the players off the screen.
+  skeleton.bones[7].position.x = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(PLRMODEL_ReadSkeleton(mkdata::WriteSkeleton(skeleton), "skeleton.bin"), nullptr);
+  skeleton.bones[7].position.x = 0;
+  skeleton.rotation[4] = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(PLRMODEL_ReadSkeleton(mkdata::WriteSkeleton(skeleton), "skeleton.bin"), nullptr);
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("skeleton.bin (a number that is not finite)"),
+                                         HasSubstr("skeleton.bin (a number that is not finite)")));
 }
 
 TEST_F(PlayerModelTest, HandsAndNecksAreCheckedAgainstTheirBody) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -37,7 +38,12 @@ class FileReader {
     return value;
   }
   int32_t Int(uint64_t offset) const { return static_cast<int32_t>(Word(offset)); }
-  float Float(uint64_t offset) const { return std::bit_cast<float>(Word(offset)); }
+  // No part of the game can draw with a number that is not finite, so reading one marks the file.
+  float Float(uint64_t offset) const {
+    const float value = std::bit_cast<float>(Word(offset));
+    if (!std::isfinite(value) && !problem_) problem_ = "a number that is not finite";
+    return value;
+  }
   VECTOR3 Vector(uint64_t offset) const {
     return {Float(offset), Float(offset + 4), Float(offset + 8)};
   }
@@ -47,7 +53,7 @@ class FileReader {
 
  private:
   std::span<const uint8_t> file_;
-  const char* problem_ = nullptr;
+  mutable const char* problem_ = nullptr;  // set by a const read too
 };
 
 // Whether every index is at least 0 and below total.

@@ -338,7 +338,7 @@ PlayerModelPtr PLRMODEL_ReadModel(std::span<const uint8_t> file, const char* nam
   auto model = std::make_unique<PLAYERMODEL>();
   model->name = name;
   Reader in(file);
-  if (!ReadModel(in, file.size(), model.get())) {
+  if (!ReadModel(in, file.size(), model.get()) || in.problem()) {
     ReportBad(name, in.problem());
     return nullptr;
   }
@@ -364,6 +364,10 @@ std::unique_ptr<SKELETON> PLRMODEL_ReadSkeleton(std::span<const uint8_t> file, c
     bone.offset[0] = static_cast<int16_t>(low & 0xFFFF);
     bone.offset[1] = static_cast<int16_t>(low >> 16);
     bone.offset[2] = static_cast<int16_t>(high & 0xFFFF);
+  }
+  if (in.problem()) {
+    ReportBad(name, in.problem());
+    return nullptr;
   }
   return skeleton;
 }
@@ -392,7 +396,7 @@ std::unique_ptr<HANDS> PLRMODEL_ReadHands(std::span<const uint8_t> file, const c
           "hand first vertex");
     }
   }
-  if (!good) {
+  if (!good || in.problem()) {
     ReportBad(name, in.problem());
     return nullptr;
   }
@@ -416,11 +420,12 @@ std::unique_ptr<HEADMODEL> PLRMODEL_ReadHead(std::span<const uint8_t> file, cons
       in.Vectors(in.Word(12), in.Word(28), &head->joints, "head joint points");
   for (int k = 0; good && k < kHeadRuns; ++k)
     good = in.ScreenVertices(in.Word(16 + 4 * k), part.rigidcount, &head->runs[k], "head vertices");
-  if (!good) {
+  if (good)
+    for (int i = 0; i < 3; ++i) head->measures[i] = in.Float(36 + 4 * i);
+  if (!good || in.problem()) {
     ReportBad(name, in.problem());
     return nullptr;
   }
-  for (int i = 0; i < 3; ++i) head->measures[i] = in.Float(36 + 4 * i);
   return head;
 }
 
@@ -432,7 +437,7 @@ bool PLRMODEL_ReadNeck(std::span<const uint8_t> file, const char* name, const PL
   bool good = in.Check(file.size() == 4 * size_t(count), "not one link a neck vertex") &&
               in.Ints(0, count, &read, "links");
   for (int32_t link : read) good = good && in.Check(link >= -1, "negative link");
-  if (!good) {
+  if (!good || in.problem()) {
     ReportBad(name, in.problem());
     return false;
   }
