@@ -43,8 +43,12 @@ bool ReadClip(std::span<const uint8_t> bytes, size_t entry, CLIP& clip, std::str
     return error = name + " runs past the end", false;
   if (!Fits(bytes, mark_at, size_t{marks} * clipbank::kMarkSize))
     return error = name + "'s marks run past the end", false;
-  for (uint16_t i = 0; i < frames; ++i)
+  for (uint16_t i = 0; i < frames; ++i) {
     clip.frames.push_back(ReadFrame(bytes, frame_at + i * clipbank::kFrameSize));
+    const auto within = [](int32_t at) { return std::abs(at) <= clipbank::kRootReach; };
+    if (!std::ranges::all_of(clip.frames.back().root, within))
+      return error = name + "'s root runs off the court", false;
+  }
   for (uint16_t i = 0; i < marks; ++i) {
     const CLIPMARK mark{Read<uint16_t>(bytes, mark_at + i * 4),
                         Read<uint16_t>(bytes, mark_at + i * 4 + 2)};

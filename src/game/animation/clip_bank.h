@@ -10,7 +10,8 @@
 //       where the root lies from its rest as three i32 in actor units (1/32 of a renderer unit): to
 //       his right, up, and ahead; then u16 his turn in 65536ths of a turn, to his left; u16 0
 //   a mark, 4 bytes: u16 frame, u16 ClipMark
-// Numbers rise, every offset and count lies inside the file, and the frames of a clip are whole.
+// Numbers rise, every offset and count lies inside the file, the frames of a clip are whole, and
+// their roots lie within kRootReach.
 //
 // The face clip bank, "fanimnul.bin":
 //   0   "KZFB", u16 clips (69), u16 0, then a u32 offset of each clip
@@ -48,6 +49,9 @@ inline constexpr float kFaceUnitsAByte = 1 / 12.7f;
 inline constexpr int kRootRestHeight = plrmodel::kRootRestHeight;
 // Actor units in a renderer unit.
 inline constexpr int kActorUnits = 32;
+// How far a frame's root may lie from its rest on each axis: a hundred feet, more than the court
+// is wide and than any move travels. Nearer roots keep every sum of the travel within its words.
+inline constexpr int32_t kRootReach = 100 * 64 * kActorUnits;
 
 }  // namespace clipbank
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -55,6 +56,15 @@ TEST_F(Animation, ABrokenBankIsRefusedByNameAndTheLoadedOneStays) {
     EXPECT_NE(MOCAP_LastError().find("mtanim.bin"), std::string::npos);
     EXPECT_NE(MOCAP_Clip(clip::kRun), nullptr) << c.what;
   }
+  // A root far off the court would carry him past what a position holds.
+  std::vector<uint8_t> far = match_;
+  uint32_t frames_at;
+  std::memcpy(&frames_at, &far[12 + 12], 4);
+  const int32_t far_off = INT32_MAX;
+  std::memcpy(&far[frames_at + 4 * kBones], &far_off, 4);
+  EXPECT_FALSE(MOCAP_LoadBodyBank(far, "mtanim.bin"));
+  EXPECT_NE(MOCAP_LastError().find("root"), std::string::npos) << MOCAP_LastError();
+
   std::vector<uint8_t> cut(match_.begin(), match_.begin() + match_.size() / 2);
   EXPECT_FALSE(MOCAP_LoadBodyBank(cut, "mtanim.bin"));
   std::vector<uint8_t> face(face_.begin(), face_.begin() + face_.size() - 3);
