@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <map>
 #include <string>
@@ -33,9 +34,11 @@ class Kovmatch : public testing::Test {
   fs::path Program() const { return install_.Folder() / "kovmatch"; }
   fs::path Tables() const { return install_.Folder() / "demo" / "dbdata"; }
 
-  Outcome Play(int seed) const {
-    const std::string command =
-        Program().string() + " --home 3 --away 7 --minutes 2 --json --seed " + std::to_string(seed);
+  // With `messages` what the program says of its failures comes in its output too.
+  Outcome Play(int seed, bool messages = false) const {
+    const std::string command = Program().string() +
+                                " --home 3 --away 7 --minutes 2 --json --seed " +
+                                std::to_string(seed) + (messages ? " 2>&1" : "");
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -77,6 +80,17 @@ TEST_F(Kovmatch, PlaysOnASavedLeague) {
   const Outcome run = Play(1);
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.out, testing::HasSubstr("\"points\""));
+}
+
+// Figures of a match without its plays would mislead.
+TEST_F(Kovmatch, RefusesDamagedPlays) {
+  const fs::path plays = install_.Folder() / "demo" / "miscgame" / "plays.bin";
+  fs::remove(plays);
+  std::ofstream(plays) << "damaged";
+  const Outcome run = Play(1, /*messages=*/true);
+  EXPECT_NE(run.status, 0);
+  EXPECT_THAT(run.out, testing::HasSubstr("plays.bin")) << run.out;
+  EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("\"points\"")));
 }
 
 }  // namespace

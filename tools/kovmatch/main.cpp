@@ -239,7 +239,11 @@ int main(int argc, char** argv) {
   MATCHSETUP.exhibhome = static_cast<int16_t>(options.home);
   MATCHSETUP.exhibaway = static_cast<int16_t>(options.away);
   se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
-  PLAYTABLES_Load();
+  // A match without its plays is not the game's, so its figures would mislead.
+  if (!PLAYTABLES_Load()) {
+    std::fprintf(stderr, "kovmatch: the plays in miscgame\\plays.bin cannot be read\n");
+    return 1;
+  }
   MATCH_Setup();
   size_t tick = 0;
   const std::vector<uint32_t> idle(kMatchUsers, 0u);

@@ -4,6 +4,7 @@
 
 #include "game/base/vpath.h"
 #include "game/state/play_tables.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
 
@@ -30,17 +31,24 @@ bool TablesAreSound(const PlayTables& tables) {
   return true;
 }
 
+bool Refuse(const char* path) {
+  DEBUG_printf("%s is damaged: the teams run no called plays.\n", path);
+  return false;
+}
+
 }  // namespace
 
 bool PLAYTABLES_Load() {
   char path[kPathSize];
   VPATH_MakePath(path, kFolder, kFile);
-  if (FILE_sizeatomicq(path) != static_cast<int>(sizeof(PlayTables))) return false;
+  const int size = FILE_sizeatomicq(path);
+  if (size <= 0) return false;
+  if (size != static_cast<int>(sizeof(PlayTables))) return Refuse(path);
   const MemPtr<uint8_t> file(static_cast<uint8_t*>(FILE_loadatomicq(path, kMemTop)));
-  if (!file) return false;
+  if (!file) return Refuse(path);
   static PlayTables loaded;
   std::memcpy(&loaded, file.get(), sizeof loaded);
-  if (!TablesAreSound(loaded)) return false;
+  if (!TablesAreSound(loaded)) return Refuse(path);
   PLAYTABLES = loaded;
   return true;
 }
