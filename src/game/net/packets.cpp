@@ -12,6 +12,7 @@
 #include "game/input/controller_queues.h"
 #include "game/input/user_input.h"
 #include "game/league/tables/players.h"
+#include "game/match/simulation.h"
 #include "game/net/lockstep.h"
 #include "game/net/session.h"
 #include "game/settings/game_options.h"
@@ -75,6 +76,16 @@ int Drop() {
 template <typename Record>
 std::span<const uint8_t> BytesOf(const Record* records, size_t count = 1) {
   return {reinterpret_cast<const uint8_t*>(records), sizeof(Record) * count};
+}
+
+// A packet's record, read from no more than its length: a shorter kind (a block's end or its
+// acknowledgement carries no size) leaves the rest zero. The bytes after a packet belong to the
+// link, which may be filling them with the next one.
+template <typename Record>
+Record As(const uint8_t* packet, int length) {
+  Record record{};
+  std::memcpy(&record, packet, std::min(sizeof record, static_cast<size_t>(std::max(length, 0))));
+  return record;
 }
 
 bool OnWindowThread() {
@@ -154,6 +165,29 @@ void CheckSlots(ControllerSlot* slots, int count) {
 bool CheckLineup(const int16_t* index, int count) {
   return std::all_of(index, index + count,
                      [](int16_t i) { return i >= -1 && i < kMatchRosterSize; });
+}
+
+// A line-up of a side's roster of `count`: each of its first `count` places holds a player of
+// the roster, no one twice; any place past the roster is empty or in range, as the screens keep it.
+bool IsLineupOfRoster(const LINEUP& lineup, int count) {
+  if (count < 0 || count > kMatchRosterSize || !CheckLineup(lineup.index, kMatchRosterSize))
+    return false;
+  bool seen[kMatchRosterSize] = {};
+  for (int place = 0; place < count; ++place) {
+    const int16_t player = lineup.index[place];
+    if (player < 0 || player >= count || seen[player]) return false;
+    seen[player] = true;
+  }
+  return true;
+}
+
+// The line-up that a record changes is of the running match, or of the match set-up before it.
+bool IsLineup(const LINEUPDATA& record) {
+  if (record.side != 0 && record.side != 1) return false;
+  const int count = record.kind != 0
+                        ? TEAMRECS[record.side].rostercount
+                        : (record.side == 0 ? MATCHSETUP.home : MATCHSETUP.away).player_count;
+  return IsLineupOfRoster(record.lineup, count);
 }
 
 // A side must field a whole team on court: five players, or the one of one-on-one.
@@ -527,8 +561,6 @@ int OnOption(const MPPKT_OPTION& packet) {
 
 int OnLineup(const MPPKT_LINEUP& packet) {
   const LINEUPDATA& record = packet.record;
-  if (record.side != 0 && record.side != 1) return Drop();
-  if (!CheckLineup(record.lineup.index, kMatchRosterSize)) return Drop();
   auto* copy =
       static_cast<LINEUPDATA*>(MEM_alloc("LINEUPDATA", sizeof(LINEUPDATA), MEM_defaultflags));
   if (!copy) return Drop();
@@ -590,6 +622,51 @@ bool IsMatchup(const MPMATCHUP& record) {
   return true;
 }
 
+// --- What the host takes from the other machine: changes of the controller slots and the sides
+// that the other machine's controllers play, made when the game lets them be made, its own ready,
+// and requests of shared settings, which the host applies and echoes. The rules and the start of
+// the match are the host's.
+
+bool IsGuestSlot(int32_t slot) { return slot >= kSlotsPerSide && slot < kControllerSlotCount; }
+
+// Whether a controller of the other machine plays the side (0 home, any other away).
+bool GuestPlays(int32_t side) {
+  const uint8_t wanted = side == 0 ? kSideHome : kSideAway;
+  return std::any_of(GAMESETUP.ctrlside + kSlotsPerSide, GAMESETUP.ctrlside + kControllerSlotCount,
+                     [wanted](uint8_t taken) { return taken == wanted; });
+}
+
+// The match's line-up changes at a stoppage, the match set-up's before the match.
+bool LineupMayChange(int32_t kind) {
+  if (kind == 0) return !g_bInMatch;
+  return g_bInMatch && SUBS_OpenWindow() != -1;
+}
+
+bool GuestMayAsk(uint8_t type, const uint8_t* packet, int length) {
+  const MPSESSION& session = MP_Session();
+  switch (type) {
+    case MPPACKETTYPE_OPTION: {
+      const auto option = As<MPPKT_OPTION>(packet, length);
+      const bool per_slot =
+          option.option >= kOptionControllerSide && option.option <= kOptionPreviousPosition;
+      return !per_slot || IsGuestSlot(option.slot);
+    }
+    case MPPACKETTYPE_LINEUP: {
+      const LINEUPDATA record = As<MPPKT_LINEUP>(packet, length).record;
+      return GuestPlays(record.side) && LineupMayChange(record.kind);
+    }
+    case MPPACKETTYPE_TIMEOUTHOME: return GuestPlays(0);
+    case MPPACKETTYPE_TIMEOUTAWAY: return GuestPlays(1);
+    case MPPACKETTYPE_STRATEGY: return GuestPlays(As<MPPKT_STRATEGY>(packet, length).side);
+    case MPPACKETTYPE_MATCHUP: return GuestPlays(As<MPPKT_MATCHUP>(packet, length).side);
+    case MPPACKETTYPE_RULES: return false;
+    // Only the answer to the host's own go, which it sends once both are ready.
+    case MPPACKETTYPE_GO: return session.ownready && session.remoteready;
+    case MPPACKETTYPE_READY: return As<MPPKT_READY>(packet, length).host == 0;
+    default: return true;
+  }
+}
+
 // The host passes a shared change back before it applies it, so that both apply it alike.
 bool EchoFirst(const void* packet, int length) {
   return !MP_IsHost() || MPPKT_Send(packet, length);
@@ -635,17 +712,8 @@ int OnStatusRequest() {
   return MPPKT_Send(&reply, sizeof reply);
 }
 
-// A packet's record, read from no more than its length: a shorter kind (a block's end or its
-// acknowledgement carries no size) leaves the rest zero. The bytes after a packet belong to the
-// link, which may be filling them with the next one.
-template <typename Record>
-Record As(const uint8_t* packet, int length) {
-  Record record{};
-  std::memcpy(&record, packet, std::min(sizeof record, static_cast<size_t>(std::max(length, 0))));
-  return record;
-}
-
 int Dispatch(uint8_t type, const uint8_t* packet, int length) {
+  if (MP_IsHost() && !GuestMayAsk(type, packet, length)) return Drop();
   switch (type) {
     case MPPACKETTYPE_OPTION: {
       const auto option = As<MPPKT_OPTION>(packet, length);
@@ -673,9 +741,7 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
     }
     case MPPACKETTYPE_LINEUP: {
       const auto lineup = As<MPPKT_LINEUP>(packet, length);
-      if ((lineup.record.side != 0 && lineup.record.side != 1) ||
-          !CheckLineup(lineup.record.lineup.index, kMatchRosterSize))
-        return Drop();
+      if (!IsLineup(lineup.record)) return Drop();
       if (!EchoFirst(packet, length)) return 0;
       return OnLineup(lineup);
     }

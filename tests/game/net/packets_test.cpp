@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,12 +12,19 @@
 
 #include "game/ingame/ingame_calls.h"
 #include "game/input/controller_queues.h"
+#include "game/match/loop/loop_calls.h"
+#include "game/net/lockstep.h"
 #include "game/net/packets.h"
 #include "game/net/session_fixture.h"
+#include "game/state/actor.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/user.h"
+#include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/file/packing/pack.h"
+#include "vaun/net/connection/connection.h"
 #include "vaun/net/provider/udp.h"
 
 namespace {
@@ -74,6 +82,7 @@ class RawPeer {
     auto& peer = *static_cast<RawPeer*>(CONMAN_userdata(manager));
     if (event->code == kEventJoined) peer.joined_ = true;
     if (event->code == kEventPlayerConnected) peer.player_ = player;
+    if (event->code == kEventLinkClosed || event->code == kEventLinkTimedOut) peer.lost_ = true;
     if (event->code == kEventData) {
       std::scoped_lock lock(peer.mutex_);
       peer.received_.emplace_back(event->data, event->data + event->size);
@@ -84,6 +93,9 @@ class RawPeer {
   CONMAN* manager_ = nullptr;
   std::atomic<bool> joined_ = false;
   std::atomic<NETPLAYER*> player_ = nullptr;
+
+ public:
+  std::atomic<bool> lost_ = false;  // the link to the other went
 
  private:
   std::mutex mutex_;
@@ -263,6 +275,114 @@ TEST_F(HostSession, DropsEveryMalformedOrHostilePacketAndChangesNothing) {
   EXPECT_TRUE(Eventually([] { return MPPKT_WasReceived(MPPACKETTYPE_STATUSREQUEST); }));
 }
 
+// A line-up of a side whose places hold the roster entries given, in order.
+MPPKT_LINEUP LineupOf(int32_t side, int32_t kind, std::initializer_list<int16_t> places) {
+  MPPKT_LINEUP packet = {MPPACKETTYPE_LINEUP, {}, {side, kind, {}}};
+  std::ranges::fill(packet.record.lineup.index, int16_t{-1});
+  std::ranges::copy(places, packet.record.lineup.index);
+  return packet;
+}
+
+constexpr std::initializer_list<int16_t> kEightOfEight = {7, 6, 5, 4, 3, 2, 1, 0};
+
+// The guest plays the away side with one controller, and each side has eight players.
+class HostSessionWithSides : public HostSession {
+ protected:
+  HostSessionWithSides() {
+    std::ranges::fill(GAMESETUP.ctrlside, kSideNone);
+    GAMESETUP.ctrlside[1] = kSideHome;
+    GAMESETUP.ctrlside[5] = kSideAway;
+    MATCHSETUP.home.player_count = MATCHSETUP.away.player_count = 8;
+    for (TEAMREC& team : TEAMRECS) team.rostercount = 8;
+    MATCHGLOBALS.stoppage = 0;
+  }
+  ~HostSessionWithSides() override { g_bInMatch = false; }
+};
+
+// What follows the game's rules for a packet but is not the guest's to change: it is neither
+// echoed nor applied, and counts as not received.
+TEST_F(HostSessionWithSides, RefusesWhatIsNotTheGuestsToChange) {
+  MPPKT_RULES rules = {MPPACKETTYPE_RULES, {}, 0};
+  rules.rules.quarter = static_cast<uint8_t>(GAMESETUP.quarter == 3 ? 4 : 3);
+  MPPKT_STRATEGY strategy = {};
+  strategy.type = MPPACKETTYPE_STRATEGY;
+  strategy.autosubs = 1;
+  const MPPKT_MATCHUP matchup = {MPPACKETTYPE_MATCHUP, 0, {5, 6, 7, 8, 9}, {}, {}};
+  const Hostile before_the_match[] = {
+      {"a line-up of the host's side", Bytes(LineupOf(0, 0, kEightOfEight))},
+      {"one player in all five places", Bytes(LineupOf(1, 0, {3, 3, 3, 3, 3, 5, 6, 7}))},
+      {"a player past the side's eight", Bytes(LineupOf(1, 0, {8, 6, 5, 4, 3, 2, 1, 0}))},
+      {"a line-up of the running match outside one", Bytes(LineupOf(1, 1, kEightOfEight))},
+      {"a side for the host's controller",
+       Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionControllerSide, kSideNone, 1})},
+      {"a position for the host's controller",
+       Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionControllerPosition, 2, 0})},
+      {"the rules", Bytes(rules)},
+      {"a go that the host never sent", {MPPACKETTYPE_GO}},
+      {"a ready in the host's name", Bytes(MPPKT_READY{MPPACKETTYPE_READY, {}, 1, 1})},
+      {"a time-out of the host's side", {MPPACKETTYPE_TIMEOUTHOME}},
+      {"a strategy of the host's side", Bytes(strategy)},
+      {"a match-up of the host's side", Bytes(matchup)},
+  };
+  const Hostile in_open_play[] = {
+      {"a substitution while the ball is live", Bytes(LineupOf(1, 1, kEightOfEight))},
+      {"a line-up of the match set-up", Bytes(LineupOf(1, 0, kEightOfEight))},
+  };
+  const GameSetup game_before = GAMESETUP;
+  const auto setup_before = Bytes(MATCHSETUP);
+  const auto teams_before = Bytes(TEAMRECS);
+  for (const Hostile& packet : before_the_match)
+    ASSERT_TRUE(guest.Send(packet.packet)) << packet.what;
+  ASSERT_THAT(AnswersUpToAStatusRequest(), testing::SizeIs(1));
+  g_bInMatch = true;
+  for (const Hostile& packet : in_open_play) ASSERT_TRUE(guest.Send(packet.packet)) << packet.what;
+  ASSERT_THAT(AnswersUpToAStatusRequest(), testing::SizeIs(1));
+
+  EXPECT_EQ(std::memcmp(&game_before, &GAMESETUP, sizeof GAMESETUP), 0);
+  EXPECT_EQ(Bytes(MATCHSETUP), setup_before);
+  EXPECT_EQ(Bytes(TEAMRECS), teams_before);
+  EXPECT_THAT(MessageLog::GameMessages(), ElementsAre());
+  EXPECT_EQ(MP_Session().readydone, 0);
+  for (const int type :
+       {MPPACKETTYPE_LINEUP, MPPACKETTYPE_OPTION, MPPACKETTYPE_RULES, MPPACKETTYPE_GO,
+        MPPACKETTYPE_READY, MPPACKETTYPE_TIMEOUTHOME, MPPACKETTYPE_STRATEGY, MPPACKETTYPE_MATCHUP})
+    EXPECT_FALSE(MPPKT_WasReceived(type)) << type;
+}
+
+TEST_F(HostSessionWithSides, TakesTheGuestsLineupOfItsSideWhenTheGameLetsItChange) {
+  const Packet before_the_match = Bytes(LineupOf(1, 0, kEightOfEight));
+  ASSERT_TRUE(guest.Send(before_the_match));
+  EXPECT_THAT(guest.Await(1), ElementsAre(before_the_match));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgLineupChanged, 1));
+  EXPECT_EQ(MATCHSETUP.away_lineup[0], 7);
+
+  // In the match, at a dead ball; his controller may play the home side too. The court's places
+  // are empty.
+  static ACTOR court[kPlayersOnCourt];
+  for (int id = 0; id < kPlayersOnCourt; ++id) ACTOR_Object(id) = &court[id];
+  g_bInMatch = true;
+  MATCHGLOBALS.stoppage = 1;
+  GAMESETUP.ctrlside[6] = kSideHome;
+  const Packet at_a_dead_ball = Bytes(LineupOf(0, 1, {1, 0, 2, 3, 4, 5, 6, 7}));
+  ASSERT_TRUE(guest.Send(at_a_dead_ball));
+  EXPECT_THAT(guest.Await(1), ElementsAre(at_a_dead_ball));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgLineupChanged, 0));
+  EXPECT_EQ(TEAMRECS[0].lineup.index[0], 1);
+  for (int id = 0; id < kPlayersOnCourt; ++id) ACTOR_Object(id) = nullptr;
+}
+
+// The host's go is answered by the guest's; the host takes it as the end of the ready exchange.
+TEST_F(HostSession, TakesTheGuestsGoOnlyAsTheAnswerToItsOwn) {
+  MP_SendReady(1);
+  const Packet ready = Bytes(MPPKT_READY{MPPACKETTYPE_READY, {}, 0, 1});
+  ASSERT_TRUE(guest.Send(ready));
+  EXPECT_THAT(guest.Await(2), ElementsAre(ready, Packet{MPPACKETTYPE_GO}));
+  EXPECT_FALSE(MessageLog::Saw(kMsgBothReady));
+  ASSERT_TRUE(guest.Send({MPPACKETTYPE_GO}));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgBothReady));
+  EXPECT_EQ(MP_Session().readydone, 1);
+}
+
 // The other machine echoes the send time of each sync it takes; the session keeps the round trip,
 // each new one counting for a quarter. Held still, the clock makes the trips exact.
 // A packet of any type that is a byte longer or shorter than its kind is no packet of the game.
@@ -420,28 +540,6 @@ TEST_F(HostSession, ReadsAShortPacketNoFurtherThanItsEnd) {
   }
 }
 
-TEST_F(HostSession, TakesRulesOnlyWithinTheirTables) {
-  MPPKT_RULES rules = {MPPACKETTYPE_RULES, {}, 99};
-  rules.rules.style = 9;
-  rules.rules.skill = 200;
-  rules.rules.quarter = 40;
-  rules.rules.foulout = 30;
-  rules.rules.ptstowin = 13;
-  rules.rules.oneononecourt = 0;
-  rules.rules.referee = 1;
-  GAMESETUP.seed = 5;
-  ASSERT_TRUE(guest.Send(Bytes(rules)));
-  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgRulesReceived));
-  EXPECT_EQ(GAMESETUP.style, kStyleSimulation);
-  EXPECT_EQ(GAMESETUP.skill, kSkillSuperstar);
-  EXPECT_EQ(GAMESETUP.quarter, 11);
-  EXPECT_EQ(GAMESETUP.foulout, 8);
-  EXPECT_EQ(GAMESETUP.ptstowin, 11);
-  EXPECT_EQ(GAMESETUP.oneononecourt, 1);
-  EXPECT_EQ(GAMESETUP.referee, 1);
-  EXPECT_EQ(GAMESETUP.seed, 5u) << "the rules' seed is not applied";
-}
-
 TEST_F(HostSession, SendsABlockThatPackingWouldGrowAsItIsWithZerosAfterIt) {
   // Bytes that no packer can shrink.
   uint32_t noise = 12345;
@@ -587,6 +685,28 @@ TEST_F(JoinedSession, TakesAOneOnOneMatchOfAPlayerASide) {
   EXPECT_EQ(MATCHSETUP.away.player_count, 1);
   EXPECT_FALSE(MP_IsDisconnected());
   GAMESETUP.oneonone = one_on_one;
+}
+
+TEST_F(JoinedSession, TakesTheHostsRulesOnlyWithinTheirTables) {
+  MPPKT_RULES rules = {MPPACKETTYPE_RULES, {}, 99};
+  rules.rules.style = 9;
+  rules.rules.skill = 200;
+  rules.rules.quarter = 40;
+  rules.rules.foulout = 30;
+  rules.rules.ptstowin = 13;
+  rules.rules.oneononecourt = 0;
+  rules.rules.referee = 1;
+  GAMESETUP.seed = 5;
+  ASSERT_TRUE(host.Send(Bytes(rules)));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgRulesReceived));
+  EXPECT_EQ(GAMESETUP.style, kStyleSimulation);
+  EXPECT_EQ(GAMESETUP.skill, kSkillSuperstar);
+  EXPECT_EQ(GAMESETUP.quarter, 11);
+  EXPECT_EQ(GAMESETUP.foulout, 8);
+  EXPECT_EQ(GAMESETUP.ptstowin, 11);
+  EXPECT_EQ(GAMESETUP.oneononecourt, 1);
+  EXPECT_EQ(GAMESETUP.referee, 1);
+  EXPECT_EQ(GAMESETUP.seed, 5u) << "the rules' seed is not applied";
 }
 
 TEST_F(JoinedSession, AppliesItsOwnOptionOnlyWhenTheHostsEchoComesBack) {
