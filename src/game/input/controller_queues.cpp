@@ -65,6 +65,7 @@ bool in_sync = true;
 bool check_pending;
 CheckEntry scheduled_check;
 std::atomic<uint32_t> latency;
+std::atomic<uint32_t> frames_taken;
 
 HANDLE sample_due;
 THREADREC sampler;
@@ -352,5 +353,8 @@ bool ControllerInput_TakeFrame(uint32_t input[kMatchUsers]) {
   if (!TakeFrom(SideOf(kLocalQueues), own)) return false;
   if (!MP_IsActive() || !TakeFrom(SideOf(kRemoteQueues), other))
     std::fill_n(other, kQueuesPerSide, 0u);
+  ++frames_taken;
   return true;
 }
+
+uint32_t ControllerInput_FramesTaken() { return frames_taken; }

@@ -77,3 +77,5 @@ uint32_t ControllerInput_Latency();
 // unless it is a network game's client. False, taking nothing, while a queue that the match reads
 // is empty: the match never runs ahead of its input.
 bool ControllerInput_TakeFrame(uint32_t input[kMatchUsers]);
+// The frames taken since the program started: it grows while the match gets its input.
+uint32_t ControllerInput_FramesTaken();

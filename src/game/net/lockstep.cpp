@@ -23,8 +23,10 @@
 #include "vaun/core/threads/critsect.h"
 #include "vaun/core/threads/event.h"
 #include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/font/game_font.h"
 #include "vaun/gfx/drawing/draw.h"
+#include "vaun/net/connection/connection.h"
 
 namespace {
 
@@ -52,6 +54,14 @@ std::atomic<int32_t> history_frame_asked;
 std::atomic<HANDLE> sync_event;
 std::atomic<HANDLE> history_event;
 std::atomic<HANDLE> history_frame_event;
+// A report that the matches went apart belongs to the match it was sent in: it is taken only
+// while this machine plays one.
+std::atomic<bool> playing;
+// A match that gets no input for longer than the link's time-out has lost the other machine,
+// whose link may live on. Counted from the barrier, where both machines meet; the game thread's.
+bool watching;
+uint32_t watched_frames;
+uint32_t watched_since;
 
 char wait_lines[kWaitLines][kWaitLineLength + 1];
 
@@ -108,6 +118,18 @@ void DrawWaitBox(int count) {
   }
 }
 
+// Whether the match has taken no frame for longer than the link's time-out since the barrier.
+bool Stalled() {
+  if (!watching) return false;
+  const uint32_t frames = ControllerInput_FramesTaken(), now = TIMER_ticks();
+  if (frames != watched_frames) {
+    watched_frames = frames;
+    watched_since = now;
+    return false;
+  }
+  return now - watched_since > static_cast<uint32_t>(CONNpackettimeout.load());
+}
+
 }  // namespace
 
 void MP_OnBarrier(int32_t seed) {
@@ -136,6 +158,9 @@ void MPPKT_WaitForRemote() {
   MPPKT_HideWaitMessage();
   MP_ClearCounter();
   if (MP_IsClient()) GAMESETUP.seed = static_cast<uint32_t>(barrier_seed.load());
+  watching = true;
+  watched_frames = ControllerInput_FramesTaken();
+  watched_since = TIMER_ticks();
   waiting = false;
 }
 
@@ -174,8 +199,22 @@ int MP_SendSync() {
   return 0;
 }
 
+void MP_MatchStart() {
+  desync_frame = 0;
+  history_frame = 0;
+  if (const HANDLE event = sync_event) EVENT_waitticks(event, 0);
+  watching = false;
+  playing = true;
+}
+
+void MP_MatchStop() {
+  playing = false;
+  watching = false;
+}
+
 void MP_MatchPass() {
   if (GAMESETUP.mode != kModeMultiplayer) return;
+  if (desync_frame == 0 && MP_IsActive() && Stalled()) MP_SetDisconnected();
   if (MP_IsDisconnected()) {
     MP_ClearDisconnected();
     MP_Shutdown();
@@ -193,6 +232,13 @@ void MP_SetDesyncFrame(int32_t frame) { desync_frame = frame; }
 int32_t MP_DesyncFrame() { return desync_frame; }
 void MP_SignalSync() { Set(sync_event); }
 
+bool MP_OnSync(int32_t frame) {
+  if (!playing) return false;
+  MP_SetDesyncFrame(frame);
+  MP_SignalSync();
+  return true;
+}
+
 void MP_SyncInit() {
   MP_SyncShutdown();
   sync_event = EVENT_create();
@@ -209,6 +255,8 @@ void MP_SyncShutdown() {
   barrier_count = 0;
   waiting = false;
   stale_input = false;
+  playing = false;
+  watching = false;
 }
 
 bool MPPKT_SendSyncFrame(int32_t frame) { return SendFrame(MPPACKETTYPE_SYNC, frame, true); }

@@ -24,14 +24,21 @@ bool MP_InputIsStale();
 // other machine at the lost-sync pop-up. Game thread.
 void MP_SyncTick();
 int MP_SendSync();
-// What the match loop runs in a network game: after each tick, and once a pass, where it also
-// leaves a game whose connection is lost.
+// What the match loop runs in a network game: when the match starts and when it stops (the
+// reports of the matches going apart are taken in between); after each tick; and once a pass,
+// where it also leaves a game whose connection is lost, or whose match has had no input from the
+// other machine for longer than the link's time-out.
+void MP_MatchStart();
+void MP_MatchStop();
 void MP_MatchTick();
 void MP_MatchPass();
 // The frame at which the two went apart; 0 while in step.
 void MP_SetDesyncFrame(int32_t frame);
 int32_t MP_DesyncFrame();
 void MP_SignalSync();
+// The packet handler's report from the other machine that the matches went apart at the frame:
+// false, with no effect, while no match is played.
+bool MP_OnSync(int32_t frame);
 
 // Make and free the events of the sync, the history and the history frame, and clear the desync
 // and history frames. The session's open and close run them.

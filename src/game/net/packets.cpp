@@ -729,10 +729,7 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
     case MPPACKETTYPE_INPUT:
     case MPPACKETTYPE_INPUTSYNC:
     case MPPACKETTYPE_INPUTREPEAT: return OnInput(packet, length);
-    case MPPACKETTYPE_SYNC:
-      MP_SetDesyncFrame(As<MPPKT_WORD>(packet, length).value);
-      MP_SignalSync();
-      return 1;
+    case MPPACKETTYPE_SYNC: return MP_OnSync(As<MPPKT_WORD>(packet, length).value) ? 1 : Drop();
     case MPPACKETTYPE_STATUSREPLY: {
       const auto reply = As<MPPKT_STATUSREPLY>(packet, length);
       for (int i = 0; i < 4; ++i) remote_states[i] = reply.states[i];

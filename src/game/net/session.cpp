@@ -239,6 +239,8 @@ void MP_Init() {
   calls.send_input = [](const uint8_t* packet, int length) { return MPPKT_Send(packet, length); };
   calls.send_option = MPPKT_SendOption;
   MatchLoopCalls& loop = GAME_LoopCalls();
+  loop.network_start = MP_MatchStart;
+  loop.network_stop = MP_MatchStop;
   loop.network_tick = MP_MatchTick;
   loop.network_pass = MP_MatchPass;
   loop.wait_for_remote = MPPKT_WaitForRemote;

@@ -15,6 +15,7 @@
 #include "game/input/user_input.h"
 #include "game/league/engine.h"
 #include "game/league/saves/saves.h"
+#include "game/match/loop/loop_calls.h"
 #include "game/match/made_up_teams.h"
 #include "game/match/simulation.h"
 #include "game/net/lockstep.h"
@@ -217,6 +218,8 @@ class TwoMachines : public SessionTest, public testing::WithParamInterface<Link>
     // A short match: its last quarter, which the home side leads too far to go to overtime.
     MATCHGLOBALS.period = kLastPeriod;
     TEAMRECS[0].score = 20;
+    const MatchLoopCalls& loop = GAME_LoopCalls();
+    loop.network_start();
     MPPKT_WaitForRemote();
     ControllerInput_SetEnabled(true);
     while (!MATCH_IsOver() && !GAMESETUP.matchend) {
@@ -232,6 +235,7 @@ class TwoMachines : public SessionTest, public testing::WithParamInterface<Link>
       }
       MP_MatchPass();
     }
+    loop.network_stop();
     ControllerInput_SetEnabled(false);
     return shot;
   }

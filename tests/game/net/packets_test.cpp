@@ -383,6 +383,81 @@ TEST_F(HostSession, TakesTheGuestsGoOnlyAsTheAnswerToItsOwn) {
   EXPECT_EQ(MP_Session().readydone, 1);
 }
 
+// A report that the two matches went apart belongs to the match it was sent in.
+TEST_F(HostSession, TakesAReportThatTheMatchesWentApartOnlyWhileAMatchIsPlayed) {
+  ControllerInput_Init();
+  GAMESETUP.mode = kModeMultiplayer;
+  GAMESETUP.matchend = 0;
+  const MatchLoopCalls& loop = GAME_LoopCalls();
+  const auto report = [&](int32_t frame) {
+    EXPECT_TRUE(guest.Send(Bytes(MPPKT_WORD{MPPACKETTYPE_SYNC, {}, frame})));
+    AnswersUpToAStatusRequest();
+  };
+  report(90);
+  EXPECT_EQ(MP_DesyncFrame(), 0) << "before any match";
+  EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_SYNC));
+  loop.network_start();
+  loop.network_pass();
+  EXPECT_EQ(GAMESETUP.matchend, 0) << "the match went on";
+
+  report(150);
+  EXPECT_EQ(MP_DesyncFrame(), 150) << "in the match";
+  loop.network_stop();
+  MP_SetDesyncFrame(0);
+  MPPKT_ClearReceived(MPPACKETTYPE_SYNC);
+  report(210);
+  EXPECT_EQ(MP_DesyncFrame(), 0) << "after the match";
+  EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_SYNC));
+
+  // What a match left behind is gone when the next starts.
+  MP_SetDesyncFrame(270);
+  loop.network_start();
+  EXPECT_EQ(MP_DesyncFrame(), 0);
+  loop.network_pass();
+  EXPECT_EQ(GAMESETUP.matchend, 0);
+  loop.network_stop();
+  GAMESETUP.mode = 0;
+  ControllerInput_Shutdown();
+}
+
+// The guest's input stops after the barrier while its link lives on, as when the link took another
+// datagram for it: the host's match ends as a lost connection once the link's time-out is over,
+// and the guest's link goes with it.
+TEST_F(HostSession, EndsAMatchThatGetsNoInputForLongerThanTheLinksTimeOut) {
+  platform::SetClockSpeed(20);
+  ControllerInput_Init();
+  ControllerInput_SetFramesPerPacket(3);
+  GAMESETUP.mode = kModeMultiplayer;
+  GAMESETUP.matchend = 0;
+  const MatchLoopCalls& loop = GAME_LoopCalls();
+  loop.network_start();
+  ASSERT_TRUE(guest.Send(Bytes(MPPKT_WORD{MPPACKETTYPE_BARRIER, {}, 0})));
+  loop.wait_for_remote();
+  ControllerInput_SetEnabled(true);
+  Packet three_frames(kPacketBytes[MPPACKETTYPE_INPUT], 0);
+  three_frames[0] = static_cast<uint8_t>(MPPACKETTYPE_INPUT | 2 << 6);
+  ASSERT_TRUE(guest.Send(three_frames));
+
+  const uint32_t start = TIMER_ticks(), limit = 4 * static_cast<uint32_t>(CONNpackettimeout);
+  int played = 0;
+  while (!GAMESETUP.matchend && TIMER_ticks() - start < limit) {
+    uint32_t input[kMatchUsers];
+    if (ControllerInput_TakeFrame(input)) ++played;
+    loop.network_pass();
+    THREAD_sleep(1);
+  }
+  const uint32_t waited = TIMER_ticks() - start;
+  EXPECT_EQ(played, 3);
+  EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested) << "the match waited for good";
+  EXPECT_GE(waited, static_cast<uint32_t>(CONNpackettimeout));
+  EXPECT_EQ(MP_GetClientLink(), nullptr);
+  EXPECT_TRUE(Eventually([&] { return guest.lost_.load(); })) << "the guest's link went";
+  loop.network_stop();
+  ControllerInput_SetEnabled(false);
+  ControllerInput_Shutdown();
+  GAMESETUP.mode = 0;
+}
+
 // The other machine echoes the send time of each sync it takes; the session keeps the round trip,
 // each new one counting for a quarter. Held still, the clock makes the trips exact.
 // A packet of any type that is a byte longer or shorter than its kind is no packet of the game.

@@ -18,9 +18,12 @@ struct MatchLoopCalls {
   // A caption's value and text (null keeps the text).
   void (*overlay_value)(int id, int value, const char* text);
 
-  // A network game: after each tick (the checks of the two machines' matches); once a pass (the
-  // two machines meet when their matches went apart, and a lost game is left); and the barrier at
-  // which both wait for each other when play starts or goes on.
+  // A network game: when the match starts and when it stops; after each tick (the checks of the
+  // two machines' matches); once a pass (the two machines meet when their matches went apart, and
+  // a lost game is left); and the barrier at which both wait for each other when play starts or
+  // goes on.
+  void (*network_start)();
+  void (*network_stop)();
   void (*network_tick)();
   void (*network_pass)();
   void (*wait_for_remote)();

@@ -343,6 +343,7 @@ void GAME_RunMatch() {
   MATCHAUDIO_SetPointSource(CAM_SoundPosition);
   Draw_SetCameraUpdate(UpdateCameras);
   StartIntroduction();
+  if (const auto network_start = GAME_LoopCalls().network_start) network_start();
   bool play_started = false;
   while (MatchGoesOn()) {
     if (!PlayScene()) {
@@ -359,6 +360,7 @@ void GAME_RunMatch() {
     if (const auto network_pass = GAME_LoopCalls().network_pass) network_pass();
     Idle();
   }
+  if (const auto network_stop = GAME_LoopCalls().network_stop) network_stop();
   PlaySceneOut();
   SEQ_Stop();
   HOOKS_Views().scene_start = nullptr;
