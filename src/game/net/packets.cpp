@@ -545,12 +545,15 @@ int OnInput(const uint8_t* packet, int length) {
   return 1;
 }
 
+// The options that are a controller slot's.
+bool IsSlotOption(const MPPKT_OPTION& packet) {
+  return packet.option >= kOptionControllerSide && packet.option <= kOptionPreviousPosition;
+}
+
 // An option of no number, or of a controller slot that no controller has, is no change.
 bool IsOption(const MPPKT_OPTION& packet) {
-  const bool per_slot =
-      packet.option >= kOptionControllerSide && packet.option <= kOptionPreviousPosition;
   if (packet.option < 0 || packet.option >= kOptionCount) return false;
-  return !per_slot || (packet.slot >= 0 && packet.slot < kControllerSlotCount);
+  return !IsSlotOption(packet) || (packet.slot >= 0 && packet.slot < kControllerSlotCount);
 }
 
 int OnOption(const MPPKT_OPTION& packet) {
@@ -647,9 +650,7 @@ bool GuestMayAsk(uint8_t type, const uint8_t* packet, int length) {
   switch (type) {
     case MPPACKETTYPE_OPTION: {
       const auto option = As<MPPKT_OPTION>(packet, length);
-      const bool per_slot =
-          option.option >= kOptionControllerSide && option.option <= kOptionPreviousPosition;
-      return !per_slot || IsGuestSlot(option.slot);
+      return !IsSlotOption(option) || IsGuestSlot(option.slot);
     }
     case MPPACKETTYPE_LINEUP: {
       const LINEUPDATA record = As<MPPKT_LINEUP>(packet, length).record;
