@@ -523,9 +523,9 @@ int OnBlockEnd(const MPPKT_BLOCK& packet) {
   return 1;
 }
 
+// An acknowledgement of a block that is not being sent acknowledges nothing.
 int OnBlockAck(const MPPKT_BLOCK& packet) {
-  if (packet.id >= kBlockCount) return Drop();
-  blocks_out[packet.id].sending = false;
+  if (packet.id >= kBlockCount || !blocks_out[packet.id].sending.exchange(false)) return Drop();
   Post(kMsgBlockAcknowledged, packet.id, 0);
   if (packet.id == kBlockConnect && !MP_IsHost()) PostVersions(MP_Session().remoteversion);
   return 1;

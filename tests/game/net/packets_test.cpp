@@ -323,6 +323,8 @@ TEST_F(HostSessionWithSides, RefusesWhatIsNotTheGuestsToChange) {
       {"a time-out of the host's side", {MPPACKETTYPE_TIMEOUTHOME}},
       {"a strategy of the host's side", Bytes(strategy)},
       {"a match-up of the host's side", Bytes(matchup)},
+      {"an acknowledgement of a block that the host is not sending",
+       Bytes(MPPKT_BLOCK{MPPACKETTYPE_BLOCKACK, {}, kBlockMatchSetup, 0}, 8)},
   };
   const Hostile in_open_play[] = {
       {"a substitution while the ball is live", Bytes(LineupOf(1, 1, kEightOfEight))},
@@ -343,9 +345,9 @@ TEST_F(HostSessionWithSides, RefusesWhatIsNotTheGuestsToChange) {
   EXPECT_EQ(Bytes(TEAMRECS), teams_before);
   EXPECT_THAT(MessageLog::GameMessages(), ElementsAre());
   EXPECT_EQ(MP_Session().readydone, 0);
-  for (const int type :
-       {MPPACKETTYPE_LINEUP, MPPACKETTYPE_OPTION, MPPACKETTYPE_RULES, MPPACKETTYPE_GO,
-        MPPACKETTYPE_READY, MPPACKETTYPE_TIMEOUTHOME, MPPACKETTYPE_STRATEGY, MPPACKETTYPE_MATCHUP})
+  for (const int type : {MPPACKETTYPE_LINEUP, MPPACKETTYPE_OPTION, MPPACKETTYPE_RULES,
+                         MPPACKETTYPE_GO, MPPACKETTYPE_READY, MPPACKETTYPE_TIMEOUTHOME,
+                         MPPACKETTYPE_STRATEGY, MPPACKETTYPE_MATCHUP, MPPACKETTYPE_BLOCKACK})
     EXPECT_FALSE(MPPKT_WasReceived(type)) << type;
 }
 
