@@ -82,7 +82,7 @@ class RawPeer {
     auto& peer = *static_cast<RawPeer*>(CONMAN_userdata(manager));
     if (event->code == kEventJoined) peer.joined_ = true;
     if (event->code == kEventPlayerConnected) peer.player_ = player;
-    if (event->code == kEventLinkClosed || event->code == kEventLinkTimedOut) peer.lost_ = true;
+    if (event->code >= kEventPlayerRemoved && event->code <= kEventLinkTimedOut) peer.lost_ = true;
     if (event->code == kEventData) {
       std::scoped_lock lock(peer.mutex_);
       peer.received_.emplace_back(event->data, event->data + event->size);
@@ -154,6 +154,44 @@ class RawHost : public RawPeer {
     return CONMAN_sendtopeer(manager_, player_, packet.data(), int(packet.size())) != 0;
   }
 };
+
+// The other machine's input stops after the barrier while its link lives on, as when the link
+// took another datagram for it: this machine's match ends as a lost connection once the link's
+// time-out is over, and the other's link goes with it.
+void PlayUntilTheInputStops(RawPeer& other) {
+  platform::SetClockSpeed(20);
+  ControllerInput_Init();
+  ControllerInput_SetFramesPerPacket(3);
+  GAMESETUP.mode = kModeMultiplayer;
+  GAMESETUP.matchend = 0;
+  const MatchLoopCalls& loop = GAME_LoopCalls();
+  loop.network_start();
+  ASSERT_TRUE(other.Send(Bytes(MPPKT_WORD{MPPACKETTYPE_BARRIER, {}, 0})));
+  loop.wait_for_remote();
+  ControllerInput_SetEnabled(true);
+  Packet three_frames(kPacketBytes[MPPACKETTYPE_INPUT], 0);
+  three_frames[0] = static_cast<uint8_t>(MPPACKETTYPE_INPUT | 2 << 6);
+  ASSERT_TRUE(other.Send(three_frames));
+
+  const uint32_t start = TIMER_ticks(), limit = 4 * static_cast<uint32_t>(CONNpackettimeout);
+  int played = 0;
+  while (!GAMESETUP.matchend && TIMER_ticks() - start < limit) {
+    uint32_t input[kMatchUsers];
+    if (ControllerInput_TakeFrame(input)) ++played;
+    loop.network_pass();
+    THREAD_sleep(1);
+  }
+  const uint32_t waited = TIMER_ticks() - start;
+  EXPECT_EQ(played, 3);
+  EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested) << "the match waited for good";
+  EXPECT_GE(waited, static_cast<uint32_t>(CONNpackettimeout));
+  EXPECT_EQ(MP_GetClientLink(), nullptr);
+  EXPECT_TRUE(Eventually([&] { return other.lost_.load(); })) << "the other's link went";
+  loop.network_stop();
+  ControllerInput_SetEnabled(false);
+  ControllerInput_Shutdown();
+  GAMESETUP.mode = 0;
+}
 
 class HostSession : public SessionTest {
  protected:
@@ -422,42 +460,8 @@ TEST_F(HostSession, TakesAReportThatTheMatchesWentApartOnlyWhileAMatchIsPlayed) 
   ControllerInput_Shutdown();
 }
 
-// The guest's input stops after the barrier while its link lives on, as when the link took another
-// datagram for it: the host's match ends as a lost connection once the link's time-out is over,
-// and the guest's link goes with it.
 TEST_F(HostSession, EndsAMatchThatGetsNoInputForLongerThanTheLinksTimeOut) {
-  platform::SetClockSpeed(20);
-  ControllerInput_Init();
-  ControllerInput_SetFramesPerPacket(3);
-  GAMESETUP.mode = kModeMultiplayer;
-  GAMESETUP.matchend = 0;
-  const MatchLoopCalls& loop = GAME_LoopCalls();
-  loop.network_start();
-  ASSERT_TRUE(guest.Send(Bytes(MPPKT_WORD{MPPACKETTYPE_BARRIER, {}, 0})));
-  loop.wait_for_remote();
-  ControllerInput_SetEnabled(true);
-  Packet three_frames(kPacketBytes[MPPACKETTYPE_INPUT], 0);
-  three_frames[0] = static_cast<uint8_t>(MPPACKETTYPE_INPUT | 2 << 6);
-  ASSERT_TRUE(guest.Send(three_frames));
-
-  const uint32_t start = TIMER_ticks(), limit = 4 * static_cast<uint32_t>(CONNpackettimeout);
-  int played = 0;
-  while (!GAMESETUP.matchend && TIMER_ticks() - start < limit) {
-    uint32_t input[kMatchUsers];
-    if (ControllerInput_TakeFrame(input)) ++played;
-    loop.network_pass();
-    THREAD_sleep(1);
-  }
-  const uint32_t waited = TIMER_ticks() - start;
-  EXPECT_EQ(played, 3);
-  EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested) << "the match waited for good";
-  EXPECT_GE(waited, static_cast<uint32_t>(CONNpackettimeout));
-  EXPECT_EQ(MP_GetClientLink(), nullptr);
-  EXPECT_TRUE(Eventually([&] { return guest.lost_.load(); })) << "the guest's link went";
-  loop.network_stop();
-  ControllerInput_SetEnabled(false);
-  ControllerInput_Shutdown();
-  GAMESETUP.mode = 0;
+  PlayUntilTheInputStops(guest);
 }
 
 // The other machine echoes the send time of each sync it takes; the session keeps the round trip,
@@ -669,6 +673,10 @@ class JoinedSession : public SessionTest {
 
   RawHost host;
 };
+
+TEST_F(JoinedSession, EndsAMatchThatGetsNoInputForLongerThanTheLinksTimeOut) {
+  PlayUntilTheInputStops(host);
+}
 
 // The head of MATCHSETUP that a host sends, made to hold what the test likes.
 template <typename Change>
