@@ -14,6 +14,7 @@
 #include "game/render/camera.h"
 #include "game/render/effects/crowd_random.h"
 #include "game/render/frame/game_frame.h"
+#include "game/render/player/player_marks.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/pick.h"
@@ -29,11 +30,15 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/stat_line.h"
+#include "game/state/user_record.h"
 #include "support/court_players.h"
 #include "support/driver_test.h"
+#include "support/game_fixture.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
+#include "vaun/font/game_font.h"
 #include "vaun/texture/dtex.h"
 
 namespace {
@@ -342,5 +347,104 @@ TEST_P(MatchSceneTest, AFrameAfterTheMatchsRendererStoppedUsesNoTextureThatItFre
 }
 
 RUN_WITH_EACH_DRIVER(MatchSceneTest);
+
+// The players bunched at the top of the key with their labels and fatigue bars on: a user plays
+// the home side's centre, and his teammates' labels name the button that passes to them.
+class PlayerTagsTest : public MatchSceneTest {
+ protected:
+  void SetUp() override {
+    MatchSceneTest::SetUp();
+    for (const char* file : {"quillet.dll", "Controls.dll", "demo/csv/global.csv"})
+      CopyFromStage(file);
+    WriteScratchFile("global.csv", ReadScratchBytes("demo/csv/global.csv"));
+    TEXT_LoadGlobal("global.csv");
+    FONT_LoadFontDll();
+  }
+  void TearDown() override {
+    PLRMARK_HoldLabels(false);
+    USERS[0] = {};
+    MatchSceneTest::TearDown();
+    FONT_FreeFontDll();
+    if (TEXT_IsGlobalLoaded()) TEXT_PurgeGlobal();
+  }
+  void StartTaggedMatch() {
+    StartMatch();
+    PLRMARK_LoadButtonTexts();
+    FONT_Use3D();  // as a match draws its labels on either driver
+    constexpr const char* kNames[10] = {"Dalery",  "Vantorre", "Okonkwe", "Brasswell", "Lindqvar",
+                                        "Moravec", "Tuilagi",  "Ferrand", "Quesnell",  "Abernath"};
+    for (int i = 0; i < 10; ++i) {
+      ACTOR& actor = table_.actors[i];
+      actor.slot = static_cast<int16_t>(i % 5);
+      actor.number = static_cast<int16_t>(10 + i);
+      actor.energy = kEnergyFull;
+      std::strcpy(table_.players[i].NAME, kNames[i]);
+    }
+    table_.actors[kUser].user = 1;
+    USERS[0].side = 0;
+    USERS[0].controlled = kUser;
+    DETAILSVARS.iddisplay = 2;
+    DETAILSVARS.star_ids = 2;
+    DETAILSVARS.fatigueind = 1;
+  }
+
+  // The pixels that the labels change, against the same frame without them.
+  std::vector<bool> LabelPixels(const std::string& name) {
+    PLRMARK_HoldLabels(true);
+    const platform::Frame bare = Frame(name + "_bare");
+    PLRMARK_HoldLabels(false);
+    const platform::Frame tagged = Frame(name);
+    std::vector<bool> changed(tagged.pixels.size());
+    for (size_t i = 0; i < changed.size(); ++i) changed[i] = tagged.pixels[i] != bare.pixels[i];
+    return changed;
+  }
+
+  static bool Inside(const SCREENBOX& box, int x, int y) {
+    return !box.Empty() && x + 1 > box.left && x < box.right && y + 1 > box.top && y < box.bottom;
+  }
+
+  static constexpr int kUser = 0;
+};
+
+// Where the players bunch, no label covers another or the disc under the user's own player, and
+// each label keeps within the box the frame reports for it: from up behind them, and from near
+// enough that the user's disc is larger than his label.
+TEST_P(PlayerTagsTest, LabelsOfBunchedPlayersNeitherPileNorCoverTheUsersDisc) {
+  StartTaggedMatch();
+  constexpr CAMPOSE kNear = {800 << 13, 0, 420 << 13, 16384 << 16, -3500 << 16, 65536};
+  for (const CAMPOSE& pose : {kBehind, kNear}) {
+    g_cameras[0].pose = pose;
+    const std::string name = "tags" + std::to_string(pose.x >> 13);
+    SCOPED_TRACE(name);
+    const std::vector<bool> changed = LabelPixels(name);
+    const SCREENBOX& disc = g_playerMarks[kUser].disc;
+    ASSERT_FALSE(disc.Empty()) << "the user's player has his disc";
+    ASSERT_FALSE(g_playerMarks[kUser].label.Empty()) << "and his label";
+    int shown = 0;
+    for (int a = 0; a < 10; ++a) {
+      const SCREENBOX& box = g_playerMarks[a].label;
+      if (box.Empty()) continue;
+      ++shown;
+      EXPECT_FALSE(box.Overlaps(disc)) << "player " << a << "'s label covers the user's disc";
+      for (int b = a + 1; b < 10; ++b)
+        EXPECT_FALSE(box.Overlaps(g_playerMarks[b].label)) << "players " << a << " and " << b;
+    }
+    EXPECT_GE(shown, 6) << "most of the ten keep a label";
+    int outside = 0, ondisc = 0, lit = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        if (!changed[size_t(y * 640 + x)]) continue;
+        ++lit;
+        ondisc += Inside(disc, x, y);
+        outside += std::ranges::none_of(g_playerMarks,
+                                        [&](const PLAYERMARK& m) { return Inside(m.label, x, y); });
+      }
+    EXPECT_GE(lit, 1000) << "the labels are in the picture";
+    EXPECT_EQ(ondisc, 0) << "label pixels on the user's disc";
+    EXPECT_EQ(outside, 0) << "label pixels outside every label's box";
+  }
+}
+
+RUN_WITH_EACH_DRIVER(PlayerTagsTest);
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "game/render/player/player_marks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "game/base/network_game.h"
 #include "game/base/text_table.h"
@@ -76,6 +79,11 @@ bool LocalUserPlayer(int side) {
   const int player = PLRMARK_UserPlayer(side);
   const ACTOR* actor = player >= 0 ? ACTOR_Object(player) : nullptr;
   return actor && actor->user > 0 && PLRMARK_IsLocalUser(actor->user - 1);
+}
+
+// The player is in the hands of one of this machine's users.
+bool InLocalHands(const ACTOR& actor) {
+  return actor.user > 0 && actor.user <= kMatchUsers && PLRMARK_IsLocalUser(actor.user - 1);
 }
 
 bool HoldsBall(const ACTOR& actor) {
@@ -160,17 +168,21 @@ int PLRMARK_LocalController(int controller) {
 }
 
 void RENDER_DrawIndicators() {
-  if (SceneRuns()) {
-    for (PLAYERMARK& mark : g_playerMarks) {
-      mark.anchor[0] = mark.anchor[1] = kNoAnchor;
-      mark.noindicator = true;
-    }
-    return;
-  }
-  for (int i = 0; i < kPlayers; ++i) {
-    PLAYERMARK& mark = g_playerMarks[i];
+  for (PLAYERMARK& mark : g_playerMarks) {
     mark.anchor[0] = mark.anchor[1] = kNoAnchor;
     mark.noindicator = true;
+    mark.disc = mark.label = {};
+  }
+  if (SceneRuns()) return;
+  // The discs of the players in this machine's users' hands last, over any other that they meet.
+  std::array<int, kPlayers> order;
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_partition(order, [](int i) {
+    const ACTOR* actor = Player(i);
+    return !actor || !InLocalHands(*actor);
+  });
+  for (const int i : order) {
+    PLAYERMARK& mark = g_playerMarks[i];
     const ACTOR* actor = Player(i);
     if (!actor || actor->state >= kOffCourtState) continue;
     const int controller = ControllerOf(*actor);
@@ -196,12 +208,15 @@ void RENDER_DrawIndicators() {
     DTEX_Texture* texture = g_indicatorTextures.indicators[shape][g_bSoftDriver ? colour : 0];
     if (infront && texture) {
       BRAXELVERTEX quad[4];
+      mark.disc = {1e9f, 1e9f, -1e9f, -1e9f};
       for (int c = 0; c < 4; ++c) {
         float x, y, z, rhw;
         GEOM_projectpoint(corners[c], &x, &y, &z, &rhw, nullptr);
         quad[c] = RENDER_FlatVertex(x, y, 0);
         quad[c].z = z;
         quad[c].rhw = rhw;
+        mark.disc = {std::min(mark.disc.left, x), std::min(mark.disc.top, y),
+                     std::max(mark.disc.right, x), std::max(mark.disc.bottom, y)};
       }
       const uint32_t alpha = g_switches.cardkind != kCardUnknown ? 0xFFu : 0xC0u;
       RENDER_DrawColourQuad(texture, quad,
@@ -282,34 +297,151 @@ bool g_labelsHeld = false;
 
 void PLRMARK_HoldLabels(bool held) { g_labelsHeld = held; }
 
+namespace {
+
+// A label of the frame, laid out before any is drawn.
+struct Tag {
+  int player;
+  char text[64];
+  int width;         // the text's, in pixels; 0 for bars alone
+  float top;         // the text's top where the player's anchor puts it
+  float shift;       // moved by so much to be clear of the others
+  int rank;          // 0 in this machine's hands, 1 a user's or the ball's, 2 the others
+  int64_t fromball;  // the square of his distance from the ball on the floor
+};
+
+// Where a label's parts lie: the text's left edge and the bars' top, and the box of the whole.
+struct TagPlace {
+  float left, bars;
+  SCREENBOX box;
+};
+
+// What the label pass knows of every label: the scale, whether the bars are drawn, and how far
+// the font's letters reach above and below the top of a text (its descenders below the dark
+// box under the text).
+struct TagLook {
+  float sx, sy;
+  bool bars;
+  float rise, drop;
+
+  TagPlace Place(const Tag& tag) const {
+    const float x = g_playerMarks[tag.player].anchor[0];
+    const float top = tag.top + tag.shift;
+    TagPlace place = {x - static_cast<float>(tag.width) / 2, top + 10 * sy, {x, 0, x, 0}};
+    if (tag.width > 0) {
+      place.bars = std::max(place.bars, top + drop + 1);
+      place.box = {place.left, top + std::min(rise, 0.0f), place.left + 1 + float(tag.width),
+                   std::max(top + 1 + 9 * sy, top + drop)};
+    } else {
+      place.box.top = place.box.bottom = place.bars;
+    }
+    if (bars)
+      place.box = {std::min(place.box.left, x - 21 * sx), place.box.top,
+                   std::max(place.box.right, x + 21 * sx), place.bars + 7 * sy};
+    return place;
+  }
+};
+
+const BALLREC* Ball() {
+  for (const BALLREC& ball : BALLS)
+    if (ball.actor) return &ball;
+  return nullptr;
+}
+
+int64_t FromBall(const ACTOR& actor) {
+  const BALLREC* ball = Ball();
+  if (!ball) return 0;
+  const int64_t dx = (actor.pos[0] - ball->actor->pos[0]) >> 8;
+  const int64_t dy = (actor.pos[1] - ball->actor->pos[1]) >> 8;
+  return dx * dx + dy * dy;
+}
+
+// The shift nearest nought that keeps the label clear of every box taken; false when there is
+// none within reach of the player, which the label of a player in this machine's hands always
+// has. A tie goes down, away from the player's body.
+bool FindRoom(Tag& tag, const std::vector<SCREENBOX>& taken, const TagLook& look) {
+  const float reach = tag.rank == 0 ? 1e9f : 48 * look.sy, gap = 1;
+  std::vector<float> shifts = {0};
+  const SCREENBOX home = look.Place(tag).box;
+  for (const SCREENBOX& box : taken) {
+    if (box.Empty() || box.right <= home.left || home.right <= box.left) continue;
+    shifts.push_back(box.bottom + gap - home.top);
+    shifts.push_back(box.top - gap - home.bottom);
+  }
+  std::ranges::sort(shifts, [](float a, float b) {
+    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
+  });
+  for (const float shift : shifts) {
+    if (std::abs(shift) > reach) break;
+    tag.shift = shift;
+    const SCREENBOX box = look.Place(tag).box;
+    if (std::ranges::none_of(taken, [&](const SCREENBOX& other) { return box.Overlaps(other); }))
+      return true;
+  }
+  tag.shift = 0;
+  return false;
+}
+
+}  // namespace
+
 void RENDER_DrawLabels() {
   if (g_labelsHeld || SceneRuns()) return;
-  const float sx = ScaleX(), sy = ScaleY();
-  bool selected = false;
+  TagLook look = {ScaleX(), ScaleY(), DETAILSVARS.fatigueind && !GAMESETUP.practice, 0, 0};
+  std::vector<Tag> tags;
   for (int i = 0; i < kPlayers; ++i) {
     const PLAYERMARK& mark = g_playerMarks[i];
     const ACTOR* actor = Player(i);
     if (!actor || mark.anchor[0] == kNoAnchor) continue;
-    if (!HoldsBall(*actor) && ControllerOf(*actor) == kNoController &&
-        !Followed(*actor, InReplay()))
-      continue;
-    char text[64];
-    const float top = mark.anchor[1] + static_cast<float>((DETAILSVARS.resolution == 2) + 11) * sy;
-    if (!RENDER_SceneRunning() && PLRMARK_LabelText(i, text, sizeof text)) {
-      if (!selected) {
-        FONT_Select(kLabelFont);
-        FONT_SetColour(0xFFFFFFFF);
-        FONT_SetScale(sx, sy);
-        selected = true;
-      }
-      int width = 0;
-      FONT_MeasureText(text, nullptr, nullptr, &width, nullptr);
-      const float left = mark.anchor[0] - static_cast<float>(width) / 2;
-      RENDER_DrawRect(left + 1, top + 1, static_cast<float>(width), 9 * sy, kLabelBack);
-      FONT_PrintAt(static_cast<int>(left), static_cast<int>(top), text);
-    }
-    if (DETAILSVARS.fatigueind && !GAMESETUP.practice)
-      RENDER_DrawFatigueBars(mark.anchor[0], top + 10 * sy, i);
+    const bool holds = HoldsBall(*actor);
+    if (!holds && ControllerOf(*actor) == kNoController && !Followed(*actor, InReplay())) continue;
+    Tag& tag = tags.emplace_back();
+    tag.player = i;
+    tag.top = mark.anchor[1] + static_cast<float>((DETAILSVARS.resolution == 2) + 11) * look.sy;
+    tag.shift = 0;
+    tag.rank = InLocalHands(*actor) ? 0 : holds || ControllerOf(*actor) != kNoController ? 1 : 2;
+    tag.fromball = FromBall(*actor);
+    tag.width = 0;
+    if (!PLRMARK_LabelText(i, tag.text, sizeof tag.text)) tag.text[0] = '\0';
+    if (!look.bars && !tag.text[0]) tags.pop_back();
   }
-  if (selected) FONT_SetScale(1, 1);
+  if (tags.empty()) return;
+  FONT_Select(kLabelFont);
+  FONT_SetColour(0xFFFFFFFF);
+  FONT_SetScale(look.sx, look.sy);
+  int rise = 0, height = 0;
+  FONT_MeasureTextEx("Bgjy", nullptr, &rise, nullptr, &height);
+  look.rise = static_cast<float>(rise);
+  look.drop = static_cast<float>(rise + height);
+  for (Tag& tag : tags)
+    if (tag.text[0]) FONT_MeasureText(tag.text, nullptr, nullptr, &tag.width, nullptr);
+  std::ranges::stable_sort(tags, [](const Tag& a, const Tag& b) {
+    return a.rank != b.rank ? a.rank < b.rank : a.fromball < b.fromball;
+  });
+  // Nothing covers the disc of a player in this machine's hands.
+  std::vector<SCREENBOX> taken;
+  for (int i = 0; i < kPlayers; ++i) {
+    const ACTOR* actor = Player(i);
+    if (actor && InLocalHands(*actor)) taken.push_back(g_playerMarks[i].disc);
+  }
+  std::vector<const Tag*> shown;
+  for (Tag& tag : tags) {
+    if (!FindRoom(tag, taken, look)) continue;
+    taken.push_back(look.Place(tag).box);
+    shown.push_back(&tag);
+  }
+  // The most wanted last, on top.
+  for (auto at = shown.rbegin(); at != shown.rend(); ++at) {
+    const Tag& tag = **at;
+    const TagPlace place = look.Place(tag);
+    PLAYERMARK& mark = g_playerMarks[tag.player];
+    mark.label = place.box;
+    const float top = tag.top + tag.shift;
+    if (tag.width > 0) {
+      RENDER_DrawRect(place.left + 1, top + 1, static_cast<float>(tag.width), 9 * look.sy,
+                      kLabelBack);
+      FONT_PrintAt(static_cast<int>(place.left), static_cast<int>(top), tag.text);
+    }
+    if (look.bars) RENDER_DrawFatigueBars(mark.anchor[0], place.bars, tag.player);
+  }
+  FONT_SetScale(1, 1);
 }

@@ -1,8 +1,13 @@
 // What a match marks its players with: the coloured disc on the floor under each (the
 // controller's colour, another shape while he holds the ball, pulsing while he is on a streak), and
-// above him a label (his position, name, number or user, with the pass-button hint) over two
-// fatigue bars. The indicator pass runs before the players and leaves each one's label anchor on
-// the screen for the label pass after them. Game thread.
+// at his legs a label (his position, name, number or user, with the pass-button hint) over two
+// fatigue bars. The indicator pass runs before the players and leaves each one's label anchor and
+// disc on the screen for the label pass after them. The label pass lays the labels out so that
+// none covers another or the disc of a player in this machine's hands: the labels of the players
+// in a user's hands come first, then the ball's holder and the others from the ball outwards; a
+// label moves up or down clear of those laid out before it, and one that finds no room near its
+// player is left out of the frame. The discs of the players in this machine's hands are drawn
+// over the others. Game thread.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +24,21 @@ constexpr uint32_t kColours[5] = {0xE30000, 0x1737D8, 0x108D00, 0x931ABE, 0xC0C0
 
 }  // namespace plrmarks
 
+// A box on the screen, in pixels; empty when it has no width or no height.
+struct SCREENBOX {
+  float left, top, right, bottom;
+  bool Empty() const { return right <= left || bottom <= top; }
+  bool Overlaps(const SCREENBOX& other) const {
+    return !Empty() && !other.Empty() && left < other.right && other.left < right &&
+           top < other.bottom && other.top < bottom;
+  }
+};
+
 struct PLAYERMARK {
   float anchor[2];  // the label's place on the screen; plrmarks::kNoAnchor for none
   bool noindicator;
+  SCREENBOX disc;   // what the indicator drawn this frame covers
+  SCREENBOX label;  // the label and its bars as the label pass drew them
 };
 inline PLAYERMARK g_playerMarks[plrmarks::kPlayers];
 
