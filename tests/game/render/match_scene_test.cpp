@@ -445,6 +445,51 @@ TEST_P(PlayerTagsTest, LabelsOfBunchedPlayersNeitherPileNorCoverTheUsersDisc) {
   }
 }
 
+// The energy bar is full for a rested player and a short red one at a third of his energy; the
+// second meter's bar is on the same scale.
+TEST_P(PlayerTagsTest, AFatigueBarIsFullForARestedPlayerAndShortAndRedForATiredOne) {
+  StartTaggedMatch();
+  DETAILSVARS.iddisplay = 0;  // the user's side alone
+  struct Case {
+    int player, energy, meter;
+    int energywidth;
+    uint32_t energycolour;
+    int meterwidth;
+    uint32_t metercolour;
+  };
+  constexpr uint32_t kGreen = 0x00C800, kYellow = 0xFFF000, kRed = 0xFF0000;
+  constexpr uint32_t kBlue = 0x0000C8, kMagenta = 0xFF00FF;
+  const Case cases[] = {{0, kEnergyFull, plrmarks::kBarFull, 40, kGreen, 40, kBlue},
+                        {1, kEnergyFull / 2, 11000, 20, kYellow, 13, kMagenta},
+                        {3, 5500, 0, 13, kRed, 0, 0}};
+  for (const Case& c : cases) {
+    table_.actors[c.player].energy = static_cast<int16_t>(c.energy);
+    table_.actors[c.player].meter2 = static_cast<int16_t>(c.meter);
+  }
+  const platform::Frame frame = Frame("fatigue");
+  const auto widest = [&](const SCREENBOX& box, uint32_t rgb) {
+    const uint16_t pixel =
+        static_cast<uint16_t>((rgb >> 19 & 31) << 11 | (rgb >> 10 & 63) << 5 | (rgb >> 3 & 31));
+    int most = 0;
+    for (int y = std::max(0, int(box.top)); y < std::min(480, int(box.bottom) + 1); ++y) {
+      int run = 0;
+      for (int x = std::max(0, int(box.left) - 1); x < std::min(640, int(box.right) + 1); ++x) {
+        run = frame.at(x, y) == pixel ? run + 1 : 0;
+        most = std::max(most, run);
+      }
+    }
+    return most;
+  };
+  for (const Case& c : cases) {
+    const SCREENBOX& box = g_playerMarks[c.player].label;
+    ASSERT_FALSE(box.Empty()) << c.player;
+    EXPECT_EQ(widest(box, c.energycolour), c.energywidth) << "energy " << c.energy;
+    if (c.meterwidth) {
+      EXPECT_EQ(widest(box, c.metercolour), c.meterwidth) << "meter " << c.meter;
+    }
+  }
+}
+
 RUN_WITH_EACH_DRIVER(PlayerTagsTest);
 
 }  // namespace

@@ -21,20 +21,21 @@
 
 namespace {
 
-TEST(PlayerMarks, AFatigueBarIsFortyUnitsAtFullEnergyAndTurnsYellowThenRedAsItEmpties) {
+TEST(PlayerMarks, ABarIsFortyUnitsWhenFullAndTurnsYellowThenRedAsItEmpties) {
   constexpr uint32_t kHigh = 1, kMiddle = 2, kLow = 3;
   struct Case {
     int energy, width;
     uint32_t colour;
   };
-  for (const Case& c : std::vector<Case>{{kEnergyFull, 40, kHigh},
-                                         {kEnergyFull * 27 / 40 + 1, 27, kHigh},
-                                         {kEnergyFull * 26 / 40 + 1, 26, kMiddle},
-                                         {kEnergyFull * 14 / 40 + 1, 14, kMiddle},
-                                         {5500, 13, kLow},
+  constexpr int kFull = plrmarks::kBarFull;
+  for (const Case& c : std::vector<Case>{{kFull, 40, kHigh},
+                                         {kFull * 27 / 40 + 1, 27, kHigh},
+                                         {kFull * 26 / 40 + 1, 26, kMiddle},
+                                         {kFull * 14 / 40 + 1, 14, kMiddle},
+                                         {11000, 13, kLow},
                                          {0, 0, kLow},
                                          {-200, 0, kLow},
-                                         {32767, 40, kHigh}}) {
+                                         {40000, 40, kHigh}}) {
     const int width = PLRMARK_BarWidth(c.energy);
     EXPECT_EQ(width, c.width) << c.energy;
     EXPECT_EQ(PLRMARK_BarColour(width, kHigh, kMiddle, kLow), c.colour) << c.energy;

@@ -113,9 +113,12 @@ void Text(char* out, int size, const char* text) { std::snprintf(out, size_t(siz
 }  // namespace
 
 int PLRMARK_BarWidth(int value) {
-  // Energy is kept on the box score's scale; the bar is 40 units at full.
-  const int clamped = std::clamp<int>(value, 0, kEnergyFull);
-  return static_cast<int>(std::lround(double(clamped) * kBarUnits / kEnergyFull));
+  const int clamped = std::clamp<int>(value, 0, kBarFull);
+  return static_cast<int>(std::lround(double(clamped) * kBarUnits / kBarFull));
+}
+
+int PLRMARK_EnergyOnBar(int energy) {
+  return std::clamp<int>(energy, 0, kEnergyFull) * kBarFull / kEnergyFull;
 }
 
 uint32_t PLRMARK_BarColour(int width, uint32_t high, uint32_t middle, uint32_t low) {
@@ -287,7 +290,7 @@ void RENDER_DrawFatigueBars(float x, float y, int player) {
   if (!actor) return;
   const float sx = ScaleX(), sy = ScaleY();
   RENDER_DrawRect(x - 21 * sx, y, 42 * sx, 7 * sy, kBarBack);
-  RENDER_DrawBar(actor->energy, x, y + 1, 0xFF00C800, 0xFFFFF000, 0xFFFF0000);
+  RENDER_DrawBar(PLRMARK_EnergyOnBar(actor->energy), x, y + 1, 0xFF00C800, 0xFFFFF000, 0xFFFF0000);
   RENDER_DrawBar(actor->meter2, x, y + 1 + 3 * sy, 0xFF0000C8, 0xFF8000FF, 0xFFFF00FF);
 }
 

@@ -18,6 +18,7 @@ constexpr float kNoAnchor = -10000;
 constexpr int kNoController = 8;
 constexpr int kPlayers = 10;
 constexpr int kFirstHiddenSlot = 11;  // a team slot from here on gets nothing
+constexpr int kBarFull = 32767;       // a bar's value when it is full
 
 // By controller number mod 4, then the colour of a player without one.
 constexpr uint32_t kColours[5] = {0xE30000, 0x1737D8, 0x108D00, 0x931ABE, 0xC0C0C0};
@@ -66,12 +67,15 @@ void RENDER_PulseIndicator(int controller, int player);
 void PLRMARK_HoldLabels(bool held);
 void RENDER_DrawLabels();
 void RENDER_DrawFatigueBars(float x, float y, int player);
-// A bar of `value` (0-32767) in the colour of its width: 27 units and more, 14 to 26, below 14.
+// A bar of `value` (0-plrmarks::kBarFull) in the colour of its width: 27 units and more, 14 to
+// 26, below 14.
 void RENDER_DrawBar(int value, float x, float y, uint32_t high, uint32_t middle, uint32_t low);
 
 // The width in units (of 40) of a bar, and its colour.
 int PLRMARK_BarWidth(int value);
 uint32_t PLRMARK_BarColour(int width, uint32_t high, uint32_t middle, uint32_t low);
+// A player's energy, kept on the box score's scale, on the bar's.
+int PLRMARK_EnergyOnBar(int energy);
 // The label's text for a player by the star_ids setting; false for none.
 bool PLRMARK_LabelText(int player, char* out, int size);
 
