@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/drive.h"
@@ -72,9 +73,10 @@ void WriteSeeds(const char* folder) {
 [[gnu::weak]] std::vector<std::vector<uint8_t>> FUZZ_Seeds() { return {}; }
 
 void FUZZ_WriteFile(std::string_view name, FuzzBytes bytes) {
-  std::string host(name);
-  std::ranges::replace(host, '\\', '/');
-  const fs::path path = g_folder / host;
+  // Through the drive, so that the game, which may spell the name in another case, opens this file.
+  const std::optional<std::string> host = platform::HostPath(name);
+  if (!host) std::abort();
+  const fs::path path = *host;
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
