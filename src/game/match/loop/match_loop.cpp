@@ -12,6 +12,7 @@
 #include "game/audio/hooks/match_hooks.h"
 #include "game/audio/music.h"
 #include "game/audio/speech/speech_banks.h"
+#include "game/base/network_game.h"
 #include "game/base/screen.h"
 #include "game/input/controller_queues.h"
 #include "game/input/user_input.h"
@@ -186,6 +187,17 @@ int ScreenAfterPeriod() {
   }
 }
 
+bool NetworkGame() { return GAMESETUP.mode == kModeMultiplayer && MP_IsActive(); }
+
+// The match's time starts again from now after something held it, and so do its controllers: on
+// one machine the words that they queued meanwhile are dropped, so that a key pressed from now on
+// is played on the next tick and not behind them. The barrier at which the two machines of a
+// network game meet empties the queues of both.
+void RestartTime() {
+  match_time.Start();
+  if (!NetworkGame()) ControllerInput_Flush();
+}
+
 // The two machines of a network game meet when play starts and whenever it goes on after a screen
 // over the match, each with empty controller queues. The wait is not the match's time.
 void MeetRemote() {
@@ -202,7 +214,7 @@ void RunScreen(int screen) {
   if (!SCREEN_GetEntry(screen)) return;
   GAME_RunFrontEndScreen(screen);
   pass.drawn = false;
-  match_time.Start();
+  RestartTime();
   for (MatchInput& input : last_input) input = ~MatchInput{0};
   MeetRemote();
 }
@@ -234,7 +246,7 @@ void ShowPauseMenu() {
   MATCHEVENT_Raise(kEventPauseEnd);
   GAMESETUP.paused = 0;
   GAMESETUP.pausedby = -1;
-  match_time.Start();
+  RestartTime();
   for (MatchInput& input : last_input) input = ~MatchInput{0};
   MeetRemote();
 }
@@ -244,7 +256,7 @@ void ShowInstantReplay() {
   if (!ReplayAwaits()) return;
   calls.instant_replay();
   pass.drawn = false;
-  match_time.Start();
+  RestartTime();
   MeetRemote();
 }
 
@@ -331,7 +343,7 @@ int GAME_StopMark() {
 }
 
 void GAME_RunMatch() {
-  match_time.Start();
+  RestartTime();
   pass = {};
   slow_motion = {};
   frames_drawn = 0;
