@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -66,6 +67,13 @@ bool check_pending;
 CheckEntry scheduled_check;
 std::atomic<uint32_t> latency;
 std::atomic<uint32_t> frames_taken;
+
+// The screen's right and up as court directions, under the controller input lock.
+struct ScreenAxes {
+  float right[2] = {1, 0};
+  float up[2] = {0, 1};
+};
+ScreenAxes screen_axes;
 
 HANDLE sample_due;
 THREADREC sampler;
@@ -162,10 +170,54 @@ bool Send(const uint32_t words[kQueuesPerSide], int frames) {
   return true;
 }
 
+// The stick of a word: its four direction bits, and the deflection of each axis in the top byte
+// (x in the low half), where 0 stands for full.
+constexpr uint32_t kStickBits =
+    1u << kActionUp | 1u << kActionDown | 1u << kActionLeft | 1u << kActionRight;
+constexpr int kDeflectionX = 24, kDeflectionY = 28;
+constexpr uint32_t kDeflectionMask = 0xFFu << kDeflectionX;
+constexpr int kFullDeflection = 15;
+
+// The stick of a word pushed on the screen, as the same push across the court.
+uint32_t TurnToCourt(uint32_t word, const ScreenAxes& axes) {
+  const auto held = [word](int action) { return static_cast<int>(word >> action & 1); };
+  const auto reach = [word](int shift) {
+    const int nibble = static_cast<int>(word >> shift & 15);
+    return nibble ? nibble : kFullDeflection;
+  };
+  const float across =
+      static_cast<float>((held(kActionRight) - held(kActionLeft)) * reach(kDeflectionX));
+  const float ahead =
+      static_cast<float>((held(kActionUp) - held(kActionDown)) * reach(kDeflectionY));
+  if (across == 0 && ahead == 0) return word;
+  uint32_t turned = word & ~(kStickBits | kDeflectionMask);
+  const auto put = [&turned](float amount, int plus, int minus, int shift) {
+    const auto nibble =
+        static_cast<uint32_t>(std::min<long>(kFullDeflection, std::lround(std::abs(amount))));
+    if (nibble > 0) turned |= 1u << (amount > 0 ? plus : minus) | nibble << shift;
+  };
+  put(across * axes.right[0] + ahead * axes.up[0], kActionRight, kActionLeft, kDeflectionX);
+  put(across * axes.right[1] + ahead * axes.up[1], kActionUp, kActionDown, kDeflectionY);
+  return turned;
+}
+
+// This machine's users' words, each steering as his `movement` option says.
+void SampleUsers(uint32_t words[kQueuesPerSide]) {
+  ScreenAxes axes;
+  {
+    ScopedLock lock(input_lock);
+    axes = screen_axes;
+  }
+  for (int user = 0; user < kQueuesPerSide; ++user) {
+    words[user] = USERINPUT_GetUserActions(user);
+    if (USERINPUT_GetOption(user, kInputMovement)) words[user] = TurnToCourt(words[user], axes);
+  }
+}
+
 void Sample() {
   const int frames = FramesPerSample();
   uint32_t words[kQueuesPerSide];
-  for (int user = 0; user < kQueuesPerSide; ++user) words[user] = USERINPUT_GetUserActions(user);
+  SampleUsers(words);
   {
     // While the match is held up the sample is lost rather than queued behind older ones. Only
     // this thread pushes here, so the room stays.
@@ -339,6 +391,13 @@ void ControllerInput_UpdateLatency(uint32_t send_time) {
 }
 
 uint32_t ControllerInput_Latency() { return latency; }
+
+void ControllerInput_SetScreenAxes(const float right[2], const float up[2]) {
+  if (!input_lock) return;
+  ScopedLock lock(input_lock);
+  std::copy_n(right, 2, screen_axes.right);
+  std::copy_n(up, 2, screen_axes.up);
+}
 
 bool ControllerInput_TakeFrame(uint32_t input[kMatchUsers]) {
   if (!store) return false;

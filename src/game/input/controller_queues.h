@@ -73,6 +73,12 @@ bool ControllerInput_IsInSync();
 void ControllerInput_UpdateLatency(uint32_t send_time);
 uint32_t ControllerInput_Latency();
 
+// The court's directions (x, y) of the screen's right and up in the picture that this machine's
+// users see; the match sets them with each frame it draws. A user whose `movement` option is
+// screen-relative has his stick turned by them as it is sampled, so the words queued and sent
+// steer across the court alike on both machines. Until set, the screen's axes are the court's.
+void ControllerInput_SetScreenAxes(const float right[2], const float up[2]);
+
 // One tick's input word for each of the eight controllers, the first four this machine's side's
 // unless it is a network game's client. False, taking nothing, while a queue that the match reads
 // is empty: the match never runs ahead of its input.

@@ -1,6 +1,7 @@
 #include "game/render/view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/render/camera.h"
@@ -149,6 +150,21 @@ VIEW ViewOf(const CAMPOSE& pose) {
 }
 
 }  // namespace
+
+FLOORAXES View_FloorAxes(const CAMPOSE& pose) {
+  // A step (dx, dy) across the floor is (-dy, 0, dx) in the renderer's axes, scaled; the rows of
+  // the matrix take it to the eye, whose x is to the right and y up, and whose z looks ahead.
+  const MATRIX3 m = ViewOf(pose).matrix;
+  const auto unit = [](float x, float y) {
+    const float length = std::hypot(x, y);
+    return length > 1e-4f ? std::array{x / length, y / length} : std::array{0.0f, 0.0f};
+  };
+  const auto right = unit(m.row[2].x, -m.row[0].x);
+  // Ahead along the floor is up the screen; a camera that looks straight down has its up there.
+  auto up = unit(m.row[2].z, -m.row[0].z);
+  if (up[0] == 0 && up[1] == 0) up = unit(m.row[2].y, -m.row[0].y);
+  return {{right[0], right[1]}, {up[0], up[1]}};
+}
 
 const VIEW& View_LookThroughCamera() {
   g_view = ViewOf(g_currentCamera->pose);

@@ -58,6 +58,14 @@ void CAM_ExportView(const CAMREC* camera);
 
 // The view that the last call set up.
 const VIEW& View_Current();
+
+// The directions across the court's floor (x and y, of unit length) in which a point at the
+// centre of the picture moves right and up the screen, as a camera with that pose shows it.
+struct FLOORAXES {
+  float right[2];
+  float up[2];
+};
+FLOORAXES View_FloorAxes(const CAMPOSE& pose);
 // Looks through a view of the caller's own, until the next camera's.
 void View_LookThrough(const VIEW& view);
 

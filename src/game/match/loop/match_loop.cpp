@@ -28,6 +28,8 @@
 #include "game/render/arena/scoreboard.h"
 #include "game/render/effects/uvanim.h"
 #include "game/render/frame/game_frame.h"
+#include "game/render/view.h"
+#include "game/state/camera.h"
 #include "game/state/court.h"
 #include "game/state/feglobal.h"
 #include "game/state/game_setup.h"
@@ -260,6 +262,12 @@ void ShowInstantReplay() {
   MeetRemote();
 }
 
+// The users who steer by the screen steer by the picture that they see: the current camera's.
+void SteerByTheView() {
+  const FLOORAXES axes = View_FloorAxes(g_currentCamera->pose);
+  ControllerInput_SetScreenAxes(axes.right, axes.up);
+}
+
 // The players' clips and the cameras catch up with the ticks played since the last frame, and
 // the frame is drawn with the captions over it. A frame that no tick has changed is not drawn
 // again; a slow frame leaves more ticks due for the next pass, so frames are dropped, never ticks.
@@ -272,6 +280,7 @@ void DrawFrame() {
   if (steps > 0) CAM_Advance(steps, 0);
   pass.camera_ticks %= 2;
   Draw_GameFrame();
+  SteerByTheView();
   pass.drawn = true;
   ++frames_drawn;
 }
@@ -351,6 +360,7 @@ void GAME_RunMatch() {
   for (MatchInput& input : last_input) input = ~MatchInput{0};
   GAME_ResetAnimation();
   CAM_ResetAll(0);
+  SteerByTheView();
   HOOKS_Views().scene_start = SEQ_Start;
   MATCHAUDIO_SetPointSource(CAM_SoundPosition);
   Draw_SetCameraUpdate(UpdateCameras);
