@@ -19,6 +19,7 @@
 #include "game/render/scene/arena_models.h"
 #include "game/render/scene/pick.h"
 #include "game/render/scene/scene_tree.h"
+#include "game/render/scene/state_sort.h"
 #include "game/render/shipped_arena.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
@@ -344,6 +345,31 @@ TEST_P(MatchSceneTest, AFrameAfterTheMatchsRendererStoppedUsesNoTextureThatItFre
   for (const uint16_t pixel : after.pixels) lit += pixel != 0;
   EXPECT_GE(lit, 2000) << "the players stand on the empty screen";
   EXPECT_NE(after.pixels, during.pixels);
+}
+
+// The stands drawn after the players, as a card draws the crowd grouped by its states, leave
+// every player his whole figure, head and all: the rows that each player's code takes are those
+// of the ungrouped draw.
+TEST_P(MatchSceneTest, TheGroupedStandsLeaveEveryPlayerHisHead) {
+  StartMatch();
+  const auto tops = [this](const std::string& name) {
+    const platform::Frame plain = Frame(name);
+    const platform::Frame coded = CodedFrame(name + "_coded");
+    std::array<int, kPlayersOnCourt> top;
+    top.fill(coded.height);
+    for (int y = coded.height - 1; y >= 0; --y)
+      for (int x = 0; x < coded.width; ++x)
+        if (const int object = CodedAt(coded, plain, x, y); object >= 0 && object < kPlayersOnCourt)
+          top[object] = y;
+    return top;
+  };
+  const std::array<int, kPlayersOnCourt> grouped = tops("grouped");
+  StateSort_Choose(false);
+  const std::array<int, kPlayersOnCourt> ungrouped = tops("ungrouped");
+  for (int player = 0; player < kPlayersOnCourt; ++player) {
+    EXPECT_LT(ungrouped[player], 300) << "player " << player << " is in the picture";
+    EXPECT_LE(grouped[player], ungrouped[player] + 1) << "player " << player;
+  }
 }
 
 RUN_WITH_EACH_DRIVER(MatchSceneTest);

@@ -11,6 +11,7 @@
 #include "game/render/player/player_look_records.h"
 #include "game/render/scene/pick.h"
 #include "game/render/scene/projection.h"
+#include "game/render/scene/state_sort.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
@@ -49,9 +50,10 @@ struct Work {
   std::vector<VECTOR3> positions, normals;
   std::vector<uint8_t> codes;
   std::vector<float> keys;
-  std::vector<int> bykey;        // the batches by their keys, for ordering them
-  std::vector<VECTOR3> centres;  // the batch centres of the model, put back after the draw
-  HEADMODEL morph;               // the head between two players of a cross-fade
+  std::vector<int> bykey;           // the batches by their keys, for ordering them
+  std::vector<VECTOR3> centres;     // the batch centres of the model, put back after the draw
+  HEADMODEL morph;                  // the head between two players of a cross-fade
+  std::vector<BRAXELVERTEX> black;  // the head's vertices, for laying its depth
 };
 Work g_work;
 
@@ -349,13 +351,7 @@ void PLRDRAW_DrawBatches(const PLRBATCHES& batches) {
     }
     if (effects && g_figureEffects.setpart) g_figureEffects.setpart(0);
   };
-  for (int32_t b : g_batchOrder) {
-    held();
-    ++done;
-    const PLAYERBATCH& batch = model->batches[size_t(b)];
-    if (batch.triangles.empty()) continue;
-    const bool head = batch.flags & kHeadGroup;
-    RENDER_SetState(kDepthWrite, !head && !seethrough);
+  const auto bind = [&](int32_t b, bool head) {
     const bool ownhead = g_nearHeadTexture && b >= headpart.firstbatch &&
                          b < headpart.firstbatch + headpart.batchcount;
     if (ownhead) {
@@ -365,6 +361,15 @@ void PLRDRAW_DrawBatches(const PLRBATCHES& batches) {
     } else if (g_nearHeadTexture) {
       BindFirst(*slot, set);
     }
+  };
+  for (int32_t b : g_batchOrder) {
+    held();
+    ++done;
+    const PLAYERBATCH& batch = model->batches[size_t(b)];
+    if (batch.triangles.empty()) continue;
+    const bool head = batch.flags & kHeadGroup;
+    RENDER_SetState(kDepthWrite, !head && !seethrough);
+    bind(b, head);
     const int texture = second ? (head ? 1 : 0) : (slot->textures[2] ? set % 3 : 0);
     if (effects) {
       if (g_figureEffects.setpart) g_figureEffects.setpart(texture);
@@ -377,6 +382,33 @@ void PLRDRAW_DrawBatches(const PLRBATCHES& batches) {
                           g_work.codes.data());
   }
   held();
+  // Over a state-sorted match the stands are drawn after the players and would cover a head
+  // that left no depth: once its layers are painted in their order, the head group lays its
+  // depth in black added to the picture, which changes no pixel.
+  if (StateSort_IsOn() && !seethrough && !effects) {
+    std::vector<BRAXELVERTEX>& black = g_work.black;
+    RENDER_SetState(kDepthWrite, 1);
+    RENDER_SetState(kAdditive, 1);
+    for (int32_t b : g_batchOrder) {
+      const PLAYERBATCH& batch = model->batches[size_t(b)];
+      if (!(batch.flags & kHeadGroup) || batch.triangles.empty()) continue;
+      const int32_t most = *std::max_element(batch.triangles.begin(), batch.triangles.end());
+      if (black.size() <= size_t(most)) black.resize(size_t(most) + 1);
+      for (const int32_t index : batch.triangles) {
+        black[size_t(index)] = screen[index];
+        black[size_t(index)].colour = 0xFF000000;
+        black[size_t(index)].specular = 0;
+      }
+      bind(b, true);
+      if (clip) {
+        CLIP_drawtrianglelist(batch.TriangleCount(), black.data(), batch.triangles.data(),
+                              g_work.codes.data());
+      } else {
+        GEOM_drawtrimesh(batch.TriangleCount(), black.data(), batch.triangles.data());
+      }
+    }
+    RENDER_SetState(kAdditive, 0);
+  }
   RENDER_SetState(kPerspective, 0);
   RENDER_SetState(kDepthWrite, 1);
 }
