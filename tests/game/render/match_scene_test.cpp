@@ -13,6 +13,7 @@
 #include "game/render/arena/basket.h"
 #include "game/render/camera.h"
 #include "game/render/effects/crowd_random.h"
+#include "game/render/effects/flash.h"
 #include "game/render/frame/game_frame.h"
 #include "game/render/player/player_marks.h"
 #include "game/render/renderer.h"
@@ -370,6 +371,29 @@ TEST_P(MatchSceneTest, TheGroupedStandsLeaveEveryPlayerHisHead) {
     EXPECT_LT(ungrouped[player], 300) << "player " << player << " is in the picture";
     EXPECT_LE(grouped[player], ungrouped[player] + 1) << "player " << player;
   }
+}
+
+// A camera flash in the stands is a glow: brightest at its middle and fading into the picture
+// round it, never a patch of plain white.
+TEST_P(MatchSceneTest, ACameraFlashGlowsAndFadesIntoTheStands) {
+  if (g_bSoftDriver) GTEST_SKIP() << "the software driver's flash is a small star of a few pixels";
+  StartMatch();
+  const platform::Frame without = Frame("unflashed");
+  FLASH_Start(10, 10);
+  std::vector<int> gains;
+  for (int frame = 0; frame < 30 && FLASH_IsRunning(); ++frame) {
+    const platform::Frame with = Frame("flashed" + std::to_string(frame));
+    for (size_t i = 0; i < with.pixels.size(); ++i)
+      if (const int gain = Brightness(with.pixels[i]) - Brightness(without.pixels[i]); gain > 6)
+        gains.push_back(gain);
+  }
+  FLASH_Stop();
+  ASSERT_GE(gains.size(), 40u) << "flashes in the picture";
+  const int brightest = *std::max_element(gains.begin(), gains.end());
+  EXPECT_GE(brightest, 100) << "a flash is bright at its middle";
+  const auto bright =
+      std::count_if(gains.begin(), gains.end(), [&](int gain) { return 2 * gain > brightest; });
+  EXPECT_LT(bright * 2, std::ssize(gains)) << "most of a flash is its fading edge";
 }
 
 RUN_WITH_EACH_DRIVER(MatchSceneTest);

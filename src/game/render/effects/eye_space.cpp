@@ -26,7 +26,15 @@ void EYE_EndAdded() {
 
 void EYE_DrawTriangles(std::span<const VECTOR3> points, uint32_t colour,
                        std::span<const int> indices) {
-  const size_t count = std::min(points.size(), kMostPoints);
+  std::array<uint32_t, kMostPoints> colours;
+  colours.fill(colour);
+  EYE_DrawTriangles(points, std::span(colours).first(std::min(points.size(), kMostPoints)),
+                    indices);
+}
+
+void EYE_DrawTriangles(std::span<const VECTOR3> points, std::span<const uint32_t> colours,
+                       std::span<const int> indices) {
+  const size_t count = std::min({points.size(), colours.size(), kMostPoints});
   std::array<BRAXELVERTEX, kMostPoints> vertices{};
   std::array<uint8_t, kMostPoints> codes{};
   const VECTOR3 none{};
@@ -38,7 +46,7 @@ void EYE_DrawTriangles(std::span<const VECTOR3> points, uint32_t colour,
   GEOM_draw(geom::kProject | geom::kOutcodes, static_cast<int>(count), points.data(),
             vertices.data());
   for (size_t i = 0; i < count; ++i) {
-    vertices[i].colour = colour;
+    vertices[i].colour = colours[i];
     vertices[i].specular = 0;
   }
   CLIP_drawtrianglelist(static_cast<int>(indices.size() / 3), vertices.data(), indices.data(),

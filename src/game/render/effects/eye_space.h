@@ -15,3 +15,6 @@ void EYE_EndAdded();
 // of the view. Leaves the view matrix loaded again.
 void EYE_DrawTriangles(std::span<const VECTOR3> points, uint32_t colour,
                        std::span<const int> indices);
+// The same with a colour for each point, shaded between them.
+void EYE_DrawTriangles(std::span<const VECTOR3> points, std::span<const uint32_t> colours,
+                       std::span<const int> indices);

@@ -23,6 +23,7 @@ constexpr float kStarPoint = 38.4f;
 constexpr float kStarWaist = 4.8f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kSoftWhite = 0xC0FFFFFF;
+constexpr uint32_t kNothing = 0xFF000000;
 
 struct Region {
   int low[3], high[3];
@@ -83,13 +84,16 @@ void DrawOne(const VECTOR3& point) {
   if (!std::exchange(g_begun, true)) EYE_BeginAdded();
   const VIEW& view = View_Current();
   const VECTOR3 eye = point * view.matrix + view.translation;
+  // A glow: white at the flash, fading to nothing at the square's edge or the star's tips, since
+  // black adds nothing to the picture.
   if (!g_bSoftDriver) {
     const VECTOR3 fan[] = {eye, eye + VECTOR3{-kHalfSquare, -kHalfSquare, 0},
                            eye + VECTOR3{kHalfSquare, -kHalfSquare, 0},
                            eye + VECTOR3{kHalfSquare, kHalfSquare, 0},
                            eye + VECTOR3{-kHalfSquare, kHalfSquare, 0}};
+    static constexpr uint32_t kFanColours[] = {kWhite, kNothing, kNothing, kNothing, kNothing};
     static constexpr int kFan[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
-    EYE_DrawTriangles(fan, kWhite, kFan);
+    EYE_DrawTriangles(fan, kFanColours, kFan);
     return;
   }
   // Eight points round the centre: the four tips, and the waist between each two.
@@ -98,9 +102,12 @@ void DrawOne(const VECTOR3& point) {
       eye + VECTOR3{0, -p, 0}, eye + VECTOR3{w, -w, 0},  eye + VECTOR3{p, 0, 0},
       eye + VECTOR3{w, w, 0},  eye + VECTOR3{0, p, 0},   eye + VECTOR3{-w, w, 0},
       eye + VECTOR3{-p, 0, 0}, eye + VECTOR3{-w, -w, 0}, eye};
+  static constexpr uint32_t kStarColours[] = {kNothing,   kSoftWhite, kNothing,
+                                              kSoftWhite, kNothing,   kSoftWhite,
+                                              kNothing,   kSoftWhite, kSoftWhite};
   static constexpr int kStar[] = {0, 1, 7, 2, 3, 1, 4, 5, 3, 6, 7, 5,
                                   1, 3, 8, 3, 5, 8, 5, 7, 8, 7, 1, 8};
-  EYE_DrawTriangles(star, kSoftWhite, kStar);
+  EYE_DrawTriangles(star, kStarColours, kStar);
 }
 
 }  // namespace
