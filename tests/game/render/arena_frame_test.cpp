@@ -374,6 +374,33 @@ TEST_P(ArenaFrameTest, ThePeopleByTheCourtShowTheirWholeCells) {
   g_TextureLevel = 0;
 }
 
+// A person in the crowd is a card standing up. The people by the court, seen from straight above,
+// would show as streaks of their pictures, and are left out; seen from behind a baseline they
+// stand by the court as the people in the stands fill them.
+TEST_P(ArenaFrameTest, ThePeoplesCardsSeenEdgeOnFromAboveLeaveNoStreaks) {
+  DETAILSVARS.texturedetail = 1;
+  g_TextureLevel = 1;
+  Start("LL");
+  const auto shown = [&](bool floor, const CAMPOSE& pose, const std::string& name) {
+    std::vector<MODELPIECE*> people;
+    for (MODELPIECE* piece = g_arena.stands; piece; piece = piece->next)
+      if (piece->Class() == '3' && (std::strncmp(piece->name + 5, "floor", 5) == 0) == floor)
+        people.push_back(piece);
+    EXPECT_FALSE(people.empty());
+    const platform::Frame with = Draw(pose, name);
+    for (MODELPIECE* piece : people) piece->name[model::kClassChar] = model::kNeverDrawn;
+    const platform::Frame without = Draw(pose, name + "_without");
+    for (MODELPIECE* piece : people) piece->name[model::kClassChar] = '3';
+    const std::vector<bool> changed = Changed(with, without);
+    return std::count(changed.begin(), changed.end(), true);
+  };
+  EXPECT_LT(shown(true, kAbove, "floor_people_above"), 20);
+  EXPECT_GT(shown(true, kBehindBaseline, "floor_people_behind"), 250);
+  EXPECT_GT(shown(false, kBehindBaseline, "people_behind"), 20000);
+  Stop();
+  g_TextureLevel = 0;
+}
+
 // Every board reads the right way round where it is seen: the boards behind the baselines as those
 // along the sideline do from the court, and the sideline's from the cameras behind it too. Each
 // board's art is painted red on its left half and blue on its right, so that a board that

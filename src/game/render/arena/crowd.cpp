@@ -15,6 +15,7 @@
 #include "game/render/model/model.h"
 #include "game/render/renderer.h"
 #include "game/render/scene/arena_models.h"
+#include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
 #include "game/render/startup/resources.h"
 #include "game/render/textures/texture_table.h"
@@ -600,6 +601,7 @@ void CRDANIM_UpdatePieces() {
     piece->flags = plain ? piece->flags | model::kHidden : piece->flags & ~model::kHidden;
   for (MODELPIECE* piece : g_crowd.colsteps)
     piece->flags = plain ? piece->flags & ~model::kHidden : piece->flags | model::kHidden;
+  CRDANIM_FadeEdgeOn(RENDER_CameraEye());
 }
 
 const CROWDCELL& CRDANIM_Cell(int set, int cell) {

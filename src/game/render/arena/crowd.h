@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "vaun/geom/vector.h"
+
 struct MODELPIECE;
 struct MODELPART;
 struct MODELSUBENTRY;
@@ -63,6 +65,9 @@ int CRDANIM_FlatState();
 // from the far floor in); and the people scattered over the cells.
 void CRDANIM_PreparePiece(MODELPIECE* piece);
 void CRDANIM_ScatterCells();
+// Fades each person's card by how squarely the eye sees it: seen edge-on, from above or along its
+// row, a card would show as a streak of its picture, and is left out instead. Once a frame.
+void CRDANIM_FadeEdgeOn(const VECTOR3& eye);
 
 // Sorts a part's quads first..last, the highest or the farthest first, keeping its groups naming
 // the same quads; or one group's entries by the height of their quads. Positions are those of the

@@ -21,6 +21,10 @@ constexpr float kColumns = 8;
 constexpr float kRowShare = 0.25f;
 constexpr float kEdge = 3.0f / 512;         // keeps a cell's neighbours out of its filtering
 constexpr float kLowestTop = 125.0f / 512;  // of a floor cell's bottom edge
+// A person's card is seen whole when the eye's line to it is at least this far from its plane (the
+// cosine of the angle to its face), and not at all when it is within the first.
+constexpr float kEdgeOnFacing = 0.25f;
+constexpr float kFullFacing = 0.45f;
 
 bool IsFloorPiece(const MODELPIECE& piece) {
   return std::string_view(
@@ -269,6 +273,45 @@ void ScatterFloor(MODELPIECE& piece, MODELPART& part, History& history, bool ani
 }
 
 }  // namespace
+
+void CRDANIM_FadeEdgeOn(const VECTOR3& eye) {
+  for (MODELPIECE* piece = g_arena.stands; piece; piece = piece->next) {
+    if (piece->Class() != '3') continue;
+    // Each copy of a corner stands where its primary does.
+    std::vector<int32_t> primaries(size_t(piece->VertexTotal()));
+    for (int i = 0, copy = piece->vertexcount; i < piece->vertexcount; ++i) {
+      primaries[size_t(i)] = i;
+      const int32_t copies = i < std::ssize(piece->duplicates) ? piece->duplicates[size_t(i)] : 0;
+      for (int32_t k = 0; k < copies && copy < piece->VertexTotal(); ++k)
+        primaries[size_t(copy++)] = i;
+    }
+    for (MODELPART& part : piece->parts)
+      for (int at = 0; QuadInRange(*piece, part, at); at += kCorners) {
+        const auto corner = [&](int k) {
+          return piece->positions[size_t(primaries[size_t(part.quads[at + k])])];
+        };
+        const VECTOR3 a = corner(0), b = corner(1), d = corner(3);
+        const VECTOR3 across = b - a, down = d - a;
+        const VECTOR3 normal = {across.y * down.z - across.z * down.y,
+                                across.z * down.x - across.x * down.z,
+                                across.x * down.y - across.y * down.x};
+        const VECTOR3 ray = (a + corner(2)) * 0.5f - eye;
+        const float lengths =
+            std::sqrt((normal.x * normal.x + normal.y * normal.y + normal.z * normal.z) *
+                      (ray.x * ray.x + ray.y * ray.y + ray.z * ray.z));
+        if (lengths <= 0) continue;
+        const float facing =
+            std::fabs(normal.x * ray.x + normal.y * ray.y + normal.z * ray.z) / lengths;
+        const float share =
+            std::clamp((facing - kEdgeOnFacing) / (kFullFacing - kEdgeOnFacing), 0.0f, 1.0f);
+        const uint32_t alpha = static_cast<uint32_t>(std::lround(share * 255)) << 24;
+        for (int k = 0; k < kCorners; ++k) {
+          uint32_t& colour = Corner(*piece, part, at, k).colour;
+          colour = (colour & 0xFFFFFF) | alpha;
+        }
+      }
+  }
+}
 
 void CRDANIM_ScatterCells() {
   const bool animated = DETAILSVARS.crowdanim == 1;
