@@ -201,6 +201,52 @@ std::string Ratio(int side, int block, int made, int attempts) {
 
 enum Side { kHome, kAway };
 
+// The player of the game's name, however long, is written whole within its box, which ends at the
+// grid's right edge, before the column where the figure stands.
+TEST(AfterTheMatch, ThePlayerOfTheGamesLongNameStaysWithinItsBox) {
+  Play(AfterAMatch(), [] {
+    ASSERT_TRUE(MATCH_IsOver());
+    std::vector<std::pair<std::string, std::string>> names;
+    OnGameThread([&] {
+      for (MatchSide* side : {&MATCHSETUP.home, &MATCHSETUP.away})
+        for (SEPLAYER& player : side->players) {
+          names.emplace_back(player.FNAME, player.NAME);
+          std::snprintf(player.FNAME, sizeof player.FNAME, "Maximilianovich");
+          std::snprintf(player.NAME, sizeof player.NAME, "Vanderschootenberg");
+        }
+    });
+    GoTo(kScreenPlayerOfGame);
+    using namespace layouts::plrogame;
+    EXPECT_NE(TextOf(kPlayerName).find("Vanderschootenberg"), std::string::npos);
+    const platform::Frame frame = Shot("plrogame_long_name");
+    const RECT box = RectOf(kPlayerName), grid = RectOf(kGrid);
+    EXPECT_LE(box.right, grid.right);
+    // The lettering's amber, from the box's left to the figure's column.
+    int first = -1, last = -1;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < grid.right + 24; ++x) {
+        const uint16_t pixel = frame.at(x, y);
+        const int red = (pixel >> 11) << 3, green = ((pixel >> 5) & 63) << 2,
+                  blue = (pixel & 31) << 3;
+        if (red < 160 || red < 2 * blue || green > red) continue;
+        if (first < 0 || x < first) first = x;
+        last = std::max(last, x);
+      }
+    EXPECT_GE(first, box.left) << "the name is written";
+    EXPECT_GT(last - first, (box.right - box.left) / 2) << "the whole name";
+    EXPECT_LT(last, box.right - 2) << "and it ends inside its box";
+    OnGameThread([&] {
+      auto name = names.begin();
+      for (MatchSide* side : {&MATCHSETUP.home, &MATCHSETUP.away})
+        for (SEPLAYER& player : side->players) {
+          std::snprintf(player.FNAME, sizeof player.FNAME, "%s", name->first.c_str());
+          std::snprintf(player.NAME, sizeof player.NAME, "%s", name->second.c_str());
+          ++name;
+        }
+    });
+  });
+}
+
 TEST(AfterTheMatch, QuickStatisticsShowEachPeriodsTeamFiguresAndLeadToThePlayerOfTheGame) {
   Play(AfterAMatch(), [] {
     ASSERT_TRUE(MATCH_IsOver());

@@ -23,6 +23,7 @@
 #include "game/state/messages.h"
 #include "game/state/team_record.h"
 #include "layouts/plrogame.h"
+#include "vaun/font/game_font.h"
 
 namespace {
 
@@ -125,13 +126,39 @@ void PLROGAME_BuildLines() {
   }
 }
 
-// The jersey, the first name, the last name and the position, each as the league writes it.
-void PLROGAME_WriteName() {
+// The jersey, the first name (or its initial), the last name and the position, each as the league
+// writes it.
+void PLROGAME_WriteName(bool initial) {
   char part[80];
   g_name[0] = '\0';
   for (const int stat : {kStatJersey, kStatFirstName, kStatLastName, kStatPosition}) {
     se_playr_text(stat, &g_chosen.player, part, sizeof part);
+    if (initial && stat == kStatFirstName && part[0]) {
+      size_t letter = 1;
+      if (static_cast<unsigned char>(part[0]) >= 0xC0)
+        while ((static_cast<unsigned char>(part[letter]) & 0xC0) == 0x80) ++letter;
+      part[letter] = '.';
+      part[letter + 1] = '\0';
+    }
     TEXT_Format(g_name, g_name[0] ? "%s %s" : "%s%s", g_name, part);
+  }
+}
+
+// The name stays within its box, which ends where the figure's column begins: in the box's own
+// font when it fits, else in the first smaller one that does; a name too long for the smallest
+// gives the first name as its initial.
+void PLROGAME_FitName() {
+  const laymanobj& object = static_cast<lminst*>(g_screen)->objects[kPlayerName];
+  int& font = object.attributes_as<TextAttributes>().font;
+  const int own = font;
+  const ScopedLock lock(FELOCK);
+  for (const bool initial : {false, true}) {
+    PLROGAME_WriteName(initial);
+    for (const int smaller : {own, int{kFontRegular}, int{kFontSmall}, int{kFontSmaller}}) {
+      font = smaller;
+      FONT_Select(font);
+      if (FONT_TextWidth(kFontCurrent, g_name) <= object.width) return;
+    }
   }
 }
 
@@ -166,12 +193,12 @@ void PLROGAME_Enter() {
     g_periods = STATLINE_BuildPeriods(PeriodsOf::kPlayerOfGame);
     PLROGAME_PickPlayer();
     PLROGAME_BuildLines();
-    PLROGAME_WriteName();
     PLROGAME_ShowChosen(g_chosen.player, g_chosen.team, g_chosen.home);
   }
   g_screen.Load();
   LAYMAN_CreateBanner(g_screen, kTitle);
   LAYMAN_CreateLogo(g_screen, kLogo, nullptr, &g_chosen.team, nullptr);
+  PLROGAME_FitName();
   LAYMAN_CreateText(g_screen, kPlayerName, g_name);
   Period().Create(g_screen, PLROGAME_OnPeriodButton);
   static_cast<lminst*>(g_screen)->objects[kGrid].style |=
