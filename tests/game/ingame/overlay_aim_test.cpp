@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/base/vpath.h"
 #include "game/ingame/overlay/overlay.h"
@@ -122,6 +124,22 @@ TEST_F(OverlayAimTest, TheShippedMeterShowsItsMarkersWhereTheAimPutsThem) {
   const auto left = pixels(5), right = pixels(50);
   EXPECT_NE(left.first, right.first) << "the marker is drawn at the left, then not";
   EXPECT_NE(left.second, right.second) << "and at the right";
+  // Under the field a caption says what the aim is for: the situation's own words, in white.
+  const auto caption = [&](int situation) {
+    MATCHGLOBALS.situation = static_cast<int16_t>(situation);
+    OVERLAY_DrawAimMeter(meter_);
+    EXPECT_TRUE(WINDOW_set(meter_->window));
+    std::vector<bool> lit;
+    for (int y = OVERLAYAIMSHAPES.field->height; y < meter_->window->height; ++y)
+      for (int x = 0; x < meter_->window->width; ++x)
+        lit.push_back((GRAPH_getpixel(x, y) & 0x7FFF) == 0x7FFF);
+    return lit;
+  };
+  const std::vector<bool> inbound = caption(kSituationInbound),
+                          free_throw = caption(kSituationFreeThrow);
+  EXPECT_GE(std::count(inbound.begin(), inbound.end(), true), 40) << "the inbound's caption";
+  EXPECT_GE(std::count(free_throw.begin(), free_throw.end(), true), 40) << "the free throw's";
+  EXPECT_NE(inbound, free_throw);
   WINDOW_release();
   OVERLAY_FindAimShapes(nullptr);
   EXPECT_EQ(OVERLAYAIMSHAPES.marker, nullptr);

@@ -1,12 +1,16 @@
 #include "game/ingame/overlay/overlay_aim.h"
 
 #include "game/base/network_game.h"
+#include "game/base/text_align.h"
+#include "game/base/text_table.h"
 #include "game/ingame/overlay/overlay.h"
+#include "game/ingame/overlay/overlay_draw.h"
 #include "game/ingame/overlay/overlay_measure.h"
 #include "game/state/actor.h"
 #include "game/state/match_globals.h"
 #include "vaun/core/machine/display_info.h"
 #include "vaun/core/memory/memory.h"
+#include "vaun/font/game_font.h"
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/drawing/draw_shape.h"
 #include "vaun/gfx/shapes/shape.h"
@@ -31,6 +35,18 @@ bool LocalUser() {
 }
 
 int Along(int aim) { return 6 + aim * 103 / 55; }
+
+// Under the field, a caption says what the aim is for.
+constexpr int kCaptionHeight = 18;
+
+const char* CaptionKey() {
+  switch (MATCHGLOBALS.situation) {
+    case kSituationInbound: return "GLOBALTXT_AIM_INBOUND";
+    case kSituationCheck: return "GLOBALTXT_CHECK_BALL";
+    case kSituationFreeThrow: return "GLOBALTXT_AIM_FREE_THROW";
+    default: return "GLOBALTXT_AIM_SHOT";
+  }
+}
 
 }  // namespace
 
@@ -63,16 +79,24 @@ void OVERLAY_DrawAimMeter(Overlay* m) {
   m->visible = markers != 0;
   if (!m->visible || !a.field || !a.marker || OVERLAYMEASURING.measuring) return;
   if (!m->window) {
-    m->window =
-        WINDOW_new(a.field->width, a.field->height, OVERLAYSTATUS.windowdepth, MEM_defaultflags);
+    const int height = a.field->height + kCaptionHeight;
+    m->window = WINDOW_new(a.field->width, height, OVERLAYSTATUS.windowdepth, MEM_defaultflags);
     if (!m->window) return;
     m->originx = m->originy = 0;
     m->right = a.field->width;
-    m->bottom = a.field->height;
+    m->bottom = height;
   }
   WINDOW_set(m->window);
   WINDOW_clear(DISPLAYINFO.depth == kPaletteDepth ? 255 : 0);
   SHAPE_draw(a.field, 0, 0);
   SHAPE_drawhot(a.marker, Along(MATCHGLOBALS.aim[0]), 58);
   if (markers == 2) SHAPE_drawhot(a.marker, 58, Along(MATCHGLOBALS.aim[1]));
+  const int saved = FONT_GetRenderMode();
+  FONT_UseSoft();
+  FONT_Select(kFontSmall);
+  FONT_SetColour(kOverlayTitleColour);
+  TEXTALIGN_Draw(a.field->width / 2,
+                 a.field->height + (kCaptionHeight - FONT_Height(kFontCurrent)) / 2,
+                 kOverlayAlignCentre, TEXT_Get(CaptionKey()));
+  FONT_SetRenderMode(saved);
 }
