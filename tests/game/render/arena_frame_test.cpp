@@ -401,6 +401,30 @@ TEST_P(ArenaFrameTest, ThePeoplesCardsSeenEdgeOnFromAboveLeaveNoStreaks) {
   g_TextureLevel = 0;
 }
 
+// The hall is closed round its stands: a camera by a sideline that looks past a basket into a
+// corner, at either end, sees people, the walls and the floor there, and nowhere the nothing
+// behind them.
+TEST_P(ArenaFrameTest, TheCornersBehindTheBasketsHoldTheHall) {
+  Start("LL");
+  constexpr int32_t kAlong = 800 << 13, kAcross = 2000 << 13, kHigh = 600 << 13;
+  constexpr int32_t kPitch = -1500 << 16;
+  const CAMPOSE poses[] = {
+      {kAlong, -kAcross, kHigh, 22000 << 16, kPitch, 65536},
+      {kAlong, -kAcross, kHigh, 10000 << 16, kPitch, 65536},
+      {kAlong, kAcross, kHigh, 22000 << 16, kPitch, 65536},
+      {kAlong, kAcross, kHigh, 10000 << 16, kPitch, 65536},
+      {-kAlong, -kAcross, kHigh, -22000 << 16, kPitch, 65536},
+      {-kAlong, kAcross, kHigh, -10000 << 16, kPitch, 65536},
+  };
+  for (size_t i = 0; i < std::size(poses); ++i) {
+    const platform::Frame frame = Draw(poses[i], "corner" + std::to_string(i));
+    const auto empty = std::count_if(frame.pixels.begin(), frame.pixels.end(),
+                                     [](uint32_t pixel) { return (pixel & 0xFFFF) == 0; });
+    EXPECT_LT(empty, 50) << "view " << i;
+  }
+  Stop();
+}
+
 // Every board reads the right way round where it is seen: the boards behind the baselines as those
 // along the sideline do from the court, and the sideline's from the cameras behind it too. Each
 // board's art is painted red on its left half and blue on its right, so that a board that

@@ -60,28 +60,21 @@ struct Bank {
   float length;
 };
 
-const Bank kBanks[] = {
-    {"east",
-     {kCourtHalfWidth + 10 * kFoot, 0, -kCourtHalfLength - 2 * kFoot},
-     {0, 0, 1},
-     {1, 0, 0},
-     2 * kCourtHalfLength + 4 * kFoot},
-    {"west",
-     {-kCourtHalfWidth - 10 * kFoot, 0, kCourtHalfLength + 2 * kFoot},
-     {0, 0, -1},
-     {-1, 0, 0},
-     2 * kCourtHalfLength + 4 * kFoot},
-    {"north",
-     {kCourtHalfWidth + 4 * kFoot, 0, kCourtHalfLength + 12 * kFoot},
-     {-1, 0, 0},
-     {0, 0, 1},
-     2 * kCourtHalfWidth + 8 * kFoot},
-    {"south",
-     {-kCourtHalfWidth - 4 * kFoot, 0, -kCourtHalfLength - 12 * kFoot},
-     {1, 0, 0},
-     {0, 0, -1},
-     2 * kCourtHalfWidth + 8 * kFoot},
-};
+// The sides' banks run the court's length; the ends' span the hall's whole width, out to the back
+// of the sides' banks, so that a camera that looks past a basket into a corner finds people there.
+constexpr float kSideFront = kCourtHalfWidth + 10 * kFoot,
+                kEndFront = kCourtHalfLength + 12 * kFoot;
+constexpr float kSideLength = 2 * kCourtHalfLength + 4 * kFoot;
+float HallHalfWidth(const Hall& hall) { return kSideFront + hall.rows * kRowDepth; }
+float HallHalfLength(const Hall& hall) { return kEndFront + hall.rows * kRowDepth; }
+
+std::vector<Bank> Banks(const Hall& hall) {
+  const float half_width = HallHalfWidth(hall);
+  return {{"east", {kSideFront, 0, -kSideLength / 2}, {0, 0, 1}, {1, 0, 0}, kSideLength},
+          {"west", {-kSideFront, 0, kSideLength / 2}, {0, 0, -1}, {-1, 0, 0}, kSideLength},
+          {"north", {half_width, 0, kEndFront}, {-1, 0, 0}, {0, 0, 1}, 2 * half_width},
+          {"south", {-half_width, 0, -kEndFront}, {1, 0, 0}, {0, 0, -1}, 2 * half_width}};
+}
 
 Vertex At(VECTOR3 position, float u, float v, uint32_t colour = 0xFFFFFFFF) {
   Vertex vertex;
@@ -136,6 +129,46 @@ Piece Steps(const Bank& bank, bool textured, const Hall& hall) {
             {At(top, 0, 0, riser), At(top + end, repeat, 0, riser),
              At(back + end, repeat, 0.9f, riser), At(back, 0, 0.9f, riser)});
   }
+  return piece;
+}
+
+// The hall's walls close it round the banks, from the floor to above their top rows, with a band
+// of the steps' colour under the roof; at each corner, where a side's bank ends before an end's
+// begins, the side bank's end is closed under its steps.
+Piece HallWalls(const Hall& hall) {
+  Piece piece{.name = "aann2hallwalls"};
+  Part& part = piece.parts.emplace_back();
+  part.material = "oset";
+  part.tags = {"bothsides"};
+  const float x = HallHalfWidth(hall), z = HallHalfLength(hall);
+  const float top = hall.rows * kRowRise, roof = top + 8 * kFoot, band = top + 3 * kFoot;
+  const uint32_t wall = Shade(hall.steps, 0.45f), stripe = Shade(hall.steps, 1.4f);
+  const VECTOR3 corners[] = {{x, 0, -z}, {x, 0, z}, {-x, 0, z}, {-x, 0, -z}};
+  const VECTOR3 up = {0, 1, 0};
+  for (int side = 0; side < 4; ++side) {
+    const VECTOR3 a = corners[side], b = corners[(side + 1) % 4];
+    AddQuad(piece, part,
+            {At(a + up * band, 0, 0, wall), At(b + up * band, 1, 0, wall), At(b, 1, 1, wall),
+             At(a, 0, 1, wall)});
+    AddQuad(piece, part,
+            {At(a + up * roof, 0, 0, stripe), At(b + up * roof, 1, 0, stripe),
+             At(b + up * band, 1, 1, stripe), At(a + up * band, 0, 1, stripe)});
+  }
+  // Under each end of a side's steps: from the front row's foot to the back, up the rows' slope;
+  // and the floor of the corner between that end and the end's bank.
+  for (const float across : {1.0f, -1.0f})
+    for (const float along : {1.0f, -1.0f}) {
+      const float end = along * kSideLength / 2;
+      const VECTOR3 foot = {across * kSideFront, 0, end}, back = {across * x, 0, end};
+      AddQuad(piece, part,
+              {At(foot, 0, 0, wall), At(back + up * top, 1, 0, wall), At(back, 1, 1, wall),
+               At(foot, 0, 1, wall)});
+      const VECTOR3 inner = {across * kSideFront, 0, along * kEndFront};
+      const VECTOR3 outer = {across * x, 0, along * kEndFront};
+      AddQuad(piece, part,
+              {At(foot, 0, 0, wall), At(back, 1, 0, wall), At(outer, 1, 1, wall),
+               At(inner, 0, 1, wall)});
+    }
   return piece;
 }
 
@@ -481,16 +514,18 @@ Canvas BenchPicture() {
 MODEL StandsModel(const Hall& hall) {
   Mesh mesh;
   std::vector<std::vector<std::vector<int>>> groups;
-  for (const Bank& bank : kBanks) mesh.pieces.push_back(Steps(bank, false, hall));
+  const std::vector<Bank> banks = Banks(hall);
+  mesh.pieces.push_back(HallWalls(hall));
+  for (const Bank& bank : banks) mesh.pieces.push_back(Steps(bank, false, hall));
   std::vector<CrowdPiece> crowds;
-  for (const Bank& bank : kBanks) crowds.push_back(Seats(bank, hall.rows));
+  for (const Bank& bank : banks) crowds.push_back(Seats(bank, hall.rows));
   crowds.push_back(Courtside("east", kCourtHalfWidth + 5 * kFoot, {0, 0, 1}));
   for (CrowdPiece& crowd : crowds) {
     mesh.pieces.push_back(crowd.piece);
     groups.push_back(crowd.groups);
   }
   const size_t first_crowd = mesh.pieces.size() - crowds.size();
-  for (const Bank& bank : kBanks) mesh.pieces.push_back(Steps(bank, true, hall));
+  for (const Bank& bank : banks) mesh.pieces.push_back(Steps(bank, true, hall));
   for (Piece& bench : Benches()) mesh.pieces.push_back(std::move(bench));
   mesh.pieces.push_back(Boards());
   MODEL model = ModelFromMesh(mesh);
