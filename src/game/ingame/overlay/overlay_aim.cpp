@@ -13,6 +13,7 @@
 #include "vaun/font/game_font.h"
 #include "vaun/gfx/drawing/draw.h"
 #include "vaun/gfx/drawing/draw_shape.h"
+#include "vaun/gfx/pixels/colour.h"
 #include "vaun/gfx/shapes/shape.h"
 #include "vaun/gfx/shapes/shape_file.h"
 #include "vaun/gfx/windows/window.h"
@@ -38,6 +39,7 @@ int Along(int aim) { return 6 + aim * 103 / 55; }
 
 // Under the field, a caption says what the aim is for.
 constexpr int kCaptionHeight = 18;
+constexpr uint32_t kCaptionGround = 0xFF0B1230;  // the field's own dark blue
 
 const char* CaptionKey() {
   switch (MATCHGLOBALS.situation) {
@@ -91,6 +93,7 @@ void OVERLAY_DrawAimMeter(Overlay* m) {
   SHAPE_draw(a.field, 0, 0);
   SHAPE_drawhot(a.marker, Along(MATCHGLOBALS.aim[0]), 58);
   if (markers == 2) SHAPE_drawhot(a.marker, 58, Along(MATCHGLOBALS.aim[1]));
+  WINDOW_fillrect(0, a.field->height, a.field->width, kCaptionHeight, COLOUR_pack(kCaptionGround));
   const int saved = FONT_GetRenderMode();
   FONT_UseSoft();
   FONT_Select(kFontSmall);
