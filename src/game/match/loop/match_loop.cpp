@@ -222,12 +222,16 @@ void RunScreen(int screen) {
 }
 
 // The end of a period, of the match or of a one-on-one game: play stops for its screen, unless
-// the match is being left anyway.
+// the match is being left anyway. The screens pause the match's sound, and the next period has
+// begun before them, so play resumes here, or the crowd would stay as the pause left it.
 void ShowPeriodEnd() {
   if (!StopAwaitsScreen()) return;
   shown_stop = GAME_StopMark();
   MATCHGLOBALS.drawflag = 0;
-  if (!MATCHGLOBALS.matchover && !GAMESETUP.matchend) RunScreen(ScreenAfterPeriod());
+  const int screen = ScreenAfterPeriod();
+  if (MATCHGLOBALS.matchover || GAMESETUP.matchend || !SCREEN_GetEntry(screen)) return;
+  RunScreen(screen);
+  if (!MATCH_IsOver() && !GAMESETUP.matchend) MATCHEVENT_Raise(kEventPauseEnd);
 }
 
 // From the buzzer until play starts again the board keeps the period that has just ended.
