@@ -118,15 +118,6 @@ void AddSceneLights() {
 // A field of view code below any real one; the viewport raises it to its narrowest.
 constexpr int kFirstFieldOfViewCode = 7;
 
-// The playground takes the court's code for the arena's, and the court's own files.
-void ChooseArena(char* arena) {
-  if (GAMESETUP.playground) std::memcpy(arena, MATCHSETUP.court_code, 2);
-  std::memcpy(MATCHSETUP.arena_code, arena, 2);
-  GAMESETUP.courtflag = strncasecmp(arena, MATCHSETUP.court_code, 2) == 0;
-  RENDINIT_ArenaFileNames(arena);
-  GAMESETUP.historicarena = strncasecmp(MATCHSETUP.court_model, "HSTAD", 5) == 0;
-}
-
 std::string MatchLightFile() {
   if (GAMESETUP.courtflag) return std::string(MATCHSETUP.court_code, 2) + "lights.bin";
   const bool fifties = std::strncmp(MATCHSETUP.arena_code, "50", 2) == 0;
@@ -221,10 +212,18 @@ void RENDER_SetFrontEndFigure(const RENDERFIGURE* figure) {
 
 const RENDERFIGURE& RENDER_FrontEndFigure() { return *g_figureCalls; }
 
+void RENDER_ChooseArena(char* arena) {
+  if (GAMESETUP.playground) std::memcpy(arena, MATCHSETUP.court_code, 2);
+  std::memcpy(MATCHSETUP.arena_code, arena, 2);
+  GAMESETUP.courtflag = strncasecmp(arena, MATCHSETUP.court_code, 2) == 0;
+  RENDINIT_ArenaFileNames(arena);
+  GAMESETUP.historicarena = strncasecmp(MATCHSETUP.court_model, "HSTAD", 5) == 0;
+}
+
 void RENDER_Init(bool frontend, char* arena, const char* home, const char* away) {
   StateSort_Choose(!frontend && !g_bSoftDriver);
   GEOM_setstride(sizeof(BRAXELVERTEX));
-  if (!frontend) ChooseArena(arena);
+  if (!frontend) RENDER_ChooseArena(arena);
   DETAILSVARS.hardware = !g_bSoftDriver;
   RENDINIT_ChooseOverlayDrawMode();
   if (!g_bSoftDriver) {

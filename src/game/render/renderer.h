@@ -7,6 +7,10 @@ struct WINDOW;
 // a match on the playground writes the court's code over the arena's. Register the slot types
 // and upload the textures afterwards.
 void RENDER_Init(bool frontend, char* arena, const char* home, const char* away);
+// Settles a match's arena as RENDER_Init does: the playground takes the court's code for the
+// arena's, and the outdoor-court flag says whether it is the court. The match's sound, which
+// starts before the renderer, asks it first.
+void RENDER_ChooseArena(char* arena);
 void RENDER_Shutdown();
 bool RENDER_IsFrontEnd();
 

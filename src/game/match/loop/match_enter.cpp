@@ -82,6 +82,14 @@ std::string_view TeamCode(const SETEAM& team) {
   return {team.TEAMABR2, strnlen(team.TEAMABR2, sizeof team.TEAMABR2)};
 }
 
+// Whether the match is on the playground decides its banks, its street music and what its
+// first period starts with, all before the renderer starts.
+void ChooseArena() {
+  char arena[sizeof MATCHSETUP.arena_code];
+  std::memcpy(arena, MATCHSETUP.arena_code, sizeof arena);
+  RENDER_ChooseArena(arena);
+}
+
 // The arena, the court, the baskets and both sides' players, in the home arena and each side's
 // colours.
 void StartRenderer() {
@@ -128,6 +136,7 @@ void GAME_Enter() {
   // would end this one at its introduction.
   GAMESETUP.matchend = 0;
   PLAYTABLES_Load();
+  ChooseArena();
   LoadSound();
   MATCH_Setup();
   StartRenderer();
