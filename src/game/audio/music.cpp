@@ -59,7 +59,7 @@ struct Rotation {
     return entries[0];
   }
 
-  int16_t entries[1] = {0};
+  int16_t entries[1];
   int position = -1;
 };
 
@@ -70,8 +70,8 @@ struct Music {
   int song = -1;
   HWND timer_window = nullptr;
 
-  Rotation playlist;
-  Rotation radio;
+  Rotation playlist = {{0}};  // indexes of kSongs
+  Rotation radio = {{1}};     // numbers of the radio clips, which count from 1
   bool radio_is_next = false;
   bool street_suspended = false;
 
@@ -130,9 +130,9 @@ bool QueueRadioClip() {
   return number >= 0 && QueueMusic(file);
 }
 
-// A radio clip that is missing gives its turn to a song, or the music would end there.
+// Street music takes its turns, a song and a radio clip.
 bool QueueWhatIsNext() {
-  if (IsStreetMusic() && g_music.radio_is_next && QueueRadioClip()) return true;
+  if (IsStreetMusic() && g_music.radio_is_next) return QueueRadioClip();
   g_music.song = NextSong();
   return g_music.song >= 0 && QueueMusic(kSongs[g_music.song]);
 }

@@ -1,17 +1,29 @@
-// What the speakers play through a whole match at the shipped volumes: the crowd holds from
-// tip-off to the last buzzer, quarter after quarter.
+// What the speakers play through whole matches: at the shipped volumes the crowd holds from
+// tip-off to the last buzzer, quarter after quarter; on the playground the street music plays at
+// its own volume, a song and a radio clip in turn.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <mutex>
+#include <numbers>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "game/audio/music.h"
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
+#include "game/driver/plain_screen.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
+#include "game/league/match/match_teams.h"
+#include "game/state/felock.h"
 #include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "mkdata/formats/sound_files.h"
 #include "platform/speakers.h"
 
 namespace {
@@ -20,24 +32,49 @@ using namespace player;
 
 constexpr int kRate = 22050;
 constexpr size_t kWindow = kRate / 10;
+constexpr int kTonePeriod = 21;      // samples: a whole number of them in a window
 constexpr double kCrowdFloor = -55;  // dB RMS: the quietest murmur of the beds is well above it
 
 double Decibels(double level) { return 20 * std::log10(level + 1e-9); }
 
-// 100 ms of both speakers, and whether the match was being played as it was heard: its own
-// screen, the clock between tip-off and the buzzer.
+// 100 ms of both speakers, and whether the match was being played as it was heard.
 struct Window {
   bool in_play;
-  double rms;  // of the louder speaker, 0-1
-  double peak;
+  double rms;   // of the louder speaker, 0-1
+  double peak;  // of both
+  double tone;  // RMS of the left speaker's part at the test tone's frequency
 };
+
+bool InMatch() {
+  const int screen = SCREEN_GetCurrent();
+  return g_bInMatch && (screen == kScreenStartMatch || screen == kScreenResumeMatch);
+}
+
+// The clock between tip-off and the buzzer.
+bool InPeriod() {
+  const MatchGlobals& g = MATCHGLOBALS;
+  return InMatch() && g.gameclock > 0 && g.gameclock < g.periodlength;
+}
+
+// Of a window: the left speaker's content at the tone's frequency, by a single bin of its
+// transform.
+double ToneLevel(const std::vector<platform::SoundFrame>& frames) {
+  double re = 0, im = 0;
+  for (size_t at = 0; at < frames.size(); ++at) {
+    const double phase = 2 * std::numbers::pi * double(at % kTonePeriod) / kTonePeriod;
+    re += frames[at].left / 32768.0 * std::cos(phase);
+    im += frames[at].left / 32768.0 * std::sin(phase);
+  }
+  return std::hypot(re, im) * std::numbers::sqrt2 / frames.size();
+}
 
 // Keeps what the speakers play, in windows, each marked by the state of the match when it was
 // taken. The mixer runs only a pass ahead of the speakers, so a window lies within a frame or two
 // of its mark.
 class Listener {
  public:
-  Listener() : thread_([this] { Listen(); }) {}
+  explicit Listener(std::function<bool()> in_play)
+      : in_play_(std::move(in_play)), thread_([this] { Listen(); }) {}
   ~Listener() {
     done_ = true;
     thread_.join();
@@ -49,18 +86,11 @@ class Listener {
   }
 
  private:
-  static bool InPlay() {
-    const int screen = SCREEN_GetCurrent();
-    const MatchGlobals& g = MATCHGLOBALS;
-    return (screen == kScreenStartMatch || screen == kScreenResumeMatch) && g.gameclock > 0 &&
-           g.gameclock < g.periodlength;
-  }
-
   void Listen() {
     platform::ListenToSound();
     std::vector<platform::SoundFrame> pending;
     while (!done_) {
-      const bool in_play = InPlay();
+      const bool in_play = in_play_();
       for (const platform::SoundFrame frame : platform::TakeHeardSound()) {
         pending.push_back(frame);
         if (pending.size() == kWindow) Close(pending, in_play);
@@ -77,11 +107,13 @@ class Listener {
       peak = std::max({peak, std::abs(frame.left / 32768.0), std::abs(frame.right / 32768.0)});
     }
     const double rms = std::sqrt(std::max(left, right) / frames.size()) / 32768;
+    const double tone = ToneLevel(frames);
     frames.clear();
     const std::scoped_lock lock(mutex_);
-    windows_.push_back({in_play, rms, peak});
+    windows_.push_back({in_play, rms, peak, tone});
   }
 
+  const std::function<bool()> in_play_;
   std::atomic<bool> done_ = false;
   std::mutex mutex_;
   std::vector<Window> windows_;
@@ -106,7 +138,7 @@ TEST(MatchSound, TheCrowdHoldsThroughEveryQuarter) {
     GAMESETUP.quarter = 11;  // quarters of thirty seconds
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenStarters);
-    Listener listener;
+    Listener listener(InPeriod);
     Click(Toolbar(kToolbarNext));
     PlayMatchUntil(kScreenGameSetup);
     const std::vector<Window> windows = listener.Windows();
@@ -120,6 +152,93 @@ TEST(MatchSound, TheCrowdHoldsThroughEveryQuarter) {
     }
     EXPECT_GT(played, 4 * 30 * 10 * 3 / 4) << "windows of play, of four quarters";
     EXPECT_EQ(longest_gap, 0) << "100 ms windows of play without the crowd, in a row";
+  });
+}
+
+// A steady tone in the song's place, so that its level and its turns show through the radio's
+// filters and the court's echo.
+void InstallToneSong(double seconds) {
+  mkdata::Signal tone(mkdata::Samples(seconds));
+  for (size_t at = 0; at < tone.size(); ++at)
+    tone[at] = 0.5 * std::sin(2 * std::numbers::pi * double(at % kTonePeriod) / kTonePeriod);
+  InstallGame();
+  WriteScratchFile("demo/songs/song001.asf", mkdata::StreamFile({tone, tone}));
+}
+
+// The street music's turns, as windows of the match that hear the tone or the shipped radio clip.
+struct Turn {
+  bool song;
+  std::vector<double> tones;  // the tone's level in each window
+};
+
+std::vector<Turn> Turns(const std::vector<Window>& windows) {
+  constexpr double kHeard = -45;
+  std::vector<Turn> turns;
+  for (const Window& window : windows) {
+    if (!window.in_play || Decibels(window.rms) < kHeard) continue;
+    const double share = window.tone / window.rms;
+    if (share > 0.5 && share < 0.9) continue;  // where one gives way to the other
+    const bool song = share >= 0.9;
+    if (turns.empty() || turns.back().song != song) turns.push_back({song, {}});
+    turns.back().tones.push_back(window.tone);
+  }
+  // A turn is a second at least; anything shorter is a seam.
+  std::erase_if(turns, [](const Turn& turn) { return turn.tones.size() < 10; });
+  return turns;
+}
+
+double MedianDecibels(std::vector<double> levels) {
+  std::ranges::nth_element(levels, levels.begin() + levels.size() / 2);
+  return Decibels(levels[levels.size() / 2]);
+}
+
+TEST(MatchSound, StreetMusicOnThePlaygroundIsSofterAndTakesTurnsWithTheRadio) {
+  InstallToneSong(8);
+  if (!std::filesystem::exists(ScratchFolder() / "saves")) plain::WriteLayout();
+  const Start start = {.clock_speed = 16, .prepare = [] {
+                         SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
+                         SCREEN_SetEntry(kScreenOneOnOneVictory, nullptr);
+                       }};
+  Play(start, [] {
+    GAMESETUP.mode = kModeOneOnOne;
+    GAMESETUP.oneonone = true;
+    GAMESETUP.ptstowin = 11;
+    GAMESETUP.oneononeplr2 = 765;
+    GAMESETUP.oneononeplr1 = 350;
+    GAMESETUP.musicvol = 100;
+    GAMESETUP.sfxvol = GAMESETUP.crowdvol = GAMESETUP.speechvol = 0;
+    OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+    });
+    Listener listener(InMatch);
+    plain::target = kScreenGameIntro;
+    Click(plain::kButton);
+    // The level of a song heard whole, between two radio clips, from turn `from` on, and the
+    // turn after it.
+    const auto whole_song = [&](size_t from) -> std::optional<std::pair<double, size_t>> {
+      std::optional<std::pair<double, size_t>> song;
+      WaitUntil("a whole turn of the song", [&] {
+        const std::vector<Turn> turns = Turns(listener.Windows());
+        for (size_t turn = std::max<size_t>(from, 1); turn + 1 < turns.size(); ++turn) {
+          if (turns[turn].song && !turns[turn - 1].song && !turns[turn + 1].song) {
+            song = {MedianDecibels(turns[turn].tones), turn + 1};
+            return true;
+          }
+        }
+        return SCREEN_GetCurrent() == kScreenGameSetup;
+      });
+      return song;
+    };
+    // The song as the match set it, and once more at the level that the rule gives for the
+    // playground.
+    const auto as_set = whole_song(0);
+    ASSERT_TRUE(as_set) << "a radio clip before and after the song";
+    Music_FadeTo(1, 100 / 2 - 8);
+    const auto by_the_rule = whole_song(as_set->second + 1);
+    ASSERT_TRUE(by_the_rule);
+    EXPECT_NEAR(as_set->first, by_the_rule->first, 0.3)
+        << "the song's level in the match, and at the playground's volume";
   });
 }
 
