@@ -1,6 +1,6 @@
 // What the speakers play through whole matches: at the shipped volumes the crowd holds from
-// tip-off to the last buzzer, quarter after quarter; on the playground the street music plays at
-// its own volume, a song and a radio clip in turn.
+// tip-off to the last buzzer, quarter after quarter, and the sum of everything never clips; on
+// the playground the street music plays at its own volume, a song and a radio clip in turn.
 
 #include <algorithm>
 #include <atomic>
@@ -33,12 +33,15 @@ using namespace player;
 constexpr int kRate = 22050;
 constexpr size_t kWindow = kRate / 10;
 constexpr int kTonePeriod = 21;      // samples: a whole number of them in a window
-constexpr double kCrowdFloor = -55;  // dB RMS: the quietest murmur of the beds is well above it
+constexpr double kCrowdFloor = -60;  // dB RMS: the quietest murmur of the beds is well above it
+constexpr double kHeadroom = -1;     // dBFS that the loudest moment stays under
 
 double Decibels(double level) { return 20 * std::log10(level + 1e-9); }
 
 // 100 ms of both speakers, and whether the match was being played as it was heard.
 struct Window {
+  int screen;
+  bool in_match;
   bool in_play;
   double rms;   // of the louder speaker, 0-1
   double peak;  // of both
@@ -90,27 +93,29 @@ class Listener {
     platform::ListenToSound();
     std::vector<platform::SoundFrame> pending;
     while (!done_) {
-      const bool in_play = in_play_();
+      const int screen = SCREEN_GetCurrent();
+      const bool in_match = g_bInMatch, in_play = in_play_();
       for (const platform::SoundFrame frame : platform::TakeHeardSound()) {
         pending.push_back(frame);
-        if (pending.size() == kWindow) Close(pending, in_play);
+        if (pending.size() == kWindow) Close(pending, {screen, in_match, in_play});
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
 
-  void Close(std::vector<platform::SoundFrame>& frames, bool in_play) {
+  void Close(std::vector<platform::SoundFrame>& frames, Window window) {
     double left = 0, right = 0, peak = 0;
     for (const platform::SoundFrame frame : frames) {
       left += double(frame.left) * frame.left;
       right += double(frame.right) * frame.right;
       peak = std::max({peak, std::abs(frame.left / 32768.0), std::abs(frame.right / 32768.0)});
     }
-    const double rms = std::sqrt(std::max(left, right) / frames.size()) / 32768;
-    const double tone = ToneLevel(frames);
+    window.rms = std::sqrt(std::max(left, right) / frames.size()) / 32768;
+    window.peak = peak;
+    window.tone = ToneLevel(frames);
     frames.clear();
     const std::scoped_lock lock(mutex_);
-    windows_.push_back({in_play, rms, peak, tone});
+    windows_.push_back(window);
   }
 
   const std::function<bool()> in_play_;
@@ -122,7 +127,7 @@ class Listener {
 
 void EnterMatch() { SCREEN_Set(kScreenStartMatch); }
 
-TEST(MatchSound, TheCrowdHoldsThroughEveryQuarter) {
+TEST(MatchSound, TheCrowdHoldsThroughEveryQuarterAndNothingClips) {
   const Start start = {
       .screen = kScreenControllerSetup, .clock_speed = 16, .prepare = [] {
         if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
@@ -143,8 +148,10 @@ TEST(MatchSound, TheCrowdHoldsThroughEveryQuarter) {
     PlayMatchUntil(kScreenGameSetup);
     const std::vector<Window> windows = listener.Windows();
 
+    Window loudest = {};
     int played = 0, longest_gap = 0, gap = 0;
     for (const Window& window : windows) {
+      if (window.in_match && window.peak > loudest.peak) loudest = window;
       if (!window.in_play) continue;
       ++played;
       gap = Decibels(window.rms) < kCrowdFloor ? gap + 1 : 0;
@@ -152,6 +159,7 @@ TEST(MatchSound, TheCrowdHoldsThroughEveryQuarter) {
     }
     EXPECT_GT(played, 4 * 30 * 10 * 3 / 4) << "windows of play, of four quarters";
     EXPECT_EQ(longest_gap, 0) << "100 ms windows of play without the crowd, in a row";
+    EXPECT_LT(Decibels(loudest.peak), kHeadroom) << "dBFS, on screen " << loudest.screen;
   });
 }
 

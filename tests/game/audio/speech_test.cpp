@@ -170,9 +170,10 @@ bool Contains(const Signal& whole, const Signal& part) {
   return false;
 }
 
+// Audible is within some 30 dB of the commentary's loudness.
 double SecondsAudible(const Signal& signal) {
   int frames = 0;
-  for (const float level : Envelope(signal)) frames += level > 0.01;
+  for (const float level : Envelope(signal)) frames += level > 0.004;
   return frames / 100.0;
 }
 

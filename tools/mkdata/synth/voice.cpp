@@ -12,7 +12,7 @@ namespace {
 constexpr float kFullScale = 32768;
 constexpr double kSilence = 0.012;      // of full scale: below it, the start and end are cut
 constexpr double kKeptSilence = 0.025;  // seconds left before and after the words
-constexpr double kLoudness = -17;       // dB RMS of a line
+constexpr double kLoudness = -27;       // dB RMS of a line, with room for the crowd beneath it
 
 Signal g_heard;
 
