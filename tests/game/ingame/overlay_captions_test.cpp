@@ -217,13 +217,21 @@ TEST_F(OverlayCaptionsTest, ThePlayersSeasonPercentageComesFromTheLeaguesFigures
   GAMESETUP.mode = kModeExhibition;
 }
 
+// The players of a substitution are places on the side's roster.
 TEST_F(OverlayCaptionsTest, ASubstitutionNamesBothPlayersOfItsSide) {
-  OVERLAY_ShowSubstitution(1, 6, 8);
+  std::strcpy(MATCHSETUP.away.players[3].NAME, "Dunmore");
+  MATCHSETUP.away.players[3].NUMBER = 31;
+  std::strcpy(MATCHSETUP.away.players[1].NAME, "Keswick");
+  MATCHSETUP.away.players[1].NUMBER = -1;
+  OVERLAY_ShowSubstitution(1, 3, 1);
   Overlay* m = Shown(30);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->values[2], MATCHSETUP.away_team.TEAMNUM);
   Draw(m, "substitution");
-  EXPECT_EQ(OVERLAYSTATUS.pendingincoming, 6);
+  EXPECT_EQ(OVERLAYSTATUS.pendingincoming, 3);
+  EXPECT_STREQ(m->texts[0], "Voltage substitution");
+  EXPECT_STREQ(m->texts[1], "31 Dunmore");
+  EXPECT_STREQ(m->texts[2], "for 00 Keswick");
 }
 
 TEST_F(OverlayCaptionsTest, ARunIsShownOnceAMatch) {

@@ -157,14 +157,31 @@ const ACTOR* OVERLAY_Player(int slot) {
   return slot >= 0 && slot < 10 ? ACTOR_Object(slot) : nullptr;
 }
 
+namespace {
+
+void FormatNumberAndName(int number, const char* name, std::span<char> out) {
+  if (number < 0)
+    TEXT_Format(out, "%02d %s", 0, name);
+  else
+    TEXT_Format(out, "%d %s", number, name);
+}
+
+// A substitution names its players by their places on the side's roster: the one who comes on
+// has no actor yet, and the one who goes off has just handed his over.
+void RosterNumberAndName(bool away, int roster, std::span<char> out) {
+  out[0] = '\0';
+  const MatchSide& side = away ? MATCHSETUP.away : MATCHSETUP.home;
+  if (roster < 0 || roster >= std::min<int>(side.player_count, kMatchRosterSize)) return;
+  const SEPLAYER& player = side.players[roster];
+  FormatNumberAndName(player.NUMBER, player.NAME, out);
+}
+
+}  // namespace
+
 void OVERLAY_NumberAndName(const ACTOR* player, std::span<char> out) {
   if (out.empty()) return;
   out[0] = '\0';
-  if (!player) return;
-  if (player->number < 0)
-    TEXT_Format(out, "%02d %s", 0, player->name);
-  else
-    TEXT_Format(out, "%d %s", player->number, player->name);
+  if (player) FormatNumberAndName(player->number, player->name, out);
 }
 
 int OVERLAY_GameValue(const ACTOR& player, int code) {
@@ -354,12 +371,15 @@ void OVERLAY_DrawSubstitution(Overlay* m) {
   if (!Begin(m, &x, &y)) return;
   const bool away = m->values[2] == MATCHSETUP.away_team.TEAMNUM &&
                     MATCHSETUP.away_team.TEAMNUM != MATCHSETUP.home_team.TEAMNUM;
-  char name[kOverlayTextSize], title[kOverlayTextSize];
-  char incoming[kOverlayTextSize], outgoing[kOverlayTextSize], line[2 * kOverlayTextSize];
+  // The three lines stay in the message as they were last drawn.
+  char name[kOverlayTextSize], outgoing[kOverlayTextSize];
+  char(&title)[kOverlayTextSize] = m->texts[0];
+  char(&incoming)[kOverlayTextSize] = m->texts[1];
+  char(&line)[kOverlayTextSize] = m->texts[2];
   OVERLAY_TeamName(0, away, name);
   TEXT_Format(title, TEXT_Get("GLOBALTXT_s_SUBSTITUTE"), name);
-  NumberAndName(Player(m->values[0]), incoming);
-  NumberAndName(Player(m->values[1]), outgoing);
+  RosterNumberAndName(away, m->values[0], incoming);
+  RosterNumberAndName(away, m->values[1], outgoing);
   const int logo_code = LogoOfSide(away);
   const int logo = OVERLAY_LogoWidth(logo_code);
   const int head = OVERLAY_HeaderBarHeight();
