@@ -16,7 +16,9 @@
 #include "game/driver/game_run.h"
 #include "game/driver/plain_screen.h"
 #include "game/frontend/controls/controls.h"
+#include "game/frontend/controls/framework.h"
 #include "game/frontend/layout/create.h"
+#include "game/frontend/layout/lists.h"
 #include "game/frontend/layout/popup.h"
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
@@ -51,7 +53,9 @@
 #include "layouts/viewplr.h"
 #include "platform/folder.h"
 #include "platform/keyboard.h"
+#include "platform/player_input.h"
 #include "vaun/file/loading/whole_file.h"
+#include "vaun/font/game_font.h"
 
 namespace {
 
@@ -515,6 +519,93 @@ TEST(AfterTheMatch, PlayerStatisticsShowTheBoxScoreAndPrintIt) {
     EXPECT_THAT(TextOf(layouts::compare::kLeftPlayer), testing::HasSubstr(name));
     EXPECT_EQ(TextOf(layouts::compare::kLeftTeam), MATCHSETUP.away_team.CITYNAME);
     Shot("compare_in_match");
+  });
+}
+
+// The cells of a row whose text runs past its column, as the grid draws them: "'90/1053".
+std::vector<std::string> Overflowing(int object, int row) {
+  const HWND window = WindowOf(object);
+  const ScopedLock lock(FELOCK);
+  KOVDGRIDDATA* grid = VOCT_GridGetRecord(window);
+  if (grid->prerender_callback) grid->prerender_callback(grid, row);
+  if (grid->row_callback) grid->row_callback(grid, 0);
+  std::vector<std::string> cells;
+  for (VODGRIDCOLUMN* column : Items4<VODGRIDCOLUMN>(grid->columns)) {
+    const char* text = column->hidden ? nullptr : column->cell_callback(grid, column, row);
+    if (text && FONT_TextWidth(column->cell_font, text) + column->margin > column->width)
+      cells.push_back(std::to_string(column->id) + ": " + text);
+  }
+  return cells;
+}
+
+// In the middle of a match, as a player opens them from the pause menu: the game level shows each
+// player's figures of the game so far, where the league's rows still hold the season's, and every
+// level's figures fit their columns.
+TEST(AfterTheMatch, PlayerStatisticsOverAPauseShowTheGameSoFar) {
+  Start start = AfterAMatch();
+  start.prepare = [after = start.prepare] {
+    after();
+    SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
+  };
+  Play(start, [] {
+    using namespace layouts::playstat;
+    // Quarters of twelve minutes, so that however slowly the machine runs the script, the pause
+    // comes in the first.
+    GAMESETUP.quarter = 10;
+    GAMESETUP.ctrlside[0] = kSideHome;  // the keyboard, whose Escape pauses
+    OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+    });
+    // A click would wait for the game to be idle, which it is again after the match.
+    OnWindowThread([] { plain::Leave(kScreenStartMatch); });
+    WaitUntil("points in the match",
+              [] { return g_bInMatch && TEAMRECS[0].score + TEAMRECS[1].score > 0; });
+    // Held until the match has taken it: the controllers are sampled a tick at a time.
+    platform::PressKey(platform::KeyOf(VK_ESCAPE));
+    WaitForScreen(kScreenPause);
+    platform::ReleaseKey(platform::KeyOf(VK_ESCAPE));
+    ASSERT_FALSE(MATCH_IsOver());
+    Click(Toolbar(kToolbarTeam));
+    int x, y, width, height;
+    VOCT_GetWindowRect(LAYMAN_GetPopupWindow(), &x, &y, &width, &height);
+    ClickAt({x + width / 2, y + 10});  // the first entry
+    WaitForScreen(kScreenPlayerStats);
+    EXPECT_EQ(TextOf(kLevel), "Game");
+    Shot("playstat_paused");  // before the cells are read, which draws the bars where they stood
+    constexpr int kPointsColumn = 44, kFieldGoalsColumn = 35, kNameColumn = 1;
+    int points = 0;
+    for (int row = 0; row < RowCount(kGrid); ++row) {
+      const auto cells = Cells(kGrid, row);
+      const int16_t* game = BOXSCORE[row].value[kBoxScoreGame];
+      SCOPED_TRACE(cells.at(kNameColumn));
+      EXPECT_EQ(cells.at(kPointsColumn), std::to_string(game[kStatPoints]));
+      EXPECT_EQ(cells.at(kFieldGoalsColumn), std::to_string(game[kStatFieldGoalsMade]) + "/" +
+                                                 std::to_string(game[kStatFieldGoalsAttempted]));
+      points += std::stoi(cells.at(kPointsColumn));
+    }
+    EXPECT_EQ(points, TEAMRECS[0].score);
+    for (const std::string level : {"Season", "Playoff", "Ratings", "Game"}) {
+      if (TextOf(kLevel) != level) ClickNext(kLevel);
+      ASSERT_EQ(TextOf(kLevel), level);
+      for (const std::string side : {"Home", "Away"}) {
+        if (TextOf(kSide) != side) ClickNext(kTeam);
+        for (const std::string figures : {"Totals", "Averages"}) {
+          if (level != "Ratings" && TextOf(kTotals) != figures) ClickNext(kTotals);
+          for (int row = 0; row < RowCount(kGrid); ++row)
+            EXPECT_THAT(Overflowing(kGrid, row), testing::IsEmpty())
+                << level << " " << side << " " << figures;
+          if (level == "Playoff" || level == "Ratings" || side != "Home" || figures != "Totals")
+            continue;
+          // The totals in view, past the players' identity.
+          const RECT slider = RectOf(kColumnSlider);
+          for (int step = 0; step < 7; ++step)
+            ClickAt({slider.right - 6, (slider.top + slider.bottom) / 2});
+          LetTimePass(100);
+          Shot("playstat_paused_" + level);
+        }
+      }
+    }
   });
 }
 

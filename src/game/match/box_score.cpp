@@ -155,6 +155,10 @@ void GAME_TallyBoxScores() {
   }
 }
 
+void GAME_TallyPlayer(int line, SEPLAYER* player) {
+  if (player && line >= 0 && line < kStatLines) TallyPlayer(BOXSCORE[line], *player);
+}
+
 void CTRLSLOT_TakeMatchStats(bool record_result) {
   const bool home_won = TEAMRECS[0].score > TEAMRECS[1].score;
   for (int slot = 0; slot < kMatchUsers; ++slot) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/state/player.h"
+
 // A box-score code's value on a line; block 0-3 a quarter, 4 the overtimes, 5 the game. 0 for a
 // line, block or code out of range.
 int STAT_GetPlayerValue(int code, int block, int line);
@@ -26,6 +28,10 @@ void GAME_TallyMinutes();
 // games, ejections, starts and a new injury (INJURYID -t); each side's team totals with the win
 // or loss. Runs any number of times with one result.
 void GAME_TallyBoxScores();
+
+// One player's figures of this game as the tally writes them, into a copy of his row: box-score
+// line 0-23, the roster's order.
+void GAME_TallyPlayer(int line, SEPLAYER* player);
 
 // Copies each controller user's figures of this match into his controller slot, GAMES 1; a slot
 // on no side gets no win or loss; with `record_result` the final score gives one.

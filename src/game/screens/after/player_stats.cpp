@@ -165,10 +165,14 @@ int16_t SpecialTeam(TeamCode code) {
   return -1;
 }
 
+// Until the match is over its rows hold the players' figures of the season: each row shows his
+// figures of this game.
 void AppendSide(const MatchSide& side, const SETEAM& team, int first_line, bool home) {
   for (int i = 0; i < side.player_count && i < kMatchRosterSize; ++i) {
     SND_service();
-    se_playerstats_append(&side.players[i], nullptr, &team, BOXSCORE[first_line + i].energy, home);
+    SEPLAYER tonight = side.players[i];
+    GAME_TallyPlayer(first_line + i, &tonight);
+    se_playerstats_append(&tonight, nullptr, &team, BOXSCORE[first_line + i].energy, home);
   }
 }
 
