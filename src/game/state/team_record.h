@@ -11,7 +11,7 @@
 enum ShotFlags : uint8_t { kShotThree = 0x08, kShotMade = 0x10 };
 #pragma pack(push, 1)
 struct SHOTRECORD {
-  int16_t y, x;     // court units, where it was taken from
+  int16_t y, x;     // court units along and across the court, where it was taken from
   int16_t clock;    // the game clock in seconds at the shot
   int16_t shooter;  // roster index
   uint8_t period;   // 0-3, 4 overtime

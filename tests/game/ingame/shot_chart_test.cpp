@@ -39,7 +39,7 @@ TEST(ShotChart, ThreesJustOffTheArcAreDrawnOnIt) {
 }
 
 TEST(ShotChart, TheFirstHalfGoesToTheLeftBasketAndTheRestToTheRight) {
-  SHOTRECORD shot{.y = 43, .x = 188, .clock = 0, .shooter = 0, .period = 1, .flags = kShotMade};
+  SHOTRECORD shot{.y = 188, .x = 43, .clock = 0, .shooter = 0, .period = 1, .flags = kShotMade};
   const ShotChartPoint first = SHOTCHART_Place(shot);
   EXPECT_EQ(first.x, kShotChartOriginX - 73);
   EXPECT_EQ(first.y, kShotChartOriginY - 16);
@@ -51,10 +51,10 @@ TEST(ShotChart, TheFirstHalfGoesToTheLeftBasketAndTheRestToTheRight) {
 
 TEST(ShotChart, AFilterKeepsItsPlayerPeriodAndKind) {
   const std::vector<SHOTRECORD> shots = {
-      {0, 100, 0, 3, 0, kShotMade},               // a two in the first quarter
-      {0, 250, 0, 3, 1, kShotThree},              // a missed three in the second
-      {0, 250, 0, 5, 2, kShotThree | kShotMade},  // another player's three in the third
-      {0, 50, 0, 3, 4, 0},                        // a miss in overtime
+      {100, 0, 0, 3, 0, kShotMade},               // a two in the first quarter
+      {250, 0, 0, 3, 1, kShotThree},              // a missed three in the second
+      {250, 0, 0, 5, 2, kShotThree | kShotMade},  // another player's three in the third
+      {50, 0, 0, 3, 4, 0},                        // a miss in overtime
   };
   struct Case {
     ShotFilter filter;

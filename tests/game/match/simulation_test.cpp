@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,9 @@
 namespace {
 
 const MatchInput kNoInput[kMatchUsers] = {};
+
+// In the shot records' units, an eighth of a foot.
+constexpr int kCourtHalfLength = 47 * 8, kCourtHalfWidth = 25 * 8;
 
 int PlayToEnd(int limit = 60 * 60 * 90) {
   int ticks = 0;
@@ -215,6 +220,15 @@ TEST(Simulation, AMatchPlaysToTheBuzzerAndTheBoxScoreAddsUp) {
     EXPECT_EQ(scored[side], TEAMRECS[side].score);
     EXPECT_EQ(ticks, 5 * game_ticks);
     EXPECT_EQ(TEAMRECS[side].shotcount, Sum(side, kStatFieldGoalsAttempted));
+    // Each shot is recorded along the court in y, towards the basket attacked, and across it in
+    // x: within the half width, where many a shot near the basket lies further along than that.
+    int near_the_basket = 0;
+    for (const SHOTRECORD& shot : std::span(TEAMRECS[side].shots).first(TEAMRECS[side].shotcount)) {
+      EXPECT_LE(std::abs(shot.x), kCourtHalfWidth) << shot.y << ", " << shot.x;
+      EXPECT_LE(shot.y, kCourtHalfLength);
+      near_the_basket += shot.y > kCourtHalfWidth;
+    }
+    EXPECT_GT(near_the_basket, TEAMRECS[side].shotcount / 4);
   }
   EXPECT_GT(MATCHEVENT_Count(kEventShotScored), 0u);
 }

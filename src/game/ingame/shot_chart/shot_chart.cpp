@@ -40,8 +40,8 @@ ShotChartPoint SHOTCHART_SnapToArc(int a, int b) {
 }
 
 ShotChartPoint SHOTCHART_Place(const SHOTRECORD& shot) {
-  // The match records each shot as seen attacking the basket at +x.
-  ShotChartPoint point = {shot.x * kChartAlong / kCourtAlong, shot.y * kChartAcross / kCourtAcross};
+  // The match records each shot as seen attacking the basket at the far end of y.
+  ShotChartPoint point = {shot.y * kChartAlong / kCourtAlong, shot.x * kChartAcross / kCourtAcross};
   if (shot.flags & kShotThree) point = SHOTCHART_SnapToArc(point.x, point.y);
   if (shot.period < kHalfTimePeriod)
     return {kShotChartOriginX - point.x, kShotChartOriginY - point.y};

@@ -97,9 +97,9 @@ void STATS_RecordShot(const ACTOR& shooter, int points, bool made) {
   TEAMREC& team = TEAMRECS[shooter.side];
   if (MATCHGLOBALS.statsoff || team.shotcount >= kMaxShotRecords) return;
   SHOTRECORD& shot = team.shots[team.shotcount++];
-  // Seen from the basket attacked, so that both halves chart alike.
-  shot.x = static_cast<int16_t>(shooter.pos[0] * team.direction / kPositionOne);
-  shot.y = static_cast<int16_t>(shooter.pos[1] * team.direction / kPositionOne);
+  // Seen from the basket attacked, so that both halves chart alike: y along the court, x across.
+  shot.y = static_cast<int16_t>(shooter.pos[0] * team.direction / kPositionOne);
+  shot.x = static_cast<int16_t>(shooter.pos[1] * team.direction / kPositionOne);
   shot.clock = static_cast<int16_t>(MATCHGLOBALS.gameclock / kSecond);
   shot.shooter = shooter.rosterslot;
   shot.period = static_cast<uint8_t>(std::min<int>(MATCHGLOBALS.period, kOvertimePeriod));
