@@ -127,19 +127,6 @@ bool StartDriver() {
   return !g_bD3DDriver || !g_switches.windowed || SetStoredMode();
 }
 
-void NoteWhatTheCardCanDo() {
-  const uint32_t found = CardProbe_Run();
-  const bool adds = found & cardprobe::kAdds;
-  const bool adds_by_raw_states = !adds && (found & cardprobe::kAddsByRawStates);
-
-  DETAILSVARS.textures4444 = !g_bSoftDriver && (found & cardprobe::kVertexAlpha4444);
-  DETAILSVARS.rawblend = g_bRawBlending = !g_bSoftDriver && adds_by_raw_states;
-  DETAILSVARS.additiveblending = g_bSoftDriver || adds || adds_by_raw_states;
-  DETAILSVARS.blending = (found & cardprobe::kMappingInexact) != 0;
-  DETAILSVARS.textureupdate = (found & cardprobe::kUpdateInFrame) != 0;
-  DETAILSVARS.format565 = (found & cardprobe::kScreen565) != 0;
-}
-
 }  // namespace
 
 void APP_InitDisplay() {
@@ -153,8 +140,21 @@ void APP_InitDisplay() {
   }
   FE_UpdateScale();
 
-  NoteWhatTheCardCanDo();
+  APP_NoteWhatTheCardCanDo();
   g_bDisplayInitialised = true;
+}
+
+void APP_NoteWhatTheCardCanDo() {
+  const uint32_t found = CardProbe_Run();
+  const bool adds = found & cardprobe::kAdds;
+  const bool adds_by_raw_states = !adds && (found & cardprobe::kAddsByRawStates);
+
+  DETAILSVARS.textures4444 = !g_bSoftDriver && (found & cardprobe::kVertexAlpha4444);
+  DETAILSVARS.rawblend = g_bRawBlending = !g_bSoftDriver && adds_by_raw_states;
+  // Either way of adding will do for the blending too; the software driver has its own.
+  DETAILSVARS.additiveblending = DETAILSVARS.blending = g_bSoftDriver || adds || adds_by_raw_states;
+  DETAILSVARS.textureupdate = (found & cardprobe::kUpdateInFrame) != 0;
+  DETAILSVARS.format565 = (found & cardprobe::kScreen565) != 0;
 }
 
 bool APP_SetDisplayMode(int width, int height, int depth) {

@@ -14,6 +14,9 @@ extern std::atomic<bool> g_bDisplayInitialised;
 // Opens the main window and finds out what the card can do. A failure is fatal.
 void APP_InitDisplay();
 
+// Runs the card probe on the open driver and sets the graphics-detail switches from what it finds.
+void APP_NoteWhatTheCardCanDo();
+
 // GRAPH_init with two pages and the present mode flag.
 bool APP_SetDisplayMode(int width, int height, int depth);
 

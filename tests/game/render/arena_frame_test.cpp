@@ -28,6 +28,7 @@
 #include "game/render/texture_budget.h"
 #include "game/render/textures/texture_table.h"
 #include "game/render/view.h"
+#include "game/shell/display_setup.h"
 #include "game/state/court.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
@@ -574,6 +575,24 @@ TEST_P(ArenaFrameTest, TheGlassGlintsWithItsDetailOn) {
   const std::vector<bool> changed =
       WhatTheReflectionAdds(&DETAILPRESET::glassreflect, 1, kBeforeTheBoard, "glint");
   EXPECT_GT(std::count(changed.begin(), changed.end(), true), 100);
+}
+
+// The display set-up finds that the card blends, one way or the other, and leaves the blending
+// switch on, so that the glass's glint is laid out for the camera: without the switch it keeps
+// whatever it had. The software driver blends in its own way, and draws its glass over the glint.
+TEST_P(ArenaFrameTest, AsTheCardProbeLeavesTheSwitchesTheGlassGlintsForTheCamera) {
+  DETAILSVARS.crowddetail = 0;
+  DETAILSVARS.glassreflect = 1;
+  APP_NoteWhatTheCardCanDo();
+  EXPECT_EQ(DETAILSVARS.blending, 1);
+  if (g_bSoftDriver) return;
+  Start("LL");
+  const platform::Frame found = Draw(kUpTheCourt, "blending_found");
+  DETAILSVARS.blending = 0;
+  const platform::Frame cleared = Draw(kUpTheCourt, "blending_cleared");
+  Stop();
+  const std::vector<bool> lost = Changed(found, cleared);
+  EXPECT_GT(std::count(lost.begin(), lost.end(), true), 100);
 }
 
 // With the fullest reflections, the one card that keeps a keyed copy of the net's cord draws the
