@@ -566,11 +566,18 @@ TEST(AfterTheMatch, PlayerStatisticsOverAPauseShowTheGameSoFar) {
     WaitForScreen(kScreenPause);
     platform::ReleaseKey(platform::KeyOf(VK_ESCAPE));
     ASSERT_FALSE(MATCH_IsOver());
-    Click(Toolbar(kToolbarTeam));
-    int x, y, width, height;
-    VOCT_GetWindowRect(LAYMAN_GetPopupWindow(), &x, &y, &width, &height);
-    ClickAt({x + width / 2, y + 10});  // the first entry
-    WaitForScreen(kScreenPlayerStats);
+    // What the players' rows hold of the season, which the captions of the match show.
+    std::vector<SEPLAYER> rows(MATCHSETUP.home.players,
+                               MATCHSETUP.home.players + MATCHSETUP.home.player_count);
+    const auto open_statistics = [](int entry, int screen) {
+      constexpr int kMenuRowHeight = 14;
+      Click(Toolbar(kToolbarTeam));
+      int x, y, width, height;
+      VOCT_GetWindowRect(LAYMAN_GetPopupWindow(), &x, &y, &width, &height);
+      ClickAt({x + width / 2, y + entry * kMenuRowHeight + 10});
+      WaitForScreen(screen);
+    };
+    open_statistics(0, kScreenPlayerStats);
     EXPECT_EQ(TextOf(kLevel), "Game");
     Shot("playstat_paused");  // before the cells are read, which draws the bars where they stood
     constexpr int kPointsColumn = 44, kFieldGoalsColumn = 35, kNameColumn = 1;
@@ -606,6 +613,15 @@ TEST(AfterTheMatch, PlayerStatisticsOverAPauseShowTheGameSoFar) {
         }
       }
     }
+
+    // The team statistics take the game's figures into the teams' rows, and leave the players'.
+    open_statistics(1, kScreenTeamStats);
+    EXPECT_EQ(TextOf(layouts::teamstat::kView), "Game");
+    EXPECT_EQ(Row(layouts::teamstat::kGrid, 0)[2], std::to_string(TEAMRECS[kHome].score));
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(
+          std::memcmp(&rows[i].stats, &MATCHSETUP.home.players[i].stats, sizeof rows[i].stats), 0)
+          << rows[i].NAME;
   });
 }
 

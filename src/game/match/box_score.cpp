@@ -145,13 +145,18 @@ void GAME_TallyMinutes() {
     for (int block = 0; block < kBoxScoreBlocks; ++block) RoundMinutes(side, block);
 }
 
-void GAME_TallyBoxScores() {
+void GAME_TallyTeams() {
   GAME_TallyMinutes();
+  for (int side = 0; side < 2; ++side)
+    TallyTeam(side, side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team);
+}
+
+void GAME_TallyBoxScores() {
+  GAME_TallyTeams();
   for (int side = 0; side < 2; ++side) {
     MatchSide& roster = side == 0 ? MATCHSETUP.home : MATCHSETUP.away;
     for (int i = 0; i < RosterCount(side); ++i)
       TallyPlayer(BOXSCORE[FirstLine(side) + i], roster.players[i]);
-    TallyTeam(side, side == 0 ? MATCHSETUP.home_team : MATCHSETUP.away_team);
   }
 }
 

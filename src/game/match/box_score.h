@@ -24,6 +24,10 @@ int STAT_SideSum(int side, int block, int code);
 // to its time on court, so the larger remainders round up. Runs any number of times.
 void GAME_TallyMinutes();
 
+// The team totals alone of GAME_TallyBoxScores, with the minutes: the players' rows keep their
+// figures of the season, which the captions of a match show.
+void GAME_TallyTeams();
+
 // Writes the game's figures into MATCHSETUP for the league: each counted player's counters,
 // games, ejections, starts and a new injury (INJURYID -t); each side's team totals with the win
 // or loss. Runs any number of times with one result.

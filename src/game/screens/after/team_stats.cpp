@@ -328,7 +328,7 @@ void TEAMSTAT_Enter() {
     if (g.in_match) {
       g.view = kGameView;
       g.view_count = 3;
-      GAME_TallyBoxScores();
+      GAME_TallyTeams();
     } else if (!feglobal.exhibitiononly && GAMESETUP.mode == kModePlayoffs) {
       g.view = kPlayoffView;
     }
