@@ -366,6 +366,55 @@ TEST(Simulation, TheStrongerSideWinsMostMatches) {
   EXPECT_GE(wins, 26);
 }
 
+// The offence has held the ball in play in its front court since it last had a fresh start; each
+// backcourt call heard, and whether that had come first.
+bool held_over = false;
+int backcourt_calls = 0, backcourt_unearned = 0;
+void NoteBackcourt(MatchEvent event, int a, int, int) {
+  if (event == kEventNewPossession) held_over = false;
+  if (event != kEventFoul || a != kRulingBackcourt) return;
+  ++backcourt_calls;
+  backcourt_unearned += !held_over;
+}
+
+// Every period after the first starts with an inbound at half court, and the tip-off puts the
+// ball in play around it; the ball goes back over half court only once a man of the offence has
+// held it over. The inbounder stands on his spot, out of bounds, until his pass is away.
+TEST_F(ShippedPlays, TheBallIsInTheFrontCourtOnlyOnceAManHoldsItThere) {
+  backcourt_calls = backcourt_unearned = 0;
+  int inbounds = 0, walked = 0;
+  MATCHEVENT_SetListener(NoteBackcourt);
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SetUpMatch(0, 0, seed * 7919);
+    MATCH_Setup();
+    const BALLREC& ball = *CURRENTBALL;
+    const MatchGlobals& g = MATCHGLOBALS;
+    bool set = false;
+    while (!MATCH_IsOver()) {
+      MATCH_Tick(kNoInput);
+      const bool setting = ball.state == kBallSet && ball.holder >= 0 && ball.holder == g.inbounder;
+      if (setting && !set) {
+        held_over = false;
+        ++inbounds;
+      }
+      set = setting;
+      if (setting) {
+        const ACTOR& inbounder = Player(ball.holder);
+        walked += Dist(inbounder.pos, g.inboundspot) > kFoot;
+      }
+      if (ball.state == kBallHeld && ball.holder >= 0 && !g.stoppage &&
+          SideOfObject(ball.holder) == SIM.offence) {
+        const ACTOR& holder = Player(ball.holder);
+        held_over |= holder.pos[0] * TEAMRECS[holder.side].direction > 0;
+      }
+    }
+  }
+  MATCHEVENT_SetListener(nullptr);
+  EXPECT_GT(inbounds, 6 * 3);
+  EXPECT_EQ(walked, 0) << "ticks of an inbounder off his spot with the ball";
+  EXPECT_EQ(backcourt_unearned, 0) << "of " << backcourt_calls << " backcourt calls";
+}
+
 // Calls of each ruling, heard through the events.
 int rulings[kRulingInjuredForQuarter + 1];
 void CountRulings(MatchEvent event, int ruling, int, int) {
@@ -845,7 +894,7 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0x7dc54ad5u) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0x36eae61bu) << std::hex << MATCH_CheckValue();
 }
 
 // Each end of a period is a stop of its own, however many overtimes are tied before one decides,

@@ -465,6 +465,12 @@ void SetOffenceTargets(int side) {
     ACTOR& actor = Player(FirstOf(side) + place);
     if (!SteeredByComputer(actor) || ChaseLooseBall(actor)) continue;
     const bool has_ball = ball.holder == actor.id;
+    // The inbounder stands on his spot until the ball has left his hands.
+    if (has_ball && ball.state == kBallSet) {
+      actor.target[0] = actor.pos[0];
+      actor.target[1] = actor.pos[1];
+      continue;
+    }
     if (has_ball && actor.state == kStateDrive) {
       actor.target[0] = BasketX(side) - TEAMRECS[side].direction * 2 * kFoot;
       actor.target[1] = 0;
@@ -690,7 +696,9 @@ void TEAMAI_Tick() {
   // A break that has not scored in its first seconds has become a set offence.
   if (SIM.fastbreak && MATCHGLOBALS.shotclock >= 0 && MATCHGLOBALS.shotclock < MatchSeconds(17))
     SIM.fastbreak = 0;
-  if (!SIM.frontcourt && PLAYERS_InFrontcourt(holder.pos, holder.side)) {
+  // The offence is over half court once a man holds the ball there in play; a ball still out of
+  // bounds for the inbound is in neither half.
+  if (!SIM.frontcourt && ball.state == kBallHeld && PLAYERS_InFrontcourt(holder.pos, holder.side)) {
     SIM.frontcourt = 1;
     MATCHEVENT_Raise(kEventClearFlags);
     MATCHEVENT_Raise(kEventCrowdChant);
