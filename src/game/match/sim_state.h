@@ -67,6 +67,7 @@ struct SimState {
   int16_t decisiontick;     // ticks until the holder decides again
   int16_t passtarget;       // object id the pass goes to
   int16_t passsteal;        // the defender who will steal it, -1 none
+  int16_t passaway;         // the pass is thrown away, out of bounds past its man
   int16_t passticks;        // ticks of the pass's flight left
   int16_t rebounder;        // who will win the loose ball, -1 none
   int16_t shooter;          // object id of the shot in flight
@@ -139,6 +140,8 @@ bool PLAYERS_InFrontcourt(const int32_t pos[2], int side);
 // teamai/team_ai.cpp
 void TEAMAI_Tick();
 void TEAMAI_NewPossession(int side);
+// The offence has the ball over half court, from now until the next possession.
+void TEAMAI_OverHalfCourt();
 // Of 1024; `closeout` counts the nearest defender that much nearer.
 int TEAMAI_ShotChance(const ACTOR& shooter, int* points, int32_t closeout = 0);
 void TEAMAI_SetTargets();

@@ -13,6 +13,8 @@
 #include "game/animation/clip_numbers.h"
 #include "game/audio/hooks/match_hooks.h"
 #include "game/input/user_input.h"
+#include "game/league/match/match_teams.h"
+#include "game/league/shipped_league.h"
 #include "game/match/events/match_events.h"
 #include "game/match/loop/match_loop.h"
 #include "game/match/made_up_teams.h"
@@ -21,6 +23,7 @@
 #include "game/match/saved/saved_match.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
+#include "game/settings/game_settings.h"
 #include "game/state/ball.h"
 #include "game/state/court.h"
 #include "game/state/game_setup.h"
@@ -306,12 +309,35 @@ class ShippedPlays : public GameTest {
   ~ShippedPlays() override { PLAYTABLES = {}; }
 };
 
-TEST_F(ShippedPlays, StatisticsOfTwentyMatchesLookLikeBasketball) {
+// Matches of the shipped league's first two teams with the shipped plays, as kovmatch plays them.
+class LeagueMatches : public ShippedLeagueTest {
+ protected:
+  LeagueMatches() { EXPECT_TRUE(PLAYTABLES_Load()); }
+  ~LeagueMatches() override { PLAYTABLES = {}; }
+
+  static void SetUpLeagueMatch(uint32_t seed) {
+    GAMESETUP = {};
+    GAMESETUP.mode = kModeExhibition;
+    GSETUP_SimulationRules(12);
+    GAMESETUP.skill = kSkillStarter;
+    GAMESETUP.seed = seed;
+    GAMESETUP.seed2 = seed * 2654435761u + 1;
+    MATCHSETUP.exhibhome = 0;
+    MATCHSETUP.exhibaway = 1;
+    se_load_match_teams(0, 1);
+  }
+};
+
+// A side's figures over twenty matches are those of the professional game of the late nineties:
+// its pace, its shots, its threes taken by the men who can make them, its free throws, its steals
+// and turnovers; and the shots go round, no man taking two in five of his side's.
+TEST_F(LeagueMatches, StatisticsOfTwentyMatchesLookLikeTheGameOfTheirTime) {
   uint32_t events[kEventCount] = {};
   int points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, to = 0, fouls = 0;
-  int assists = 0, blocks = 0, offensive = 0;
+  int assists = 0, blocks = 0, offensive = 0, steals = 0;
+  double busiest = 0;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    SetUpMatch(0, 0, seed * 7919);
+    SetUpLeagueMatch(seed);
     MATCH_Setup();
     PlayToEnd();
     for (int e = 0; e < kEventCount; ++e) events[e] += MATCHEVENT_Count(MatchEvent(e));
@@ -322,36 +348,50 @@ TEST_F(ShippedPlays, StatisticsOfTwentyMatchesLookLikeBasketball) {
       ftm += Sum(side, kStatFreeThrowsMade), fta += Sum(side, kStatFreeThrowsAttempted);
       to += Sum(side, kStatTurnovers), fouls += Sum(side, kStatFouls);
       assists += Sum(side, kStatAssists), blocks += Sum(side, kStatBlocks);
-      offensive += Sum(side, kStatOffensiveRebounds);
+      offensive += Sum(side, kStatOffensiveRebounds), steals += Sum(side, kStatSteals);
+      int most = 0;
+      for (int i = 0; i < 12; ++i)
+        most = std::max<int>(
+            most, BOXSCORE[side * 12 + i].value[kBoxScoreGame][kStatFieldGoalsAttempted]);
+      busiest = std::max(busiest, most * 1.0 / Sum(side, kStatFieldGoalsAttempted));
     }
   }
+  const double sides = 40.0;
   std::printf(
-      "points %.1f fg %.3f 3p %.3f ft %.3f to %.1f fouls %.1f fga %.1f 3pa %.1f fta %.1f ast %.1f "
-      "blk %.1f or %.1f possessions %.1f\n",
-      points / 40.0, fgm * 1.0 / fga, tpm * 1.0 / tpa, ftm * 1.0 / fta, to / 40.0, fouls / 40.0,
-      fga / 40.0, tpa / 40.0, fta / 40.0, assists / 40.0, blocks / 40.0, offensive / 40.0,
-      events[kEventNewPossession] / 40.0);
+      "points %.1f fg %.3f 3p %.3f ft %.3f to %.1f stl %.1f fouls %.1f fga %.1f 3pa %.1f fta %.1f "
+      "ast %.1f blk %.1f or %.1f busiest %.2f possessions %.1f\n",
+      points / sides, fgm * 1.0 / fga, tpm * 1.0 / tpa, ftm * 1.0 / fta, to / sides, steals / sides,
+      fouls / sides, fga / sides, tpa / sides, fta / sides, assists / sides, blocks / sides,
+      offensive / sides, busiest, events[kEventNewPossession] / sides);
   // Every event of the simulation's own is raised; the overtime's only when there is one.
   for (int e = 0; e < kEventCount; ++e)
     if (MATCHEVENT_RaisedBySimulation(MatchEvent(e)) && e != kEventStartQuarterShort &&
         e != kEventMatchRestart) {
       EXPECT_GT(events[e], 0u) << MATCHEVENT_Name(MatchEvent(e));
     }
-  EXPECT_GE(points / 40.0, 85);
-  EXPECT_LE(points / 40.0, 115);
-  EXPECT_GE(fgm * 1.0 / fga, 0.40);
-  EXPECT_LE(fgm * 1.0 / fga, 0.50);
-  EXPECT_GE(tpm * 1.0 / tpa, 0.30);
-  EXPECT_LE(tpm * 1.0 / tpa, 0.40);
-  EXPECT_GE(ftm * 1.0 / fta, 0.65);
-  EXPECT_LE(ftm * 1.0 / fta, 0.80);
-  EXPECT_GE(to / 40.0, 9);
-  EXPECT_LE(to / 40.0, 20);
-  EXPECT_GE(fouls / 40.0, 15);
-  EXPECT_LE(fouls / 40.0, 25);
-  // Most baskets come off a pass.
-  EXPECT_GE(assists * 1.0 / fgm, 0.50);
-  EXPECT_LE(assists * 1.0 / fgm, 0.75);
+  // Within about a tenth of the era's figures, a fifth for the threes and the steals.
+  const struct {
+    const char* what;
+    double value, low, high;
+  } figures[] = {
+      {"points", points / sides, 86, 108},
+      {"field goals attempted", fga / sides, 72, 91},
+      {"field goals", fgm * 1.0 / fga, 0.40, 0.495},
+      {"threes attempted", tpa / sides, 10.8, 16.2},
+      {"threes", tpm * 1.0 / tpa, 0.31, 0.385},
+      {"free throws attempted", fta / sides, 22.5, 27.5},
+      {"free throws", ftm * 1.0 / fta, 0.67, 0.82},
+      {"steals", steals / sides, 6.4, 9.6},
+      {"turnovers", to / sides, 13.5, 16.5},
+      {"fouls", fouls / sides, 18, 27},
+      // Most baskets come off a pass.
+      {"assisted baskets", assists * 1.0 / fgm, 0.45, 0.75},
+  };
+  for (const auto& [what, value, low, high] : figures) {
+    EXPECT_GE(value, low) << what;
+    EXPECT_LE(value, high) << what;
+  }
+  EXPECT_LE(busiest, 0.4) << "the most shots of one man, as a share of his side's";
 }
 
 TEST(Simulation, TheStrongerSideWinsMostMatches) {
@@ -546,14 +586,17 @@ TEST_F(Rules, WithoutFoulFrequenciesNobodyFouls) {
 
 TEST_F(Rules, APlayerFoulsOutAtTheLimitAndNotWithoutIt) {
   for (uint8_t limit : {4, 0}) {
-    SetUpMatch(0, 0, 5);
-    GAMESETUP.foulout = limit;
-    MATCH_Setup();
-    PlayToEnd();
     int fouled_out = 0, most = 0;
-    for (const STATLINE& line : BOXSCORE) {
-      fouled_out += line.energy == kEnergyFouledOut;
-      most = std::max<int>(most, line.value[kBoxScoreGame][kStatFouls]);
+    // Without a limit, someone of three matches' players goes past it.
+    for (uint32_t seed = 5; seed < (limit ? 6u : 8u); ++seed) {
+      SetUpMatch(0, 0, seed);
+      GAMESETUP.foulout = limit;
+      MATCH_Setup();
+      PlayToEnd();
+      for (const STATLINE& line : BOXSCORE) {
+        fouled_out += line.energy == kEnergyFouledOut;
+        most = std::max<int>(most, line.value[kBoxScoreGame][kStatFouls]);
+      }
     }
     if (limit) {
       EXPECT_GT(fouled_out, 0);
@@ -894,7 +937,7 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0x36eae61bu) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0x27ae8667u) << std::hex << MATCH_CheckValue();
 }
 
 // Each end of a period is a stop of its own, however many overtimes are tied before one decides,

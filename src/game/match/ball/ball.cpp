@@ -310,11 +310,28 @@ void Grab(int id) {
     SIM.shotmoment = static_cast<int16_t>(MatchSeconds(2) + Draw(MatchSeconds(6)));
   }
   // A quick outlet starts a break now and then; mostly the ball is walked up.
-  SIM.fastbreak = !offensive && Chance(280);
+  SIM.fastbreak = !offensive && Chance(180);
   BALL_Give(id);
   for (int other = 0; other < kPlayersOnCourt; ++other)
     if (Player(other).state == kStateRebound)
       Player(other).state = Player(other).side == actor.side ? kStateRunPlay : kStateGetBack;
+}
+
+// The ball has gone out where it is, off its last holder: the other side inbounds it from the
+// sideline level with it.
+void OutOfBounds() {
+  BALLREC& ball = Ball();
+  const int32_t* pos = BallPos();
+  const int last = ball.lastholder >= 0 ? SideOfObject(ball.lastholder) : 0;
+  MatchGlobals& g = MATCHGLOBALS;
+  int32_t at[2] = {pos[0], pos[1]};
+  g.inboundspot[0] = std::clamp(at[0], -kCourtHalfLength * kPositionOne + 4 * kFoot,
+                                kCourtHalfLength * kPositionOne - 4 * kFoot);
+  g.inboundspot[1] = (at[1] < 0 ? -1 : 1) * (kCourtHalfWidth * kPositionOne + kFoot);
+  g.foul = {kRulingOutOfBounds, ball.lastholder, -1, {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
+  MATCHEVENT_Raise(kEventFoul, kRulingOutOfBounds, std::max<int>(ball.lastholder, 0));
+  BALL_MakeDead(at);
+  REF_StopPlay(kDeadOutOfBounds, kRulingOutOfBounds, ball.lastholder, kRestartInbound, 1 - last);
 }
 
 void LooseBall() {
@@ -326,17 +343,7 @@ void LooseBall() {
       std::abs(pos[1]) > kCourtHalfWidth * kPositionOne) {
     if (GAMESETUP.oob) {
       // Off the last man to touch it; a shot's miss goes to the defence.
-      const int last = ball.lastholder >= 0 ? SideOfObject(ball.lastholder) : 0;
-      MatchGlobals& g = MATCHGLOBALS;
-      int32_t at[2] = {pos[0], pos[1]};
-      g.inboundspot[0] = std::clamp(at[0], -kCourtHalfLength * kPositionOne + 4 * kFoot,
-                                    kCourtHalfLength * kPositionOne - 4 * kFoot);
-      g.inboundspot[1] = (at[1] < 0 ? -1 : 1) * (kCourtHalfWidth * kPositionOne + kFoot);
-      g.foul = {kRulingOutOfBounds, ball.lastholder, -1, {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
-      MATCHEVENT_Raise(kEventFoul, kRulingOutOfBounds, std::max<int>(ball.lastholder, 0));
-      BALL_MakeDead(at);
-      REF_StopPlay(kDeadOutOfBounds, kRulingOutOfBounds, ball.lastholder, kRestartInbound,
-                   1 - last);
+      OutOfBounds();
       return;
     }
     // Without the rule the ball comes back off the stands.
@@ -364,9 +371,17 @@ void Pass() {
   const ACTOR& receiver = Player(SIM.passtarget);
   int32_t* pos = BallPos();
   const int left = std::max<int>(SIM.passticks--, 1);
-  for (int axis = 0; axis < 2; ++axis) pos[axis] += (receiver.pos[axis] - pos[axis]) / left;
-  pos[2] += (kHandHeight + receiver.pos[2] - pos[2]) / left;
+  // A pass thrown away flies on past its man to where it leaves the floor.
+  const int32_t* to = SIM.passaway ? ball.aim : receiver.pos;
+  for (int axis = 0; axis < 2; ++axis) pos[axis] += (to[axis] - pos[axis]) / left;
+  pos[2] += (kHandHeight + (SIM.passaway ? 0 : receiver.pos[2]) - pos[2]) / left;
   if (SIM.passticks > 0) return;
+  if (SIM.passaway) {
+    SIM.passaway = 0;
+    STATS_Turnover(Player(ball.passer));
+    OutOfBounds();
+    return;
+  }
   if (SIM.passsteal >= 0) {
     const ACTOR& thief = Player(SIM.passsteal);
     const ACTOR& passer = Player(ball.passer);
@@ -449,6 +464,7 @@ void BALL_Pass(int from, int to, int code) {
   MATCHEVENT_Raise(kEventPassCommentary, code, to, from);
   // A defender in the lane of the pass may read it.
   SIM.passsteal = -1;
+  SIM.passaway = 0;
   if (MATCHGLOBALS.inbounder == from && GAMESETUP.inbound == 0) return;
   for (int id = FirstOf(1 - passer.side); id < FirstOf(1 - passer.side) + 5; ++id) {
     const ACTOR& d = Player(id);
@@ -457,14 +473,28 @@ void BALL_Pass(int from, int to, int code) {
                             (passer.pos[1] + receiver.pos[1]) / 2};
     if (Dist(d.pos, mid) > distance / 2 + 2 * kFoot || Dist(d.pos, receiver.pos) > 9 * kFoot)
       continue;
-    const int chance = 17 + PLAYERS_Rating(d, 4) / 8 +
-                       static_cast<int>(distance / (8 * kFoot)) * 3 -
+    const int chance = 7 + PLAYERS_Rating(d, 4) / 8 + static_cast<int>(distance / (8 * kFoot)) * 3 -
                        PLAYERS_Rating(passer, 8) / 10;
     if (Chance(std::max(chance, 1))) {
       SIM.passsteal = static_cast<int16_t>(id);
-      break;
+      return;
     }
   }
+  // Unread, it may still go astray: oftener from a poor passer, and on a long pass. It sails
+  // over his man's head and out over the nearer sideline.
+  if (!GAMESETUP.oob || MATCHGLOBALS.inbounder == from) return;
+  const int astray =
+      2 + std::max(0, 75 - PLAYERS_Rating(passer, 8)) / 10 + (distance > 30 * kFoot ? 3 : 0);
+  if (!Chance(astray)) return;
+  SIM.passaway = 1;
+  const int32_t side = receiver.pos[1] < 0 ? -1 : 1;
+  ball.aim[0] =
+      std::clamp(receiver.pos[0] + (receiver.pos[0] - passer.pos[0]) / 4,
+                 -kCourtHalfLength * kPositionOne + kFoot, kCourtHalfLength * kPositionOne - kFoot);
+  ball.aim[1] = side * (kCourtHalfWidth * kPositionOne + 2 * kFoot);
+  ball.aim[2] = kHandHeight;
+  const int32_t way = Dist(passer.pos, ball.aim);
+  SIM.passticks = static_cast<int16_t>(8 + way / (2 * kFoot));
 }
 
 void BALL_Shoot(int id, int kind, int points, int chance) {

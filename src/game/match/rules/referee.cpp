@@ -230,8 +230,8 @@ void StartFreeThrow() {
   BALL_Give(g.freethrow.shooter);
   CURRENTBALL->state = kBallSet;
   const int rating = PLAYERS_Rating(shooter, 2);  // FTPBASE
-  // 45% for the worst shooter, 90% for the best; the late game asks for nerve.
-  int chance = 520 + rating * 5;
+  // Some 55% for the league's worst shooter, 90% for its best; the late game asks for nerve.
+  int chance = 490 + rating * 5;
   if (g.lategame) chance += (shooter.player->ratings.CLUTCH - 50) * 2;
   if (GAMESETUP.style == kStyleArcade) chance += 40;
   MATCHEVENT_Raise(kEventSlam, 6, g.freethrow.shooter);
@@ -647,7 +647,7 @@ void REF_Tick() {
     return;
   }
   const bool over = PLAYERS_InFrontcourt(holder.pos, holder.side);
-  if (over) SIM.frontcourt = 1;
+  if (over) TEAMAI_OverHalfCourt();
   if (!SIM.frontcourt && ++SIM.backcourtticks > kBackcourtTicks && GAMESETUP.halfcourt &&
       !OneOnOne()) {
     REF_Violation(kRulingTenSeconds, ball.holder);

@@ -21,7 +21,7 @@ constexpr int32_t kFinishDistance = 5 * kFoot;  // a drive goes up from here
 constexpr int kClearlyBetter = 350;
 constexpr int kBetter = 120;
 // A shot worth this much is taken whenever it comes; below the other only when time runs out.
-constexpr int kGreatShot = 1300;
+constexpr int kGreatShot = 1400;
 constexpr int kPoorShot = 760;
 // The play's pass goes unless its man is covered this much worse than the holder.
 constexpr int kCovered = 250;
@@ -31,6 +31,8 @@ constexpr int32_t kCloseout = 3 * kFoot;
 constexpr int32_t kOpenRoom = 4 * kFoot;
 // A drive begun this soon after the catch is the pass's work: its basket is assisted.
 constexpr int kCatchAndGo = 2 * kSecond;
+// A scorer this much better than any of the four with him draws a double team.
+constexpr int kStandsOutBy = 8;
 // A computer inbounds the ball for a user who has not done so himself by then.
 constexpr int kUserInboundTicks = 3 * kSecond;
 
@@ -106,10 +108,11 @@ void CallPlay(int side) {
 int ShotValue(const ACTOR& actor, int* chance, int32_t closeout = 0) {
   int points = 2;
   *chance = TEAMAI_ShotChance(actor, &points, closeout);
-  // The offence looks for the three: the points are worth the longer odds.
   if (points != 3) return *chance * points;
-  // A long three with a hand in his face is a bad shot whatever it would be worth.
-  return *chance * 13 / 5 - std::max(0, 340 - *chance) * 3;
+  // The offence does not hunt the three: its extra point is weighed as no more than a two's, so
+  // that a man takes it when his odds from out there are as good as from inside, as a shooter's
+  // are; a long three with a hand in his face is a bad shot whatever it would be worth.
+  return *chance * 2 - std::max(0, 340 - *chance) * 3;
 }
 
 // The object id of the man who has the ball in the running play's step, -1 without a play.
@@ -119,6 +122,15 @@ int PlayHolder(int side) {
   const int step = std::clamp<int>(team.playstep, 0, kMaxPlaySteps - 1);
   const int place = PLAYTABLES.play[team.currentplay].step[step].flags & kPlayHolderMask;
   return place < 5 ? FirstOf(side) + place : -1;
+}
+
+// He is the one the defence must stop: a scorer well above the best of the four with him.
+bool StandsOut(const ACTOR& holder) {
+  int best = 0;
+  for (int id = FirstOf(holder.side); id < FirstOf(holder.side) + 5; ++id)
+    if (id != holder.id && Player(id).state < kOffCourtState && Player(id).player)
+      best = std::max<int>(best, Player(id).player->OVERALLRTG);
+  return holder.player->OVERALLRTG >= best + kStandsOutBy;
 }
 
 int BestReceiver(const ACTOR& holder, int* value) {
@@ -131,7 +143,8 @@ int BestReceiver(const ACTOR& holder, int* value) {
     if (SIM.frontcourt && !PLAYERS_InFrontcourt(mate.pos, holder.side) && !PLAYERS_OneOnOne())
       continue;
     int chance = 0;
-    int v = ShotValue(mate, &chance, kCloseout);
+    // The defence shades toward a man who stands out: his catch comes with a hand nearer.
+    int v = ShotValue(mate, &chance, StandsOut(mate) ? 2 * kCloseout : kCloseout);
     // The man the play looks for now is worth a little more; a long pass a little less.
     if (PlayHolder(holder.side) == id) v += 100;
     if (Dist(mate.pos, holder.pos) > 40 * kFoot) v -= 400;
@@ -166,6 +179,8 @@ bool DoubleTeamed(const ACTOR& holder) {
   if (!SIM.frontcourt) return false;
   const int32_t distance = DistanceToBasket(holder, holder.side);
   if (distance < 12 * kFoot && holder.player->OVERALLRTG >= 80) return true;
+  // A scorer far above the rest of his five draws the second man wherever he has it in range.
+  if (distance < kThreePointRadius * kPositionOne + 2 * kFoot && StandsOut(holder)) return true;
   const int32_t along = holder.pos[0] * TEAMRECS[holder.side].direction;
   return TEAMAI_DefensiveSet(1 - holder.side) == 2 && along < 16 * kFoot &&
          std::abs(holder.pos[1]) > 14 * kFoot;
@@ -201,7 +216,7 @@ void Shoot(ACTOR& holder) {
   const bool inside = distance < 10 * kFoot;
   const int frequency = GAMESETUP.deffouls;
   const int pressure = PressureOn(holder);
-  if (frequency && Chance(frequency * (inside ? 65 : 8) + (pressure - kPressureMedium) * 8)) {
+  if (frequency && Chance(frequency * (inside ? 70 : 8) + (pressure - kPressureMedium) * 8)) {
     SIM.shotfouled = static_cast<int16_t>(defender);
     return;
   }
@@ -406,7 +421,7 @@ void Decide(ACTOR& holder) {
   // Early he passes only to a man clearly more open; a double team makes him look at once.
   const bool surveyed = SIM.holdticks >= survey || doubled;
   // Each pass after the moment asks more of the next.
-  const int late_margin = kBetter / 2 + SIM.latepasses * 200;
+  const int late_margin = kBetter + SIM.latepasses * 200;
   if (receiver >= 0 &&
       receiver_value > value + (ready && surveyed ? late_margin : kClearlyBetter)) {
     SIM.latepasses = static_cast<int16_t>(SIM.latepasses + ready);
@@ -414,7 +429,7 @@ void Decide(ACTOR& holder) {
     return;
   }
   if (!ready || !surveyed) {
-    if (SIM.holdticks >= kDriveAfter && Draw(8) == 0 && !doubled && LaneOpen(holder)) {
+    if (SIM.holdticks >= kDriveAfter && Draw(18) == 0 && !doubled && LaneOpen(holder)) {
       StartDrive(holder);
       return;
     }
@@ -465,8 +480,9 @@ void SetOffenceTargets(int side) {
     ACTOR& actor = Player(FirstOf(side) + place);
     if (!SteeredByComputer(actor) || ChaseLooseBall(actor)) continue;
     const bool has_ball = ball.holder == actor.id;
-    // The inbounder stands on his spot until the ball has left his hands.
-    if (has_ball && ball.state == kBallSet) {
+    // The inbounder stands on his spot until the ball has left his hands; alone in one-on-one,
+    // he walks it in himself.
+    if (has_ball && ball.state == kBallSet && !PLAYERS_OneOnOne()) {
       actor.target[0] = actor.pos[0];
       actor.target[1] = actor.pos[1];
       continue;
@@ -577,7 +593,7 @@ void TEAMAI_ChooseShotMoment() {
   SIM.possessionticks = 0;
   SIM.latepasses = 0;
   SIM.shotmoment =
-      static_cast<int16_t>(MatchSeconds(8) + Draw(MatchSeconds(6)) + Draw(MatchSeconds(6)));
+      static_cast<int16_t>(MatchSeconds(12) + Draw(MatchSeconds(5)) + Draw(MatchSeconds(5)));
 }
 
 int TEAMAI_DefensiveSet(int side) {
@@ -613,7 +629,7 @@ int TEAMAI_ShotChance(const ACTOR& shooter, int* points, int32_t closeout) {
   *points = three ? 3 : 2;
   int chance;
   if (feet < 5) {
-    chance = 590 + PLAYERS_Rating(shooter, 20) * 2 + PLAYERS_Rating(shooter, 3) * 3 / 4;
+    chance = 555 + PLAYERS_Rating(shooter, 20) * 2 + PLAYERS_Rating(shooter, 3) * 3 / 4;
   } else if (!three) {
     const int range = shooter.player->ratings.DSHOOTRANG;
     chance = 380 + PLAYERS_Rating(shooter, 0) * 3 - (feet - 5) * 8;
@@ -673,6 +689,14 @@ void TEAMAI_NewPossession(int side) {
   if (GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne) SIM.frontcourt = 0;
 }
 
+void TEAMAI_OverHalfCourt() {
+  if (SIM.frontcourt) return;
+  SIM.frontcourt = 1;
+  MATCHEVENT_Raise(kEventClearFlags);
+  MATCHEVENT_Raise(kEventCrowdChant);
+  MATCHEVENT_Raise(kEventDefenseCall);
+}
+
 void TEAMAI_SetTargets() {
   if (SIM.offence < 0) {
     for (int id = 0; id < kPlayersOnCourt; ++id) {
@@ -698,12 +722,8 @@ void TEAMAI_Tick() {
     SIM.fastbreak = 0;
   // The offence is over half court once a man holds the ball there in play; a ball still out of
   // bounds for the inbound is in neither half.
-  if (!SIM.frontcourt && ball.state == kBallHeld && PLAYERS_InFrontcourt(holder.pos, holder.side)) {
-    SIM.frontcourt = 1;
-    MATCHEVENT_Raise(kEventClearFlags);
-    MATCHEVENT_Raise(kEventCrowdChant);
-    MATCHEVENT_Raise(kEventDefenseCall);
-  }
+  if (ball.state == kBallHeld && PLAYERS_InFrontcourt(holder.pos, holder.side))
+    TEAMAI_OverHalfCourt();
   if (GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne) {
     // The check ball: the man with it must take it back beyond the arc first.
     if (DistanceToBasket(holder, holder.side) > (kThreePointRadius + CourtFeet(1)) * kPositionOne)
