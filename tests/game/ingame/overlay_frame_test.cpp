@@ -21,10 +21,9 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
+#include "support/archive_entry.h"
 #include "support/driver_test.h"
 #include "support/game_fixture.h"
-#include "vaun/file/archives/big_archive.h"
-#include "vaun/file/packing/pack.h"
 #include "vaun/font/game_font.h"
 #include "vaun/geom/geom.h"
 #include "vaun/gfx/drawing/draw.h"
@@ -165,27 +164,9 @@ TEST_P(OverlayFrameTest, WhereATextureMayNotChangeInAFrameTheClocksGoThroughTheR
   EXPECT_GT(Count(frame, 580, 10, 640, 60, Amber), 20) << "the shot clock";
 }
 
-// The crests' archive again, with one entry packed from other bytes.
-void ReplaceCrest(const char* name, std::span<const uint8_t> bytes) {
-  const std::vector<uint8_t> archive = ReadScratchBytes("demo/miscgame/smlogos.viv");
-  std::vector<uint8_t> packed(PACK_bound(bytes.size()));
-  packed.resize(PACK_compress(bytes, packed));
-  BigFile* rebuilt = nullptr;
-  for (int entry = 0; entry < BIG_entrycount(archive); ++entry) {
-    char entry_name[64];
-    BIG_entryname(archive, entry, entry_name);
-    const bool replaced = std::strcmp(entry_name, name) == 0;
-    rebuilt = BIG_add(rebuilt, entry_name, replaced ? packed : BIG_entryaddress(archive, entry));
-  }
-  const BigImage image = BIG_image(rebuilt);
-  WriteScratchFile("demo/miscgame/smlogos.viv", image);
-  BIG_free(rebuilt);
-}
-
 // A crest whose shapes lie outside its bytes is left out, and the match draws on without it.
 TEST_P(OverlayFrameTest, ADamagedCrestIsLeftOut) {
-  const uint8_t damaged[] = {'S', 'H', 'P', 'I', 16, 0, 0, 0, 5, 0, 0, 0, 'G', 'I', 'M', 'X'};
-  ReplaceCrest("LL.fsh", damaged);
+  ReplaceArchiveEntry("demo/miscgame/smlogos.viv", "LL.fsh", kShapesOutsideTheirBytes);
   TEAMRECS[0].score = 12;
   Start();
   EXPECT_EQ(OVERLAYGRAPHICSDATA.home.shape, nullptr) << "the damaged crest";

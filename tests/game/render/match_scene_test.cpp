@@ -22,6 +22,7 @@
 #include "game/render/scene/scene_tree.h"
 #include "game/render/scene/state_sort.h"
 #include "game/render/shipped_arena.h"
+#include "game/render/startup/resources.h"
 #include "game/render/texture_budget.h"
 #include "game/render/view.h"
 #include "game/state/actor.h"
@@ -34,6 +35,7 @@
 #include "game/state/match_setup.h"
 #include "game/state/stat_line.h"
 #include "game/state/user_record.h"
+#include "support/archive_entry.h"
 #include "support/court_players.h"
 #include "support/driver_test.h"
 #include "support/game_fixture.h"
@@ -217,6 +219,20 @@ TEST_P(MatchSceneTest, TheCourtBasketsPlayersBallShadowsAndReflectionsAreAllInTh
   std::copy(baskets.begin(), baskets.end(), std::begin(g_basketSlots));
   EXPECT_GE(Differences(whole, basketless), 300) << "the far basket is in the picture";
   EXPECT_EQ(Frame("scene_again").pixels, whole.pixels) << "the same scene, the same picture";
+}
+
+// A damaged shape file of the match's own is left out as it loads, and the match draws on.
+TEST_P(MatchSceneTest, ADamagedShapeFileIsLeftOutAndTheMatchDrawsOn) {
+  for (int handle : archives_) FILE_closearchive(handle, kFileDefaultPriority);
+  archives_.clear();
+  FILESYS_shutdown();
+  ReplaceArchiveEntry("common.viv", "polyball.fsh", kShapesOutsideTheirBytes);
+  OpenShippedArena(&archives_);
+  StartMatch();
+  EXPECT_EQ(RENDINIT_Block(kSlotBallShapes), nullptr);
+  const platform::Frame frame = Frame("without_ball_shapes");
+  const std::array<int, kObjects> coded = CodedPixels(CodedFrame("without_coded"), frame);
+  EXPECT_GE(coded[0], 20) << "the first player is in the picture";
 }
 
 // A player's image in the floor is a faint one: on a card each pixel of it adds his nearest

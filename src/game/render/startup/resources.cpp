@@ -25,6 +25,7 @@
 #include "game/state/match_setup.h"
 #include "game/state/random.h"
 #include "vaun/core/diagnostics/error.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
 #include "vaun/gfx/shapes/shape_file.h"
@@ -96,7 +97,24 @@ bool IsFrameTable(int slot) {
   return std::find(std::begin(kNetSlots), std::end(kNetSlots), slot) != std::end(kNetSlots);
 }
 
+bool IsShapeName(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".fsh") == 0;
+}
+
+// A shape file is checked whole as it is loaded, so that no reader after it follows a directory out
+// of its bytes. A damaged one is refused by its name, and the match goes on without it, as without
+// a file that is not there.
+void* CheckShapes(void* block, const std::string& name) {
+  if (!block || !IsShapeName(name)) return block;
+  if (SHAPE_parsefile({static_cast<uint8_t*>(block), static_cast<size_t>(MEM_blocksize(block))}))
+    return block;
+  DEBUG_printf("%s is damaged.\n", name.c_str());
+  MEM_free(block);
+  return nullptr;
+}
+
 void Keep(void* block, int slot, const std::string& name) {
+  block = CheckShapes(block, name);
   if (!block) return;
   if (IsModelName(name) && !IsFrameTable(slot)) {
     g_loaded.models[slot] = MODEL_Relocate(
@@ -327,7 +345,8 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
   const auto sides = RENDINIT_SideFileNames(home, away);
   for (int file = 0; file < kSideFiles; ++file) {
     if (sides[file].empty()) continue;
-    void* block = FILE_loadandunpack(EntryPath(teams, sides[file]).c_str(), 0);
+    void* block =
+        CheckShapes(FILE_loadandunpack(EntryPath(teams, sides[file]).c_str(), 0), sides[file]);
     // Outside the playground a side without a file of its own takes the generic one; so does a
     // side whose own code is the generic one, and either wears it in its team's colours. The
     // playground's street kits are no generic one.
@@ -335,7 +354,9 @@ void RENDINIT_LoadResources(bool frontend, const char* home, const char* away) {
     bool generic =
         uniform && !Outdoor() && strcasecmp(file == kSideHomeUniform ? home : away, "xx") == 0;
     if (!block && !Outdoor()) {
-      block = FILE_loadandunpack(EntryPath(teams, "xx" + sides[file].substr(2)).c_str(), 0);
+      const std::string generic_name = "xx" + sides[file].substr(2);
+      block =
+          CheckShapes(FILE_loadandunpack(EntryPath(teams, generic_name).c_str(), 0), generic_name);
       generic = generic || block != nullptr;
     }
     if (!block) continue;
