@@ -27,11 +27,15 @@ seed() {
 }
 
 # Runs one target; its output goes to its log, which is shown when it finds something.
+# Inputs may grow to 64 KiB, or to the size of the target's largest seed, so that a reader of larger
+# files sees them whole.
 run() {
-  local name=$1 corpus=$build/fuzz/corpus/$1 log=$work/$1/log
+  local name=$1 corpus=$build/fuzz/corpus/$1 log=$work/$1/log largest
   mkdir -p "$corpus"
+  largest=$(find "$work/$name/seeds" -type f -printf '%s\n' | sort -n | tail -n 1)
+  ((${largest:-0} > 65536)) || largest=65536
   if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/fuzz/findings/$name-" \
+    -max_len="$largest" -print_final_stats=1 -artifact_prefix="$build/fuzz/findings/$name-" \
     "$corpus" "$work/$name/seeds" >"$log" 2>&1; then
     echo "$name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs," \
       "$(ls "$corpus" | wc -l) in the corpus"
