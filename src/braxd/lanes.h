@@ -1,5 +1,5 @@
 // Vectors with one lane for each of eight pixels, in the compiler's portable notation. Like
-// span_kernel.h, this is included once for each instruction set, inside an anonymous namespace.
+// span_kernel.h, this is included once for each instruction set, inside that set's namespace.
 #pragma once
 
 using Floats = float __attribute__((vector_size(32)));

@@ -1,4 +1,4 @@
-// The body of the span fillers. It is included once for each instruction set, inside an anonymous
+// The body of the span fillers. It is included once for each instruction set, inside that set's
 // namespace, after lanes.h and that set's Any(), All(), AnyBits(), Weights(), Narrow(), Widen(),
 // MulHigh(), MulHighUnsigned(), GatherPairs(), GatherShortPairs() and GatherShorts().
 #pragma once
@@ -686,17 +686,107 @@ inline bool CommonlyKeyed(const Shading& shading) {
   return CommonWithoutDepth(shading) && shading.levels.front().stored_keyed;
 }
 
+// Pictures blended flat are mostly clear, such as the people in the stands, and so are the
+// first spans of most of their primitives, above the heads.
+template <Sampling kSampling, Combining kCombining, bool kGouraud>
+constexpr bool kSpanClearTestOf =
+    (kSampling != Sampling::kNone) && kClearTestOf<kCombining, kGouraud>;
+
+// What a fill reads of the shading as it draws: a copy, which no store to a pixel can change
+// behind the compiler's back; nor can any change the shading, which is only read. Packed pixels
+// are few, and read it where it lies rather than pay for a copy, but for the stands', which are
+// read faster so; a textured fill along rows keeps a copy (FillRows).
+template <Sampling kSampling, Combining kCombining, bool kGouraud>
+using ShadingOfFill = std::conditional_t<kSpanClearTestOf<kSampling, kCombining, kGouraud>,
+                                         const Shading, const Shading&>;
+
+// The spans along their rows, eight pixels at a time. A filtered shading that takes one level for
+// all its pixels (kOneLevel) takes `level`, and reads what it needs of it once, not for every group
+// of eight. Each fill of rows and of packed pixels below is built once, and called by each filler
+// that may choose it, where inlining them all into each of those fillers would multiply the code
+// to build several times over for a call saved once for each primitive.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored, bool kCommon, bool kOneLevel, bool kHalf>
-bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans,
-                const FilteredLevel* one_level);
+[[gnu::flatten, gnu::noinline]] void FillRows(const Surface& target,
+                                              const Shading& __restrict__ shared,
+                                              std::span<const Span> spans, size_t level) {
+  const Surface surface = target;
+  // The rows of a texture take long enough to repay a copy of the shading, as the stands' do.
+  const std::conditional_t<kSampling != Sampling::kNone, const Shading, const Shading&> shading =
+      shared;
+  // Whole vectors are read and written back, so at the surface's edge a copy stands in. The depth
+  // buffer is ours and has room to spare.
+  std::byte edge[sizeof(Shorts)] = {};
+  // Only a picture drawn flat with a texel to a pixel along its rows is worth asking whether eight
+  // texels lie side by side. Elsewhere they seldom do, and a wrong guess at the answer costs more
+  // than the one load saves.
+  const bool one_to_one = !kCommon && !shading.perspective &&
+                          shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
+  const auto rows = [&](const FilteredLevel* one_level) {
+    for (const Span span : spans) {
+      const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
+      // Whole numbers well below 2^24, which stay exact as they step on.
+      Floats columns = kLaneOffsets + static_cast<float>(span.left - shading.origin_x);
+      // No span is empty, so the loop runs at least once, and what it shares with the other spans
+      // is worked out once for all of them.
+      int x = span.left;
+      do {
+        const Place place{x, span.y, columns};
+        std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
+        float* const depths = surface.depth + span.y * surface.width + x;
+        const int room = surface.width - x;
+        if (room < kLanes) [[unlikely]]
+          CopyPixels(edge, pixels, room);
+        ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel,
+                   kHalf>(shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
+                          room < kLanes ? edge : pixels, depths, one_level);
+        if (room < kLanes) [[unlikely]]
+          CopyPixels(pixels, edge, room);
+        columns += kLanes;
+      } while ((x += kLanes) < span.right);
+    }
+  };
+  if constexpr (kOneLevel) {
+    const FilteredLevel one_level(shading.levels[level], level);
+    rows(&one_level);
+  } else {
+    rows(nullptr);
+  }
+}
+
+// Whether the spans take fewer groups of eight packed than along their rows: a group takes the
+// level of its first pixel, so a shading whose level changes from pixel to pixel is left to the
+// rows, as are spans of more than kMostPacked pixels. It is asked before the packing, which costs
+// more than the count.
+template <Sampling kSampling, bool kOneLevel>
+inline bool Packs(const Shading& shading, std::span<const Span> spans) {
+  if (!kOneLevel && kSampling != Sampling::kNone && shading.levels.size() > 1 &&
+      shading.level == kLevelOfEachPixel)
+    return false;
+  int count = 0, groups_along_rows = 0;
+  for (const Span span : spans) {
+    const int width = span.right - span.left;
+    if ((count += width) > kMostPacked) return false;
+    groups_along_rows += (width + kLanes - 1) / kLanes;
+  }
+  return (count + kLanes - 1) / kLanes < groups_along_rows;
+}
+
+template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
+          bool kStored, bool kCommon, bool kOneLevel, bool kHalf>
+[[gnu::flatten, gnu::noinline]] void FillPacked(const Surface& target,
+                                                const Shading& __restrict__ shared,
+                                                std::span<const Span> spans, size_t level);
 
 // `kPacked` says whether spans that take fewer groups of eight packed than along their rows are
-// drawn so (FillPacked).
+// drawn so (FillPacked). The span fillers call those with neither kStored nor kCommon, which are
+// built by the parts (span_parts.h); the runs that those choose for the shadings that they know
+// more of are called too, as the fills of rows are, and not inlined.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
-          bool kStored = false, bool kCommon = false, bool kPacked = false>
-[[gnu::flatten]] void FillRuns(const Surface& target, const Shading& __restrict__ shared,
-                               std::span<const Span> spans) {
+          bool kStored, bool kCommon, bool kPacked>
+[[gnu::flatten, gnu::noinline]] void FillRuns(const Surface& target,
+                                              const Shading& __restrict__ shared,
+                                              std::span<const Span> spans) {
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
                 !kGouraud) {
     return FillFlat<kIs555>(target, shared, spans);
@@ -705,26 +795,15 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
   // along rows, whose groups it stores whole.
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kReplace && !kDepth &&
                 kGouraud) {
-    if (kPacked &&
-        FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, false, false, false, false>(
-            target, shared, spans, nullptr))
-      return;
+    if (kPacked && Packs<kSampling, false>(shared, spans)) {
+      return FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, false, false, false,
+                        false>(target, shared, spans, 0);
+    }
     return FillGouraud<kIs555>(target, shared, spans);
   }
   if constexpr (kSampling == Sampling::kNone && kCombining == Combining::kAlpha && kDepth &&
                 !kGouraud) {
     return FillFlatWithDepth<kIs555>(target, shared, spans);
-  }
-  // Blending a texel of full alpha by opaque vertices' colours gives the colour itself, and a
-  // picture whose every texel has full alpha has none to leave out.
-  if constexpr (kSampling != Sampling::kNone && kCombining == Combining::kAlpha && !kStored &&
-                !kCommon) {
-    if (shared.opaque && shared.levels.front().opaque) {
-      Shading replacing = shared;
-      replacing.least_alpha = 0;
-      return FillRuns<kSampling, Combining::kReplace, kDepth, kGouraud, kIs555, false, false,
-                      kPacked>(target, replacing, spans);
-    }
   }
   // Plain white leaves a texel as it is; a solid one then replaces the page even when it blends.
   if constexpr (kSampling == Sampling::kPoint && kCombining != Combining::kAdd && !kGouraud &&
@@ -759,112 +838,49 @@ template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, 
           target, solid, spans);
     }
   }
-  // Pictures blended flat are mostly clear, such as the people in the stands, and so are the
-  // first spans of most of their primitives, above the heads. They are left out until one is not;
-  // few after it are clear.
-  constexpr bool kSpanClearTest =
-      kSampling != Sampling::kNone && kCombining == Combining::kAlpha && !kGouraud;
-  // A copy, which no store to a pixel can change behind the compiler's back; nor can any change
-  // the shading, which is only read. Most other fills are small, and read it where it lies
-  // rather than pay for a copy; the stands' long loops keep theirs, which they read faster.
-  const Surface surface = target;
-  const std::conditional_t<kSpanClearTest, const Shading, const Shading&> shading = shared;
-  if (kSpanClearTest && shading.least_alpha > 0) {
-    const ClearSpans clear(shading, kCommon || shading.perspective,
-                           !(kCommon && !kDepth) && (kCommon || shading.levels.size() > 1),
+  // The clear spans at the top of a primitive blended flat are left out until one is not; few
+  // after it are clear.
+  if (kSpanClearTestOf<kSampling, kCombining, kGouraud> && shared.least_alpha > 0) {
+    const ClearSpans clear(shared, kCommon || shared.perspective,
+                           !(kCommon && !kDepth) && (kCommon || shared.levels.size() > 1),
                            kSampling == Sampling::kBilinear);
     size_t first = 0;
     while (first < spans.size() &&
-           clear.Clear(spans[first], static_cast<float>(spans[first].y - shading.origin_y)))
+           clear.Clear(spans[first], static_cast<float>(spans[first].y - shared.origin_y)))
       ++first;
     if (first == spans.size()) return;
     spans = spans.subspan(first);
   }
 
-  // Whole vectors are read and written back, so at the surface's edge a copy stands in. The depth
-  // buffer is ours and has room to spare.
-  std::byte edge[sizeof(Shorts)] = {};
-  // Only a picture drawn flat with a texel to a pixel along its rows is worth asking whether eight
-  // texels lie side by side. Elsewhere they seldom do, and a wrong guess at the answer costs more
-  // than the one load saves.
-  const bool one_to_one = !kCommon && !shading.perspective &&
-                          shading.u.per_x == 1 << kTexelFractionBits && shading.v.per_x == 0;
-
-  const auto draw = [&]<bool kOneLevel, bool kHalf>(const FilteredLevel* one_level) {
+  const auto draw = [&]<bool kOneLevel, bool kHalf>(size_t level) {
     // A level that changes from pixel to pixel is never packed.
     if constexpr (kPacked && !(kHalf && !kOneLevel)) {
-      if (FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel,
-                     kHalf>(surface, shading, spans, one_level))
-        return;
+      if (Packs<kSampling, kOneLevel>(shared, spans)) {
+        return FillPacked<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon,
+                          kOneLevel, kHalf>(target, shared, spans, level);
+      }
     }
-    for (const Span span : spans) {
-      const RowPlanes planes(shading, static_cast<float>(span.y - shading.origin_y));
-      // Whole numbers well below 2^24, which stay exact as they step on.
-      Floats columns = kLaneOffsets + static_cast<float>(span.left - shading.origin_x);
-      // No span is empty, so the loop runs at least once, and what it shares with the other spans
-      // is worked out once for all of them.
-      int x = span.left;
-      do {
-        const Place place{x, span.y, columns};
-        std::byte* const pixels = surface.pixels + span.y * surface.pitch + x * sizeof(uint16_t);
-        float* const depths = surface.depth + span.y * surface.width + x;
-        const int room = surface.width - x;
-        if (room < kLanes) [[unlikely]]
-          CopyPixels(edge, pixels, room);
-        ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel,
-                   kHalf>(shading, planes, place, kLaneNumbers < span.right - x, one_to_one,
-                          room < kLanes ? edge : pixels, depths, one_level);
-        if (room < kLanes) [[unlikely]]
-          CopyPixels(pixels, edge, room);
-        columns += kLanes;
-      } while ((x += kLanes) < span.right);
-    }
+    FillRows<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel, kHalf>(
+        target, shared, spans, level);
   };
-  // A filtered shading that takes one level for all its pixels reads what it needs of that level
-  // once, not for every group of eight, and reads its stored texels where it keeps them.
+  // A filtered shading that takes one level for all its pixels reads its stored texels where it
+  // keeps them.
   if constexpr (kSampling == Sampling::kBilinear) {
-    const bool mipmapped = !(kCommon && !kDepth) && (kCommon || shading.levels.size() > 1);
-    const bool half =
-        kClearTestOf<kCombining, kGouraud> && FilteredLevel::Stored(shading.levels[0]);
-    if (!mipmapped || shading.level != kLevelOfEachPixel) {
-      const size_t level = mipmapped ? shading.level : 0;
-      const FilteredLevel one_level(shading.levels[level], level);
-      if (half) return draw.template operator()<true, true>(&one_level);
-      return draw.template operator()<true, false>(&one_level);
+    const bool mipmapped = !(kCommon && !kDepth) && (kCommon || shared.levels.size() > 1);
+    const bool half = kClearTestOf<kCombining, kGouraud> && FilteredLevel::Stored(shared.levels[0]);
+    if (!mipmapped || shared.level != kLevelOfEachPixel) {
+      const size_t level = mipmapped ? shared.level : 0;
+      if (half) return draw.template operator()<true, true>(level);
+      return draw.template operator()<true, false>(level);
     }
     // The people in the stands whose level changes along their quads read their stored texels
     // too, each group from the level of its first pixel.
     if constexpr (kCommon) {
-      if (half) return draw.template operator()<false, true>(nullptr);
+      if (half) return draw.template operator()<false, true>(0);
     }
   }
-  draw.template operator()<false, false>(nullptr);
+  draw.template operator()<false, false>(0);
 }
-
-// Most primitives neither test nor write depth, and most are shaded flat: each kind has a loop of
-// its own, for each kind of page, which does no more than it needs.
-template <Sampling kSampling, Combining kCombining, bool kPacked, bool... kKnown>
-void FillSpans(const Surface& target, const Shading& shading, std::span<const Span> spans) {
-  if constexpr (sizeof...(kKnown) == 3) {
-    FillRuns<kSampling, kCombining, kKnown..., false, false, kPacked>(target, shading, spans);
-  } else {
-    const bool next = sizeof...(kKnown) == 0   ? shading.test_depth || shading.write_depth
-                      : sizeof...(kKnown) == 1 ? shading.gouraud
-                                               : target.is555;
-    next ? FillSpans<kSampling, kCombining, kPacked, kKnown..., true>(target, shading, spans)
-         : FillSpans<kSampling, kCombining, kPacked, kKnown..., false>(target, shading, spans);
-  }
-}
-
-template <Sampling kSampling, bool kPacked>
-constexpr SpanFiller kByCombining[] = {FillSpans<kSampling, Combining::kReplace, kPacked>,
-                                       FillSpans<kSampling, Combining::kAlpha, kPacked>,
-                                       FillSpans<kSampling, Combining::kAdd, kPacked>};
-
-template <bool kPacked>
-constexpr const SpanFiller* kFillers[] = {kByCombining<Sampling::kNone, kPacked>,
-                                          kByCombining<Sampling::kPoint, kPacked>,
-                                          kByCombining<Sampling::kBilinear, kPacked>};
 
 // Pixels of any rows, eight to a group, each read and written by itself: a gather would cost more
 // than the loads. The lanes past a primitive's last pixel repeat the first of their group, and are
@@ -910,33 +926,21 @@ struct Packed {
   }
 };
 
-// Packs the pixels of spans that take fewer groups of eight so than along their rows, and draws
-// them: the same pixels, each shaded as the group of its row would shade it. A group takes the
-// level of its first pixel, so a shading whose level changes from pixel to pixel is left to the
-// rows, as are spans of more than kMostPacked pixels. Whether it drew them.
+// Packs the pixels of spans that Packs() takes, and draws them: the same pixels, each shaded as
+// the group of its row would shade it.
 template <Sampling kSampling, Combining kCombining, bool kDepth, bool kGouraud, bool kIs555,
           bool kStored, bool kCommon, bool kOneLevel, bool kHalf>
-bool FillPacked(const Surface& surface, const Shading& shading, std::span<const Span> spans,
-                const FilteredLevel* one_level) {
-  if (!kOneLevel && kSampling != Sampling::kNone && shading.levels.size() > 1 &&
-      shading.level == kLevelOfEachPixel)
-    return false;
+void FillPacked(const Surface& target, const Shading& __restrict__ shared,
+                std::span<const Span> spans, size_t level) {
   // Each pixel's column and row, and where its pixel and depth lie, and room after the last for
   // the spare lanes of its group.
   constexpr int kRoom = kMostPacked + kLanes;
   struct {
     alignas(sizeof(Ints)) int32_t column[kRoom], row[kRoom], pixel_at[kRoom], depth_at[kRoom];
   } lanes;
-  // Counted first, which costs less than packing spans that will not be drawn so.
-  int count = 0, groups_along_rows = 0;
-  for (const Span span : spans) {
-    const int width = span.right - span.left;
-    if ((count += width) > kMostPacked) return false;
-    groups_along_rows += (width + kLanes - 1) / kLanes;
-  }
-  if ((count + kLanes - 1) / kLanes >= groups_along_rows) return false;
-
-  count = 0;
+  const Surface surface = target;
+  const ShadingOfFill<kSampling, kCombining, kGouraud> shading = shared;
+  int count = 0;
   for (const Span span : spans) {
     const int32_t pixel_row = static_cast<int32_t>(span.y * surface.pitch);
     const int32_t depth_row = span.y * surface.width;
@@ -953,16 +957,24 @@ bool FillPacked(const Surface& surface, const Shading& shading, std::span<const 
   for (int32_t* lane : {lanes.column, lanes.row, lanes.pixel_at, lanes.depth_at})
     Store(lane + count, Ints{} + lane[last_group]);
 
-  for (int first = 0; first < count; first += kLanes) {
-    const Ints column = Load<Ints>(lanes.column + first), row = Load<Ints>(lanes.row + first);
-    const Packed place{column,
-                       row,
-                       __builtin_convertvector(column - shading.origin_x, Floats),
-                       __builtin_convertvector(row - shading.origin_y, Floats),
-                       lanes.pixel_at + first,
-                       lanes.depth_at + first};
-    ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel, kHalf>(
-        shading, shading, place, Ints{} - 1, false, surface.pixels, surface.depth, one_level);
+  const auto groups = [&](const FilteredLevel* one_level) {
+    for (int first = 0; first < count; first += kLanes) {
+      const Ints column = Load<Ints>(lanes.column + first), row = Load<Ints>(lanes.row + first);
+      const Packed place{column,
+                         row,
+                         __builtin_convertvector(column - shading.origin_x, Floats),
+                         __builtin_convertvector(row - shading.origin_y, Floats),
+                         lanes.pixel_at + first,
+                         lanes.depth_at + first};
+      ShadeEight<kSampling, kCombining, kDepth, kGouraud, kIs555, kStored, kCommon, kOneLevel,
+                 kHalf>(shading, shading, place, Ints{} - 1, false, surface.pixels, surface.depth,
+                        one_level);
+    }
+  };
+  if constexpr (kOneLevel) {
+    const FilteredLevel one_level(shading.levels[level], level);
+    groups(&one_level);
+  } else {
+    groups(nullptr);
   }
-  return true;
 }

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "braxd/span_parts.h"
 #include "braxd/spans.h"
 
 // Clang, which builds only the fuzz targets, takes the portable spans.
@@ -12,12 +13,12 @@
 #include <immintrin.h>
 
 // Only what is defined from here to the pop uses AVX2. The inline functions of the headers above,
-// which the linker shares with other files, do not.
+// which the linker shares with other files, do not; those below, in their own namespace, the
+// linker shares among the AVX2 parts alone.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
-namespace braxd {
-namespace {
+namespace braxd::avx2 {
 
 #include "braxd/lanes.h"
 
@@ -78,24 +79,10 @@ inline Words GatherShorts(const uint16_t* texels, Words index) {
 
 #include "braxd/span_kernel.h"
 
-}  // namespace
-}  // namespace braxd
+BRAXD_SPAN_PART
+
+}  // namespace braxd::avx2
 
 #pragma GCC pop_options
-
-braxd::SpanFiller braxd::Avx2SpanFiller(Sampling sampling, Combining combining) {
-  if (!__builtin_cpu_supports("avx2")) return nullptr;
-  return kFillers<false>[static_cast<int>(sampling)][static_cast<int>(combining)];
-}
-
-braxd::SpanFiller braxd::Avx2PackedFiller(Sampling sampling, Combining combining) {
-  if (!__builtin_cpu_supports("avx2")) return nullptr;
-  return kFillers<true>[static_cast<int>(sampling)][static_cast<int>(combining)];
-}
-
-#else
-
-braxd::SpanFiller braxd::Avx2SpanFiller(Sampling, Combining) { return nullptr; }
-braxd::SpanFiller braxd::Avx2PackedFiller(Sampling, Combining) { return nullptr; }
 
 #endif

@@ -4,10 +4,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "braxd/span_parts.h"
 #include "braxd/spans.h"
 
-namespace braxd {
-namespace {
+namespace braxd::portable {
 
 #include "braxd/lanes.h"
 
@@ -76,14 +76,6 @@ inline Words GatherShorts(const uint16_t* texels, Words index) {
 
 #include "braxd/span_kernel.h"
 
-}  // namespace
+BRAXD_SPAN_PART
 
-SpanFiller PortableSpanFiller(Sampling sampling, Combining combining) {
-  return kFillers<false>[static_cast<int>(sampling)][static_cast<int>(combining)];
-}
-
-SpanFiller PortablePackedFiller(Sampling sampling, Combining combining) {
-  return kFillers<true>[static_cast<int>(sampling)][static_cast<int>(combining)];
-}
-
-}  // namespace braxd
+}  // namespace braxd::portable
