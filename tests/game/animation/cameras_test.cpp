@@ -8,6 +8,7 @@
 
 #include "fast_break.h"
 #include "game/audio/crowd/crowd_sound.h"
+#include "game/render/view.h"
 #include "game/state/game_setup.h"
 
 namespace {
@@ -173,15 +174,20 @@ TEST_F(Cameras, TheStackHoldsThreeStates) {
   EXPECT_EQ(CAM_Pop(0), 0);
 }
 
-TEST_F(Cameras, PadDirectionsTurnWithTheCamera) {
-  struct Case {
-    int32_t heading;  // 65536ths of a turn
-    int pad, court;
+// Up and right on the pad nudge along the floor directions that the picture shows up and right.
+TEST_F(Cameras, PadDirectionsTurnWithThePicture) {
+  const auto along = [](int court, const float axis[2]) {
+    const double turn = court * std::atan(1.0);  // 0 is +y, 2 is +x
+    return std::sin(turn) * axis[0] + std::cos(turn) * axis[1];
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{0, 2, 2}, Case{16384, 0, 2}, Case{16384, 6, 0},
-                        Case{32768, 0, 4}, Case{-16384, 2, 0}, Case{8192, 7, 0}}) {
-    g_currentCamera->pose.heading = c.heading << 16;
-    EXPECT_EQ(CAM_MapPadDirection(c.pad, 0), c.court) << c.heading << " " << c.pad;
+  for (const int32_t heading : {0, 8192, 16384, 32768, -16384, -8192}) {
+    g_currentCamera->pose = {};
+    g_currentCamera->pose.heading = heading << 16;
+    const FLOORAXES axes = View_FloorAxes(g_currentCamera->pose);
+    EXPECT_GT(along(CAM_MapPadDirection(0, 0), axes.up), 0.9) << heading;
+    EXPECT_GT(along(CAM_MapPadDirection(2, 0), axes.right), 0.9) << heading;
+    EXPECT_LT(along(CAM_MapPadDirection(6, 0), axes.right), -0.9) << heading;
+    EXPECT_LT(along(CAM_MapPadDirection(4, 0), axes.up), -0.9) << heading;
   }
 }
 
@@ -226,7 +232,7 @@ TEST_F(Cameras, SoundPansByWhereAPointFallsOnTheScreen) {
     int sign;
   };
   for (const Case& c :
-       {Case{0, 0, 0}, Case{100, 0, 1}, Case{-100, 0, -1}, Case{3000, 0, 1}, Case{50, -600, 1}}) {
+       {Case{0, 0, 0}, Case{-100, 0, 1}, Case{100, 0, -1}, Case{-3000, 0, 1}, Case{-50, -600, 1}}) {
     int32_t point[3] = {c.x << 16, c.y << 16, 100 << 16}, pan, depth;
     const bool in_front = CAM_SoundPosition(point, &pan, &depth);
     EXPECT_EQ(in_front, c.y > -400) << c.x << "," << c.y;
@@ -235,7 +241,7 @@ TEST_F(Cameras, SoundPansByWhereAPointFallsOnTheScreen) {
   }
   // The match's sound takes the camera's pan, -127 to 127.
   MATCHAUDIO_SetPointSource(CAM_SoundPosition);
-  int32_t right[3] = {3000 << 16, 0, 100 << 16}, left[3] = {-3000 << 16, 0, 100 << 16};
+  int32_t right[3] = {-3000 << 16, 0, 100 << 16}, left[3] = {3000 << 16, 0, 100 << 16};
   int pan = 0;
   MATCHAUDIO_PointPan(right, &pan);
   EXPECT_EQ(pan, 127);
@@ -244,6 +250,30 @@ TEST_F(Cameras, SoundPansByWhereAPointFallsOnTheScreen) {
   MATCHAUDIO_SetPointSource(nullptr);
   MATCHAUDIO_PointPan(right, &pan);
   EXPECT_EQ(pan, 0) << "without a camera";
+}
+
+// A point that the renderer draws to the right of another pans further right, on every broadcast
+// camera from either end: the pan's right is the picture's.
+TEST_F(Cameras, ThePanFollowsThePicturesRightOnEveryCamera) {
+  play.Place(0);
+  for (bool reverse : {false, true}) {
+    for (int id : kBroadcastCameras) {
+      g_currentCamera->reverse = reverse;
+      CAM_Set(id, kCameraCut, nullptr);
+      const CAMPOSE& pose = g_currentCamera->pose;
+      const FLOORAXES axes = View_FloorAxes(pose);
+      const auto at = [&](float right) {
+        const float x = Unit(pose.x) + 300 * axes.up[0] + right * axes.right[0];
+        const float y = Unit(pose.y) + 300 * axes.up[1] + right * axes.right[1];
+        int32_t point[3] = {static_cast<int32_t>(x * 65536), static_cast<int32_t>(y * 65536), 0},
+                pan, depth;
+        EXPECT_TRUE(CAM_SoundPosition(point, &pan, &depth));
+        return pan;
+      };
+      EXPECT_GT(at(60), at(0)) << CAM_GetNameText(id) << (reverse ? " reversed" : "");
+      EXPECT_LT(at(-60), at(0)) << CAM_GetNameText(id) << (reverse ? " reversed" : "");
+    }
+  }
 }
 
 }  // namespace

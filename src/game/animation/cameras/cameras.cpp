@@ -456,8 +456,10 @@ const char* CAM_GetNameText(int id) {
 }
 
 int CAM_MapPadDirection(int direction, int) {
+  // The court's eighths go clockwise seen from above, the picture's right a quarter anticlockwise
+  // of the heading: the pad's directions count the other way round.
   const int eighth = static_cast<int>(std::lround(Turns(g_currentCamera->pose.heading) * 8)) & 7;
-  return (eighth + direction) & 7;
+  return (eighth - direction) & 7;
 }
 
 void CAM_SetTransitionParam(int value) { g_half = value ? 1 : -1; }
@@ -553,7 +555,9 @@ bool CAM_Project(const CAMREC& camera, const int32_t point[3], int32_t* x, int32
   const double heading = Turns(camera.pose.heading), pitch = Turns(camera.pose.pitch);
   const double h = heading * 2 * kPi, p = pitch * 2 * kPi;
   const Point forward = Forward(heading, pitch);
-  const Point right = {std::cos(h), -std::sin(h), 0};
+  // The picture's right, as the renderer draws it: the heading's forward turned a quarter
+  // anticlockwise seen from above.
+  const Point right = {-std::cos(h), std::sin(h), 0};
   const Point up = {-std::sin(h) * std::sin(p), -std::cos(h) * std::sin(p), std::cos(p)};
   const Point d = Point{Unit(point[0]), Unit(point[1]), Unit(point[2])} - PoseAt(camera.pose);
   const double depth = Dot(d, forward);
