@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/animation/cameras/cameras.h"
+#include "game/match/made_up_teams.h"
+#include "game/match/simulation.h"
 #include "game/render/arena/ad_boards.h"
 #include "game/render/arena/basket.h"
+#include "game/render/arena/scoreboard.h"
 #include "game/render/camera.h"
 #include "game/render/effects/crowd_random.h"
 #include "game/render/effects/flash.h"
@@ -219,6 +223,53 @@ TEST_P(MatchSceneTest, TheCourtBasketsPlayersBallShadowsAndReflectionsAreAllInTh
   std::copy(baskets.begin(), baskets.end(), std::begin(g_basketSlots));
   EXPECT_GE(Differences(whole, basketless), 300) << "the far basket is in the picture";
   EXPECT_EQ(Frame("scene_again").pixels, whole.pixels) << "the same scene, the same picture";
+}
+
+// The Skycam follows the first minutes of a played match from behind the play. Its cables cross
+// centre court under the hanging scoreboard: its eye never enters the board's box, and in the
+// frames drawn while the ball is near half court the board takes up little of the picture.
+TEST_P(MatchSceneTest, TheSkycamStaysOutOfTheHangingScoreboardOverAPlayedMatch) {
+  StartMatch();
+  DETAILSVARS.jumbotron = 1;
+  ASSERT_NE(SCOREBOARD_Body(), nullptr);
+  VECTOR3 low = SCOREBOARD_Body()->box[0], high = low;
+  for (const VECTOR3& corner : SCOREBOARD_Body()->box) {
+    low = {std::min(low.x, corner.x), std::min(low.y, corner.y), std::min(low.z, corner.z)};
+    high = {std::max(high.x, corner.x), std::max(high.y, corner.y), std::max(high.z, corner.z)};
+  }
+  const auto inside = [&](const VECTOR3& p) {
+    return p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y && p.z > low.z &&
+           p.z < high.z;
+  };
+  SetUpMatch(0, 0, 77);
+  GAMESETUP.referee = 1;
+  GAMESETUP.quarter = 1;
+  MATCH_Setup();
+  MATCHGLOBALS.drawflag = 1;
+  GAMESETUP.currentcamera = kCameraWire;
+  CAM_ResetAll(0);
+  const MatchInput idle[kMatchUsers] = {};
+  int near_half = 0, drawn = 0, entered = 0;
+  for (int tick = 0; tick < 60 * 60 * 4 && !MATCH_IsOver(); ++tick) {
+    MATCH_Tick(idle);
+    CAM_UpdateAll(0, 0);
+    CAM_Advance(2, 0);
+    const VECTOR3 eye = RENDER_CameraEye();
+    if (inside(eye)) ++entered;
+    const bool half_court = std::abs(CURRENTBALL->actor->pos[0]) < 12 * 8 * kOne;
+    near_half += half_court;
+    if (!half_court || tick % 240 != 0) continue;
+    const std::string name = "skycam_" + std::to_string(drawn++);
+    const platform::Frame with = Frame(name);
+    DETAILSVARS.jumbotron = 0;
+    const platform::Frame without = Frame(name + "_no_board");
+    DETAILSVARS.jumbotron = 1;
+    EXPECT_LT(Differences(with, without), 640 * 480 / 20)
+        << "the board covers " << name << ", eye at " << eye.x << " " << eye.y << " " << eye.z;
+  }
+  EXPECT_GT(near_half, 600) << "the play crosses half court";
+  EXPECT_GT(drawn, 2);
+  EXPECT_EQ(entered, 0) << "ticks with the eye inside the board's box";
 }
 
 // A damaged shape file of the match's own is left out as it loads, and the match draws on.

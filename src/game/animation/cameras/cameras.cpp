@@ -50,11 +50,14 @@ const CAMDESC kDescriptors[kCameraKinds] = {
     {36, 56, Zoom(0.70), Zoom(1.40), UpdateMode},    // sideline: on the floor at courtside
     {380, 480, Zoom(0.70), Zoom(1.30), UpdateMode},  // overhead: above the play, looking down
     {120, 170, Zoom(0.70), Zoom(1.40), UpdateMode},  // behind: beyond the baseline attacked
-    {260, 340, Zoom(0.70), Zoom(1.30), UpdateMode},  // wire: on cables above and behind the play
-    {24, 260, Zoom(0.50), Zoom(1.40), UpdateMode},   // highlight: the replay's shots
-    {16, 600, Zoom(0.30), Zoom(1.80), UpdateMode},   // manual: turns round its target
-    {8, 800, Zoom(0.30), Zoom(1.80), UpdateMode},    // free: moved and turned by hand
-    {60, 160, Zoom(0.70), Zoom(1.20), UpdateMode},   // pause: circles the paused play
+    // wire: on cables above and behind the play, and under the hanging scoreboard, whose lowest
+    // edge is 21.5 feet up in the old hall and 25 feet in the others: the cables cross centre
+    // court, so a wire higher than that would fly through the board.
+    {136, 164, Zoom(0.70), Zoom(1.30), UpdateMode},
+    {24, 260, Zoom(0.50), Zoom(1.40), UpdateMode},  // highlight: the replay's shots
+    {16, 600, Zoom(0.30), Zoom(1.80), UpdateMode},  // manual: turns round its target
+    {8, 800, Zoom(0.30), Zoom(1.80), UpdateMode},   // free: moved and turned by hand
+    {60, 160, Zoom(0.70), Zoom(1.20), UpdateMode},  // pause: circles the paused play
 };
 
 constexpr Motion kMotions[kCameraKinds] = {
@@ -207,7 +210,7 @@ Point GoalFor(CAMREC* camera, Chase& chase) {
     case kCameraSideline: return {aim.x * 0.9, side * (kCourtHalfWidth + 24), 44};
     case kCameraOverhead: return {aim.x, aim.y + side * 60, 420};
     case kCameraBehind: return {end * (kCourtHalfLength + 80), aim.y * 0.3 - side * 0, 140};
-    case kCameraWire: return {aim.x - end * 200, aim.y * 0.5 + side * 40, 300};
+    case kCameraWire: return {aim.x - end * 200, aim.y * 0.5 + side * 40, 160};
     case kCameraHighlight: return HighlightPlace(chase.shot);
     case kCameraPause: {
       const double a = Turns(chase.orbit << 16) * 2 * kPi;
