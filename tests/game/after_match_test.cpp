@@ -24,6 +24,7 @@
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/league/match/match_teams.h"
+#include "game/match/loop/match_loop.h"
 #include "game/match/saved/saved_match.h"
 #include "game/match/simulation.h"
 #include "game/render/player/player_pose.h"
@@ -559,13 +560,15 @@ TEST(AfterTheMatch, PlayerStatisticsOverAPauseShowTheGameSoFar) {
     });
     // A click would wait for the game to be idle, which it is again after the match.
     OnWindowThread([] { plain::Leave(kScreenStartMatch); });
-    WaitUntil("points in the match",
-              [] { return g_bInMatch && TEAMRECS[0].score + TEAMRECS[1].score > 0; });
+    // The match's records are read once it is held: until then the count of its ticks tells.
+    WaitUntil("three minutes of the match",
+              [] { return GAME_TicksPlayed() > 180 * kMatchTicksPerSecond; });
     // Held until the match has taken it: the controllers are sampled a tick at a time.
     platform::PressKey(platform::KeyOf(VK_ESCAPE));
     WaitForScreen(kScreenPause);
     platform::ReleaseKey(platform::KeyOf(VK_ESCAPE));
     ASSERT_FALSE(MATCH_IsOver());
+    ASSERT_GT(TEAMRECS[0].score + TEAMRECS[1].score, 0) << "points in the match";
     // What the players' rows hold of the season, which the captions of the match show.
     std::vector<SEPLAYER> rows(MATCHSETUP.home.players,
                                MATCHSETUP.home.players + MATCHSETUP.home.player_count);

@@ -57,7 +57,7 @@ int TicksToThePauseMenu() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     still = GAME_FramesDrawn() == drawn ? still + 1 : 0;
   }
-  const uint32_t pressed = MATCHGLOBALS.tick;
+  const uint32_t pressed = GAME_TicksPlayed();
   platform::PressKey(kScanEscape);
   for (int step = 0; step < kMostTicks * 1000 / kMatchTicksPerSecond && !Paused(); ++step) {
     platform::StepClock(1);
@@ -66,7 +66,7 @@ int TicksToThePauseMenu() {
   platform::SetClockSpeed(1);
   WaitForScreen(kScreenPause);
   platform::ReleaseKey(kScanEscape);
-  return static_cast<int>(MATCHGLOBALS.tick - pressed);
+  return static_cast<int>(GAME_TicksPlayed() - pressed);
 }
 
 // The pause menu held the match for more than its controllers' queues hold, two seconds.
@@ -81,7 +81,7 @@ TEST(MatchKeys, ActOnTheNextTickAfterThePauseMenuAsBeforeIt) {
     platform::SetClockSpeed(1);
     plain::target = kScreenStartMatch;
     ClickIntoTheMatch(plain::kButton);
-    WaitUntil("play", [] { return MATCHGLOBALS.tick > 2 * kMatchTicksPerSecond; });
+    WaitUntil("play", [] { return GAME_TicksPlayed() > 2 * kMatchTicksPerSecond; });
     const int before = TicksToThePauseMenu();
     EXPECT_LE(before, 2);
     LetTimePass(4000);

@@ -78,6 +78,7 @@ Pass pass;
 SlowMotion slow_motion;
 // Read from other threads, to tell a match that goes on slowly from one that stands still.
 std::atomic<uint32_t> frames_drawn = 0;
+std::atomic<uint32_t> ticks_played = 0;
 MatchInput last_input[kMatchUsers];
 
 bool MatchGoesOn() {
@@ -139,6 +140,7 @@ bool PlayTick() {
   if (!ControllerInput_TakeFrame(input)) return false;
   if (slow_motion.Passes(input)) return true;
   MATCH_Tick(input);
+  ++ticks_played;
   slow_motion.Follow();
   UVANIM_Update();
   CRDANIM_Hooks.tick();
@@ -347,6 +349,7 @@ void StartIntroduction() {
 }  // namespace
 
 uint32_t GAME_FramesDrawn() { return frames_drawn; }
+uint32_t GAME_TicksPlayed() { return ticks_played; }
 
 // A tied overtime and the one after it that decides end in the same period with the same count
 // of overtimes: the kind of stop tells them apart.
@@ -360,6 +363,7 @@ void GAME_RunMatch() {
   pass = {};
   slow_motion = {};
   frames_drawn = 0;
+  ticks_played = 0;
   shown_stop = -1;
   for (MatchInput& input : last_input) input = ~MatchInput{0};
   GAME_ResetAnimation();

@@ -17,8 +17,10 @@ void GAME_Enter();
 // over the suspended match. A finished match goes to the league.
 void GAME_RunMatch();
 
-// The frames drawn since the match that runs, or ran last, began. Any thread.
+// The frames drawn and the ticks played since the match that runs, or ran last, began. Any
+// thread.
 uint32_t GAME_FramesDrawn();
+uint32_t GAME_TicksPlayed();
 
 // Which period end the match stands at, the same from the buzzer until the next one: the loop shows
 // each one's screen once.
