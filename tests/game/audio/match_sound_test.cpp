@@ -11,6 +11,7 @@
 #include <numbers>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/audio/music.h"
@@ -20,6 +21,7 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
 #include "game/league/match/match_teams.h"
+#include "game/match/loop/loop_calls.h"
 #include "game/state/felock.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
@@ -48,16 +50,33 @@ struct Window {
   double tone;  // RMS of the left speaker's part at the test tone's frequency
 };
 
+// The match as it stood after its last tick, noted on the game thread for the listening thread,
+// which may not read the match's records as they change.
+std::atomic<bool> g_match_ticking = false, g_clock_running = false;
+void (*g_after_tick)() = nullptr;
+
+void NoteTheTick() {
+  const MatchGlobals& g = MATCHGLOBALS;
+  g_match_ticking = static_cast<bool>(g_bInMatch);
+  g_clock_running = g.gameclock > 0 && g.gameclock < g.periodlength;
+  if (g_after_tick) g_after_tick();
+}
+
+// Before the match starts.
+void NoteEachTick() {
+  OnGameThread([] {
+    if (GAME_LoopCalls().network_tick != NoteTheTick)
+      g_after_tick = std::exchange(GAME_LoopCalls().network_tick, NoteTheTick);
+  });
+}
+
 bool InMatch() {
   const int screen = SCREEN_GetCurrent();
-  return g_bInMatch && (screen == kScreenStartMatch || screen == kScreenResumeMatch);
+  return g_match_ticking && (screen == kScreenStartMatch || screen == kScreenResumeMatch);
 }
 
 // The clock between tip-off and the buzzer.
-bool InPeriod() {
-  const MatchGlobals& g = MATCHGLOBALS;
-  return InMatch() && g.gameclock > 0 && g.gameclock < g.periodlength;
-}
+bool InPeriod() { return InMatch() && g_clock_running; }
 
 // Of a window: the left speaker's content at the tone's frequency, by a single bin of its
 // transform.
@@ -94,7 +113,7 @@ class Listener {
     std::vector<platform::SoundFrame> pending;
     while (!done_) {
       const int screen = SCREEN_GetCurrent();
-      const bool in_match = g_bInMatch, in_play = in_play_();
+      const bool in_match = g_match_ticking, in_play = in_play_();
       for (const platform::SoundFrame frame : platform::TakeHeardSound()) {
         pending.push_back(frame);
         if (pending.size() == kWindow) Close(pending, {screen, in_match, in_play});
@@ -143,6 +162,7 @@ TEST(MatchSound, TheCrowdHoldsThroughEveryQuarterAndNothingClips) {
     GAMESETUP.quarter = 11;  // quarters of thirty seconds
     Click(Toolbar(kToolbarNext));
     WaitForScreen(kScreenStarters);
+    NoteEachTick();
     Listener listener(InPeriod);
     Click(Toolbar(kToolbarNext));
     PlayMatchUntil(kScreenGameSetup);
@@ -219,6 +239,7 @@ TEST(MatchSound, StreetMusicOnThePlaygroundIsSofterAndTakesTurnsWithTheRadio) {
       const ScopedLock lock(FELOCK);
       se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
     });
+    NoteEachTick();
     Listener listener(InMatch);
     plain::target = kScreenGameIntro;
     Click(plain::kButton);
