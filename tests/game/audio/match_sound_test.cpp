@@ -223,14 +223,16 @@ double MedianDecibels(std::vector<double> levels) {
 TEST(MatchSound, StreetMusicOnThePlaygroundIsSofterAndTakesTurnsWithTheRadio) {
   InstallToneSong(8);
   if (!std::filesystem::exists(ScratchFolder() / "saves")) plain::WriteLayout();
-  const Start start = {.clock_speed = 16, .prepare = [] {
+  // The longest game at a pace that a slow mixer keeps up with: the sound must hold two whole
+  // turns of the song between radio clips before the match is over.
+  const Start start = {.clock_speed = 8, .prepare = [] {
                          SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
                          SCREEN_SetEntry(kScreenOneOnOneVictory, nullptr);
                        }};
   Play(start, [] {
     GAMESETUP.mode = kModeOneOnOne;
     GAMESETUP.oneonone = true;
-    GAMESETUP.ptstowin = 11;
+    GAMESETUP.ptstowin = 21;
     GAMESETUP.oneononeplr2 = 765;
     GAMESETUP.oneononeplr1 = 350;
     GAMESETUP.musicvol = 100;
