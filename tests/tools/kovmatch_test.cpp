@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,54 @@ TEST_F(Kovmatch, ManyAtOnceEachPrintTheirMatchAndLeaveTheInstallsLeagueAsItWas) 
   EXPECT_EQ(TableTimes(), before) << "the install's working league was written";
 }
 
-TEST_F(Kovmatch, PlaysOnASavedLeague) {
+// A fresh install has only the profiles and the ratings in its working folder: the other tables
+// are made from the shipped ones, and nothing is reported damaged that was only missing.
+TEST_F(Kovmatch, PlaysOnASavedLeagueOfAFreshInstallInSilence) {
   const fs::path saved = install_.Folder() / "saves" / "DEFAULT";
   fs::create_directories(saved);
-  for (const char* table : {"PLAYERS", "TEAMS", "CAREER", "TMCAREER", "DAILYNWS"})
-    fs::copy_file(Tables() / (std::string(table) + ".DBF"), saved / (std::string(table) + ".DBF"));
-  const Outcome run = Play(1);
+  for (const char* table : {"PLAYERS", "TEAMS", "CAREER", "TMCAREER", "DAILYNWS"}) {
+    const std::string file = std::string(table) + ".DBF";
+    fs::copy_file(install_.Folder() / "demo" / "origdb" / file, saved / file);
+  }
+  for (const auto& file : fs::directory_iterator(Tables()))
+    if (file.path().filename() != "USERS.DBF" && file.path().filename() != "RTGXREF.DBF")
+      fs::remove(file.path());
+  const Outcome run = Play(1, /*messages=*/true);
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.out, testing::HasSubstr("\"points\""));
+  EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("damaged"))) << run.out;
+}
+
+// Each side's calls by kind, every kind named; the fouls among them are the fouls of its players.
+TEST_F(Kovmatch, GivesEachSidesCallsByKind) {
+  const std::regex side_text(
+      R"re("players": \[(.*?)\], "calls": \{(.*?)\}, "fouled_out": \d+\})re");
+  const std::regex number(R"re("(\w+)": (\d+))re");
+  int fouls_seen = 0;
+  for (int seed = 1; seed <= 3; ++seed) {
+    const Outcome run = Play(seed);
+    ASSERT_EQ(run.status, 0);
+    int sides = 0;
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), side_text), end; it != end;
+         ++it, ++sides) {
+      int fouls = 0;
+      const std::string players = (*it)[1];
+      for (std::sregex_iterator n(players.begin(), players.end(), number); n != end; ++n)
+        if ((*n)[1] == "fouls") fouls += std::stoi((*n)[2]);
+      std::map<std::string, int> calls;
+      const std::string kinds = (*it)[2];
+      for (std::sregex_iterator n(kinds.begin(), kinds.end(), number); n != end; ++n)
+        calls[(*n)[1]] = std::stoi((*n)[2]);
+      for (const char* kind : {"defensive_foul", "charge", "offensive_foul", "illegal_defence",
+                               "out_of_bounds", "backcourt", "travelling", "goaltending",
+                               "three_seconds", "shot_clock", "five_seconds", "ten_seconds"})
+        EXPECT_TRUE(calls.contains(kind)) << kind;
+      EXPECT_EQ(calls["defensive_foul"] + calls["charge"] + calls["offensive_foul"], fouls);
+      fouls_seen += fouls;
+    }
+    EXPECT_EQ(sides, 2) << run.out;
+  }
+  EXPECT_GT(fouls_seen, 0);
 }
 
 // Figures of a match without its plays would mislead.

@@ -1,10 +1,12 @@
 // kovmatch [--home TEAMNUM] [--away TEAMNUM] [--minutes N] [--seed N] [--script FILE] [--json]
 //
 // Plays one match, computer against computer, on the league and plays of the install it stands
-// in, with no window and no sound, and prints its box score; with --json one JSON object. A script
-// gives the eight controllers' input words tick by tick: a line a tick, up to eight hexadecimal
-// words, missing ones 0. With a script the first controller plays for the home side and the
-// second for the away side, and when it ends the computer plays on for them.
+// in, with no window and no sound, and prints its box score; with --json one JSON object, in which
+// each side has its players' lines (whether each started), the referee's calls on it by kind and
+// the men it had fouled out. A script gives the eight controllers' input words tick by tick: a
+// line a tick, up to eight hexadecimal words, missing ones 0. With a script the first controller
+// plays for the home side and the second for the away side, and when it ends the computer plays
+// on for them.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
 #include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/stat_line.h"
 #include "game/state/team_record.h"
@@ -70,6 +73,27 @@ constexpr const char* kStatKeys[kStatCodes] = {"points",
 constexpr const char* kShortKeys[kStatCodes] = {"PTS", "FGM", "FGA", "3PM", "3PA", "FTM",
                                                 "FTA", "REB", "OR",  "DR",  "BLK", "STL",
                                                 "AST", "TO",  "PF",  "2PM", "2PA"};
+
+// The referee's calls, by kind: each violation and foul that he calls, goaltending of a two and of
+// a three as one.
+struct CallKind {
+  const char* key;
+  Ruling ruling, also;
+};
+constexpr CallKind kCallKinds[] = {
+    {"defensive_foul", kRulingDefensiveFoul, kRulingNone},
+    {"charge", kRulingCharge, kRulingNone},
+    {"offensive_foul", kRulingOffensiveFoul, kRulingNone},
+    {"illegal_defence", kRulingIllegalDefence, kRulingNone},
+    {"out_of_bounds", kRulingOutOfBounds, kRulingNone},
+    {"backcourt", kRulingBackcourt, kRulingNone},
+    {"travelling", kRulingTravelling, kRulingNone},
+    {"goaltending", kRulingGoaltendingTwo, kRulingGoaltendingThree},
+    {"three_seconds", kRulingThreeSeconds, kRulingNone},
+    {"shot_clock", kRulingShotClock, kRulingNone},
+    {"five_seconds", kRulingFiveSeconds, kRulingNone},
+    {"ten_seconds", kRulingTenSeconds, kRulingNone},
+};
 
 bool Number(std::string_view text, auto* value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
@@ -147,12 +171,17 @@ void PrintJsonSide(int side) {
       else
         std::printf("%c%c", 0xC0 | (ch >> 6), 0x80 | (ch & 0x3F));  // Windows-1252 as Latin-1
     }
-    std::printf("\", \"minutes\": %d", line.minutes[kBoxScoreGame]);
+    std::printf("\", \"started\": %s, \"minutes\": %d", line.started ? "true" : "false",
+                line.minutes[kBoxScoreGame]);
     for (int code = 0; code < kStatCodes; ++code)
       std::printf(", \"%s\": %d", kStatKeys[code], line.value[kBoxScoreGame][code]);
     std::printf("}");
   }
-  std::printf("]}");
+  std::printf("], \"calls\": {");
+  for (const CallKind& kind : kCallKinds)
+    std::printf("%s\"%s\": %d", &kind == kCallKinds ? "" : ", ", kind.key,
+                MATCH_Calls(side, kind.ruling) + MATCH_Calls(side, kind.also));
+  std::printf("}, \"fouled_out\": %d}", MATCH_Calls(side, kRulingFouledOut));
 }
 
 void PrintJson() {

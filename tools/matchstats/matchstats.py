@@ -5,7 +5,8 @@
 
 Runs kovmatch once a seed, from the folder it stands in (the install), and prints what a side
 averages in a match: points, field goals, threes, free throws, steals, turnovers, rebounds,
-assists, fouls, the share of his side's shots that the busiest shooter took, and each side's wins.
+assists, fouls, the share of his side's shots that the busiest shooter took, and each side's wins;
+and what the referee called a match, by kind, with the men fouled out.
 """
 import argparse
 import json
@@ -30,6 +31,8 @@ def main():
     wins = [0, 0]
     scores = [0, 0]
     busiest, sides = 0.0, 0
+    calls = {}
+    fouled_out = 0
     for seed in range(1, options.seeds + 1):
         out = subprocess.run([program, "--json", "--seed", str(seed), "--home", str(options.home),
                               "--away", str(options.away)], cwd=os.path.dirname(program),
@@ -43,6 +46,9 @@ def main():
             most = max(p["field_goals_attempted"] for p in side["players"])
             busiest = max(busiest, most / max(shots, 1))
             sides += 1
+            for kind, count in side["calls"].items():
+                calls[kind] = calls.get(kind, 0) + count
+            fouled_out += side["fouled_out"]
             for key in KEYS:
                 totals[key] += sum(p[key] for p in side["players"])
     per = {key: value / sides for key, value in totals.items()}
@@ -69,6 +75,9 @@ def main():
     print(f"  the busiest shooter took {100 * busiest:.0f}% of his side's shots at most")
     print(f"  home {scores[0] / options.seeds:.1f} a match, won {wins[0]}; away "
           f"{scores[1] / options.seeds:.1f}, won {wins[1]}")
+    print("  the referee a match: " + ", ".join(
+        f"{kind} {count / options.seeds:.2f}" for kind, count in calls.items()))
+    print(f"  fouled out a match: {fouled_out / options.seeds:.2f}")
     return 0
 
 

@@ -89,6 +89,8 @@ struct SimState {
   int16_t refereeactive;
   int16_t clockran;         // the game clock ran this tick
   int16_t shotbonus;        // of a user's release, in 1024ths
+  int16_t aimticks;         // since the aiming meter's markers started
+  int16_t aimswing;         // ticks of one swing of its marker across
   int16_t latepasses;       // passes since then
   int16_t possessionticks;  // since the offence had the ball with a fresh clock
   int16_t shotmoment;       // when, in those ticks, the offence starts to look for its shot
@@ -97,6 +99,7 @@ struct SimState {
   int16_t doublecall[2];    // a side's user has called for a double team on the ball
   int32_t dunkfrom[2];      // where the dunker of the shot in flight took off
   uint32_t possessions[2];
+  uint16_t calls[2][kRulingKinds];  // by the side charged and the ruling
 };
 
 inline SimState SIM;
@@ -133,6 +136,8 @@ void PLAYERS_Drain();
 int PLAYERS_Rating(const ACTOR& actor, int rating);  // 0-99, with fatigue
 bool PLAYERS_InKey(const ACTOR& actor, int side);
 bool PLAYERS_OneOnOne();
+// Turbo is held and his meter has some left: he runs a fifth faster.
+bool PLAYERS_Turbo(const ACTOR& actor);
 // 16.16: the scale of his model, by his height.
 int32_t PLAYERS_SizeFactor(const SEPLAYER& player);
 bool PLAYERS_InFrontcourt(const int32_t pos[2], int side);
@@ -156,8 +161,15 @@ int TEAMAI_DefensiveSet(int side);
 void TEAMAI_ChooseShotMoment();
 
 // ball/ball.cpp
+// Where a user aimed a shot, off the middle of the ring, each -kAimCentre to kAimCentre.
+struct ShotAim {
+  int across;  // to the shooter's right
+  int along;   // long, past the middle
+};
 void BALL_Give(int id);
-void BALL_Shoot(int id, int kind, int points, int chance);
+// The shot's outcome is drawn from `chance`; an aimed shot that misses comes off the ring on
+// the side it was aimed off to, and one aimed well off the middle that drops rattles in.
+void BALL_Shoot(int id, int kind, int points, int chance, const ShotAim* aim = nullptr);
 void BALL_Pass(int from, int to, int code);
 void BALL_Tick();
 void BALL_MakeDead(const int32_t spot[2]);
@@ -173,6 +185,9 @@ void REF_Tick();
 void REF_StopPlay(int stoppage, int ruling, int player, int restart, int restartside);
 void REF_CallFoul(int ruling, int fouler, int fouled, int shots);
 void REF_Violation(int ruling, int player);
+// The referee's call of a ruling on a player (the man charged, or the man hurt): heard by the hooks
+// and counted for the side.
+void REF_Announce(int ruling, int player);
 // The dead ball after a score: an inbound by the other side, or the one-on-one check ball.
 void REF_AfterScore(int scorer, int stoppage, int ruling, int player);
 void REF_ShootingFoul(int fouler, int shooter, int points, bool made);
@@ -184,6 +199,10 @@ void REF_SetClock(int32_t gameclock);
 void REF_EndPeriod();
 void REF_Timeout(int side);
 void REF_ScoreFreeThrow(int shooter, bool made);
+// Of 1024: the free throw of a shooter who does not aim, from his rating and the moment.
+int REF_FreeThrowChance(const ACTOR& shooter);
+// The free throw goes up.
+void REF_ShootFreeThrow(int shooter, int chance, const ShotAim* aim);
 
 // statistics/match_stats.cpp
 void STATS_Add(const ACTOR& actor, int code, int value = 1);
@@ -203,3 +222,16 @@ void USERS_Tick();
 void USERS_GiveBall(int id);
 // The action that calls play assignment n, 0-7, with play calling held.
 int USERS_CallButton(bool offence, int n);
+bool USERS_Pressed(int user, int action);  // pressed on this tick, by USERS[user]
+// What the controller of a user's player is set to, else the game's option; false and the
+// game's skill level for the computer's players.
+bool USERS_ShotControl(const ACTOR& actor);
+int USERS_SkillLevel(const ACTOR& actor);
+
+// users/free_throw_aim.cpp
+// A user with shot control aims his own free throw: true when the meter has started for the
+// shooter, who then shoots from USERS_AimFreeThrow.
+bool USERS_StartFreeThrowAim(const ACTOR& shooter);
+// One tick of the meter: the markers move until he presses shoot, or until the time for the
+// throw is up, and the throw goes up with the aim they show.
+void USERS_AimFreeThrow();

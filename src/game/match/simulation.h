@@ -35,6 +35,9 @@ bool MATCH_TimeoutMayBeCalled(int side);
 constexpr int kEitherSideMayCall = 16;
 int SUBS_OpenWindow();
 
+// How often the referee has made a call of a ruling on the side (0 home, 1 away) this match.
+int MATCH_Calls(int side, int ruling);
+
 // The final buzzer has gone, or a one-on-one game is won.
 bool MATCH_IsOver();
 

@@ -59,6 +59,7 @@ enum Ruling : int16_t {
   kRulingFouledOut = 18,
   kRulingInjuredForGame = 19,
   kRulingInjuredForQuarter = 20,
+  kRulingKinds,
 };
 
 // MATCHGLOBALS::situation: a special moment in which a user aims, or the overlay explains the
@@ -72,6 +73,9 @@ enum Situation : int16_t {
   kSituationDunkAim = 14,    // likewise
   kSituationFreeThrow = 15,  // count: the shots left
 };
+
+constexpr int kAimSpan = 56;
+constexpr int kAimCentre = kAimSpan / 2;
 
 struct FREETHROWREC {
   int16_t shooter;  // object id, -1 none
@@ -119,8 +123,10 @@ struct MatchGlobals {
   int16_t situationplayer;
   int16_t situationcount;
   int16_t lategame;  // the last two minutes of a close fourth quarter or overtime
+  // The aiming meter's two markers, across and up: 0-kAimSpan, kAimCentre the middle.
   int16_t aim[2];
-  TEAMREC* team;  // in possession
+  int16_t aiming;  // a user is setting the aim now: the overlay shows the meter
+  TEAMREC* team;   // in possession
   TEAMREC* other;
   int16_t possessionarrow;  // the side of the next alternating possession: 0 home, 1 away
   int16_t inbounder;        // object id, -1 none

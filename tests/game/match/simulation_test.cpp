@@ -13,8 +13,6 @@
 #include "game/animation/clip_numbers.h"
 #include "game/audio/hooks/match_hooks.h"
 #include "game/input/user_input.h"
-#include "game/league/match/match_teams.h"
-#include "game/league/shipped_league.h"
 #include "game/match/events/match_events.h"
 #include "game/match/loop/match_loop.h"
 #include "game/match/made_up_teams.h"
@@ -23,7 +21,7 @@
 #include "game/match/saved/saved_match.h"
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
-#include "game/settings/game_settings.h"
+#include "game/match/whole_league.h"
 #include "game/state/ball.h"
 #include "game/state/court.h"
 #include "game/state/game_setup.h"
@@ -67,14 +65,17 @@ void NoteShakes(MatchEvent event, int, int rattled, int) {
 }
 
 TEST(Simulation, ADunkShakesTheScreenForAThirdOfASecond) {
-  SetUpMatch();
-  MATCH_Setup();
+  // Not every match has a dunk that rattles the rim: a few are played until one does.
   shakes.clear();
   MATCHEVENT_SetListener(NoteShakes);
-  int tick = 0;
-  for (; shakes.empty() && tick < 60 * 60 * 48; ++tick) MATCH_Tick(kNoInput);
+  for (uint32_t seed = 1234; shakes.empty() && seed < 1234 + 8; ++seed) {
+    SetUpMatch(0, 0, seed);
+    MATCH_Setup();
+    for (int tick = 0; shakes.empty() && tick < 60 * 60 * 48 && !MATCH_IsOver(); ++tick)
+      MATCH_Tick(kNoInput);
+  }
   MATCHEVENT_SetListener(nullptr);
-  ASSERT_FALSE(shakes.empty()) << "no dunk in a match";
+  ASSERT_FALSE(shakes.empty()) << "no dunk in eight matches";
   EXPECT_EQ(shakes[0], 20);
   for (int t = 0; t < 19; ++t) MATCH_Tick(kNoInput);
   EXPECT_EQ(MATCHGLOBALS.shake, 1);
@@ -92,7 +93,14 @@ TEST(Simulation, ADunkerCarriesTheBallUpToTheRingAndThrowsItDown) {
   const BALLREC& ball = *CURRENTBALL;
   const int32_t head = 7 * kFoot;
   int dunks = 0, finished = 0, fallen = 0;
-  for (int tick = 0; tick < 60 * 60 * 48 && finished < 3; ++tick) {
+  // Three dunks at the least, and on until a make among them has been seen to land, over as many
+  // matches as that takes.
+  uint32_t seed = 1234;
+  for (int tick = 0; tick < 60 * 60 * 48 * 5 && (finished < 3 || fallen == 0); ++tick) {
+    if (MATCH_IsOver()) {
+      SetUpMatch(0, 0, ++seed);
+      MATCH_Setup();
+    }
     MATCH_Tick(kNoInput);
     if (ball.state != kBallShot || ball.shotkind != kDunk || ball.flighttime != 1) continue;
     ++dunks;
@@ -133,47 +141,49 @@ TEST(Simulation, ADunkerCarriesTheBallUpToTheRingAndThrowsItDown) {
     EXPECT_EQ(lowest, kBallRadius * kPositionOne) << "dunk " << dunks;
     ++fallen;
   }
-  EXPECT_EQ(finished, 3) << dunks << " dunks";
+  EXPECT_GE(finished, 3) << dunks << " dunks";
   EXPECT_GT(fallen, 0);
 }
 
 // The whistle on a shot stops play, not the ball: from where its flight leaves it at the ring, a
 // make drops through the ring and a miss comes off it, and either falls to the floor, never
-// moving more than a foot in a tick. Dunks among them.
+// moving more than a foot in a tick. Dunks among them, over as many matches as it takes to see one.
 TEST(Simulation, AFouledShotGoesOnThroughOrOffTheRingAndFalls) {
-  SetUpMatch();
-  MATCH_Setup();
-  const BALLREC& ball = *CURRENTBALL;
-  const int32_t* at = ball.actor->pos;
   int fouled[2] = {}, dunks = 0;  // misses, makes
-  for (int tick = 0; tick < 60 * 60 * 48 * 2 && (!fouled[0] || !fouled[1] || !dunks); ++tick) {
-    const bool shot =
-        ball.state == kBallShot && ball.shotkind != kFreeThrowShot && SIM.shotfouled >= 0;
-    const bool dunk = ball.shotkind == kDunk;
-    MATCH_Tick(kNoInput);
-    if (!shot || ball.state == kBallShot) continue;
-    const bool made = ball.shotresult != 0;
-    const int32_t basket[2] = {BasketX(Player(ball.shooter).side), 0};
-    const int n = fouled[0] + fouled[1];
-    ASSERT_EQ(ball.state, kBallDead) << "shot " << n;
-    EXPECT_GE(at[2], kRimHeight * kPositionOne - kFoot / 2) << "shot " << n;
-    EXPECT_LE(Dist(at, basket), kRimRadius * kPositionOne + kFoot / 2) << "shot " << n;
-    int32_t was[3] = {at[0], at[1], at[2]};
-    int fall = 0;
-    for (; fall < 90 && at[2] > kBallRadius * kPositionOne; ++fall) {
+  for (uint32_t seed = 1234; seed < 1238 && (!fouled[0] || !fouled[1] || !dunks); ++seed) {
+    SetUpMatch(0, 0, seed);
+    MATCH_Setup();
+    const BALLREC& ball = *CURRENTBALL;
+    const int32_t* at = ball.actor->pos;
+    while (!MATCH_IsOver() && (!fouled[0] || !fouled[1] || !dunks)) {
+      const bool shot =
+          ball.state == kBallShot && ball.shotkind != kFreeThrowShot && SIM.shotfouled >= 0;
+      const bool dunk = ball.shotkind == kDunk;
       MATCH_Tick(kNoInput);
-      ASSERT_EQ(ball.state, kBallDead) << "shot " << n << " tick " << fall;
-      const int32_t step =
-          std::max({std::abs(at[0] - was[0]), std::abs(at[1] - was[1]), std::abs(at[2] - was[2])});
-      EXPECT_LT(step, kFoot) << "shot " << n << " tick " << fall;
-      if (made && was[2] >= kRimHeight * kPositionOne && at[2] < kRimHeight * kPositionOne) {
-        EXPECT_LT(Dist(at, basket), kRimRadius * kPositionOne) << "shot " << n;
+      if (!shot || ball.state == kBallShot) continue;
+      const bool made = ball.shotresult != 0;
+      const int32_t basket[2] = {BasketX(Player(ball.shooter).side), 0};
+      const int n = fouled[0] + fouled[1];
+      ASSERT_EQ(ball.state, kBallDead) << "shot " << n;
+      EXPECT_GE(at[2], kRimHeight * kPositionOne - kFoot / 2) << "shot " << n;
+      EXPECT_LE(Dist(at, basket), kRimRadius * kPositionOne + kFoot / 2) << "shot " << n;
+      int32_t was[3] = {at[0], at[1], at[2]};
+      int fall = 0;
+      for (; fall < 90 && at[2] > kBallRadius * kPositionOne; ++fall) {
+        MATCH_Tick(kNoInput);
+        ASSERT_EQ(ball.state, kBallDead) << "shot " << n << " tick " << fall;
+        const int32_t step = std::max(
+            {std::abs(at[0] - was[0]), std::abs(at[1] - was[1]), std::abs(at[2] - was[2])});
+        EXPECT_LT(step, kFoot) << "shot " << n << " tick " << fall;
+        if (made && was[2] >= kRimHeight * kPositionOne && at[2] < kRimHeight * kPositionOne) {
+          EXPECT_LT(Dist(at, basket), kRimRadius * kPositionOne) << "shot " << n;
+        }
+        std::copy(at, at + 3, was);
       }
-      std::copy(at, at + 3, was);
+      EXPECT_LT(fall, 90) << "shot " << n << " never reached the floor";
+      ++fouled[made];
+      dunks += dunk;
     }
-    EXPECT_LT(fall, 90) << "shot " << n << " never reached the floor";
-    ++fouled[made];
-    dunks += dunk;
   }
   EXPECT_GT(fouled[1], 0) << "no fouled make";
   EXPECT_GT(fouled[0], 0) << "no fouled miss";
@@ -310,87 +320,27 @@ class ShippedPlays : public GameTest {
 };
 
 // Matches of the shipped league's first two teams with the shipped plays, as kovmatch plays them.
-class LeagueMatches : public ShippedLeagueTest {
- protected:
-  LeagueMatches() { EXPECT_TRUE(PLAYTABLES_Load()); }
-  ~LeagueMatches() override { PLAYTABLES = {}; }
-
-  static void SetUpLeagueMatch(uint32_t seed) {
-    GAMESETUP = {};
-    GAMESETUP.mode = kModeExhibition;
-    GSETUP_SimulationRules(12);
-    GAMESETUP.skill = kSkillStarter;
-    GAMESETUP.seed = seed;
-    GAMESETUP.seed2 = seed * 2654435761u + 1;
-    MATCHSETUP.exhibhome = 0;
-    MATCHSETUP.exhibaway = 1;
-    se_load_match_teams(0, 1);
-  }
-};
+using LeagueMatches = WholeLeague;
 
 // A side's figures over twenty matches are those of the professional game of the late nineties:
 // its pace, its shots, its threes taken by the men who can make them, its free throws, its steals
 // and turnovers; and the shots go round, no man taking two in five of his side's.
 TEST_F(LeagueMatches, StatisticsOfTwentyMatchesLookLikeTheGameOfTheirTime) {
+  std::vector<LeagueMatch> matches;
   uint32_t events[kEventCount] = {};
-  int points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, to = 0, fouls = 0;
-  int assists = 0, blocks = 0, offensive = 0, steals = 0;
   double busiest = 0;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    SetUpLeagueMatch(seed);
-    MATCH_Setup();
-    PlayToEnd();
-    for (int e = 0; e < kEventCount; ++e) events[e] += MATCHEVENT_Count(MatchEvent(e));
-    for (int side = 0; side < 2; ++side) {
-      points += TEAMRECS[side].score;
-      fgm += Sum(side, kStatFieldGoalsMade), fga += Sum(side, kStatFieldGoalsAttempted);
-      tpm += Sum(side, kStatThreesMade), tpa += Sum(side, kStatThreesAttempted);
-      ftm += Sum(side, kStatFreeThrowsMade), fta += Sum(side, kStatFreeThrowsAttempted);
-      to += Sum(side, kStatTurnovers), fouls += Sum(side, kStatFouls);
-      assists += Sum(side, kStatAssists), blocks += Sum(side, kStatBlocks);
-      offensive += Sum(side, kStatOffensiveRebounds), steals += Sum(side, kStatSteals);
-      int most = 0;
-      for (int i = 0; i < 12; ++i)
-        most = std::max<int>(
-            most, BOXSCORE[side * 12 + i].value[kBoxScoreGame][kStatFieldGoalsAttempted]);
-      busiest = std::max(busiest, most * 1.0 / Sum(side, kStatFieldGoalsAttempted));
-    }
+    const LeagueMatch& match = matches.emplace_back(PlayMatch(0, 1, seed));
+    for (int e = 0; e < kEventCount; ++e) events[e] += match.events[e];
+    for (const LeagueSide& side : match.side) busiest = std::max(busiest, side.BusiestShare());
   }
-  const double sides = 40.0;
-  std::printf(
-      "points %.1f fg %.3f 3p %.3f ft %.3f to %.1f stl %.1f fouls %.1f fga %.1f 3pa %.1f fta %.1f "
-      "ast %.1f blk %.1f or %.1f busiest %.2f possessions %.1f\n",
-      points / sides, fgm * 1.0 / fga, tpm * 1.0 / tpa, ftm * 1.0 / fta, to / sides, steals / sides,
-      fouls / sides, fga / sides, tpa / sides, fta / sides, assists / sides, blocks / sides,
-      offensive / sides, busiest, events[kEventNewPossession] / sides);
   // Every event of the simulation's own is raised; the overtime's only when there is one.
   for (int e = 0; e < kEventCount; ++e)
     if (MATCHEVENT_RaisedBySimulation(MatchEvent(e)) && e != kEventStartQuarterShort &&
         e != kEventMatchRestart) {
       EXPECT_GT(events[e], 0u) << MATCHEVENT_Name(MatchEvent(e));
     }
-  // Within about a tenth of the era's figures, a fifth for the threes and the steals.
-  const struct {
-    const char* what;
-    double value, low, high;
-  } figures[] = {
-      {"points", points / sides, 86, 108},
-      {"field goals attempted", fga / sides, 72, 91},
-      {"field goals", fgm * 1.0 / fga, 0.40, 0.495},
-      {"threes attempted", tpa / sides, 10.8, 16.2},
-      {"threes", tpm * 1.0 / tpa, 0.31, 0.385},
-      {"free throws attempted", fta / sides, 22.5, 27.5},
-      {"free throws", ftm * 1.0 / fta, 0.67, 0.82},
-      {"steals", steals / sides, 6.4, 9.6},
-      {"turnovers", to / sides, 13.5, 16.5},
-      {"fouls", fouls / sides, 18, 27},
-      // Most baskets come off a pass.
-      {"assisted baskets", assists * 1.0 / fgm, 0.45, 0.75},
-  };
-  for (const auto& [what, value, low, high] : figures) {
-    EXPECT_GE(value, low) << what;
-    EXPECT_LE(value, high) << what;
-  }
+  ExpectTheGameOfItsTime(matches);
   EXPECT_LE(busiest, 0.4) << "the most shots of one man, as a share of his side's";
 }
 
@@ -562,7 +512,8 @@ TEST_F(Rules, TravellingAndGoaltendingAreCalledOnlyWhenOn) {
   const auto goaltending = [] {
     return rulings[kRulingGoaltendingTwo] + rulings[kRulingGoaltendingThree];
   };
-  PlayMatches(&GameSetup::traveling, 1);
+  // Goaltending is called about once in two matches: enough matches to see it.
+  PlayMatches(&GameSetup::traveling, 1, 8);
   EXPECT_GT(rulings[kRulingTravelling], 0);
   EXPECT_GT(goaltending(), 0);
   std::fill(std::begin(rulings), std::end(rulings), 0);
@@ -587,11 +538,13 @@ TEST_F(Rules, WithoutFoulFrequenciesNobodyFouls) {
 TEST_F(Rules, APlayerFoulsOutAtTheLimitAndNotWithoutIt) {
   for (uint8_t limit : {4, 0}) {
     int fouled_out = 0, most = 0;
-    // Without a limit, someone of three matches' players goes past it.
-    for (uint32_t seed = 5; seed < (limit ? 6u : 8u); ++seed) {
+    // With the coaches leaving their men in, someone of four matches' players reaches it, though a
+    // man near it plays with care; without a limit, someone goes past it.
+    for (uint32_t seed = 5; seed < 9u; ++seed) {
       SetUpMatch(0, 0, seed);
       GAMESETUP.foulout = limit;
       MATCH_Setup();
+      for (TEAMREC& team : TEAMRECS) team.strategy.autosubs = 0;
       PlayToEnd();
       for (const STATLINE& line : BOXSCORE) {
         fouled_out += line.energy == kEnergyFouledOut;
@@ -928,6 +881,42 @@ TEST(Simulation, AMatchEnteredAgainRaisesTheRestart) {
   EXPECT_EQ(MATCHEVENT_Count(kEventMatchStart), 1u);
 }
 
+// The computer's men hold turbo on the break, by the meter that a user's turbo runs on: held, it
+// drains, let go, it fills, and a man lets go once it is dry.
+TEST(Simulation, TheComputersMenTurboOnTheBreakByTheMeter) {
+  SetUpMatch(0, 0, 77);
+  MATCH_Setup();
+  int used[2] = {}, dry = 0;
+  for (int t = 0; t < 60 * 60 * 60 && !MATCH_IsOver(); ++t) {
+    int16_t meter[kPlayersOnCourt], roster[kPlayersOnCourt];
+    for (int id = 0; id < kPlayersOnCourt; ++id)
+      meter[id] = Player(id).meter2, roster[id] = Player(id).rosterslot;
+    MATCH_Tick(kNoInput);
+    for (int id = 0; id < kPlayersOnCourt; ++id) {
+      const ACTOR& man = Player(id);
+      if (man.state >= kOffCourtState || man.rosterslot != roster[id]) continue;
+      const bool held = man.flags & kActorTurbo;
+      used[man.side] += held && meter[id] > 0;
+      dry += held && meter[id] == 0;
+      if (held)
+        ASSERT_LT(man.meter2, std::max<int>(meter[id], 1)) << "held, the meter drains";
+      else
+        ASSERT_GE(man.meter2, std::min<int>(meter[id] + 1, kMeterFull)) << "let go, it fills";
+    }
+  }
+  EXPECT_GT(used[0], kMatchTicksPerSecond) << "the home side's men turbo";
+  EXPECT_GT(used[1], kMatchTicksPerSecond) << "the away side's";
+  EXPECT_EQ(dry, 0) << "a man holds turbo on a dry meter";
+}
+
+// A side of the computer's calls a time-out to stop a run against it.
+TEST(Simulation, TheCoachCallsATimeOutToStopARun) {
+  SetUpMatch(12, -12, 5);
+  MATCH_Setup();
+  PlayToEnd();
+  EXPECT_LT(TEAMRECS[1].timeouts, TEAMRECS[1].fulltimeouts);
+}
+
 // The check value after a fixed match: the same number in the debug build under the sanitizers
 // and in the optimised build, since the simulation uses no floating point and no unspecified
 // order. Any change to how the match plays changes it.
@@ -937,7 +926,7 @@ TEST(Simulation, TheCheckValueOfAFixedMatchIsTheSameInEveryBuild) {
   GAMESETUP.quarter = 0;
   MATCH_Setup();
   PlayToEnd();
-  EXPECT_EQ(MATCH_CheckValue(), 0x27ae8667u) << std::hex << MATCH_CheckValue();
+  EXPECT_EQ(MATCH_CheckValue(), 0xa9337bdeu) << std::hex << MATCH_CheckValue();
 }
 
 // Each end of a period is a stop of its own, however many overtimes are tied before one decides,

@@ -19,12 +19,15 @@ constexpr int kKeyTicks = 3 * kSecond;
 constexpr int kInboundTicks = 5 * kSecond;
 constexpr int kBackcourtTicks = 10 * kSecond;
 constexpr int kTiredEnergy = kEnergyFull * 45 / 100;
+constexpr int kSpentEnergy = kEnergyFull * 30 / 100;
 constexpr int kRestedEnergy = kEnergyFull * 80 / 100;
 constexpr int kOvertimeTicks = 5 * 60 * kSecond;
 constexpr int kRunForTimeout = 8;
 constexpr int kPenaltyFouls = 5;
 constexpr int kOvertimePenaltyFouls = 4;
 constexpr int kLastMinutesTicks = 2 * 60 * kSecond;
+// The minutes of the fourth quarter in which a coach plays his men whatever their fouls.
+constexpr int kFinishTicks = 5 * 60 * kSecond;
 
 // With two minutes left a side has one foul to give before the penalty, unless the period's limit
 // comes sooner.
@@ -117,37 +120,92 @@ void Substitute(int id, int roster) {
   MATCHEVENT_Raise(kEventSubstitution, SideWord(actor.side), roster, outgoing);
 }
 
-// The bench player who best takes the place of `id`: fit, rested, of his position or near it.
+int Fouls(int side, int roster) {
+  return BOXSCORE[side * kMatchRosterSize + roster].value[kBoxScoreGame][kStatFouls];
+}
+
+// His coach sits a man with too many fouls for the time of the game, so that he is there at the
+// end: when six foul a man out, two in the first quarter, three in the second, four in the third,
+// five in the fourth; in the last minutes of the fourth quarter and in overtime a starter plays on.
+bool InFoulTrouble(int side, int roster) {
+  const MatchGlobals& g = MATCHGLOBALS;
+  const int limit = GAMESETUP.foulout;
+  if (!limit) return false;
+  const int period = std::min<int>(g.period, 3);
+  if (period == 3 && g.gameclock <= kFinishTicks &&
+      BOXSCORE[side * kMatchRosterSize + roster].started)
+    return false;
+  const int trouble = std::max({1, std::min(2, limit - 1), limit - 1 - (3 - period) * limit / 6});
+  return Fouls(side, roster) >= trouble;
+}
+
+// Too tired to go on while the bench has a man to spare: at a close finish he plays on longer.
+bool Tired(const ACTOR& actor) {
+  return actor.energy < (MATCHGLOBALS.lategame ? kSpentEnergy : kTiredEnergy);
+}
+
+// How much a bench player suits the place of `id`: fresh, of its position or near it, and good.
+int Suitability(const SEPLAYER& p, int energy, int position) {
+  const bool fits = p.POSITION == position || p.POSITION2 == position;
+  return energy + (fits ? 4000 : -2000 * std::abs(p.POSITION - position)) + p.OVERALLRTG * 40;
+}
+
+// The bench player who best takes the place of `id`, rested and out of foul trouble; when he must
+// go, anyone fit to play.
 int Replacement(int id, bool must) {
   const ACTOR& actor = Player(id);
   const TEAMREC& team = TEAMRECS[actor.side];
   const int position = id - FirstOf(actor.side);
-  int best = -1, best_score = must ? -1000000 : actor.energy + kEnergyFull / 10;
-  for (int r = 0; r < team.rostercount; ++r) {
-    if (!CanPlay(actor.side, r)) continue;
-    const SEPLAYER& p = *team.players[r];
-    const int energy = BOXSCORE[actor.side * kMatchRosterSize + r].energy;
-    if (!must && energy < kRestedEnergy) continue;
-    const bool fits = p.POSITION == position || p.POSITION2 == position;
-    const int score =
-        energy + (fits ? 4000 : -2000 * std::abs(p.POSITION - position)) + p.OVERALLRTG * 40;
-    if (score > best_score) best = r, best_score = score;
+  int best = -1, best_score = 0;
+  for (int pass = 0; pass < 2 && best < 0; ++pass) {
+    for (int r = 0; r < team.rostercount; ++r) {
+      if (!CanPlay(actor.side, r)) continue;
+      const int energy = BOXSCORE[actor.side * kMatchRosterSize + r].energy;
+      if (pass == 0 && (energy < kRestedEnergy || InFoulTrouble(actor.side, r))) continue;
+      const int score = Suitability(*team.players[r], energy, position);
+      if (best < 0 || score > best_score) best = r, best_score = score;
+    }
+    if (!must) break;
   }
   return best;
 }
 
-// Substitutions at a dead ball: who cannot play goes, tired men rest when the bench has better.
+// A rested starter of the place's position, or of one next to it, comes back on for the bench
+// player who stood in for him; the best of them when there are more.
+int Returning(int id) {
+  const ACTOR& actor = Player(id);
+  const TEAMREC& team = TEAMRECS[actor.side];
+  const int position = id - FirstOf(actor.side);
+  if (LineOf(actor).started) return -1;
+  int best = -1, best_rating = -1;
+  for (int r = 0; r < team.rostercount; ++r) {
+    const STATLINE& line = BOXSCORE[actor.side * kMatchRosterSize + r];
+    if (!line.started || line.energy < kRestedEnergy || !CanPlay(actor.side, r) ||
+        InFoulTrouble(actor.side, r))
+      continue;
+    const SEPLAYER& p = *team.players[r];
+    if (std::abs(p.POSITION - position) > 1 && p.POSITION2 != position) continue;
+    if (p.OVERALLRTG > best_rating) best = r, best_rating = p.OVERALLRTG;
+  }
+  return best;
+}
+
+// Substitutions at a dead ball: who cannot play goes; with the coach's substitutions, a tired man
+// or one in foul trouble sits when the bench has a man for him, and a rested starter comes back.
 void MakeSubstitutions() {
   if (OneOnOne()) return;
   for (int id = 0; id < kPlayersOnCourt; ++id) {
     ACTOR& actor = Player(id);
     if (actor.state >= kOffCourtState && actor.player == nullptr) continue;
-    const bool must = actor.energy < 0;
-    const bool tired = actor.energy < kTiredEnergy && TEAMRECS[actor.side].strategy.autosubs;
-    if (!must && !tired) continue;
-    if (actor.user > kComputerControlled && !must) continue;
     if (id == MATCHGLOBALS.freethrow.shooter) continue;
-    const int roster = Replacement(id, must);
+    const bool must = actor.energy < 0;
+    const bool coach = TEAMRECS[actor.side].strategy.autosubs && actor.user <= kComputerControlled;
+    if (!must && !coach) continue;
+    int roster = -1;
+    if (must || Tired(actor) || InFoulTrouble(actor.side, actor.rosterslot))
+      roster = Replacement(id, must);
+    else
+      roster = Returning(id);
     if (roster >= 0) Substitute(id, roster);
   }
 }
@@ -157,7 +215,9 @@ void MaybeCallTimeout() {
   for (int side = 0; side < 2; ++side) {
     TEAMREC& team = TEAMRECS[side];
     const bool asked = SIM.pendingtimeout == side + 1;
-    const bool run = (TEAMRECS[1 - side].run & ~kRunShown) >= kRunForTimeout;
+    // The coach stops a run only for a side that no user plays: a user's time-outs are his own.
+    const bool run =
+        team.humancontrollers == 0 && (TEAMRECS[1 - side].run & ~kRunShown) >= kRunForTimeout;
     if ((asked || run) && team.timeouts > 0) {
       REF_Timeout(side);
       TEAMRECS[1 - side].run = 0;
@@ -229,13 +289,9 @@ void StartFreeThrow() {
   MATCHEVENT_Raise(kEventFreeThrowHype, g.freethrow.shot == 1);
   BALL_Give(g.freethrow.shooter);
   CURRENTBALL->state = kBallSet;
-  const int rating = PLAYERS_Rating(shooter, 2);  // FTPBASE
-  // Some 55% for the league's worst shooter, 90% for its best; the late game asks for nerve.
-  int chance = 490 + rating * 5;
-  if (g.lategame) chance += (shooter.player->ratings.CLUTCH - 50) * 2;
-  if (GAMESETUP.style == kStyleArcade) chance += 40;
-  MATCHEVENT_Raise(kEventSlam, 6, g.freethrow.shooter);
-  BALL_Shoot(g.freethrow.shooter, kFreeThrowShot, 1, std::clamp(chance, 100, 980));
+  if (USERS_StartFreeThrowAim(shooter)) return;
+  REF_ShootFreeThrow(g.freethrow.shooter, std::clamp(REF_FreeThrowChance(shooter), 100, 980),
+                     nullptr);
 }
 
 void StartJumpBall() {
@@ -342,6 +398,11 @@ void MATCH_TimeoutStoppage(int code) {
   const int side = code == 0 ? 0 : 1;
   MATCHGLOBALS.stoppage = kDeadTimeout;
   SIM.stoppagelength = kTimeoutTicks;
+  // A free throw that a user was aiming is taken afresh after the time-out.
+  if (MATCHGLOBALS.aiming) {
+    MATCHGLOBALS.aiming = 0;
+    SIM.restart = kRestartFreeThrows;
+  }
   MATCHEVENT_Raise(kEventTimeout, SideWord(side));
   // Everyone on the bench gets a breather.
   for (int line = 0; line < kStatLines; ++line)
@@ -352,6 +413,17 @@ void MATCH_TimeoutStoppage(int code) {
       Player(id).energy = static_cast<int16_t>(std::min<int>(kEnergyFull, Player(id).energy + 800));
 }
 
+void REF_Announce(int ruling, int player) {
+  if (ruling > kRulingNone && ruling < kRulingKinds && player >= 0 && player < kPlayersOnCourt)
+    ++SIM.calls[SideOfObject(player)][ruling];
+  MATCHEVENT_Raise(kEventFoul, ruling, player);
+}
+
+int MATCH_Calls(int side, int ruling) {
+  return side >= 0 && side < 2 && ruling >= 0 && ruling < kRulingKinds ? SIM.calls[side][ruling]
+                                                                       : 0;
+}
+
 void REF_Violation(int ruling, int player) {
   MatchGlobals& g = MATCHGLOBALS;
   const ACTOR& actor = Player(player);
@@ -360,7 +432,7 @@ void REF_Violation(int ruling, int player) {
             -1,
             {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
   Whistle(1);
-  MATCHEVENT_Raise(kEventFoul, ruling, player);
+  REF_Announce(ruling, player);
   MATCHEVENT_Raise(kEventAnnounceCall, ruling);
   STATS_Turnover(actor);
   SidelineSpot(actor.pos, g.inboundspot);
@@ -385,14 +457,14 @@ void REF_CallFoul(int ruling, int fouler, int fouled, int shots) {
             static_cast<int16_t>(fouled),
             {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
   Whistle(3);
-  MATCHEVENT_Raise(kEventFoul, ruling, fouler);
+  REF_Announce(ruling, fouler);
   MATCHEVENT_Raise(kEventPlayerHit, fouled >= 0 ? fouled : fouler);
   const int fouls = LineOf(actor).value[kBoxScoreGame][kStatFouls];
   if (GAMESETUP.foulout && IsPersonalFoul(ruling) && fouls >= GAMESETUP.foulout && !OneOnOne()) {
     actor.energy = kEnergyFouledOut;
     LineOf(actor).energy = kEnergyFouledOut;
     g.foul.ruling = kRulingFouledOut;
-    MATCHEVENT_Raise(kEventFoul, kRulingFouledOut, fouler);
+    REF_Announce(kRulingFouledOut, fouler);
   }
   // A hard foul may hurt the man fouled.
   if (GAMESETUP.injuries && fouled >= 0 && Chance(6)) {
@@ -402,7 +474,7 @@ void REF_CallFoul(int ruling, int fouler, int fouled, int shots) {
     LineOf(hurt).energy = hurt.energy;
     LineOf(hurt).injury = static_cast<int16_t>(1 + Draw(8));
     MATCHEVENT_Raise(kEventInjury, fouled, game ? 1 : 2);
-    MATCHEVENT_Raise(kEventFoul, game ? kRulingInjuredForGame : kRulingInjuredForQuarter, fouled);
+    REF_Announce(game ? kRulingInjuredForGame : kRulingInjuredForQuarter, fouled);
   }
   const ACTOR& victim = Player(fouled >= 0 ? fouled : fouler);
   if (ruling == kRulingCharge || ruling == kRulingOffensiveFoul) {
@@ -432,6 +504,20 @@ void REF_ShootingFoul(int fouler, int shooter, int points, bool made) {
 }
 
 // A free throw has dropped or missed. Returns through the next shot, an inbound, or live play.
+int REF_FreeThrowChance(const ACTOR& shooter) {
+  const int rating = PLAYERS_Rating(shooter, 2);  // FTPBASE
+  // Some 55% for the league's worst shooter, 90% for its best; the late game asks for nerve.
+  int chance = 490 + rating * 5;
+  if (MATCHGLOBALS.lategame) chance += (shooter.player->ratings.CLUTCH - 50) * 2;
+  if (GAMESETUP.style == kStyleArcade) chance += 40;
+  return chance;
+}
+
+void REF_ShootFreeThrow(int shooter, int chance, const ShotAim* aim) {
+  MATCHEVENT_Raise(kEventSlam, 6, shooter);
+  BALL_Shoot(shooter, kFreeThrowShot, 1, chance, aim);
+}
+
 void REF_ScoreFreeThrow(int shooter, bool made) {
   MatchGlobals& g = MATCHGLOBALS;
   const ACTOR& actor = Player(shooter);
@@ -465,6 +551,10 @@ void REF_ScoreFreeThrow(int shooter, bool made) {
 void REF_Stoppage() {
   MatchGlobals& g = MATCHGLOBALS;
   ++g.stoppagetime;
+  if (g.stoppage == kDeadFreeThrows && g.aiming) {
+    USERS_AimFreeThrow();
+    return;
+  }
   if (g.stoppage == kDeadFreeThrows && CURRENTBALL->state == kBallShot) {
     BALL_Tick();
     return;
@@ -628,8 +718,11 @@ void REF_Tick() {
       MATCHEVENT_Raise(kEventShotClock, SIM.lastshotsecond);
       SIM.lastshotsecond = static_cast<int16_t>(second);
     }
-    if (g.shotclock == 0 && !shot_in_air && ball.holder >= 0 && SIM.offence >= 0) {
-      REF_Violation(kRulingShotClock, ball.holder);
+    // Out of time without a shot away, whether he holds the ball, has passed it or lost it.
+    if (g.shotclock == 0 && !shot_in_air && SIM.offence >= 0) {
+      const int last = ball.holder >= 0 ? ball.holder : ball.lastholder;
+      REF_Violation(kRulingShotClock,
+                    last >= 0 && SideOfObject(last) == SIM.offence ? last : FirstOf(SIM.offence));
       return;
     }
   }
@@ -689,7 +782,7 @@ void REF_Tick() {
                 -1,
                 {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
       Whistle(1);
-      MATCHEVENT_Raise(kEventFoul, kRulingIllegalDefence, id);
+      REF_Announce(kRulingIllegalDefence, id);
       BALL_MakeDead(holder.pos);
       g.freethrow = {ball.holder, 1, 1, 0};
       REF_StopPlay(kDeadViolation, kRulingIllegalDefence, id, kRestartFreeThrows, SIM.offence);

@@ -3,18 +3,27 @@
 #include <algorithm>
 
 #include "game/audio/commentary/play_by_play.h"
+#include "game/match/box_score.h"
 #include "game/match/sim_state.h"
 #include "game/state/play_tables.h"
 
 namespace {
 
 constexpr int32_t kTight = 3 * kFoot;
+// Of the leaps at a shot by the rim that would reach it, so many in one come too late and meet it
+// on its way down.
+constexpr int kLateSwat = 8;
 constexpr int kMinDecision = 12;
+// A move to shake a man who is up on him, at the end of the clock.
+constexpr int kShakeTicks = 20;
 // The holder looks the floor over this long before he gives the ball up to a man only a little
 // better placed; in the key he has less time.
 constexpr int kSurveyTicks = 2 * kSecond;
 constexpr int kKeySurveyTicks = 45;
 constexpr int32_t kKeyDistance = 8 * kFoot;
+// A man without the ball leaves the key after this long in it, a knowing one a little sooner, so
+// that a crowd in the lane still lets him out before three seconds.
+constexpr int kKeyStepOutTicks = 2 * kSecond + kSecond / 4;
 constexpr int kDriveAfter = kSecond;
 constexpr int32_t kFinishDistance = 5 * kFoot;  // a drive goes up from here
 // A man is clearly more open when his shot is worth this much more, in thousandths of a point.
@@ -35,6 +44,42 @@ constexpr int kCatchAndGo = 2 * kSecond;
 constexpr int kStandsOutBy = 8;
 // A computer inbounds the ball for a user who has not done so himself by then.
 constexpr int kUserInboundTicks = 3 * kSecond;
+
+// A three is worth this much to the offence, in tenths of a point, unless the score says more.
+constexpr int kThreeWorth = 21;
+// A man's share of his side's shots: the shots over it that he is allowed, what each one more
+// takes off the worth of his next (in thousandths of a point), and the share, in thousandths,
+// past which he shoots only when he must, once his side has taken this many.
+constexpr int kShareRoom = 3;
+constexpr int kOverShare = 100;
+constexpr int kShareCeiling = 370;
+constexpr int kShareCeilingFrom = 12;
+
+// A man whose spot is a long two, this near the arc, steps out beyond it if he shoots the three
+// this well, of 1024, when open.
+constexpr int32_t kLongTwo = 4 * kFoot;
+// The places of the five from which the power forward and the centre play.
+constexpr int kFirstBigMan = 3;
+constexpr int kSpotUpChance = 410;
+// A shot from inside kCrowdFeet loses kCrowdHand, of 1024, for each defender but the nearest
+// within kCrowdDistance of the shooter.
+constexpr int kCrowdFeet = 10;
+constexpr int32_t kCrowdDistance = 6 * kFoot;
+constexpr int kCrowdHand = 40;
+// The share of its shots, in thousandths, that a side is expected to take from beyond the arc; how
+// far from it the defence reads it, and the thousandths that make a foot of its play at the arc.
+constexpr int kArcShare = 160;
+constexpr int kArcTilt = 300;
+constexpr int kArcPerFoot = 40;
+constexpr int kArcReadFrom = 10;
+// The share of its shots from beyond the arc, in thousandths, past which a side's coach has it look
+// inside, and what each thousandth more takes off a three's worth.
+constexpr int kArcCeiling = 220;
+constexpr int kOverArc = 4;
+// A defender at the arc gives a man a foot more room for each kDarePer points that his three is
+// below kDareRating, and a foot less for each above it.
+constexpr int kDareRating = 70;
+constexpr int kDarePer = 20;
 
 // Spots of a half-court set, as a play key: along the court from half court, and across.
 constexpr PLAYKEY kSpots[kPlayers] = {
@@ -103,16 +148,86 @@ void CallPlay(int side) {
   if (play >= 0 && play < kOffensivePlays) TEAMAI_SetPlay(play);
 }
 
+// What a three is worth to the offence, in tenths of a point. The game of the time took it as a
+// little more than a two, never at its face: a side that must catch up late weighs it at its
+// whole worth and more, and one that leads late would rather work the ball for a two.
+int ThreeWorth(int side) {
+  const MatchGlobals& g = MATCHGLOBALS;
+  if (g.period < 3 || g.gameclock >= MatchSeconds(240)) return kThreeWorth;
+  const int behind = TEAMRECS[1 - side].score - TEAMRECS[side].score;
+  if (behind >= 4) return 30 + std::min(behind, 15) / 3;
+  if (behind <= -6) return 20;
+  return kThreeWorth;
+}
+
+// What a coach takes off a three, in thousandths of a point, once his side lives from beyond the
+// arc: a side of shooters still works the ball inside for most of its shots.
+int ArcBalance(int side) {
+  const int shots = STAT_SideSum(side, kBoxScoreGame, kStatFieldGoalsAttempted);
+  if (shots < kArcReadFrom) return 0;
+  const int threes = STAT_SideSum(side, kBoxScoreGame, kStatThreesAttempted);
+  return std::max(0, threes * 1000 / shots - kArcCeiling) * kOverArc;
+}
+
+// Expected points a thousand of a shot of `chance` worth `points`.
+int Worth(int side, int chance, int points) {
+  if (points != 3) return chance * points;
+  // A long three with a hand in his face is a bad shot whatever it would be worth.
+  return chance * ThreeWorth(side) / 10 - std::max(0, 340 - chance) * 3 - ArcBalance(side);
+}
+
+// How much the five look to a man for their shots: by his scoring ability, at least a little.
+int ScoringWeight(const ACTOR& actor) {
+  return std::max(5, (actor.player->OVERALLRTG + actor.player->ratings.OFFABILITY) / 2 - 30);
+}
+
+// The ball goes round: his share of his side's shots so far is his part of the five's scoring
+// ability. A man a few shots past it is looked for less, and looks to pass, the more the further
+// past; one near two in five of them gives the ball up unless the clock makes him shoot.
+int ShareDiscount(const ACTOR& actor) {
+  if (PLAYERS_OneOnOne() || actor.player == nullptr) return 0;
+  int all = 0;
+  for (int id = FirstOf(actor.side); id < FirstOf(actor.side) + 5; ++id)
+    if (Player(id).state < kOffCourtState && Player(id).player) all += ScoringWeight(Player(id));
+  const int side_shots = STAT_SideSum(actor.side, kBoxScoreGame, kStatFieldGoalsAttempted);
+  const int his = LineOf(actor).value[kBoxScoreGame][kStatFieldGoalsAttempted];
+  if (side_shots >= kShareCeilingFrom && his * 1000 >= side_shots * kShareCeiling) return 1000;
+  const int over = his * all - side_shots * ScoringWeight(actor) - kShareRoom * all;
+  return over > 0 ? over * kOverShare / std::max(all, 1) : 0;
+}
+
 // Expected points a thousand of a shot from where he stands.
 // A man without the ball is valued as his defender will have him on the catch: `closeout` nearer.
 int ShotValue(const ACTOR& actor, int* chance, int32_t closeout = 0) {
   int points = 2;
   *chance = TEAMAI_ShotChance(actor, &points, closeout);
-  if (points != 3) return *chance * points;
-  // The offence does not hunt the three: its extra point is weighed as no more than a two's, so
-  // that a man takes it when his odds from out there are as good as from inside, as a shooter's
-  // are; a long three with a hand in his face is a bad shot whatever it would be worth.
-  return *chance * 2 - std::max(0, 340 - *chance) * 3;
+  return Worth(actor.side, *chance, points) - ShareDiscount(actor);
+}
+
+// Of 1024: his shot from `feet` out by his ratings alone, before the defence has its say.
+int RatedChance(const ACTOR& shooter, int feet, bool three) {
+  if (feet < 5) return 555 + PLAYERS_Rating(shooter, 20) * 2 + PLAYERS_Rating(shooter, 3) * 3 / 4;
+  if (three) return 270 + PLAYERS_Rating(shooter, 1) * 3 - std::max(0, feet - 24) * 30;
+  const int range = shooter.player->ratings.DSHOOTRANG;
+  return 380 + PLAYERS_Rating(shooter, 0) * 3 - (feet - 5) * 8 - std::max(0, feet - range) * 25;
+}
+
+// A man who can shoot it does not stand just inside the arc, where a shot is worth the least: he
+// spots up a step beyond it, where his shot is worth more than the long two.
+void SpotUp(const ACTOR& actor, int32_t spot[2]) {
+  const int side = actor.side;
+  const int32_t rim[2] = {BasketX(side), 0};
+  const int32_t arc = kThreePointRadius * kPositionOne;
+  const int32_t distance = Dist(spot, rim);
+  if (distance < arc - kLongTwo || distance >= arc) return;
+  const int three = RatedChance(actor, 24, true);
+  if (three < kSpotUpChance ||
+      Worth(side, three, 3) < Worth(side, RatedChance(actor, distance / kFoot, false), 2))
+    return;
+  const int32_t to = arc + kFoot;
+  spot[0] = rim[0] + static_cast<int32_t>(int64_t{spot[0] - rim[0]} * to / distance);
+  spot[1] =
+      std::clamp(static_cast<int32_t>(int64_t{spot[1]} * to / distance), -23 * kFoot, 23 * kFoot);
 }
 
 // The object id of the man who has the ball in the running play's step, -1 without a play.
@@ -179,11 +294,21 @@ bool DoubleTeamed(const ACTOR& holder) {
   if (!SIM.frontcourt) return false;
   const int32_t distance = DistanceToBasket(holder, holder.side);
   if (distance < 12 * kFoot && holder.player->OVERALLRTG >= 80) return true;
-  // A scorer far above the rest of his five draws the second man wherever he has it in range.
-  if (distance < kThreePointRadius * kPositionOne + 2 * kFoot && StandsOut(holder)) return true;
+  // A scorer far above the rest of his five draws the second man wherever he has it inside the
+  // arc; out beyond it his man stays with him, and a second would leave a shooter open.
+  if (distance < kThreePointRadius * kPositionOne - kFoot && StandsOut(holder)) return true;
   const int32_t along = holder.pos[0] * TEAMRECS[holder.side].direction;
   return TEAMAI_DefensiveSet(1 - holder.side) == 2 && along < 16 * kFoot &&
          std::abs(holder.pos[1]) > 14 * kFoot;
+}
+
+// A man near fouling out keeps his hands to himself, and goes round a set defender where he would
+// have gone through him: two fouls from it, half as many of his contests and drives end in a foul;
+// one foul from it, a quarter as many.
+int Careful(const ACTOR& player, int chance) {
+  if (!GAMESETUP.foulout) return chance;
+  const int left = GAMESETUP.foulout - LineOf(player).value[kBoxScoreGame][kStatFouls];
+  return left <= 1 ? chance / 4 : left == 2 ? chance / 2 : chance;
 }
 
 void Shoot(ACTOR& holder) {
@@ -216,19 +341,24 @@ void Shoot(ACTOR& holder) {
   const bool inside = distance < 10 * kFoot;
   const int frequency = GAMESETUP.deffouls;
   const int pressure = PressureOn(holder);
-  if (frequency && Chance(frequency * (inside ? 70 : 8) + (pressure - kPressureMedium) * 8)) {
+  if (frequency &&
+      Chance(Careful(d, frequency * (inside ? 76 : 8) + (pressure - kPressureMedium) * 8))) {
     SIM.shotfouled = static_cast<int16_t>(defender);
     return;
   }
   const int block = PLAYERS_Rating(d, 5) * (inside ? 3 : 1) / 4 +
                     (d.player->HEIGHT - holder.player->HEIGHT) * 4 + (inside ? 170 : 0);
-  if (Chance(std::max(block, 6))) {
+  // A block meets the ball on its way up, and is clean; three leaps in four that would reach it
+  // come in time.
+  if (Chance(std::max(block * 3 / 4, 6))) {
     ball.shotresult = 0;
     ball.blocked = 1;
     ball.receiver = static_cast<int16_t>(defender);
-    ball.goaltended = Chance(250);
-  } else if (ball.shotresult != 0 && Chance(std::max(block / 3, 4))) {
-    // Swatted on its way down: a make only when the rule calls it.
+    ball.goaltended = 0;
+  } else if (inside && kind != kDunk && ball.shotresult != 0 &&
+             Chance(std::max(block / kLateSwat, 1))) {
+    // A leap that comes too late meets a soft shot by the rim on its way down: swatted, it is a
+    // make only when the rule calls it. Out from the basket the ball comes down far over his head.
     ball.blocked = 1;
     ball.receiver = static_cast<int16_t>(defender);
     ball.goaltended = 1;
@@ -271,14 +401,15 @@ bool Contact(ACTOR& holder, bool driving) {
   const int defender = TEAMAI_NearestDefender(holder, &d_distance);
   if (defender < 0 || d_distance > kTight * 3 / 2) return false;
   const int pressure = PressureOn(holder);
-  if (driving && GAMESETUP.charging && Chance(GAMESETUP.charging * 3)) {
+  if (driving && GAMESETUP.charging && Chance(Careful(holder, GAMESETUP.charging * 3))) {
     MATCHEVENT_Raise(kEventHitHard, defender);
     MATCHEVENT_Raise(kEventPlayerFall, defender);
     REF_CallFoul(Chance(600) ? kRulingCharge : kRulingOffensiveFoul, holder.id, defender, 0);
     return true;
   }
   if (GAMESETUP.deffouls &&
-      Chance(GAMESETUP.deffouls * (driving ? 7 : 3) + (pressure - kPressureMedium) * 6)) {
+      Chance(Careful(Player(defender),
+                     GAMESETUP.deffouls * (driving ? 7 : 3) + (pressure - kPressureMedium) * 6))) {
     REF_CallFoul(kRulingDefensiveFoul, defender, holder.id, 0);
     return true;
   }
@@ -295,6 +426,22 @@ bool Contact(ACTOR& holder, bool driving) {
     return true;
   }
   return false;
+}
+
+// With the clock running out and a man up on him, he must first shake him to get his shot away:
+// a quick ball-handler most often does, against a good defender less often. Under the basket he
+// goes up through him.
+bool ShotSmothered(const ACTOR& holder) {
+  int32_t d_distance = 0;
+  const int defender = TEAMAI_NearestDefender(holder, &d_distance);
+  if (defender < 0 || d_distance >= kTight * 3 / 2 ||
+      DistanceToBasket(holder, holder.side) < kFinishDistance)
+    return false;
+  const ACTOR& d = Player(defender);
+  const int shake = 35 + (PLAYERS_Rating(holder, 12) + PLAYERS_Rating(holder, 14) -
+                          PLAYERS_Rating(d, 10) - PLAYERS_Rating(d, 12)) /
+                             4;
+  return Draw(100) >= std::clamp(shake, 20, 80);
 }
 
 // He puts the ball on the floor and goes at the basket.
@@ -366,10 +513,17 @@ void Decide(ACTOR& holder) {
   int chance = 0;
   const int value = ShotValue(holder, &chance);
   const int clock = g.shotclock < 0 ? 24 * kSecond : g.shotclock;
-  const bool hurry = clock < 2 * kSecond || (g.gameclock > 0 && g.gameclock < 2 * kSecond) ||
+  const bool beat_the_clock = clock < 2 * kSecond;
+  const bool hurry = beat_the_clock || (g.gameclock > 0 && g.gameclock < 2 * kSecond) ||
                      SIM.keyticks[holder.id] > 2 * kSecond;
   if (hurry) {
-    if (!Contact(holder, holder.state == kStateDrive)) Shoot(holder);
+    if (Contact(holder, holder.state == kStateDrive)) return;
+    if (beat_the_clock && g.gameclock >= 2 * kSecond && ShotSmothered(holder)) {
+      // A move to get free takes its moment.
+      SIM.decisiontick = static_cast<int16_t>(kShakeTicks + Draw(kShakeTicks));
+      return;
+    }
+    Shoot(holder);
     return;
   }
   // With the clock running down and nothing close, he puts his head down and goes to the basket
@@ -474,6 +628,28 @@ bool ChaseLooseBall(ACTOR& actor) {
   return true;
 }
 
+// Where a man in the key he attacks goes to leave it: past the nearer lane line, level with where
+// he stands, or up over the free-throw line when that is nearer. His spot of the play stands when
+// it is outside the key already and no farther off than that.
+void StepOutOfKey(const ACTOR& actor, int32_t spot[2]) {
+  const int dir = TEAMRECS[actor.side].direction;
+  const int32_t along = actor.pos[0] * dir;
+  const int32_t margin = CourtFeet(3) * kPositionOne;
+  const int32_t to_side = kKeyHalfWidth * kPositionOne - std::abs(actor.pos[1]);
+  const int32_t to_top = along - kFreeThrowX * kPositionOne;
+  int32_t out[2] = {actor.pos[0],
+                    (actor.pos[1] < 0 ? -1 : 1) * (kKeyHalfWidth * kPositionOne + margin)};
+  if (to_top < to_side) {
+    out[0] = dir * (kFreeThrowX * kPositionOne - margin);
+    out[1] = actor.pos[1];
+  }
+  const bool spot_clear = std::abs(spot[1]) >= kKeyHalfWidth * kPositionOne + margin ||
+                          spot[0] * dir <= kFreeThrowX * kPositionOne - margin;
+  if (spot_clear && Dist(actor.pos, spot) <= Dist(actor.pos, out) + margin) return;
+  spot[0] = out[0];
+  spot[1] = out[1];
+}
+
 void SetOffenceTargets(int side) {
   const BALLREC& ball = *CURRENTBALL;
   for (int place = 0; place < 5; ++place) {
@@ -505,10 +681,13 @@ void SetOffenceTargets(int side) {
       spot[0] = TEAMRECS[side].direction * 24 * kFoot;
       spot[1] = actor.pos[1] / 2;
     }
-    // No one stands in the key long: he steps out before three seconds.
-    if (SIM.keyticks[actor.id] > 2 * kSecond - actor.player->ratings.OFFABILITY / 2 && !has_ball) {
-      spot[1] = (spot[1] < 0 ? -1 : 1) * (kKeyHalfWidth + CourtFeet(3)) * kPositionOne;
-    }
+    // The two big men keep to the post and the boards, however well they shoot.
+    if (SIM.frontcourt && !has_ball && !PLAYERS_OneOnOne() && place < kFirstBigMan)
+      SpotUp(actor, spot);
+    // No one stands in the key long: he steps out before three seconds, by the nearest way.
+    if (SIM.keyticks[actor.id] > kKeyStepOutTicks - actor.player->ratings.OFFABILITY / 2 &&
+        !has_ball)
+      StepOutOfKey(actor, spot);
     // Over half court the offence stays over it.
     if (SIM.frontcourt && !PLAYERS_OneOnOne() && spot[0] * TEAMRECS[side].direction < 2 * kFoot)
       spot[0] = TEAMRECS[side].direction * 2 * kFoot;
@@ -516,6 +695,17 @@ void SetOffenceTargets(int side) {
     actor.target[1] = spot[1];
     if (actor.state != kStateShoot) actor.state = has_ball ? kStateBringUp : kStateRunPlay;
   }
+}
+
+// The defence reads how the offence has played it: against a side that has lived from beyond
+// the arc it comes out to the shooters, against one that has lived inside it packs the lane. The
+// feet by which it plays the arc tighter, in positions; negative gives room.
+int32_t ArcRead(int attack) {
+  const int shots = STAT_SideSum(attack, kBoxScoreGame, kStatFieldGoalsAttempted);
+  if (shots < kArcReadFrom) return 0;
+  const int threes = STAT_SideSum(attack, kBoxScoreGame, kStatThreesAttempted);
+  const int tilt = std::clamp(threes * 1000 / shots - kArcShare, -kArcTilt, kArcTilt);
+  return tilt * kFoot / kArcPerFoot;
 }
 
 void SetDefenceTargets(int side) {
@@ -535,6 +725,7 @@ void SetDefenceTargets(int side) {
       if (gap < best) doubler = id, best = gap;
     }
   }
+  const int32_t arc_read = ArcRead(attack);
   for (int place = 0; place < 5; ++place) {
     ACTOR& actor = Player(FirstOf(side) + place);
     if (!SteeredByComputer(actor) || ChaseLooseBall(actor)) continue;
@@ -548,9 +739,15 @@ void SetDefenceTargets(int side) {
     const int32_t rim[2] = {BasketX(attack), 0};
     const int32_t dx = rim[0] - man.pos[0], dy = rim[1] - man.pos[1];
     const int32_t len = std::max(FMATH_Dist(dx >> 8, dy >> 8), 1);
-    // Near the basket he plays his man close: a third of the man's way to the rim at most.
-    const int32_t gap = std::min(on_ball ? kOnBall[pressure] : kOffBall[pressure],
-                                 std::max<int32_t>(2 * kFoot, (len << 8) / 3));
+    // Near the basket he plays his man close: a third of the man's way to the rim at most. Out
+    // at the arc he plays a shooter tighter and dares a poor one to shoot.
+    int32_t gap = on_ball ? kOnBall[pressure] : kOffBall[pressure];
+    const int32_t out = (len << 8) - kThreePointRadius * kPositionOne;
+    if (SIM.frontcourt && out > -2 * kFoot && out < 4 * kFoot)
+      gap = std::max(
+          3 * kFoot,
+          gap + (kDareRating - man.player->ratings.THREEPTBAS) * kFoot / kDarePer - arc_read);
+    gap = std::min(gap, std::max<int32_t>(2 * kFoot, (len << 8) / 3));
     actor.target[0] = man.pos[0] + static_cast<int32_t>(int64_t{dx} * (gap >> 8) / len);
     actor.target[1] = man.pos[1] + static_cast<int32_t>(int64_t{dy} * (gap >> 8) / len);
     // Until the ball is over half court, nobody comes out past where the set picks up.
@@ -627,16 +824,7 @@ int TEAMAI_ShotChance(const ACTOR& shooter, int* points, int32_t closeout) {
                       std::abs(shooter.pos[1]) >= kThreePointCorner * kPositionOne;
   const bool three = distance >= kThreePointRadius * kPositionOne || corner;
   *points = three ? 3 : 2;
-  int chance;
-  if (feet < 5) {
-    chance = 555 + PLAYERS_Rating(shooter, 20) * 2 + PLAYERS_Rating(shooter, 3) * 3 / 4;
-  } else if (!three) {
-    const int range = shooter.player->ratings.DSHOOTRANG;
-    chance = 380 + PLAYERS_Rating(shooter, 0) * 3 - (feet - 5) * 8;
-    if (feet > range) chance -= (feet - range) * 25;
-  } else {
-    chance = 270 + PLAYERS_Rating(shooter, 1) * 3 - std::max(0, feet - 24) * 30;
-  }
+  int chance = RatedChance(shooter, feet, three);
   int32_t d_distance = 0;
   const int defender = TEAMAI_NearestDefender(shooter, &d_distance);
   d_distance -= closeout;
@@ -651,10 +839,18 @@ int TEAMAI_ShotChance(const ACTOR& shooter, int* points, int32_t closeout) {
       chance -= static_cast<int>(int64_t{50 + defence / 2} * (free - std::max(d_distance, 0)) /
                                  (5 * kFoot));
   }
+  // Near the basket every other defender around him is a hand more: a defence that sags off poor
+  // shooters packs the lane against their drives.
+  if (feet < kCrowdFeet) {
+    for (int id = FirstOf(1 - shooter.side); id < FirstOf(1 - shooter.side) + 5; ++id)
+      if (id != defender && Player(id).state < kOffCourtState &&
+          Dist(Player(id).pos, shooter.pos) < kCrowdDistance)
+        chance -= kCrowdHand;
+  }
   if (MATCHGLOBALS.lategame) chance += (shooter.player->ratings.CLUTCH - 50) * 2;
   if (GAMESETUP.momentum) chance += shooter.rating[3];
   if (GAMESETUP.style == kStyleArcade) chance += 30;
-  if (shooter.user > kComputerControlled) chance += (2 - GAMESETUP.skill) * 30;
+  if (shooter.user > kComputerControlled) chance += (2 - USERS_SkillLevel(shooter)) * 30;
   if (GAMESETUP.compassist) {
     const int gap = TEAMRECS[1 - shooter.side].score - TEAMRECS[shooter.side].score;
     chance += std::clamp(gap, 0, 15) * 3;
