@@ -20,6 +20,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/screen_id.h"
+#include "platform/keyboard.h"
 #include "vaun/core/threads/critsect.h"
 #include "vaun/core/threads/event.h"
 #include "vaun/core/threads/thread.h"
@@ -57,6 +58,9 @@ std::atomic<HANDLE> history_frame_event;
 // A report that the matches went apart belongs to the match it was sent in: it is taken only
 // while this machine plays one.
 std::atomic<bool> playing;
+// The match began as a network game, and is watched as one to its end, whatever its options say
+// meanwhile. The game thread's.
+bool network_match;
 // A match that gets no input for longer than the link's time-out has lost the other machine,
 // whose link may live on. Counted from the barrier, where both machines meet; the game thread's.
 bool watching;
@@ -130,6 +134,37 @@ bool Stalled() {
   return now - watched_since > static_cast<uint32_t>(CONNpackettimeout.load());
 }
 
+// As long as a machine may take to load a match, in ticks: the link's time-out while it loads.
+constexpr int kLoadingLimit = 5400;
+
+// The other machine has not come to the barrier within the link's time-out, or the player left
+// the wait with Escape, pressed after the wait began.
+class BarrierWatch {
+ public:
+  BarrierWatch() : since_(TIMER_ticks()), escape_was_up_(!EscapeDown()) {}
+
+  bool GivesUp() {
+    if (!EscapeDown())
+      escape_was_up_ = true;
+    else if (escape_was_up_)
+      return true;
+    return TIMER_ticks() - since_ > Limit();
+  }
+
+  // The match's first barrier waits for the other machine's loading too, which a loaded machine
+  // may take much longer over than the link's time-out; the rest wait no longer than the link.
+  static uint32_t Limit() {
+    const int link = CONNpackettimeout.load();
+    return static_cast<uint32_t>(MATCHGLOBALS.tick == 0 ? std::max(link, kLoadingLimit) : link);
+  }
+
+ private:
+  static bool EscapeDown() { return GetKeyState(VK_ESCAPE) < 0; }
+
+  uint32_t since_;
+  bool escape_was_up_;
+};
+
 }  // namespace
 
 void MP_OnBarrier(int32_t seed) {
@@ -154,7 +189,15 @@ void MPPKT_WaitForRemote() {
   MPPKT_ShowWaitMessage(1, TEXT_Get("GLOBALTXT_WAITING_FOR_REMOTE"));
   const MPPKT_WORD arrived = {MPPACKETTYPE_BARRIER, {}, static_cast<int32_t>(GAMESETUP.seed)};
   MPPKT_SendWait(&arrived, sizeof arrived);
-  while (!TakeArrival() && !MP_IsDisconnected() && MP_IsActive()) THREAD_sleep(kBarrierPollMs);
+  BarrierWatch watch;
+  while (!TakeArrival() && !MP_IsDisconnected() && MP_IsActive()) {
+    // A machine that never comes is lost, as one whose input stops in play.
+    if (watch.GivesUp()) {
+      MP_SetDisconnected();
+      break;
+    }
+    THREAD_sleep(kBarrierPollMs);
+  }
   MPPKT_HideWaitMessage();
   MP_ClearCounter();
   if (MP_IsClient()) GAMESETUP.seed = static_cast<uint32_t>(barrier_seed.load());
@@ -200,6 +243,7 @@ int MP_SendSync() {
 }
 
 void MP_MatchStart() {
+  network_match = GAMESETUP.mode == kModeMultiplayer;
   desync_frame = 0;
   history_frame = 0;
   if (const HANDLE event = sync_event) EVENT_waitticks(event, 0);
@@ -208,12 +252,13 @@ void MP_MatchStart() {
 }
 
 void MP_MatchStop() {
+  network_match = false;
   playing = false;
   watching = false;
 }
 
 void MP_MatchPass() {
-  if (GAMESETUP.mode != kModeMultiplayer) return;
+  if (!network_match) return;
   if (desync_frame == 0 && MP_IsActive() && Stalled()) MP_SetDisconnected();
   if (MP_IsDisconnected()) {
     MP_ClearDisconnected();

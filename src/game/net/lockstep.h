@@ -12,7 +12,8 @@ constexpr int kCheckLag = 30;
 
 // The barrier, on the game thread: both machines wait here for each other, the host's seed
 // becomes the other's, the draw counter is cleared, and the time waited is not the match's. A lost
-// session ends the wait.
+// session ends the wait; so does Escape, or the other machine's absence for longer than the
+// link's time-out, and either loses the game.
 void MPPKT_WaitForRemote();
 bool MPPKT_IsWaiting();
 // The packet handler counts the other machine's arrival at a barrier, with the host's seed.
@@ -27,7 +28,8 @@ int MP_SendSync();
 // What the match loop runs in a network game: when the match starts and when it stops (the
 // reports of the matches going apart are taken in between); after each tick; and once a pass,
 // where it also leaves a game whose connection is lost, or whose match has had no input from the
-// other machine for longer than the link's time-out.
+// other machine for longer than the link's time-out. A match that started as a network game is
+// watched as one to its end.
 void MP_MatchStart();
 void MP_MatchStop();
 void MP_MatchTick();

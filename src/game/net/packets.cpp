@@ -13,6 +13,7 @@
 #include "game/input/user_input.h"
 #include "game/league/tables/players.h"
 #include "game/match/simulation.h"
+#include "game/net/guest_options.h"
 #include "game/net/lockstep.h"
 #include "game/net/session.h"
 #include "game/settings/game_options.h"
@@ -614,6 +615,17 @@ MPPKT_MATCHUP PacketOf(const MPMATCHUP& record) {
   return packet;
 }
 
+// The team strategy screen's choices: a side; automatic substitutions and the two notices off or
+// on; boxing out and crashing the boards automatic, off or on; one of its offensive sets or its
+// automatic switch, one of its defensive sets or its switch.
+bool IsStrategy(const MPSTRATEGY& record) {
+  constexpr int kThreeWay = 2, kLastOffensiveChoice = 14, kLastDefensiveChoice = 5;
+  return (record.side == 0 || record.side == 1) && record.autosubs <= 1 && record.subnotify <= 1 &&
+         (record.playnotify == 0 || record.playnotify == 1) && record.boxout <= kThreeWay &&
+         record.crashboards <= kThreeWay && record.offset <= kLastOffensiveChoice &&
+         record.defset <= kLastDefensiveChoice;
+}
+
 // Each of the side's five guards a man of the other side, and the choices are the screen's.
 bool IsMatchup(const MPMATCHUP& record) {
   const int first = record.side == 0 ? 5 : 0;
@@ -627,10 +639,8 @@ bool IsMatchup(const MPMATCHUP& record) {
 
 // --- What the host takes from the other machine: changes of the controller slots and the sides
 // that the other machine's controllers play, made when the game lets them be made, its own ready,
-// and requests of shared settings, which the host applies and echoes. The rules and the start of
-// the match are the host's.
-
-bool IsGuestSlot(int32_t slot) { return slot >= kSlotsPerSide && slot < kControllerSlotCount; }
+// and requests of shared settings that its screens could make, which the host applies and echoes.
+// The rules and the start of the match are the host's.
 
 // Whether a controller of the other machine plays the side (0 home, any other away).
 bool GuestPlays(int32_t side) {
@@ -650,7 +660,7 @@ bool GuestMayAsk(uint8_t type, const uint8_t* packet, int length) {
   switch (type) {
     case MPPACKETTYPE_OPTION: {
       const auto option = As<MPPKT_OPTION>(packet, length);
-      return !IsSlotOption(option) || IsGuestSlot(option.slot);
+      return MP_GuestMaySet(option.option, option.value, option.slot);
     }
     case MPPACKETTYPE_LINEUP: {
       const LINEUPDATA record = As<MPPKT_LINEUP>(packet, length).record;
@@ -769,6 +779,7 @@ int Dispatch(uint8_t type, const uint8_t* packet, int length) {
       return 1;
     case MPPACKETTYPE_STRATEGY: {
       const MPSTRATEGY record = StrategyOf(As<MPPKT_STRATEGY>(packet, length));
+      if (!IsStrategy(record)) return Drop();
       const MPPKT_STRATEGY echo = PacketOf(record);
       if (!EchoFirst(&echo, sizeof echo)) return 0;
       SendMessageA(GRAPH_gethwnd(), kMsgSetStrategy, 0, reinterpret_cast<LPARAM>(&record));
@@ -894,6 +905,7 @@ void MPPKT_SendConnectBlock() {
   if (MP_IsHost()) {
     MP_LoadRulesIni();
     const ScopedLock lock(FELOCK);
+    MP_NoteTeamChoices();
     league::ReadPlayer(kDefaultRemotePlayer, &MATCHSETUP.network_away_player);
     league::ReadPlayer(kDefaultHostPlayer, &MATCHSETUP.network_home_player);
   }

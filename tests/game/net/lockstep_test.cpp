@@ -324,7 +324,9 @@ TEST_P(GoneMachine, AMachineThatIsGoneEndsTheOthersWaitsWithinSeconds) {
   EXPECT_TRUE(MessageLog::AwaitMessage(kMsgConnectionLost));
 
   GAMESETUP.mode = kModeMultiplayer;
+  MP_MatchStart();
   MP_MatchPass();  // leaves the game, with no pop-up to show
+  MP_MatchStop();
   EXPECT_FALSE(MP_IsDisconnected());
   EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested);
   EXPECT_EQ(MP_GetClientLink(), nullptr);

@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "game/ingame/ingame_calls.h"
 #include "game/input/controller_queues.h"
+#include "game/league/engine.h"
+#include "game/league/saves/saves.h"
 #include "game/match/loop/loop_calls.h"
+#include "game/net/guest_options.h"
 #include "game/net/lockstep.h"
 #include "game/net/packets.h"
 #include "game/net/session_fixture.h"
@@ -21,9 +28,13 @@
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/user.h"
+#include "platform/player_input.h"
+#include "support/game_fixture.h"
+#include "support/scratch_drive.h"
 #include "vaun/core/threads/thread.h"
 #include "vaun/core/timing/timer.h"
 #include "vaun/file/packing/pack.h"
+#include "vaun/input/scan_codes.h"
 #include "vaun/net/connection/connection.h"
 #include "vaun/net/provider/udp.h"
 
@@ -157,8 +168,10 @@ class RawHost : public RawPeer {
 
 // The other machine's input stops after the barrier while its link lives on, as when the link
 // took another datagram for it: this machine's match ends as a lost connection once the link's
-// time-out is over, and the other's link goes with it.
-void PlayUntilTheInputStops(RawPeer& other) {
+// time-out is over, and the other's link goes with it. What happens in play comes after the
+// barrier, before the controllers are sampled.
+void PlayUntilTheInputStops(
+    RawPeer& other, const std::function<void()>& in_play = [] {}) {
   platform::SetClockSpeed(20);
   ControllerInput_Init();
   ControllerInput_SetFramesPerPacket(3);
@@ -168,6 +181,7 @@ void PlayUntilTheInputStops(RawPeer& other) {
   loop.network_start();
   ASSERT_TRUE(other.Send(Bytes(MPPKT_WORD{MPPACKETTYPE_BARRIER, {}, 0})));
   loop.wait_for_remote();
+  in_play();
   ControllerInput_SetEnabled(true);
   Packet three_frames(kPacketBytes[MPPACKETTYPE_INPUT], 0);
   three_frames[0] = static_cast<uint8_t>(MPPACKETTYPE_INPUT | 2 << 6);
@@ -411,6 +425,210 @@ TEST_F(HostSessionWithSides, TakesTheGuestsLineupOfItsSideWhenTheGameLetsItChang
   for (int id = 0; id < kPlayersOnCourt; ++id) ACTOR_Object(id) = nullptr;
 }
 
+// The team strategy screen's choices, each field at its highest, are taken; any field past them
+// is refused whole.
+TEST_F(HostSessionWithSides, TakesAStrategyOfTheGuestsSideOnlyWithinTheScreensChoices) {
+  MPPKT_STRATEGY highest = {};
+  highest.type = MPPACKETTYPE_STRATEGY;
+  highest.side = 1;
+  highest.autosubs = highest.subnotify = 1;
+  highest.playnotify = 1;
+  highest.crashboards = highest.boxout = 2;
+  highest.offset = 14;  // the automatic switch, after the fourteen sets
+  highest.defset = 5;
+  const auto past = [&](auto change) {
+    MPPKT_STRATEGY packet = highest;
+    change(packet);
+    return Bytes(packet);
+  };
+  MPPKT_STRATEGY all_ones;
+  std::memset(&all_ones, 0xFF, sizeof all_ones);
+  all_ones.type = MPPACKETTYPE_STRATEGY;
+  all_ones.side = 1;
+  const Hostile refused[] = {
+      {"automatic substitutions 2", past([](auto& p) { p.autosubs = 2; })},
+      {"their notice 2", past([](auto& p) { p.subnotify = 2; })},
+      {"the plays' notice 2", past([](auto& p) { p.playnotify = 2; })},
+      {"the plays' notice -1", past([](auto& p) { p.playnotify = -1; })},
+      {"crashing the boards 3", past([](auto& p) { p.crashboards = 3; })},
+      {"boxing out 3", past([](auto& p) { p.boxout = 3; })},
+      {"offensive set 15", past([](auto& p) { p.offset = 15; })},
+      {"defensive set 6", past([](auto& p) { p.defset = 6; })},
+      {"side 2, which the guest's away side is taken for", past([](auto& p) { p.side = 2; })},
+      {"every byte 0xff", Bytes(all_ones)},
+  };
+  const auto teams_before = Bytes(TEAMRECS);
+  for (const Hostile& packet : refused) ASSERT_TRUE(guest.Send(packet.packet)) << packet.what;
+  ASSERT_THAT(AnswersUpToAStatusRequest(), testing::SizeIs(1)) << "echoed";
+  EXPECT_EQ(Bytes(TEAMRECS), teams_before);
+  EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_STRATEGY));
+
+  ASSERT_TRUE(guest.Send(Bytes(highest)));
+  EXPECT_THAT(guest.Await(1), ElementsAre(Bytes(highest)));
+  ASSERT_TRUE(MessageLog::AwaitMessage(kMsgStrategyChanged, 1));
+  const TEAMSTRATEGY& taken = TEAMRECS[1].strategy;
+  EXPECT_EQ(taken.offset, 14);
+  EXPECT_EQ(taken.defset, 5);
+  EXPECT_EQ(taken.boxout, 2);
+  EXPECT_EQ(taken.playnotify, 1);
+}
+
+constexpr int16_t kGuestsPlayer = 1234;
+
+// The host with the league open, which has noted the teams that its set-up offers, as it does
+// before its first block; the guest has sent player 1234 as its own.
+class HostOfALeague : public HostSessionWithSides {
+ protected:
+  HostOfALeague() {
+    const GameSetup sides = GAMESETUP;
+    StartGameModules();
+    GAMESETUP = sides;
+    EXPECT_EQ(se_load_league(0, kSaveDefault), 0);
+    {
+      const ScopedLock lock(FELOCK);
+      MP_NoteTeamChoices();
+    }
+    MATCHSETUP.network_away_player.PLAYERID = kGuestsPlayer;
+  }
+  ~HostOfALeague() override {
+    se_exit();
+    StopGameModules();
+  }
+};
+
+// The host's files that a guest's request could reach: the settings file, the league's tables
+// and the saved leagues.
+std::map<std::string, std::string> HostFiles() {
+  MP_SaveRulesIni();  // as the set-up does when the game starts
+  std::map<std::string, std::string> files = {{"kov2000.ini", ReadScratchText("kov2000.ini")}};
+  for (const char* folder : {"demo/dbdata", "saves"}) {
+    if (!std::filesystem::exists(ScratchFolder() / folder)) continue;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(ScratchFolder() / folder)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = entry.path().lexically_relative(ScratchFolder()).string();
+      files[name] = ReadScratchText(name);
+    }
+  }
+  return files;
+}
+
+// What the guest's screens offer for an option, and what they never give it.
+struct Probe {
+  int option;
+  std::vector<int> taken, refused;
+};
+
+Probe Between(int option, int lowest, int highest) {
+  return {option, {lowest, highest}, {lowest - 1, highest + 1, 200, 32767}};
+}
+
+// A phase of the game: the set-up of one kind of game, or a screen over its match, and what the
+// guest may set in it. Any option not named is refused at any value.
+struct Phase {
+  const char* name;
+  bool one_on_one, in_match;
+  std::vector<Probe> offered;
+};
+
+std::vector<Phase> Phases() {
+  const int home = engine.default_home, away = engine.default_away;
+  const Probe home_team = {kOptionHomeTeam, {away, home}, {engine.free_agents, 200, -1, 32767}};
+  const Probe away_team = {kOptionAwayTeam, {home, away}, {engine.free_agents, 200, -1, 32767}};
+  const std::vector<Probe> controllers = {
+      Between(kOptionControllerSide, 0, 2), Between(kOptionControllerPosition, -1, 4),
+      Between(kOptionNextPosition, 0, 0), Between(kOptionPreviousPosition, 0, 0)};
+  const auto with_controllers = [&](std::vector<Probe> probes) {
+    probes.insert(probes.end(), controllers.begin(), controllers.end());
+    return probes;
+  };
+  const auto flags = [](std::initializer_list<int> options) {
+    std::vector<Probe> probes;
+    for (const int option : options) probes.push_back(Between(option, 0, 1));
+    return probes;
+  };
+  const auto join = [](std::vector<Probe> probes, const std::vector<Probe>& more) {
+    probes.insert(probes.end(), more.begin(), more.end());
+    return probes;
+  };
+  return {
+      {"the set-up of five on five", false, false,
+       with_controllers(
+           join(flags({0, 1, 2, 3, 4, 5, 6, 9, 11, 19, 20, 21, 22, 23, 24, 42, 45, 53}),
+                {Between(kOptionFoulOut, 0, 8), Between(kOptionQuarter, 0, 10),
+                 Between(kOptionSkill, 0, 3), Between(kOptionDefensiveFouls, 0, 9),
+                 Between(kOptionCharging, 0, 9), Between(kOptionAutoReplay, 0, 127), home_team,
+                 away_team}))},
+      {"the set-up of one-on-one", true, false,
+       with_controllers(join(flags({1, 2, 4, 5, 11, 19, 23, 24}),
+                             {Between(kOptionSkill, 0, 3),
+                              Between(kOptionDefensiveFouls, 0, 9),
+                              Between(kOptionCharging, 0, 9),
+                              Between(kOptionAutoReplay, 0, 127),
+                              away_team,
+                              {kOptionSecondPlayer, {kGuestsPlayer}, {0, 1235, 32767}},
+                              Between(kOptionPossession, 0, 2),
+                              {kOptionPointsToWin, {11, 21}, {0, 12, 200, 32767}},
+                              Between(kOptionCourt, 1, 2)}))},
+      {"five on five over its match", false, true,
+       with_controllers(
+           join(flags({0, 1, 2, 3, 4, 5, 6, 9, 19, 20, 21, 22, 23, 24, 42, 43, 45, 53}),
+                {Between(kOptionFoulOut, 0, 8), Between(kOptionDefensiveFouls, 0, 9),
+                 Between(kOptionCharging, 0, 9), Between(kOptionAutoReplay, 0, 127),
+                 Between(kOptionRematch, 0, 1)}))},
+      {"one-on-one over its match", true, true,
+       with_controllers(join(flags({1, 2, 4, 5, 19, 23, 24, 43, 53}),
+                             {Between(kOptionDefensiveFouls, 0, 9), Between(kOptionCharging, 0, 9),
+                              Between(kOptionAutoReplay, 0, 127), Between(kOptionPossession, 0, 2),
+                              Between(kOptionRematch, 0, 2)}))},
+  };
+}
+
+Packet OptionPacket(int option, int value) {
+  // A controller's option is of the guest's own controller.
+  return Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, static_cast<int16_t>(option), value, 5});
+}
+
+// Every option 0-53, before and over a match of either kind, at values inside and outside what the
+// guest's screens give it: what is outside is neither echoed nor applied, and leaves the host's
+// files as they were; what is inside is echoed and applied.
+TEST_F(HostOfALeague, TakesAnOptionOfTheGuestOnlyAtAValueThatItsScreensGive) {
+  for (const Phase& phase : Phases()) {
+    SCOPED_TRACE(phase.name);
+    GAMESETUP.mpgamemodekey = phase.one_on_one;
+    g_bInMatch = phase.in_match;
+    std::vector<Packet> refused, taken;
+    for (int option = 0; option < kOptionCount; ++option) {
+      const auto probe = std::ranges::find(phase.offered, option, &Probe::option);
+      if (probe == phase.offered.end()) {
+        for (const int value : {0, 1, 2, 200, 32767})
+          refused.push_back(OptionPacket(option, value));
+        continue;
+      }
+      for (const int value : probe->refused) refused.push_back(OptionPacket(option, value));
+      for (const int value : probe->taken) taken.push_back(OptionPacket(option, value));
+    }
+    const GameSetup game_before = GAMESETUP;
+    const auto files_before = HostFiles();
+    for (const Packet& packet : refused) ASSERT_TRUE(guest.Send(packet));
+    ASSERT_THAT(AnswersUpToAStatusRequest(), testing::SizeIs(1)) << "echoed";
+    EXPECT_EQ(std::memcmp(&game_before, &GAMESETUP, sizeof GAMESETUP), 0);
+    EXPECT_EQ(HostFiles(), files_before);
+    EXPECT_FALSE(MPPKT_WasReceived(MPPACKETTYPE_OPTION));
+
+    for (const Packet& packet : taken) ASSERT_TRUE(guest.Send(packet));
+    std::vector<Packet> echoes = AnswersUpToAStatusRequest();
+    echoes.pop_back();
+    EXPECT_EQ(echoes, taken);
+    for (const Probe& probe : phase.offered) {
+      if (probe.option >= kOptionControllerSide && probe.option <= kOptionPreviousPosition)
+        continue;
+      EXPECT_EQ(GAMEOPT_Get(probe.option), probe.taken.back()) << probe.option;
+    }
+    MPPKT_ClearReceived(-1);
+  }
+}
+
 // The host's go is answered by the guest's; the host takes it as the end of the ready exchange.
 TEST_F(HostSession, TakesTheGuestsGoOnlyAsTheAnswerToItsOwn) {
   MP_SendReady(1);
@@ -462,6 +680,88 @@ TEST_F(HostSession, TakesAReportThatTheMatchesWentApartOnlyWhileAMatchIsPlayed) 
 
 TEST_F(HostSession, EndsAMatchThatGetsNoInputForLongerThanTheLinksTimeOut) {
   PlayUntilTheInputStops(guest);
+}
+
+// A match that began as a network game is watched as one to its end: the guest's mode is refused in
+// play, and a mode that changes on the host itself leaves the watch on the link running.
+TEST_F(HostSession, WatchesANetworkMatchAsOneWhateverItsOptionsComeToSay) {
+  PlayUntilTheInputStops(guest, [this] {
+    g_bInMatch = true;
+    ASSERT_TRUE(
+        guest.Send(Bytes(MPPKT_OPTION{MPPACKETTYPE_OPTION, 0, kOptionMode, kModeExhibition, 0})));
+    for (const Packet& answer : AnswersUpToAStatusRequest())
+      EXPECT_NE(answer[0], MPPACKETTYPE_OPTION) << "echoed";
+    EXPECT_EQ(GAMESETUP.mode, kModeMultiplayer);
+    GAMESETUP.mode = kModeExhibition;
+  });
+  g_bInMatch = false;
+}
+
+// The host waits at a barrier that the guest, whose link lives on, never comes to, while
+// `meanwhile` runs beside it from the tick the wait began. A wait that would last for good is ended
+// long after the link's time-out. The ticks waited; the match then leaves the game as a lost one.
+uint32_t WaitForAGuestWhoNeverComes(RawGuest& guest,
+                                    const std::function<void(uint32_t)>& meanwhile) {
+  platform::SetClockSpeed(20);
+  ControllerInput_Init();
+  GAMESETUP.mode = kModeMultiplayer;
+  GAMESETUP.matchend = 0;
+  const MatchLoopCalls& loop = GAME_LoopCalls();
+  loop.network_start();
+  const uint32_t timeout = CONNpackettimeout;
+  const uint32_t start = TIMER_ticks();
+  std::atomic<bool> waited_out = false;
+  std::thread beside([&] {
+    meanwhile(start);
+    while (!waited_out && TIMER_ticks() - start < 10 * timeout) THREAD_sleep(1);
+    if (!waited_out) MP_SetDisconnected();
+  });
+  loop.wait_for_remote();
+  const uint32_t waited = TIMER_ticks() - start;
+  waited_out = true;
+  beside.join();
+  EXPECT_TRUE(MP_IsDisconnected());
+  loop.network_pass();
+  EXPECT_EQ(GAMESETUP.matchend, kMatchEndRequested);
+  EXPECT_EQ(MP_GetClientLink(), nullptr);
+  EXPECT_TRUE(Eventually([&] { return guest.lost_.load(); })) << "the guest's link went";
+  loop.network_stop();
+  ControllerInput_Shutdown();
+  GAMESETUP.mode = 0;
+  return waited;
+}
+
+// After a pause or a period's end the wait lasts the link's time-out.
+TEST_F(HostSession, EndsABarrierThatTheGuestNeverComesToAsALostConnection) {
+  MATCHGLOBALS.tick = 600;
+  const uint32_t waited = WaitForAGuestWhoNeverComes(guest, [](uint32_t) {});
+  EXPECT_GE(waited, static_cast<uint32_t>(CONNpackettimeout));
+  EXPECT_LT(waited, 2u * CONNpackettimeout) << "waited for good";
+}
+
+// The match's first barrier also waits out the other machine's loading, as the link does while a
+// match loads.
+TEST_F(HostSession, EndsTheMatchsFirstBarrierOnceTheGuestCouldHaveLoaded) {
+  constexpr uint32_t kLoadingLimit = 5400;
+  MATCHGLOBALS.tick = 0;
+  const uint32_t waited = WaitForAGuestWhoNeverComes(guest, [](uint32_t) {});
+  EXPECT_GE(waited, kLoadingLimit);
+  EXPECT_LT(waited, 2 * kLoadingLimit) << "waited for good";
+}
+
+// Escape leaves the wait at once; a press that began before the wait is not one.
+TEST_F(HostSession, LeavesABarrierOnEscape) {
+  const int timeout = CONNpackettimeout;
+  platform::PressKey(kScanEscape);
+  const uint32_t waited = WaitForAGuestWhoNeverComes(guest, [timeout](uint32_t start) {
+    while (TIMER_ticks() - start < static_cast<uint32_t>(timeout / 4)) THREAD_sleep(1);
+    platform::ReleaseKey(kScanEscape);
+    THREAD_sleep(20);
+    platform::PressKey(kScanEscape);
+  });
+  platform::ReleaseKey(kScanEscape);
+  EXPECT_GE(waited, static_cast<uint32_t>(timeout / 4)) << "the held key left";
+  EXPECT_LT(waited, static_cast<uint32_t>(timeout / 2));
 }
 
 // The other machine echoes the send time of each sync it takes; the session keeps the round trip,
