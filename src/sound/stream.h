@@ -50,7 +50,8 @@ int SNDSTREAM_setitemprebuffer(int item, int prebuffer_ms);
 int SNDSTREAM_stop(int channel);
 
 int SNDSTREAM_status(int channel, SNDSTREAMINFO* info);
-// Answers kSoundFailed for the last item that ended early, being cut or damaged.
+// Answers kSoundFailed for an item that ended early, being cut or damaged, among the latest
+// sixteen.
 int SNDSTREAM_itemstatus(int item, SNDSTREAMSTATUS* status);
 
 // The settings also hold for the items that follow.

@@ -1,7 +1,10 @@
 // The program's life, from start-up to each of its ends, around a screen of the test's own.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
+#include <tuple>
 
 #include "game/base/text_table.h"
 #include "game/driver/game_run.h"
@@ -15,10 +18,14 @@
 #include "game/frontend/transition.h"
 #include "game/input/user_input.h"
 #include "game/league/match/match_teams.h"
+#include "game/match/loop/match_loop.h"
 #include "game/match/simulation.h"
+#include "game/render/frame/game_frame.h"
 #include "game/shell/arena_video.h"
 #include "game/shell/dispatcher.h"
 #include "game/shell/movie_player.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
 #include "game/state/court.h"
 #include "game/state/details.h"
 #include "game/state/felock.h"
@@ -39,6 +46,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/player_input.h"
 #include "platform/window_messages.h"
 #include "support/grey_movie.h"
 #include "vaun/core/diagnostics/error.h"
@@ -53,6 +61,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ContainsRegex;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 using plain::kButton;
@@ -79,6 +88,14 @@ void GoTo(int screen) {
 }
 
 bool Exists(const char* name) { return fs::exists(ScratchFolder() / name); }
+
+// The exhibition's two sides, for the match that follows.
+void LoadTheTeams() {
+  player::OnGameThread([] {
+    const ScopedLock lock(FELOCK);
+    se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+  });
+}
 
 using Program = WithEachDriver;
 
@@ -137,10 +154,7 @@ TEST_P(Program, PlaysAMatchBetweenTwoPassesOfTheFrontEnd) {
   Play(Plain({.driver = GetParam(), .clock_speed = 16}), [] {
     const int timeout = CONNpackettimeout;
     GAMESETUP.quarter = 11;
-    player::OnGameThread([] {
-      const ScopedLock lock(FELOCK);
-      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
-    });
+    LoadTheTeams();
     SeeTheTitleCard("intro_5on5", [] {
       namespace card = layouts::gintro5on5;
       const SELOCATION& arena = MATCHSETUP.home_team.location;
@@ -186,10 +200,7 @@ TEST_P(Program, PlaysOneOnOneToItsPointsAndGoesBack) {
     GAMESETUP.ptstowin = 11;
     GAMESETUP.oneononeplr2 = 765;
     GAMESETUP.oneononeplr1 = 350;
-    player::OnGameThread([] {
-      const ScopedLock lock(FELOCK);
-      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
-    });
+    LoadTheTeams();
     EXPECT_EQ(MATCHSETUP.home.players[0].PLAYERID, 765);
     EXPECT_EQ(MATCHSETUP.away.players[0].PLAYERID, 350);
     SeeTheTitleCard("intro_1on1", [] {
@@ -204,6 +215,113 @@ TEST_P(Program, PlaysOneOnOneToItsPointsAndGoesBack) {
     EXPECT_TRUE(winner == 11 || winner == 12) << winner;
   });
 }
+
+// The front end's renderer gives back the ball's models and textures as it stops, and what pointed
+// at them with them: a match frame drawn before the next start finds no ball to draw.
+TEST_P(Program, AFrameDrawnAfterTheFrontEndStopsReadsNothingThatItFreed) {
+  Play(Plain({.driver = GetParam()}), [] {
+    player::OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      static ACTOR ball;
+      ball = {};
+      ball.kind = kActorBall;
+      ball.id = ball.slot = kFirstBallObject;
+      ACTORTABLE[kBallActorSlot] = &ball;
+      BALLS[0] = {};
+      BALLS[0].actor = &ball;
+      BALLS[0].holder = kNobody;
+      FE_Shutdown();
+      MATCHGLOBALS.drawflag = 1;
+      Draw_GameFrame();
+      ACTORTABLE[kBallActorSlot] = nullptr;
+      BALLS[0] = {};
+      FE_Init();
+    });
+    player::WaitForFrames(2);
+  });
+}
+
+// Two matches in one run, on the card, whose details light the players and the ball every frame:
+// the second is set up, drawn and played to its end after the first, whether that was quit from
+// the pause menu or played out.
+enum class MatchKind { kFiveOnFive, kOneOnOne };
+
+struct TwoMatches {
+  const char* name;
+  MatchKind first;
+  bool quit_first;
+  MatchKind second;
+};
+
+void SetUpMatch(MatchKind kind) {
+  const bool one_on_one = kind == MatchKind::kOneOnOne;
+  GAMESETUP.mode = one_on_one ? kModeOneOnOne : kModeExhibition;
+  GAMESETUP.oneonone = one_on_one;
+  GAMESETUP.ptstowin = 7;
+  GAMESETUP.oneononeplr2 = 765;
+  GAMESETUP.oneononeplr1 = 350;
+  GAMESETUP.quarter = 11;
+  LoadTheTeams();
+}
+
+void PlayOut(MatchKind kind) {
+  SetUpMatch(kind);
+  GoTo(kScreenGameIntro);
+  player::WaitUntil("the match", [] { return g_bInMatch.load(); });
+  player::PlayMatchUntil(kScreenGameSetup);
+  EXPECT_TRUE(MATCH_IsOver());
+  EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
+}
+
+// The keyboard's player pauses, in real time so that the script finds the match in play.
+constexpr int kKeyboardController = 2;
+constexpr int kScanEscape = 0x01;  // the first keyboard player's pause
+
+void QuitFromThePauseMenu(MatchKind kind) {
+  SetUpMatch(kind);
+  GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
+  platform::SetClockSpeed(1);
+  GoTo(kScreenGameIntro);
+  player::WaitUntil("play", [] { return GAME_TicksPlayed() > 2 * kMatchTicksPerSecond; });
+  platform::PressKey(kScanEscape);
+  player::WaitForScreen(kScreenPause);
+  platform::ReleaseKey(kScanEscape);
+  player::PickFromList(player::Toolbar(kToolbarMain), 1);  // after the grudge match
+  if (player::CanClick(kPopupYes)) player::Click(kPopupYes);
+  player::WaitForScreen(kScreenGameSetup);
+  EXPECT_FALSE(g_bInMatch);
+  EXPECT_FALSE(MATCH_IsOver()) << "it was left part way";
+  GAMESETUP.ctrlside[kKeyboardController] = kSideNone;
+  platform::SetClockSpeed(16);
+}
+
+constexpr TwoMatches kTwoMatches[] = {
+    {"QuitThenOneOnOne", MatchKind::kFiveOnFive, true, MatchKind::kOneOnOne},
+    {"QuitThenAnother", MatchKind::kFiveOnFive, true, MatchKind::kFiveOnFive},
+    {"OneOnOneThenFiveOnFive", MatchKind::kOneOnOne, false, MatchKind::kFiveOnFive},
+    {"Rematch", MatchKind::kFiveOnFive, false, MatchKind::kFiveOnFive},
+};
+
+using TwoMatchesInARun = testing::TestWithParam<TwoMatches>;
+
+TEST_P(TwoMatchesInARun, TheSecondPlaysToItsEndAfterTheFirst) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "two whole matches under the thread sanitizer outlast the script's waits";
+#endif
+  static TwoMatches matches;
+  matches = GetParam();
+  Play(Plain({.driver = "rastd6z", .clock_speed = 16}), [] {
+    if (matches.quit_first)
+      QuitFromThePauseMenu(matches.first);
+    else
+      PlayOut(matches.first);
+    PlayOut(matches.second);
+    EXPECT_GT(GAME_FramesDrawn(), 0u) << "the second match was drawn";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TwoMatchesInARun, testing::ValuesIn(kTwoMatches),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_P(Program, SurvivesTheBackgroundAndClosesInATransition) {
   Play(Plain({.driver = GetParam(), .switches = ""}), [] {
@@ -249,10 +367,7 @@ class InGameScreens : public testing::TestWithParam<Language> {
  protected:
   static void LoadTeams() {
     GAMESETUP.quarter = 11;
-    player::OnGameThread([] {
-      const ScopedLock lock(FELOCK);
-      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
-    });
+    LoadTheTeams();
   }
 
   // Into the match and through it, back to the test's screen.
@@ -473,7 +588,7 @@ constexpr Damage kDamages[] = {
     {"BadDriver", "braxd/rastd6z.dll", "junk", "unable to start the display with braxd"},
     {"BadPicture", "demo/textart/1legal.fsh", "junk", "1legal.fsh"},
     {"BadArchive", "demo/logos/logos.viv", "junk", "logos.viv"},
-    {"NoSchedule", "demo/origdb/SEASONL.DBF", nullptr, "seasonl.dbf"},
+    {"NoSchedule", "demo/origdb/SEASONL.DBF", nullptr, "SEASONL.DBF"},
     {"NoTemporaryFolder", "kovtemp", "a file", "Unable to create KOVTEMP directory."},
     {"NoControls", "Controls.dll", nullptr, "Could not load CTRLS.DLL"},
     {"NoFonts", "quillet.dll", nullptr, "quillet"},
@@ -546,6 +661,148 @@ TEST_P(SpoiledFile, GivesItsMessageAndAFailureCode) {
 
 INSTANTIATE_TEST_SUITE_P(Each, SpoiledFile, testing::ValuesIn(kMishaps),
                          [](const auto& test) { return test.param.name; });
+
+// ---- The league's tables at the start
+
+// How a table comes to harm: a copy cut short, a file emptied, a count that its length belies.
+struct TableDamage {
+  const char* name;
+  void (*spoil)(std::string& bytes);
+};
+
+constexpr TableDamage kTableDamages[] = {
+    {"Cut", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+    {"Emptied", [](std::string& bytes) { bytes.clear(); }},
+    {"Flipped", [](std::string& bytes) { bytes[4] = static_cast<char>(~bytes[4]); }},
+};
+
+constexpr const char* kLeagueSet[] = {"PLAYERS", "TEAMS", "CAREER", "TMCAREER", "DAILYNWS"};
+
+// As the player finds it under the game's folder, and as the messages name it.
+std::string AsNamed(std::string file) {
+  std::ranges::replace(file, '/', '\\');
+  return file;
+}
+
+size_t CountOf(const std::string& text, std::string_view word) {
+  size_t count = 0;
+  for (size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1)) ++count;
+  return count;
+}
+
+// Of the working tables a fresh install has only those that no reset touches.
+Start FreshInstall(bool with_saved_league, int exit_code = 0) {
+  const Start start = Plain({.exit_code = exit_code});
+  for (const auto& entry : fs::directory_iterator(ScratchFolder() / "demo/dbdata")) {
+    const std::string name = entry.path().filename();
+    if (name != "USERS.DBF" && name != "RTGXREF.DBF") fs::remove(entry.path());
+  }
+  if (with_saved_league) {
+    for (const std::string table : kLeagueSet)
+      WriteScratchFile("saves/DEFAULT/" + table + ".DBF",
+                       ReadScratchText("demo/origdb/" + table + ".DBF"));
+  }
+  return start;
+}
+
+std::string Spoil(const std::string& file, const TableDamage& damage) {
+  std::string bytes = ReadScratchText(file);
+  damage.spoil(bytes);
+  fs::remove(ScratchFolder() / file);
+  WriteScratchFile(file, bytes);
+  return bytes;
+}
+
+TEST(StartUp, AFreshInstallWithASavedLeagueMakesItsMissingTablesInSilence) {
+  for (const bool saved : {true, false}) {
+    const Ending ending = Play(FreshInstall(saved), [] {});
+    EXPECT_THAT(ending.messages, Not(HasSubstr("damaged"))) << ending.messages;
+    for (const std::string table : {"SCHOOLS", "LOCATION", "INJURY", "GMRESULT", "PLAYSTAT"})
+      EXPECT_TRUE(ReadScratchText("demo/dbdata/" + table + ".DBF") ==
+                  ReadScratchText("demo/origdb/" + table + ".DBF"))
+          << table << " is not the shipped table";
+  }
+}
+
+// A damaged table of the working folder or of the saved league is named alone, as the player finds
+// it, once; the game goes on, and what was the player's is kept.
+using DamagedTable = testing::TestWithParam<std::tuple<const char*, TableDamage>>;
+
+TEST_P(DamagedTable, IsNamedAloneAndTheGameGoesOn) {
+  const auto& [file, damage] = GetParam();
+  const Start start = FreshInstall(/*with_saved_league=*/true);
+  const std::string name = file;
+  // As an earlier start made it.
+  if (name.starts_with("demo/dbdata/") && !fs::exists(ScratchFolder() / name))
+    WriteScratchFile(name, ReadScratchText("demo/origdb/" + name.substr(12)));
+  const std::string damaged = Spoil(file, damage);
+  const Ending ending = Play(start, [] {});
+  EXPECT_EQ(CountOf(ending.messages, "damaged"), 1u) << ending.messages;
+  EXPECT_THAT(ending.messages, HasSubstr(" " + AsNamed(file) + " "));
+  EXPECT_THAT(ending.messages, Not(HasSubstr("C:\\GAME")));
+  if (name.starts_with("saves/")) {
+    EXPECT_TRUE(ReadScratchText(file) == damaged) << "the saved table was changed";
+  } else {
+    EXPECT_TRUE(ReadScratchText(file) == ReadScratchText("demo/origdb/" + name.substr(12)))
+        << "the table is not the shipped one";
+  }
+  if (name.ends_with("USERS.DBF")) {
+    EXPECT_TRUE(ReadScratchText("demo/dbdata/USERS.BAD") == damaged) << "not kept aside";
+  }
+}
+
+constexpr const char* kNamedTables[] = {"demo/dbdata/SCHOOLS.DBF",    "demo/dbdata/LOCATION.DBF",
+                                        "demo/dbdata/INJURY.DBF",     "demo/dbdata/GMRESULT.DBF",
+                                        "demo/dbdata/USERS.DBF",      "saves/DEFAULT/PLAYERS.DBF",
+                                        "saves/DEFAULT/TEAMS.DBF",    "saves/DEFAULT/CAREER.DBF",
+                                        "saves/DEFAULT/TMCAREER.DBF", "saves/DEFAULT/DAILYNWS.DBF"};
+
+std::string NameOfTableCase(const std::string& file, const char* damage) {
+  std::string name = file.substr(0, file.find('.')) + damage;
+  std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedTable,
+                         testing::Combine(testing::ValuesIn(kNamedTables),
+                                          testing::ValuesIn(kTableDamages)),
+                         [](const auto& test) {
+                           return NameOfTableCase(std::get<0>(test.param),
+                                                  std::get<1>(test.param).name);
+                         });
+
+// A fresh install without a saved league copies every shipped table that the start uses, the
+// profiles too where it has none; a damaged one ends the game by its own name before it is copied.
+using DamagedShippedTable = testing::TestWithParam<std::tuple<const char*, TableDamage>>;
+
+TEST_P(DamagedShippedTable, EndsTheGameByItsNameBeforeItIsCopied) {
+  const auto& [table, damage] = GetParam();
+  const Start start = FreshInstall(/*with_saved_league=*/false, /*exit_code=*/1);
+  fs::remove(ScratchFolder() / "demo/dbdata/USERS.DBF");
+  const std::string damaged = Spoil("demo/origdb/" + std::string(table) + ".DBF", damage);
+  const Ending ending = Play(start);
+  EXPECT_EQ(CountOf(ending.messages, "damaged"), 1u) << ending.messages;
+  EXPECT_THAT(ending.messages,
+              HasSubstr("demo\\origdb\\" + std::string(table) + ".DBF, which came with the game"));
+  for (const auto& entry : fs::directory_iterator(ScratchFolder() / "demo/dbdata")) {
+    const std::string name = entry.path().lexically_relative(ScratchFolder());
+    if (entry.file_size() == damaged.size()) {
+      EXPECT_TRUE(ReadScratchText(name) != damaged) << name << " holds the damaged table";
+    }
+  }
+}
+
+constexpr const char* kStartsShippedTables[] = {"PLAYERS",  "TEAMS",    "CAREER",   "TMCAREER",
+                                                "DAILYNWS", "SCHOOLS",  "LOCATION", "INJURY",
+                                                "PLAYSTAT", "GMRESULT", "SEASONL",  "USERS"};
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedShippedTable,
+                         testing::Combine(testing::ValuesIn(kStartsShippedTables),
+                                          testing::ValuesIn(kTableDamages)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param)) +
+                                  std::get<1>(test.param).name;
+                         });
 
 TEST(Joystick, WorksTheMenusAsEnterAndEscape) {
   Play(Plain(), [] {

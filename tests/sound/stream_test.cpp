@@ -132,15 +132,18 @@ TEST_F(StreamTest, DamagedItemsEndWithAnErrorAndTheNextOnePlays) {
       Chunk(kHeaderChunk, {0, 0, 0, 0, kTagRate, 9, 1}) + one + EndChunk(),
   };
   Play({Hum(10)});
+  std::vector<int> items;
   for (const Bytes& file : damaged) {
     SCOPED_TRACE(&file - damaged);
-    const int item = Queue(file);
+    const int item = items.emplace_back(Queue(file));
     Queue(PcmStream({90}));
     const Samples heard = Listen(1400).left;
     EXPECT_EQ(std::ranges::count(heard, 100), 1);
     EXPECT_EQ(std::ranges::count(heard, 10), 1399);
     EXPECT_EQ(StatusOf(item, kSoundFailed).state, kItemDone);
   }
+  // A reader that asks later still learns of each.
+  for (const int item : items) StatusOf(item, kSoundFailed);
 }
 
 TEST_F(StreamTest, WithoutAVoiceAnItemStaysQueued) {

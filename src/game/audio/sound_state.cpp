@@ -1,5 +1,8 @@
 #include "game/audio/sound_state.h"
 
+#include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "game/base/pcutil.h"
@@ -8,6 +11,7 @@
 #include "game/state/game_setup.h"
 #include "platform/text.h"
 #include "sound/bank.h"
+#include "vaun/core/diagnostics/print.h"
 #include "vaun/core/memory/memory.h"
 #include "vaun/file/loading/whole_file.h"
 
@@ -20,9 +24,22 @@ std::span<uint8_t> LoadFile(const char* path) {
 
 void FreeFile(std::span<uint8_t>& file) { MEM_free(std::exchange(file, {}).data()); }
 
-void Bank::Load(const char* path) {
+void NoteRefused(const char* path) {
+  static std::mutex lock;
+  static std::set<std::string>& named = *new std::set<std::string>;  // outlives the exit
+  if (!PCUTIL_FileExists(path)) return;
+  const std::scoped_lock hold(lock);
+  if (named.insert(platform::ToUpper(path)).second)
+    DEBUG_printf("%s is damaged: the game goes on without its sounds.\n",
+                 VPATH_AsFound(path).c_str());
+}
+
+void Bank::Load(const char* path, const char* source) {
   image_ = LoadFile(path);
-  if (image_.empty() || SNDbankadd(&handle_, image_) < 0) Free();
+  const int added = image_.empty() ? kSoundFailed : SNDbankadd(&handle_, image_);
+  if (added >= 0) return;
+  Free();
+  if (added == kSoundFailed) NoteRefused(source ? source : path);
 }
 
 void Bank::Free() {

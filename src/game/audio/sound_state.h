@@ -32,14 +32,19 @@ class Access {
 std::span<uint8_t> LoadFile(const char* path);
 void FreeFile(std::span<uint8_t>& file);
 
+// A file of the game's sound that its reader refused. A missing one is simply left out; one that
+// is there (an empty one too) is named in the log, once for the run, and left out as well.
+void NoteRefused(const char* path);
+
 // A bank file and its place in the library.
 class Bank {
  public:
   bool loaded() const { return handle_ >= 0; }
   int handle() const { return handle_; }
 
-  // A file that is missing or that the library refuses leaves the bank absent.
-  void Load(const char* path);
+  // A file that is missing or that the library refuses leaves the bank absent; a refused one is
+  // named, as `source` where `path` is a copy of it.
+  void Load(const char* path, const char* source = nullptr);
   void Free();
 
   // A sound handle, or an error.

@@ -166,6 +166,14 @@ char* VPATH_MakePath(TextBuffer out, const char* name, const char* file) {
   return Deliver(out, FolderOf(name) + '\\' + file);
 }
 
+std::string VPATH_AsFound(const std::string& path) {
+  const std::string_view folder = feglobal.programfolder;
+  const bool inside =
+      !folder.empty() && path.size() > folder.size() &&
+      platform::EqualNoCase(std::string_view(path).substr(0, folder.size()), folder);
+  return inside ? path.substr(folder.size()) : path;
+}
+
 void VPATH_ResetBuffer() { BIG_setcurrent(nullptr); }
 
 std::span<const uint8_t> VPATH_MapFile(const char* path, int* handle) {

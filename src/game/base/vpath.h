@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "game/base/text_buffer.h"
 
@@ -24,6 +25,9 @@ const char* VPATH_GetName(const char* directory);
 // does not fit is reported, and comes out empty.
 char* VPATH_Resolve(TextBuffer out, const char* name);
 char* VPATH_MakePath(TextBuffer out, const char* name, const char* file);
+
+// A file as the player finds it, under the game's folder, as the game's messages name it.
+std::string VPATH_AsFound(const std::string& path);
 
 // Closes the current archive.
 void VPATH_ResetBuffer();

@@ -262,6 +262,8 @@ void RENDER_Shutdown() {
   if (g_frontEnd) {
     RENDER_FrontEndFigure().stop();
     RENDER_FrontEnd().free_background();
+    // The ball's records point into the models and textures that go with the resources.
+    ARENA_FreeBalls();
     RENDINIT_FreeResources();
   } else {
     StopMatch();

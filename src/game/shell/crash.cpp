@@ -12,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/message_box.h"
 #include "platform/mouse.h"
+#include "platform/process.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "vaun/core/diagnostics/error.h"
@@ -125,7 +126,10 @@ void CRASH_Filter(const EXCEPTION_POINTERS* exception) {
   ShowOnFreshThread<CRASH_AskThread>(report);
   se_exit();
   tempdir_exithandler();
-  ERROR_exit();
+  // A fault may leave any lock held, the loader's too, which the exit handlers would wait for (the
+  // window's thread, which they join, unloads its libraries): with what matters done above, the
+  // process ends at once, on any thread.
+  ExitProcess(EXIT_FAILURE);
 }
 
 std::string CRASH_StackTrace(const CONTEXT* context) {

@@ -5,7 +5,6 @@
 
 #include "game/audio/music.h"
 #include "game/audio/sound_manager.h"
-#include "game/base/pcutil.h"
 #include "game/base/vpath.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/screen_switch.h"
@@ -32,12 +31,12 @@ namespace {
 constexpr int kFinalsRound = 3;
 
 void RestoreTable(const char* stored, const char* working) {
+  if (se_copy_shipped_table(stored, working)) return;
   char from[kPathSize];
   char to[kPathSize];
   VPATH_MakePath(from, "origdb", stored);
   VPATH_MakePath(to, "dbdata", working);
-  if (!PCUTIL_CopyFile(from, to, /*overwrite=*/true))
-    ERROR_report("Unable to copy %s to %s\n", from, to);
+  ERROR_report("Unable to copy %s to %s\n", from, to);
 }
 
 // The players whom the viewer behind the screens shows: the first 25 of the league's rosters.
@@ -54,8 +53,8 @@ void ChooseViewerPlayers() {
 }
 
 void LoadDefaultLeague() {
-  RestoreTable("playstat.dbf", "playstat.dbf");
-  RestoreTable("seasonl.dbf", "schedule.dbf");
+  RestoreTable("PLAYSTAT.DBF", "PLAYSTAT.DBF");
+  RestoreTable("SEASONL.DBF", "SCHEDULE.DBF");
   se_load_league(0, kSaveDefault);
   se_teams_recalc();
   se_playr_recalc_values();

@@ -51,7 +51,10 @@ void SNDSTREAMCHANNEL::RetirePlayedItems() {
     played -= share;
   }
   for (; filling_ > 0 && items_[0].played == items_[0].supplied; --filling_, --queued_) {
-    if (items_[0].damaged || items_[0].played < items_[0].length) last_damaged_ = items_[0].id;
+    if (items_[0].damaged || items_[0].played < items_[0].length) {
+      std::shift_left(damaged_.begin(), damaged_.end(), 1);
+      damaged_.back() = items_[0].id;
+    }
     std::shift_left(items_.begin(), items_.begin() + queued_, 1);
   }
 }
@@ -88,7 +91,7 @@ int SNDSTREAMCHANNEL::ItemStatus(int id, SNDSTREAMSTATUS& status) {
   const SNDSTREAMITEM* const item = FindItem(id);
   if (!item) {
     status = {kItemDone};
-    return id == last_damaged_ ? kSoundFailed : 0;
+    return std::ranges::find(damaged_, id) != damaged_.end() ? kSoundFailed : 0;
   }
   status = {
       .state = item->supplied == 0  ? kItemWaiting

@@ -1,6 +1,8 @@
 // One stream channel: its queue of items, the chunks on their way to its voice, and that voice.
 #pragma once
 
+#include <array>
+
 #include "sound/stream.h"
 #include "sound/stream/chunks.h"
 
@@ -59,7 +61,8 @@ class SNDSTREAMCHANNEL {
   std::span<SNDSTREAMITEM> items_;
   size_t queued_ = 0;
   size_t filling_ = 0;  // the items before this one have all their chunks
-  int last_damaged_ = -1;
+  // The items that ended early, the latest last: enough for a reader that asks after each service.
+  std::array<int, 16> damaged_ = {};  // 0 is no item's id
   Feed feed_;
   StreamHeader current_;
   std::optional<StreamHeader> pending_;  // waits for the feed to drain

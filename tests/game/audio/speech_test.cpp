@@ -299,6 +299,48 @@ TEST_F(Speech, ReadsFromTwoArchivesAreQueuedTogether) {
   sndasync_shutdown();
 }
 
+// The clock of the game's sound tests, and the freeing of the speech buffers, wait on
+// `sndasync_busy`: a read that ends while another is on its way must leave it busy.
+TEST_F(Speech, AReadThatEndsLeavesTheOthersBusy) {
+  struct Read {
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(64);
+    const char* archive;
+    char entry[64] = {};
+    bool done = false;
+  };
+  std::array<Read, 2> reads = {Read{.archive = kNames}, Read{.archive = kWords}};
+  for (Read& read : reads) {
+    const std::vector<uint8_t> bytes = LoadWhole(read.archive);
+    int index = 0;
+    while (BIG_entryname(bytes, index, read.entry) && !std::strstr(read.entry, ".dat")) ++index;
+    ASSERT_TRUE(BIG_entryname(bytes, index, read.entry)) << read.archive;
+  }
+  static Read* second;
+  second = &reads[1];
+  // The second is asked for as the first arrives, so it is still opening when the first closes.
+  const auto first_done = [](std::span<uint8_t>, intptr_t value) {
+    reinterpret_cast<Read*>(value)->done = true;
+    const auto second_done = [](std::span<uint8_t>, intptr_t) { second->done = true; };
+    EXPECT_TRUE(
+        sndasync_request(second->entry, 100, 0, second->buffer, second_done, 0, second->archive));
+  };
+  ASSERT_TRUE(sndasync_request(reads[0].entry, 100, 0, reads[0].buffer, first_done,
+                               reinterpret_cast<intptr_t>(&reads[0]), reads[0].archive));
+  for (int wait = 0; wait < 2000 && !reads[0].done; ++wait) {
+    SYNCTASK_poll(0);
+    THREAD_sleep(1);
+  }
+  ASSERT_TRUE(reads[0].done);
+  EXPECT_TRUE(sndasync_busy()) << "the second read is on its way";
+  for (int wait = 0; wait < 2000 && !reads[1].done; ++wait) {
+    SYNCTASK_poll(0);
+    THREAD_sleep(1);
+  }
+  EXPECT_TRUE(reads[1].done);
+  EXPECT_FALSE(sndasync_busy());
+  sndasync_shutdown();
+}
+
 TEST_F(Speech, ANewMatchOfTheSameTeamsKeepsItsBanks) {
   Start();
   const int name = SPEECH_BankNames(kPlayByPlayBank).names[0];

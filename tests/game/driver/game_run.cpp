@@ -30,7 +30,6 @@ extern "C" [[gnu::visibility("default")]] const char* __tsan_default_options() {
 namespace {
 
 constexpr const char* kLanguageNames[] = {"english", "german", "french", "spanish", "italian"};
-constexpr auto kLongestRun = std::chrono::minutes(15);  // the script's own waits give up earlier
 constexpr int kKilledBySignal = 128;
 
 int g_first_screen;
@@ -85,8 +84,8 @@ void RunScript(const Start& start, const std::function<void()>& script) {
   WinMain(start.switches + " " + start.driver);
 }
 
-int AwaitExit(pid_t game) {
-  const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+int AwaitExit(pid_t game, std::chrono::seconds longest_run) {
+  const auto deadline = std::chrono::steady_clock::now() + longest_run;
   int status = 0;
   while (waitpid(game, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) kill(game, SIGKILL);
@@ -137,9 +136,10 @@ Ending Play(const Start& start, const std::function<void()>& script) {
   const pid_t game = fork();
   if (game == 0) {
     dup2(fileno(messages), STDERR_FILENO);
+    dup2(fileno(messages), STDOUT_FILENO);
     BeTheGame(start, script);
   }
-  const int exit_code = game > 0 ? AwaitExit(game) : -1;
+  const int exit_code = game > 0 ? AwaitExit(game, start.longest_run) : -1;
   const Ending ending = {exit_code, ReadAndClose(messages)};
   Judge(ending, start, script != nullptr);
   return ending;

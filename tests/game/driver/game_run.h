@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,11 +40,13 @@ struct Start {
   double clock_speed = 8;
   std::function<void()> prepare;  // in the game's process, just before WinMain
   int exit_code = 0;              // any other fails the test
+  // After which the game is killed, which fails the test; the script's own waits give up earlier.
+  std::chrono::seconds longest_run = std::chrono::minutes(15);
 };
 
 struct Ending {
   int exit_code;
-  std::string messages;  // standard error, which has the text of every message box
+  std::string messages;  // standard error and output: the text of every message box, and the log
 };
 
 // Copies the staged game to the scratch folder, unless that has been done. Play begins with it;

@@ -365,6 +365,35 @@ TEST_F(Saves, ADamagedShippedTableIsNamedItself) {
   platform::SetMessageBoxHook(nullptr);
 }
 
+// The season templates are shipped tables too, checked as a new season copies one.
+TEST_F(Saves, ADamagedSeasonTemplateIsNamedItself) {
+  using Spoil = void (*)(std::string&);
+  const Spoil spoils[] = {
+      [](std::string& bytes) { bytes.resize(bytes.size() / 2); },
+      [](std::string& bytes) { bytes.clear(); },
+      [](std::string& bytes) { bytes[4] = static_cast<char>(~bytes[4]); },
+  };
+  const std::pair<SeasonLength, std::string> templates[] = {
+      {kSeasonShort, "SEASONS"}, {kSeasonMedium, "SEASONM"}, {kSeasonLong, "SEASONL"}};
+  for (const auto& [length, table] : templates) {
+    const std::string file = "demo/origdb/" + table + ".DBF";
+    const std::string good = ReadScratchText(file);
+    feglobal.seasonlength = length;
+    EXPECT_TRUE(se_sched_new_season()) << table;
+    EXPECT_THAT(errors.Take(), testing::IsEmpty()) << table;
+    for (const Spoil spoil : spoils) {
+      std::string damaged = good;
+      spoil(damaged);
+      WriteScratchFile(file, damaged);
+      se_sched_new_season();
+      EXPECT_THAT(errors.Take(),
+                  testing::Contains(testing::HasSubstr("origdb\\" + table + ".DBF")));
+      error4set(league::Environment(), 0);
+    }
+    WriteScratchFile(file, good);
+  }
+}
+
 TEST_F(Saves, ASnapshotLastsUntilItIsRestored) {
   Shrink();
   const Files before = League();

@@ -42,6 +42,7 @@
 #include "mkdata/league/teams.h"
 #include "mkdata/source.h"
 #include "support/driver_test.h"
+#include "support/flat_dark.h"
 #include "support/scratch_drive.h"
 #include "vaun/file/devices/blocking_file.h"
 #include "vaun/file/devices/file_system.h"
@@ -422,6 +423,29 @@ TEST_P(ArenaFrameTest, TheCornersBehindTheBasketsHoldTheHall) {
     const auto empty = std::count_if(frame.pixels.begin(), frame.pixels.end(),
                                      [](uint32_t pixel) { return (pixel & 0xFFFF) == 0; });
     EXPECT_LT(empty, 50) << "view " << i;
+  }
+  Stop();
+}
+
+// Above the stands the hall goes on to its roof: a replay's camera low on the court that looks up
+// past either basket, or into a corner, sees the upper rows, the wall and the roof, and none of the
+// flat dark of a bare wall, nor the nothing behind it.
+TEST_P(ArenaFrameTest, TheEndsRiseThroughTheUpperRowsAndTheWallToTheRoof) {
+  Start("LL");
+  constexpr int32_t kLow = 300 << 13, kAcross = 1200 << 13;
+  const CAMPOSE poses[] = {
+      {0, 0, kLow, 16384 << 16, 5000 << 16, 65536},
+      {0, 0, kLow, -16384 << 16, 5000 << 16, 65536},
+      {0, kAcross, kLow, 10000 << 16, 6000 << 16, 65536},
+      {0, -kAcross, kLow, -22000 << 16, 6000 << 16, 65536},
+      {0, 0, kLow, 0, 9000 << 16, 65536},
+  };
+  for (size_t i = 0; i < std::size(poses); ++i) {
+    const platform::Frame frame = Draw(poses[i], "hall_up" + std::to_string(i));
+    const auto empty = std::count_if(frame.pixels.begin(), frame.pixels.end(),
+                                     [](uint32_t pixel) { return (pixel & 0xFFFF) == 0; });
+    EXPECT_LT(empty, 50) << "view " << i;
+    EXPECT_LT(FlatDarkShare(frame), 0.01) << "view " << i;
   }
   Stop();
 }

@@ -148,6 +148,30 @@ TEST_P(BallFrameTest, TheBallIsDrawnRoundAndOrangeWhereItIs) {
   EXPECT_LE(Leather(frame, x, y - 90, 4), 3) << "and none well above it";
 }
 
+// Lit every frame, as the card's details offer it, the ball is shaded by the arena's lights, which
+// hang above it: its upper half is brighter than its lower, and it is leather all the same.
+TEST_P(BallFrameTest, LitEachFrameTheBallIsBrighterWhereTheLightsFallOnIt) {
+  if (g_bSoftDriver) GTEST_SKIP() << "the software driver lights nothing each frame";
+  DETAILSVARS.rtplayerlighting = 1;
+  g_cameras[0].pose = {2000 << 13, -500 << 13, 300 << 13, 0, 0, 65536};
+  Place(250, 0, 40);
+  const platform::Frame frame = Frame("ball_lit");
+  int x, y;
+  ASSERT_TRUE(OnScreen(&x, &y));
+  EXPECT_GE(Leather(frame, x, y, 4), 30);
+  const auto brightness = [&](int from, int to) {
+    int sum = 0;
+    for (int dy = from; dy < to; ++dy)
+      for (int dx = -8; dx <= 8; ++dx) {
+        const Rgb pixel = At(frame, x + dx, y + dy);
+        sum += pixel.red * 2 + pixel.green + pixel.blue * 2;
+      }
+    return sum;
+  };
+  const int upper = brightness(-14, -2), lower = brightness(2, 14);
+  EXPECT_GT(upper, lower * 3 / 2) << "unlit, the two halves are nearly alike";
+}
+
 // While a pick runs the ball is drawn flat in its object's code, which reads back as object 10;
 // once the colours are cleared it is leather again.
 TEST_P(BallFrameTest, APickDrawsTheBallInItsCodeAndTheNextFrameTexturesItAgain) {

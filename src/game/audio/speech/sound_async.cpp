@@ -49,7 +49,6 @@ struct Archive {
 };
 
 std::array<Request*, kMostRequests> g_requests = {};
-bool g_busy = false;
 std::array<Archive, kOpenArchives> g_archives = {};
 uint32_t g_uses = 0;
 
@@ -108,7 +107,6 @@ bool Failed(FileOp op, int status) {
 }
 
 void Close(Request& request) {
-  g_busy = false;
   request.stage = kClosing;
   request.op = request.handle ? FILE_closeop(request.handle, request.priority, nullptr) : 0;
 }
@@ -179,12 +177,15 @@ bool sndasync_request(const char* entry, int priority, int offset, std::span<uin
     return false;
   }
   *slot = request;
-  g_busy = true;
   SYNCTASK_add(Service, 1, 0);
   return true;
 }
 
-bool sndasync_busy() { return g_busy; }
+// Each request until it closes: others are read side by side, and one that ends leaves them busy.
+bool sndasync_busy() {
+  return std::ranges::any_of(
+      g_requests, [](const Request* request) { return request && request->stage != kClosing; });
+}
 
 void sndasync_cancelall() {
   for (Request* request : g_requests) {
@@ -193,15 +194,10 @@ void sndasync_cancelall() {
     FILESYS_cancelop(request->op);
   }
   // Until every buffer is free of the devices: then the caller may free them.
-  const auto reading = [] {
-    return std::ranges::any_of(
-        g_requests, [](const Request* request) { return request && request->stage != kClosing; });
-  };
-  while (reading()) {
+  while (sndasync_busy()) {
     StepAll();
-    if (reading()) THREAD_sleep(1);
+    if (sndasync_busy()) THREAD_sleep(1);
   }
-  g_busy = false;
 }
 
 void sndasync_shutdown() {

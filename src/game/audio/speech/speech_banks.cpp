@@ -168,6 +168,15 @@ void FilePath(std::span<char> out, int bank, bool local_copy, const char* file) 
 
 std::span<uint8_t> Load(const char* path) { return audio::LoadFile(path); }
 
+// An archive, or nothing where it is missing or damaged; a damaged one is named.
+std::span<uint8_t> LoadArchive(const char* path) {
+  std::span<uint8_t> archive = Load(path);
+  if (!archive.empty() && BIG_isintact(archive)) return archive;
+  audio::FreeFile(archive);
+  audio::NoteRefused(path);
+  return {};
+}
+
 void* Allocate(size_t size, const char* tag) { return MEM_alloc(tag, size, MEM_defaultflags); }
 
 const SEPLAYER& RosterPlayer(int slot) {
@@ -203,7 +212,8 @@ void PlayerNameEntry(int slot, NameEntry& entry, std::span<const uint8_t> header
   entry.flags = kNumberFallback;
 }
 
-void AddSample(const char* name, std::span<const uint8_t> headers, int project, int flags) {
+void AddSample(const char* name, std::span<const uint8_t> headers, const char* path, int project,
+               int flags) {
   if (g_speech.count >= kDirectorySize) return;
   Record& record = g_speech.directory[g_speech.count++];
   record = {};
@@ -217,6 +227,7 @@ void AddSample(const char* name, std::span<const uint8_t> headers, int project, 
       record.header = {block, found.size()};
       std::snprintf(record.data_name, sizeof record.data_name, "%.*s.dat", kNameSize, name);
       record.sample = SPCH_AddSampleHeader(record.header);
+      if (record.sample < 0) audio::NoteRefused(path);
       record.project = project;
       if (kProjects[project].flags & kNamesProject)
         record.flags = (std::strncmp(name, "num", 3) == 0 ? kNumber : kName) | flags;
@@ -230,12 +241,12 @@ void AddSample(const char* name, std::span<const uint8_t> headers, int project, 
 void ReadHeaders(int bank, int project) {
   char path[kPathSize];
   FilePath(path, bank, false, kProjects[project].headers);
-  std::span<uint8_t> headers = Load(path);
+  std::span<uint8_t> headers = LoadArchive(path);
   const bool names = kProjects[project].flags & kNamesProject;
   if (names) {
     for (const NameEntry& entry : g_speech.name_list) {
       if (entry.name[0])
-        AddSample(entry.name, headers, project, entry.flags);
+        AddSample(entry.name, headers, path, project, entry.flags);
       else if (g_speech.count < kDirectorySize)
         g_speech.directory[g_speech.count++] = {};
     }
@@ -245,7 +256,7 @@ void ReadHeaders(int bank, int project) {
       char entry[kNameSize + 8];
       if (!BIG_entryname(headers, index, entry)) continue;
       if (char* const dot = std::strrchr(entry, '.')) *dot = 0;
-      AddSample(entry, headers, project, 0);
+      AddSample(entry, headers, path, project, 0);
     }
   }
   audio::FreeFile(headers);
@@ -266,7 +277,7 @@ bool MakeLocalCopy(int bank, int kind) {
     PCUTIL_DeleteIfWritable(target);
     return PCUTIL_CopyFile(source, target, true);
   }
-  std::span<uint8_t> archive = Load(source);
+  std::span<uint8_t> archive = LoadArchive(source);
   if (archive.empty()) return false;
   // By their place in the archive, once each: players may share a name.
   std::vector<std::pair<int, std::string>> entries;
@@ -297,7 +308,7 @@ void LoadBank(int bank) {
   if (names >= 0) {
     char path[kPathSize];
     FilePath(path, bank, false, kProjects[names].headers);
-    std::span<uint8_t> headers = Load(path);
+    std::span<uint8_t> headers = LoadArchive(path);
     for (int slot = 0; slot < kSpeechRosterSlots; ++slot)
       PlayerNameEntry(slot, g_speech.name_list[slot], headers);
     audio::FreeFile(headers);
@@ -663,7 +674,7 @@ int SPEECH_HeaderSize() {
   const auto entries = [](int bank) {
     char path[kPathSize];
     FilePath(path, bank, false, "gmcthdrs.viv");
-    std::span<uint8_t> headers = Load(path);
+    std::span<uint8_t> headers = LoadArchive(path);
     const int count = std::max(BIG_entrycount(headers), 0);
     audio::FreeFile(headers);
     return count;

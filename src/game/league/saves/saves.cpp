@@ -21,6 +21,7 @@
 #include "game/state/game_setup.h"
 #include "platform/file.h"
 #include "platform/folder.h"
+#include "platform/text.h"
 #include "vaun/core/diagnostics/error.h"
 
 using namespace league;
@@ -89,11 +90,13 @@ bool CopyOut(const FileSet& files) {
   return copied;
 }
 
+// The season templates are schedules; the names are matched in any case, as the drive does.
 const TableSchema* SchemaOf(const std::string& path) {
-  for (const TableSchema& schema : schema::kAllTables) {
-    const std::string file = std::string(schema.name) + ".DBF";
-    if (path.size() >= file.size() && path.ends_with("\\" + file)) return &schema;
-  }
+  const std::string name = platform::ToUpper(path.substr(path.rfind('\\') + 1));
+  if (name == "SEASONS.DBF" || name == "SEASONM.DBF" || name == "SEASONL.DBF")
+    return &schema::kSchedule;
+  for (const TableSchema& schema : schema::kAllTables)
+    if (name == std::string(schema.name) + ".DBF") return &schema;
   return nullptr;
 }
 
@@ -168,68 +171,82 @@ bool IsWhole(const std::string& path) {
   return whole;
 }
 
-// Names the first damaged table to the player: the saved ones, or else the working ones.
-bool AllWhole(const FileSet& files, std::string FileCopy::*side = &FileCopy::target) {
+enum class TableState { kWhole, kMissing, kDamaged };
+
+TableState StateOf(const std::string& path) {
+  if (!PCUTIL_FileExists(path.c_str())) return TableState::kMissing;
+  return IsWhole(path) ? TableState::kWhole : TableState::kDamaged;
+}
+
+void Tell(const char* key, const std::string& path, const std::string& kept = "") {
+  char text[2 * kPathSize + 128];
+  PCUTIL_ErrorBox(
+      TEXT_Format(text, TEXT_Get(key), VPATH_AsFound(path).c_str(), VPATH_AsFound(kept).c_str()));
+}
+
+// Names the first damaged table of a saved set to the player.
+bool AllWhole(const FileSet& files) {
   for (const FileCopy& file : files) {
-    if (IsWhole(file.*side)) continue;
-    char text[kPathSize + 128];
-    TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_LEAGUE"), (file.*side).c_str());
-    PCUTIL_ErrorBox(text);
+    if (IsWhole(file.target)) continue;
+    Tell("GLOBALTXT_DAMAGED_LEAGUE", file.target);
     return false;
   }
   return true;
 }
 
-// The shipped tables beside the league's come back from the shipped folder when one is damaged,
-// as the game cannot start without them. The player is told which.
 // A shipped table is what every repair falls back on, so a damaged one ends the game, by its name.
+// A missing one is left to the copy, which fails.
 void CheckShipped(const std::string& path) {
-  if (IsWhole(path)) return;
+  if (StateOf(path) != TableState::kDamaged) return;
   char text[kPathSize + 128];
   ERROR_report("%s", TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_SHIPPED"), path.c_str()));
 }
 
-void RepairShippedTables() {
-  for (const std::string table : kOtherShippedTables) {
-    const std::string working = WorkingTable(table);
-    if (IsWhole(working)) continue;
-    CheckShipped(ShippedTable(table));
-    char text[kPathSize + 128];
-    TEXT_Format(text, TEXT_Get("GLOBALTXT_REPLACED_TABLE"), working.c_str());
-    PCUTIL_ErrorBox(text);
-    const FileCopy shipped = {ShippedTable(table), working};
-    CopyAllOrNone({&shipped, 1});
-  }
+bool CopyShipped(const std::string& shipped, const std::string& working) {
+  CheckShipped(shipped);
+  return PCUTIL_CopyFile(shipped.c_str(), working.c_str(), /*overwrite=*/true);
 }
 
-// The profiles are the players' own: a damaged table is kept beside the new one for whoever can
-// mend it, and the profiles start again from the shipped table.
-void RepairProfiles() {
-  for (const std::string table : kProfileTables) {
-    const std::string working = WorkingTable(table);
-    if (IsWhole(working)) continue;
-    CheckShipped(ShippedTable(table));
-    const std::string kept = PathIn("dbdata", table + ".BAD");
-    char text[2 * kPathSize + 128];
-    TEXT_Format(text, TEXT_Get("GLOBALTXT_DAMAGED_PROFILES"), working.c_str(), kept.c_str());
-    PCUTIL_ErrorBox(text);
-    const FileCopy copies[] = {{working, kept}, {ShippedTable(table), working}};
-    CopyAllOrNone(copies);
+// The working tables beside the league's come from the shipped folder, as the game cannot start
+// without them: one that is missing, as on a fresh install, in silence, and one that is damaged
+// once the player is told which. The profiles are the players' own, so a damaged table of theirs
+// is first kept beside the new one for whoever can mend it.
+void MendFromShipped(const std::string& table, bool keep_damaged) {
+  const std::string working = WorkingTable(table);
+  const TableState state = StateOf(working);
+  if (state == TableState::kWhole) return;
+  CheckShipped(ShippedTable(table));
+  FileSet copies;
+  const std::string kept = PathIn("dbdata", table + ".BAD");
+  if (state == TableState::kDamaged && keep_damaged) {
+    Tell("GLOBALTXT_DAMAGED_PROFILES", working, kept);
+    copies.push_back({working, kept});
+  } else if (state == TableState::kDamaged) {
+    Tell("GLOBALTXT_REPLACED_TABLE", working);
   }
+  copies.push_back({ShippedTable(table), working});
+  CopyAllOrNone(copies);
 }
 
 void Reopen() {
   if (engine.started) return se_open(kMainTables);
-  RepairShippedTables();
-  RepairProfiles();
+  for (const char* table : kOtherShippedTables) MendFromShipped(table, /*keep_damaged=*/false);
+  for (const char* table : kProfileTables) MendFromShipped(table, /*keep_damaged=*/true);
   se_init();
 }
 
 // When a saved league is refused at the start, the game goes on with the working league, or where
-// that is damaged too, with the shipped one.
+// that is not whole, with the shipped one. Only a damaged working table is named: a fresh install
+// has none.
 void KeepWorkingLeague(const FileSet& files) {
   if (engine.started) return;
-  if (!AllWhole(files, &FileCopy::source)) se_reset_from_origdb();
+  bool whole = true;
+  for (const FileCopy& file : files) {
+    const TableState state = StateOf(file.source);
+    if (state == TableState::kDamaged) Tell("GLOBALTXT_REPLACED_TABLE", file.source);
+    whole = whole && state == TableState::kWhole;
+  }
+  if (!whole) se_reset_from_origdb();
   Reopen();
 }
 
@@ -285,14 +302,16 @@ bool se_snapshot_delete(int n) {
   return deleted;
 }
 
+bool se_copy_shipped_table(const char* shipped, const char* working) {
+  return CopyShipped(PathIn("origdb", shipped), PathIn("dbdata", working));
+}
+
 bool se_reset_from_origdb() {
-  FileSet files = {{PathIn("origdb", "seasonl.dbf"), PathIn("dbdata", "schedule.dbf")}};
-  for (const auto& tables : {std::span(kLeagueTables), std::span(kOtherShippedTables)}) {
-    for (const std::string table : tables) {
-      CheckShipped(ShippedTable(table));
+  FileSet files = {{ShippedTable("SEASONL"), WorkingTable("SCHEDULE")}};
+  for (const auto& tables : {std::span(kLeagueTables), std::span(kOtherShippedTables)})
+    for (const std::string table : tables)
       files.push_back({ShippedTable(table), WorkingTable(table)});
-    }
-  }
+  for (const FileCopy& file : files) CheckShipped(file.source);
   const bool copied = CopyAllOrNone(files);
   DeleteIndexes(kLeagueIndexes);
   DeleteIndexes(kOtherShippedIndexes);

@@ -22,6 +22,10 @@ bool se_snapshot_save(int n);
 bool se_snapshot_restore(int n);
 bool se_snapshot_delete(int n);
 
+// Copies a table of the shipped folder over one of the working folder, as their file names give.
+// A damaged shipped table ends the game, by its name. Answers whether the copy was made.
+bool se_copy_shipped_table(const char* shipped, const char* working);
+
 // Brings back the shipped tables, except the users. The caller closes and opens the tables.
 bool se_reset_from_origdb();
 // On the way back to the game set-up: leaves a season, playoffs or franchise for the default

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <set>
 
-#include "game/base/pcutil.h"
-#include "game/base/vpath.h"
 #include "game/league/dates.h"
+#include "game/league/saves/saves.h"
 #include "game/league/season/divisions.h"
 #include "game/league/tables/schedule.h"
 #include "game/league/tables/teams.h"
@@ -63,10 +62,7 @@ void SetSeasonDates() {
 
 bool CopyTemplate() {
   const Template& chosen = kTemplates[feglobal.seasonlength];
-  char source[kPathSize], target[kPathSize];
-  VPATH_MakePath(source, "origdb", chosen.file);
-  VPATH_MakePath(target, "dbdata", "SCHEDULE.DBF");
-  if (!PCUTIL_CopyFile(source, target, true)) return false;
+  if (!se_copy_shipped_table(chosen.file, "SCHEDULE.DBF")) return false;
   feglobal.gamesperteam = chosen.games_per_team;
   return true;
 }
