@@ -56,9 +56,12 @@ void Sound_SetReverbSet() {
   if (!sound || wanted == g_reverb) return;
   RemoveReverb();
   char path[kPathSize];
-  g_reverbFile =
-      LoadFile(VPATH_MakePath(path, "sound", wanted == kStreetReverb ? "urbvrb.fx" : "rev1.fx"));
-  if (SND_setreverb(0, kSoundFullVolume, kReverbFromFile, g_reverbFile) >= 0) g_reverb = wanted;
+  VPATH_MakePath(path, "sound", wanted == kStreetReverb ? "urbvrb.fx" : "rev1.fx");
+  g_reverbFile = LoadFile(path);
+  if (SND_setreverb(0, kSoundFullVolume, kReverbFromFile, g_reverbFile) >= 0)
+    g_reverb = wanted;
+  else
+    NoteRefused(path);
 }
 
 void Sound_LoadCrowdBank() { Sound_LoadBanks(kCrowdBank); }
@@ -71,7 +74,9 @@ void Sound_LoadFxBank() {
   // The draw would choose among several banks; the match's random numbers count on it.
   if (VPATH_IsLocal("sound")) RAND_Next();
   char path[kPathSize];
-  g_voiceBank.Load(LocalPath(path, "sound", VoiceFile(), kVoiceCopies));
+  char source[kPathSize];
+  g_voiceBank.Load(LocalPath(path, "sound", VoiceFile(), kVoiceCopies),
+                   VPATH_MakePath(source, "sound", VoiceFile()));
   g_voices.fill(-1);
 }
 

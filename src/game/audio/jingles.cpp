@@ -1,6 +1,7 @@
 #include "game/audio/jingles.h"
 
 #include <cstdio>
+#include <string>
 
 #include "game/audio/music.h"
 #include "game/audio/music_channel.h"
@@ -25,10 +26,14 @@ constexpr std::span<int16_t> kLists[] = {g_first, g_second, g_third, g_fourth};
 
 bool g_flagged = false;
 
-char* JinglePath(std::span<char> out, int number) {
+std::string JingleFile(int number) {
   char file[32];
   std::snprintf(file, sizeof file, "ditty%02d.asf", number);
-  return LocalPath(out, "ditty", file, kJingleCopies);
+  return file;
+}
+
+char* JinglePath(std::span<char> out, int number) {
+  return LocalPath(out, "ditty", JingleFile(number).c_str(), kJingleCopies);
 }
 
 void PlayAnyOf(std::span<const int16_t> list) {
@@ -64,8 +69,11 @@ void Ditty_PlayKind(int kinds, int game_clock) {
 
 void Ditty_Play(int number) {
   const Access sound;
+  if (!sound || GAMESETUP.musicvol == 0) return;
   char path[kPathSize];
-  if (!sound || GAMESETUP.musicvol == 0 || !QueueFile(JinglePath(path, number), 0)) return;
+  char source[kPathSize];
+  VPATH_MakePath(source, "ditty", JingleFile(number).c_str());
+  if (!QueueFile(JinglePath(path, number), source, 0)) return;
   SNDSTREAM_setvolume(MusicChannel(), Music_Volume());
   SNDSTREAM_setreverbsend(MusicChannel(), 0, kSoundFullVolume);
 }

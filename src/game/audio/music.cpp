@@ -1,7 +1,9 @@
 #include "game/audio/music.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "game/audio/music_channel.h"
@@ -63,6 +65,12 @@ struct Rotation {
   int position = -1;
 };
 
+// The file that a queued item was read from.
+struct Source {
+  int item = -1;
+  std::string file;
+};
+
 struct Music {
   void* buffer = nullptr;
   int channel = -1;
@@ -77,6 +85,9 @@ struct Music {
 
   bool clip_plays = false;
   uint32_t timeout_deadline = 0;
+
+  // Those of the queue, and one that has ended since the last look at them.
+  std::array<Source, kItems + 1> sources;
 };
 
 Music g_music;
@@ -100,7 +111,7 @@ void SetTone(const Tone& tone) {
 
 bool QueueFromSongs(const char* file, int prebuffer_ms) {
   char path[kPathSize];
-  return IsMusicOn() && QueueFile(VPATH_MakePath(path, "songs", file), prebuffer_ms);
+  return IsMusicOn() && QueueFile(VPATH_MakePath(path, "songs", file), path, prebuffer_ms);
 }
 
 bool QueueMusic(const char* file) {
@@ -163,11 +174,32 @@ void Stop() {
   g_music.clip_plays = false;
 }
 
+// Names the file of each item that ended early, and forgets every item that has ended.
+void NoteEndedItems() {
+  for (Source& source : g_music.sources) {
+    SNDSTREAMSTATUS status;
+    const int answer = source.item < 0 ? 0 : SNDSTREAM_itemstatus(source.item, &status);
+    if (source.item < 0 || (answer >= 0 && status.state != kItemDone)) continue;
+    if (answer == kSoundFailed) NoteRefused(source.file.c_str());
+    source = {};
+  }
+}
+
+// Runs with every SND_service, on whichever thread runs that. It holds nobody up for the lock: the
+// next pass comes soon enough.
+void NoteEndedItemsIfFree() {
+  const std::unique_lock lock(g_lock, std::try_to_lock);
+  if (lock) NoteEndedItems();
+}
+
 void CloseChannel() {
+  NoteEndedItems();
+  SND_removeservice(NoteEndedItemsIfFree);
   Stop();
   SNDSTREAM_destroy(std::exchange(g_music.channel, -1));
   MEM_free(std::exchange(g_music.buffer, nullptr));
   g_music.item = -1;
+  g_music.sources = {};
 }
 
 void WaitForSilence(int most_ticks) {
@@ -184,11 +216,15 @@ void WaitForSilence(int most_ticks) {
 
 int audio::MusicChannel() { return g_music.channel; }
 
-bool audio::QueueFile(const char* path, int prebuffer_ms) {
+bool audio::QueueFile(const char* path, const char* source, int prebuffer_ms) {
+  NoteEndedItems();  // which leaves room for this one
   const int item =
       PCUTIL_FileExists(path) ? SNDSTREAM_queue(g_music.channel, prebuffer_ms, path) : -1;
-  if (item >= 0) g_music.item = item;
-  return item >= 0;
+  if (item < 0) return false;
+  g_music.item = item;
+  const auto free = std::ranges::find(g_music.sources, -1, &Source::item);
+  if (free != g_music.sources.end()) *free = {item, source};
+  return true;
 }
 
 bool audio::HasItem() {
@@ -215,6 +251,7 @@ void Sound_AllocStreamBuffer() {
   const SNDPLAYOPTS options;
   g_music.channel = SNDSTREAM_create(&options, kItems, kPackets, g_music.buffer, size);
   if (g_music.channel < 0) return CloseChannel();
+  SND_addservice(NoteEndedItemsIfFree);
   if (!IsStreetMusic()) return;
   Sound_ShuffleList(g_music.playlist.entries);
   Sound_ShuffleList(g_music.radio.entries);

@@ -9,8 +9,10 @@ namespace audio {
 // Negative when there is none.
 int MusicChannel();
 
-// False when the file is missing or the queue is full.
-bool QueueFile(const char* path, int prebuffer_ms);
+// Queues the file at `path`: `source` itself, or the copy of it that is read in its place. False
+// when the file is missing or the queue is full. Should it end early, cut or damaged, `source` is
+// named in the log.
+bool QueueFile(const char* path, const char* source, int prebuffer_ms);
 bool HasItem();
 
 }  // namespace audio

@@ -1,13 +1,17 @@
 // What the running game sends to the speakers. Most tests put a steady tone in the song's place, in
 // which any gap, jump or change of level shows.
 
+#include <algorithm>
+#include <cctype>
 #include <numbers>
 #include <thread>
+#include <tuple>
 
 #include "game/audio/court_sound.h"
 #include "game/audio/jingles.h"
 #include "game/audio/music.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/speech/speech_banks.h"
 #include "game/driver/game_run.h"
 #include "game/frontend/display_mode.h"
 #include "game/frontend/layout/popup.h"
@@ -29,8 +33,11 @@ namespace fs = std::filesystem;
 using mkdata::Samples;
 using mkdata::Signal;
 
-constexpr int kPeriod = 50;  // of the tone, in samples
-constexpr double kAudible = 0.02;
+constexpr int kPeriod = 50;         // of the tone, in samples
+constexpr double kAudible = 0.005;  // some 46 dB below full scale
+// The loudest moment of a click or a chime at the full effects volume is well above it: the front
+// end is made as loud as a match in play, some 30 dB RMS below full scale.
+constexpr double kClickPeak = 0.03;
 constexpr char kSongPath[] = "demo/songs/song001.asf";
 
 void InstallTone(const char* path, double seconds) {
@@ -120,7 +127,7 @@ TEST(Music, OurSongPlaysOnGameSetupWithoutClipping) {
     WaitForSound();
     EXPECT_TRUE(Music_IsSongPlaying(0));
     SetMusicVolume(kFullVolume);
-    EXPECT_THAT(mkdata::Peak(Record(4)), testing::AllOf(testing::Gt(0.2), testing::Lt(0.9)));
+    EXPECT_THAT(mkdata::Peak(Record(4)), testing::AllOf(testing::Gt(0.1), testing::Lt(0.9)));
   });
 }
 
@@ -191,14 +198,14 @@ TEST(Clicks, FollowTheEffectsVolume) {
     SetMusicVolume(0);
     WaitForSilence();
     const auto [chime, click] = DialogLevels(127);
-    EXPECT_GT(std::min(chime, click), 0.1);
+    EXPECT_GT(std::min(chime, click), kClickPeak);
     const auto [soft_chime, soft_click] = DialogLevels(32);
     EXPECT_NEAR(soft_chime / chime, 0.25, 0.03);
     EXPECT_NEAR(soft_click / click, 0.25, 0.03);
 
     player::OnWindowThread(Sound_StartAmbience);
     player::OnWindowThread(Sound_StartAmbience);
-    EXPECT_GT(mkdata::Peak(Record(0.2)), 0.01);
+    EXPECT_GT(mkdata::Peak(Record(0.2)), kClickPeak / 10);
     player::OnWindowThread(Sound_StopAmbience);
     EXPECT_EQ(Level(), 0);
     EXPECT_EQ(DialogLevels(0), std::pair(0.0, 0.0));
@@ -285,7 +292,7 @@ TEST(Sound, FreeingAnAbsentBankLeavesTheOthers) {
       for (int time = 0; time < 2; ++time) Sound_FreeBanks(kCourtBank);
     });
     WaitForSilence();
-    EXPECT_GT(DialogLevels(127).second, 0.1);
+    EXPECT_GT(DialogLevels(127).second, kClickPeak);
   });
 }
 
@@ -354,5 +361,180 @@ TEST(CourtSound, AClipWaitsForItsDeadlineAndAMissingJingleIsPassedOver) {
     WaitForSilence();
   });
 }
+
+// ---- Damaged sound files
+
+// As the game reads each file, on the game thread. Each runs twice, and a stream that it queues
+// plays out each time: the file is named once.
+struct SoundFile {
+  const char* file;
+  void (*load)();
+  int checked_byte = 1;  // of its mark, or for a reverb (which has none) its first count of units
+  bool off_the_disc = false;  // its folder stays on the disc, and the game reads a copy
+};
+
+void LoadSpeech() {
+  GAMESETUP.speechvol = 127;
+  SPEECH_StartMatch();
+  SPEECH_PrepareNames();
+  SPEECH_EndMatch();
+}
+
+void PlayFirstJingle() {
+  Ditty_Init();
+  Ditty_PlayKind(kDittyFirstList, 600);
+}
+
+constexpr SoundFile kSoundFiles[] = {
+    {"demo/sound/pcfrnt2k.bnk",
+     [] {
+       Sound_FreeBanks(kFrontEndBank);
+       Sound_LoadBanks(kFrontEndBank);
+     }},
+    {"demo/sound/ctfx10c.bnk", [] { Sound_LoadBanks(kCourtBank); }},
+    {"demo/sound/threept2.bnk",
+     [] {
+       GAMESETUP.threepoint = 1;
+       Sound_LoadBanks(kCourtBank);
+     }},
+    {"demo/sound/urbctpc.bnk",
+     [] {
+       GAMESETUP.oneonone = true;
+       Sound_LoadBanks(kCourtBank);
+     }},
+    {"demo/sound/nurbctpc.bnk",
+     [] {
+       GAMESETUP.oneonone = true;
+       GAMESETUP.oneononecourt = 2;
+       Sound_LoadBanks(kCourtBank);
+     }},
+    {"demo/sound/crdev01.bnk", Sound_LoadCrowdBank},
+    {"demo/sound/voxfx014.bnk",
+     [] {
+       Sound_LoadFxBank();
+       Sound_FreeFxBank();
+     }},
+    {"demo/sound/urbfx01.bnk",
+     [] {
+       GAMESETUP.courtflag = 1;
+       Sound_LoadFxBank();
+       Sound_FreeFxBank();
+     }},
+    {"demo/sound/voxfx014.bnk",
+     [] {
+       Sound_LoadFxBank();
+       Sound_FreeFxBank();
+     },
+     1, true},
+    {"demo/sound/nurbfx01.bnk",
+     [] {
+       GAMESETUP.courtflag = 1;
+       GAMESETUP.oneononecourt = 2;
+       Sound_LoadFxBank();
+       Sound_FreeFxBank();
+     }},
+    {"demo/sound/rev1.fx", Sound_SetReverbSet, 4},
+    {"demo/sound/urbvrb.fx",
+     [] {
+       GAMESETUP.oneonone = true;
+       Sound_SetReverbSet();
+     },
+     4},
+    {"demo/playspch/english/gmcthdrs.viv", LoadSpeech},
+    {"demo/playspch/english/plyrhdrs.viv", LoadSpeech},
+    {"demo/oneonone/english/gmcthdrs.viv",
+     [] {
+       GAMESETUP.oneonone = true;
+       LoadSpeech();
+     }},
+    {"demo/songs/song001.asf", [] { Music_PlaySong(gamefile::kFirstSong.name); }},
+    {"demo/songs/radio001.asf",
+     [] {
+       GAMESETUP.oneonone = true;
+       Music_NextSong();  // a song's turn goes by, and the radio's comes
+       Music_PlaySong(nullptr);
+     }},
+    {"demo/songs/runon1.asf", Music_PlayRunOn},
+    {"demo/songs/tpoint.asf", [] { Music_PlayTimeoutIfLate(600); }},
+    {"demo/ditty/ditty01.asf", PlayFirstJingle},
+    {"demo/ditty/ditty01.asf", PlayFirstJingle, 1, true},
+};
+
+// install.dat then leaves the file's folder on the disc.
+void LeaveOnTheDisc(const std::string& file) {
+  const std::string folder = file.substr(5, file.rfind('/') - 5);
+  std::string table = ReadScratchText("install.dat");
+  table.replace(table.find("HD " + folder + " "), 2, "CD");
+  WriteScratchFile("install.dat", table);
+}
+
+// A copy cut short, a file emptied, a byte that its reader checks flipped; or no file at all,
+// which says nothing.
+struct SoundDamage {
+  const char* name;
+  bool (*spoil)(std::string& bytes, int checked_byte);  // false removes the file
+};
+
+constexpr SoundDamage kSoundDamages[] = {
+    {"Cut", [](std::string& bytes, int) { return bytes.resize(bytes.size() / 2), true; }},
+    {"Emptied", [](std::string& bytes, int) { return bytes.clear(), true; }},
+    {"Flipped", [](std::string& bytes, int at) { return bytes[at] = ~bytes[at], true; }},
+    {"Missing", [](std::string&, int) { return false; }},
+};
+
+using DamagedSoundFile = testing::TestWithParam<std::tuple<SoundFile, SoundDamage>>;
+
+TEST_P(DamagedSoundFile, IsNamedOnceAndTheGameGoesOnWithoutIt) {
+  const auto& [sound, damage] = GetParam();
+  InstallGame();
+  std::string bytes = ReadScratchText(sound.file);
+  const bool kept = damage.spoil(bytes, sound.checked_byte);
+  fs::remove(ScratchFolder() / sound.file);
+  if (kept) WriteScratchFile(sound.file, bytes);
+  if (sound.off_the_disc) LeaveOnTheDisc(sound.file);
+  static void (*load)();  // for the script, which captures nothing
+  load = sound.load;
+  const Ending ending = Play({}, [] {
+    player::OnGameThread(Music_Stop);
+    for (int time = 0; time < 2; ++time) {
+      player::OnGameThread([] {
+        feglobal.selectedsongs = 1;
+        load();
+        feglobal.selectedsongs = 0;  // so that no song follows what it plays
+      });
+      player::WaitUntil("the stream's end", [] { return !Music_IsPlaying(); });
+    }
+    player::OnWindowThread([] { POPUP_Show(kPopupYesNo, true, nullptr, 1, "Sure?"); });
+    player::Click(kPopupNo);
+  });
+  std::string named = sound.file;
+  std::ranges::replace(named, '/', '\\');
+  const size_t times = [&] {
+    size_t count = 0;
+    for (size_t at = ending.messages.find("damaged"); at != std::string::npos;
+         at = ending.messages.find("damaged", at + 1))
+      ++count;
+    return count;
+  }();
+  EXPECT_EQ(times, kept ? 1u : 0u) << ending.messages;
+  if (kept) {
+    // The line begins with the file as the player finds it, under the game's folder.
+    const size_t at = ending.messages.find(" is damaged");
+    const size_t line = ending.messages.rfind('\n', at) + 1;
+    EXPECT_EQ(ending.messages.substr(line, at - line), named) << ending.messages;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedSoundFile,
+                         testing::Combine(testing::ValuesIn(kSoundFiles),
+                                          testing::ValuesIn(kSoundDamages)),
+                         [](const auto& test) {
+                           std::string name = std::get<0>(test.param).file;
+                           name = name.substr(5, name.find('.') - 5) +
+                                  (std::get<0>(test.param).off_the_disc ? "OffTheDisc" : "") +
+                                  std::get<1>(test.param).name;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                           return name;
+                         });
 
 }  // namespace

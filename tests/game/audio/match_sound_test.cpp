@@ -1,19 +1,26 @@
 // What the speakers play through whole matches: at the shipped volumes the crowd holds from
-// tip-off to the last buzzer, quarter after quarter, and the sum of everything never clips; on
-// the playground the street music plays at its own volume, a song and a radio clip in turn.
+// tip-off to the last buzzer, quarter after quarter, and the sum of everything never clips; the
+// menus and a match in play are as loud as each other, and the match's speech, crowd, effects and
+// music keep their places in its mix; on the playground the street music plays at its own
+// volume, a song and a radio clip in turn.
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "game/audio/jingles.h"
 #include "game/audio/music.h"
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
@@ -53,12 +60,14 @@ struct Window {
 // The match as it stood after its last tick, noted on the game thread for the listening thread,
 // which may not read the match's records as they change.
 std::atomic<bool> g_match_ticking = false, g_clock_running = false;
+std::atomic<int> g_period = 0;
 void (*g_after_tick)() = nullptr;
 
 void NoteTheTick() {
   const MatchGlobals& g = MATCHGLOBALS;
   g_match_ticking = static_cast<bool>(g_bInMatch);
   g_clock_running = g.gameclock > 0 && g.gameclock < g.periodlength;
+  g_period = g.period;
   if (g_after_tick) g_after_tick();
 }
 
@@ -107,6 +116,25 @@ class Listener {
     return windows_;
   }
 
+  // With KOV_SOUND=DIR, the windows that `keep` picks are kept there as one WAV file.
+  void KeepSound(const char* file, const std::function<bool(const Window&)>& keep) {
+    const char* folder = std::getenv("KOV_SOUND");
+    if (!folder) return;
+    std::FILE* out = std::fopen((std::string(folder) + "/" + file).c_str(), "wb");
+    if (!out) return;
+    const std::scoped_lock lock(mutex_);
+    std::vector<platform::SoundFrame> frames;
+    for (size_t at = 0; at < windows_.size() && at < heard_.size(); ++at)
+      if (keep(windows_[at])) frames.insert(frames.end(), heard_[at].begin(), heard_[at].end());
+    const auto word = [&](uint32_t value, int bytes) { std::fwrite(&value, bytes, 1, out); };
+    const uint32_t data = frames.size() * 4;
+    std::fwrite("RIFF", 4, 1, out), word(36 + data, 4), std::fwrite("WAVEfmt ", 8, 1, out);
+    word(16, 4), word(1, 2), word(2, 2), word(kRate, 4), word(kRate * 4, 4), word(4, 2);
+    word(16, 2), std::fwrite("data", 4, 1, out), word(data, 4);
+    std::fwrite(frames.data(), 4, frames.size(), out);
+    std::fclose(out);
+  }
+
  private:
   void Listen() {
     platform::ListenToSound();
@@ -132,41 +160,81 @@ class Listener {
     window.rms = std::sqrt(std::max(left, right) / frames.size()) / 32768;
     window.peak = peak;
     window.tone = ToneLevel(frames);
-    frames.clear();
     const std::scoped_lock lock(mutex_);
     windows_.push_back(window);
+    if (keep_) heard_.push_back(frames);
+    frames.clear();
   }
 
   const std::function<bool()> in_play_;
   std::atomic<bool> done_ = false;
+  const bool keep_ = std::getenv("KOV_SOUND") != nullptr;
   std::mutex mutex_;
   std::vector<Window> windows_;
+  std::vector<std::vector<platform::SoundFrame>> heard_;
   std::thread thread_;
 };
 
 void EnterMatch() { SCREEN_Set(kScreenStartMatch); }
 
+// The game from `screen` on, with matches of thirty-second quarters: half time goes on to the
+// third quarter at once; the others show the score and the quick statistics, which pause the
+// sound.
+Start QuartersStart(int screen) {
+  return {.screen = screen, .clock_speed = 16, .prepare = [] {
+            if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
+            for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
+              SCREEN_SetEntry(over, nullptr);
+          }};
+}
+
+void ExpectShippedVolumes() {
+  for (const uint8_t volume :
+       {GAMESETUP.musicvol, GAMESETUP.sfxvol, GAMESETUP.crowdvol, GAMESETUP.speechvol})
+    ASSERT_EQ(volume, 127) << "the shipped volumes";
+}
+
+// From the controller set-up into a match of thirty-second quarters, listened to from its start.
+std::unique_ptr<Listener> StartListenedMatch() {
+  GAMESETUP.quarter = 11;
+  Click(Toolbar(kToolbarNext));
+  WaitForScreen(kScreenStarters);
+  NoteEachTick();
+  auto listener = std::make_unique<Listener>(InPeriod);
+  Click(Toolbar(kToolbarNext));
+  return listener;
+}
+
+// How loud the windows that `keep` picks are together: their power's mean as dB RMS, and the
+// loudest sample of any, dBFS.
+struct Loudness {
+  double rms, peak;
+  int windows;
+};
+Loudness LoudnessOf(const std::vector<Window>& windows,
+                    const std::function<bool(const Window&)>& keep) {
+  double power = 0, peak = 0;
+  int count = 0;
+  for (const Window& window : windows) {
+    if (!keep(window)) continue;
+    power += window.rms * window.rms;
+    peak = std::max(peak, window.peak);
+    ++count;
+  }
+  return {Decibels(std::sqrt(power / std::max(count, 1))), Decibels(peak), count};
+}
+
+bool InPlay(const Window& window) { return window.in_play; }
+// Of a match, where something sounds.
+bool Heard(const Window& window) { return window.in_match && Decibels(window.rms) > kCrowdFloor; }
+bool InMenus(const Window& window) { return !window.in_match && window.screen == kScreenGameSetup; }
+
 TEST(MatchSound, TheCrowdHoldsThroughEveryQuarterAndNothingClips) {
-  const Start start = {
-      .screen = kScreenControllerSetup, .clock_speed = 16, .prepare = [] {
-        if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
-        // Half time goes on to the third quarter at once; the others show the score and the
-        // quick statistics, which pause the sound.
-        for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
-          SCREEN_SetEntry(over, nullptr);
-      }};
-  Play(start, [] {
-    for (const uint8_t volume :
-         {GAMESETUP.musicvol, GAMESETUP.sfxvol, GAMESETUP.crowdvol, GAMESETUP.speechvol})
-      ASSERT_EQ(volume, 127) << "the shipped volumes";
-    GAMESETUP.quarter = 11;  // quarters of thirty seconds
-    Click(Toolbar(kToolbarNext));
-    WaitForScreen(kScreenStarters);
-    NoteEachTick();
-    Listener listener(InPeriod);
-    Click(Toolbar(kToolbarNext));
+  Play(QuartersStart(kScreenControllerSetup), [] {
+    ExpectShippedVolumes();
+    const std::unique_ptr<Listener> listener = StartListenedMatch();
     PlayMatchUntil(kScreenGameSetup);
-    const std::vector<Window> windows = listener.Windows();
+    const std::vector<Window> windows = listener->Windows();
 
     Window loudest = {};
     int played = 0, longest_gap = 0, gap = 0;
@@ -181,6 +249,76 @@ TEST(MatchSound, TheCrowdHoldsThroughEveryQuarterAndNothingClips) {
     EXPECT_EQ(longest_gap, 0) << "100 ms windows of play without the crowd, in a row";
     EXPECT_LT(Decibels(loudest.peak), kHeadroom) << "dBFS, on screen " << loudest.screen;
   });
+}
+
+// A player who sets his volume in the menus keeps it for the match: at the shipped volumes the
+// game set-up's song and clicks and a match in play are within a few dB of each other, and
+// neither comes near full scale.
+TEST(MatchSound, TheMenusAndAMatchInPlayAreAsLoudAsEachOther) {
+  constexpr double kOneLoudness = 4;  // dB
+  Play(QuartersStart(kScreenGameSetup), [] {
+    ExpectShippedVolumes();
+    auto menus = std::make_unique<Listener>(InPeriod);
+    LetTimePass(40000);  // the first half of the song
+    Click(Toolbar(kToolbarNext));
+    WaitForScreen(kScreenControllerSetup);
+    const Loudness in_menus = LoudnessOf(menus->Windows(), InMenus);
+    menus->KeepSound("menus.wav", InMenus);
+    menus.reset();
+    const std::unique_ptr<Listener> listener = StartListenedMatch();
+    PlayMatchUntil(kScreenGameSetup);
+    const Loudness in_play = LoudnessOf(listener->Windows(), InPlay);
+    listener->KeepSound("match.wav", InPlay);
+    std::printf("menus %.1f dB RMS, peak %.1f dBFS; match in play %.1f dB RMS, peak %.1f dBFS\n",
+                in_menus.rms, in_menus.peak, in_play.rms, in_play.peak);
+    // Forty seconds of the clock; the speakers may lag it on a loaded machine.
+    ASSERT_GT(in_menus.windows, 250) << "windows of the menus";
+    ASSERT_GT(in_play.windows, 900) << "windows of play";
+    EXPECT_NEAR(in_play.rms, in_menus.rms, kOneLoudness) << "dB RMS, the match against the menus";
+    EXPECT_LT(in_play.peak, kHeadroom) << "dBFS, the match";
+    EXPECT_LT(in_menus.peak, kHeadroom) << "dBFS, the menus";
+  });
+}
+
+// Each class of a match's sound alone at the shipped volume, the others silent, over the first
+// quarter to its buzzer: how loud each is where it sounds, the level that a tenth of those 100 ms
+// windows reach (the crowd's cheers, the commentary's calls, the buzzer, a jingle), their places in
+// the mix, which a change of the game's loudness keeps.
+TEST(MatchSound, SpeechCrowdEffectsAndMusicKeepTheirPlacesInTheMatchsMix) {
+  struct Class {
+    const char* name;
+    double loud;  // dB RMS that a tenth of the windows where it sounds reach
+  };
+  constexpr Class kClasses[] = {
+      {"speech", -26.5}, {"crowd", -29.5}, {"effects", -20.5}, {"music", -28}};
+  constexpr double kKept = 3;  // dB
+  for (const Class& kind : kClasses) {
+    SCOPED_TRACE(kind.name);
+    Play(QuartersStart(kScreenControllerSetup), [kind] {
+      const std::string name = kind.name;
+      GAMESETUP.speechvol = GAMESETUP.colourspeechvol = GAMESETUP.arenaspeechvol =
+          name == "speech" ? 127 : 0;
+      GAMESETUP.crowdvol = name == "crowd" ? 127 : 0;
+      GAMESETUP.sfxvol = name == "effects" ? 127 : 0;
+      GAMESETUP.musicvol = name == "music" ? 127 : 0;
+      const std::unique_ptr<Listener> listener = StartListenedMatch();
+      // By the match's own clock: a loaded machine's mixer plays on while the game's ticks lag.
+      g_period = 0;
+      WaitUntil("the first quarter's buzzer", [] { return g_period >= 1; });
+      // The jingle of a period's start, which the first quarter may not have had.
+      if (name == "music") OnGameThread([] { Ditty_Play(1); });
+      LetTimePass(8000);
+      listener->KeepSound((name + ".wav").c_str(), Heard);
+      std::vector<double> heard;
+      for (const Window& window : listener->Windows())
+        if (Heard(window)) heard.push_back(window.rms);
+      ASSERT_GE(heard.size(), 20u) << "windows where it sounds";
+      std::ranges::sort(heard);
+      const double loud = Decibels(heard[heard.size() * 9 / 10]);
+      std::printf("%s alone: %.1f dB RMS\n", kind.name, loud);
+      EXPECT_NEAR(loud, kind.loud, kKept) << "dB RMS that a tenth of its windows reach";
+    });
+  }
 }
 
 // A steady tone in the song's place, so that its level and its turns show through the radio's
