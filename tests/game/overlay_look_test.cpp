@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -18,14 +19,18 @@
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
 #include "game/ingame/overlay/overlay.h"
+#include "game/input/user_input.h"
 #include "game/league/match/match_teams.h"
 #include "game/match/loop/loop_calls.h"
+#include "game/match/sim_state.h"
 #include "game/render/frame/game_frame.h"
 #include "game/state/felock.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
 #include "game/state/team_record.h"
+#include "game/state/user_record.h"
 #include "platform/clock.h"
+#include "platform/player_input.h"
 #include "platform/window_messages.h"
 #include "support/scratch_drive.h"
 #include "vaun/core/threads/critsect.h"
@@ -83,34 +88,39 @@ void SeeCaptions() {
   }
 }
 
+// The game, to go from its set-up straight into a match with its clock at the game's own pace.
+Start AMatchInRealTime(const std::string& driver, Language language) {
+  InstallGame();
+  plain::WriteLayout();
+  plain::target = kScreenGameIntro;
+  return {.driver = driver, .language = language, .clock_speed = 1, .prepare = [] {
+            SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
+            for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
+              SCREEN_SetEntry(over, nullptr);
+          }};
+}
+
+// The shipped teams' match, whose overlay runs the script's errands, some seconds into play.
+void IntoTheMatch() {
+  OnGameThread([] {
+    const ScopedLock lock(FELOCK);
+    se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+  });
+  OnGameThread([] {
+    g_startOverlay = GAME_LoopCalls().overlay_init;
+    GAME_LoopCalls().overlay_init = StartOverlay;
+  });
+  Click(plain::kButton);
+  WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 60 * 3; });
+}
+
 // Each driver, in English and in German.
 class OverlayLook : public testing::TestWithParam<std::tuple<std::string, Language>> {};
 
 TEST_P(OverlayLook, CaptionsClocksAndTheScreensOverAMatch) {
   if (!std::getenv("KOV_SHOTS")) GTEST_SKIP() << "KOV_SHOTS is not set";
-  InstallGame();
-  plain::WriteLayout();
-  plain::target = kScreenGameIntro;
-  const Start start{
-      .driver = std::get<0>(GetParam()),
-      .language = std::get<1>(GetParam()),
-      .clock_speed = 1,
-      .prepare = [] {
-        SCREEN_SetEntry(kScreenGameSetup, plain::Enter);
-        for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
-          SCREEN_SetEntry(over, nullptr);
-      }};
-  Play(start, [] {
-    OnGameThread([] {
-      const ScopedLock lock(FELOCK);
-      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
-    });
-    OnGameThread([] {
-      g_startOverlay = GAME_LoopCalls().overlay_init;
-      GAME_LoopCalls().overlay_init = StartOverlay;
-    });
-    Click(plain::kButton);
-    WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 60 * 3; });
+  Play(AMatchInRealTime(std::get<0>(GetParam()), std::get<1>(GetParam())), [] {
+    IntoTheMatch();
     SeeCaptions();
     platform::SetClockSpeed(16);
     // The end of the first period, over the frozen match.
@@ -126,5 +136,64 @@ INSTANTIATE_TEST_SUITE_P(Each, OverlayLook,
                            return std::get<0>(test.param) +
                                   (std::get<1>(test.param) == kEnglish ? "_English" : "_German");
                          });
+
+constexpr int kKeyboardController = 2;
+
+// Where the aiming meter's marker across stands in a frame: the first of its bright pixels along
+// the meter's groove across, or -1.
+int MarkerAcross(const platform::Frame& frame) {
+  constexpr int kCorner = 20, kGroove = 58, kSide = 116;
+  for (int x = kCorner; x < kCorner + kSide; ++x) {
+    const uint16_t p = frame.at(x, kCorner + kGroove);
+    if ((p >> 11) > 26 && ((p >> 5) & 63) > 52) return x;
+  }
+  return -1;
+}
+
+// Fouled in play, the keyboard player takes his free throw with the meter: its markers swing in
+// the frames until his shoot key lets the throw go, and then the meter is gone.
+TEST(FreeThrowLook, HisMarkersSwingInTheFramesUntilHisShootKey) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "its script reads the match's records while the game thread writes them";
+#endif
+  Play(AMatchInRealTime("rastsz", kEnglish), [] {
+    GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
+    IntoTheMatch();
+    bool fouled = false;
+    for (int frame = 0; frame < 60 * 60 && !fouled; ++frame) {
+      InTheMatch([&fouled] {
+        const int shooter = USERS[kKeyboardController].controlled;
+        if (MATCHGLOBALS.stoppage || CURRENTBALL->state == kBallShot || shooter < 0) return;
+        REF_CallFoul(kRulingDefensiveFoul, 5 + shooter % 5, shooter, 1);
+        fouled = true;
+      });
+    }
+    ASSERT_TRUE(fouled) << "his man never had the ball in play";
+    // Frames of the match go on, so that each wait ends with the match's time.
+    const uint32_t foul = MATCHGLOBALS.tick;
+    WaitUntil("the meter",
+              [foul] { return MATCHGLOBALS.aiming != 0 || MATCHGLOBALS.tick > foul + 10 * 60; });
+    ASSERT_TRUE(MATCHGLOBALS.aiming) << "he shot without the meter";
+    std::set<int> places;
+    for (int n = 0; n < 16; ++n) {
+      places.insert(MarkerAcross(Shot(Numbered("free_throw_meter", n))));
+      LetTimePass(90);
+    }
+    places.erase(-1);
+    EXPECT_GE(places.size(), 6u) << "the marker across stood still";
+    ASSERT_FALSE(places.empty());
+    EXPECT_GT(*places.rbegin() - *places.begin(), 40);
+    const int shoot =
+        static_cast<int>(BindingCode(USERINPUT_GetBinding(kKeyboardController, kActionShoot)));
+    platform::PressKey(shoot);
+    const uint32_t press = MATCHGLOBALS.tick;
+    WaitUntil("the throw",
+              [press] { return MATCHGLOBALS.aiming == 0 || MATCHGLOBALS.tick > press + 60; });
+    platform::ReleaseKey(shoot);
+    EXPECT_EQ(MATCHGLOBALS.aiming, 0) << "his key did not shoot";
+    LetTimePass(200);
+    EXPECT_EQ(MarkerAcross(Shot("free_throw_up")), -1);
+  });
+}
 
 }  // namespace

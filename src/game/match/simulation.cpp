@@ -55,6 +55,8 @@ void PutOnCourt(ACTOR& actor, TEAMREC& team, int roster) {
   actor.weight = player->WEIGHT;
   actor.state = kStateSetUp;
   actor.energy = BOXSCORE[team.side * kMatchRosterSize + roster].energy;
+  actor.meter2 = kMeterFull;
+  actor.flags &= ~kActorTurbo;
   actor.statsflag = 0;
   team.actors[roster] = &actor;
 }
@@ -302,6 +304,7 @@ uint32_t MATCH_CheckValue() {
     const ACTOR& actor = *ACTOR_Object(id);
     for (int axis = 0; axis < 3; ++axis) hash = Mix(hash, static_cast<uint32_t>(actor.pos[axis]));
     hash = Mix(hash, static_cast<uint32_t>(actor.state << 16 | (actor.energy & 0xFFFF)));
+    hash = Mix(hash, static_cast<uint32_t>(actor.flags << 16 | (actor.meter2 & 0xFFFF)));
   }
   const BALLREC& ball = *CURRENTBALL;
   hash = Mix(hash, static_cast<uint32_t>(ball.state << 24 | (ball.holder & 0xFFFF)));

@@ -25,6 +25,11 @@ constexpr int kOffCourtState = 10;
 constexpr int8_t kNotControllable = -1;
 constexpr int8_t kComputerControlled = 0;  // 1 and above: the user's number plus one
 
+// ACTOR::flags: turbo is held, by the user's button or by the computer's choice. It adds speed only
+// while ACTOR::meter2 has some left.
+constexpr uint16_t kActorTurbo = 1 << 4;
+constexpr int16_t kMeterFull = 32767;  // ACTOR::meter2 of a player who has all his turbo
+
 // ACTOR::shotstate of a player in the middle of his shot.
 constexpr int16_t kShotReleased = 50;
 
@@ -98,7 +103,7 @@ struct ACTOR {
   char name[20];
   int16_t team;           // TEAMNUM
   int16_t energy;         // 0-16383, as his box-score line
-  int16_t meter2;         // the turbo meter
+  int16_t meter2;         // the turbo meter, 0-kMeterFull
   int16_t streak[2];      // made and missed in a row
   int16_t rating[4];      // the match's own ratings: offence, defence, hot hand, momentum
   int16_t shotstate;      // kShotReleased at the release

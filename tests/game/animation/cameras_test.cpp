@@ -10,6 +10,7 @@
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/render/view.h"
 #include "game/state/game_setup.h"
+#include "game/state/user_record.h"
 
 namespace {
 
@@ -70,6 +71,66 @@ TEST_F(Cameras, BroadcastCamerasFollowAFastBreakSmoothlyWithTheBallInView) {
       EXPECT_LE(widest_step, limit) << CAM_GetNameText(id) << (reverse ? " reversed" : "");
       EXPECT_GE(in_view * 100, FastBreak::kTicks * 95)
           << CAM_GetNameText(id) << (reverse ? " reversed" : "") << ": " << in_view;
+    }
+  }
+}
+
+// A user plays one of the defence: he runs back with the break, or stays at the far end of the
+// court where the ball left him. Each broadcast camera, from either side, keeps him whole in its
+// picture, his feet high enough over its lower edge for the label under them; and where the ball
+// fits beside him, the ball too.
+TEST_F(Cameras, BroadcastCamerasKeepTheUsersPlayerInThePicture) {
+  constexpr int kUser = 7;
+  struct Way {
+    const char* name;
+    bool stays;
+  };
+  for (const Way way : {Way{"runs back", false}, Way{"stays", true}}) {
+    for (bool reverse : {false, true}) {
+      for (int id : kBroadcastCameras) {
+        SCOPED_TRACE(std::string(CAM_GetNameText(id)) + (reverse ? " reversed, " : ", ") +
+                     way.name);
+        ACTOR& user = play.Actor(kUser);
+        user.user = 1;
+        USERS[0] = {};
+        USERS[0].side = 1;
+        USERS[0].controlled = kUser;
+        const auto place = [&](int tick) {
+          play.Place(tick);
+          if (way.stays) {
+            user.pos[0] = user.renderpos[0] = -300 << 8;
+            user.pos[1] = user.renderpos[1] = -90 << 8;
+          }
+        };
+        place(0);
+        g_currentCamera->reverse = reverse;
+        CAM_Set(id, kCameraCut, nullptr);
+        int out = 0, ball_out = 0;
+        for (int tick = 1; tick <= FastBreak::kTicks; ++tick) {
+          place(tick);
+          CAM_Advance(2, 0);
+          const int32_t* at = user.pos;
+          const int32_t feet[3] = {at[0] << 8, at[1] << 8, 0};
+          const int32_t head[3] = {at[0] << 8, at[1] << 8, (6 * 8 + 6) << 16};
+          int32_t x, y, hx, hy;
+          const bool seen = CAM_Project(*g_currentCamera, feet, &x, &y) &&
+                            CAM_Project(*g_currentCamera, head, &hx, &hy);
+          out += !seen || std::abs(x) > 62000 || y < -58000 || std::abs(hx) > 62000 || hy > 62000;
+          const int32_t* b = play.Actor(kFirstBallObject).pos;
+          const int32_t ball[3] = {b[0] << 8, b[1] << 8, b[2] << 8};
+          ball_out += !CAM_Project(*g_currentCamera, ball, &x, &y) || std::abs(x) > 65536 ||
+                      std::abs(y) > 65536;
+        }
+        // The behind and wire cameras change ends with the play, and for the moment that they
+        // fly over it the players are below them.
+        EXPECT_LE(out, FastBreak::kTicks / 25)
+            << "ticks with the user's player at or past the picture's edge";
+        if (!way.stays) {
+          EXPECT_LE(ball_out, FastBreak::kTicks / 20) << "ticks without the ball";
+        }
+        user.user = 0;
+        USERS[0] = {};
+      }
     }
   }
 }

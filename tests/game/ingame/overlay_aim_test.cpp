@@ -35,6 +35,7 @@ class OverlayAimTest : public GameTest {
     shooter_.user = 1;
     ACTOR_Object(3) = &shooter_;
     MATCHGLOBALS.situationplayer = 3;
+    MATCHGLOBALS.aiming = 1;
     OVERLAY_SetDrawMode(1);
     OVERLAY_Init();
     for (Overlay* m = OVERLAYSTATUS.head; m; m = m->next)
@@ -87,6 +88,10 @@ TEST_F(OverlayAimTest, AnAimedShotShowsBothMarkersAndAnInboundOne) {
 TEST_F(OverlayAimTest, HiddenForTheComputersPlayersAndOutsideTheSituations) {
   MATCHGLOBALS.situation = kSituationFreeThrow;
   EXPECT_EQ(OVERLAY_AimMarkers(), 2);
+  // A user who shoots without aiming sees no meter.
+  MATCHGLOBALS.aiming = 0;
+  EXPECT_EQ(OVERLAY_AimMarkers(), 0);
+  MATCHGLOBALS.aiming = 1;
   shooter_.user = kComputerControlled;
   EXPECT_EQ(OVERLAY_AimMarkers(), 0);
   OVERLAY_DrawAimMeter(meter_);

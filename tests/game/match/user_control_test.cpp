@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -12,6 +13,7 @@
 
 #include "game/base/network_game.h"
 #include "game/input/controller_queues.h"
+#include "game/input/controller_slots.h"
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
 #include "game/match/loop/match_loop.h"
@@ -19,6 +21,7 @@
 #include "game/match/sim_state.h"
 #include "game/match/simulation.h"
 #include "game/state/play_tables.h"
+#include "game/state/team_record.h"
 #include "support/runtime.h"
 
 namespace {
@@ -87,6 +90,23 @@ TEST_F(UserControl, TheStickMovesHimAndHisButtonsPassAndShoot) {
   EXPECT_EQ(CURRENTBALL->shooter, shooter);
 }
 
+// He may carry the ball out of bounds, to be called for it, but the stick held off the court
+// stops him on the floor inside the boards round it, never in the stands, whichever way he runs.
+TEST_F(UserControl, HeRunsOutOfBoundsButNoFurtherThanTheBoards) {
+  for (const int action : {kActionUp, kActionDown, kActionLeft, kActionRight}) {
+    UntilUserHasTheBall();
+    int32_t farthest[2] = {};
+    for (int t = 0; t < 12 * 60; ++t) {
+      Tick(1u << action | 1u << kActionTurbo | 15u << 24);
+      const ACTOR& man = Player(std::max(Controlled(), 0));
+      for (int axis = 0; axis < 2; ++axis)
+        farthest[axis] = std::max(farthest[axis], std::abs(man.pos[axis]));
+    }
+    EXPECT_LE(farthest[0], kCourtHalfLength * kPositionOne + 5 * kFoot) << "action " << action;
+    EXPECT_LE(farthest[1], kCourtHalfWidth * kPositionOne + 3 * kFoot) << "action " << action;
+  }
+}
+
 TEST_F(UserControl, OnDefenceHeSwitchesToAnotherMan) {
   for (int t = 0; t < 60 * 60 * 5 && (SIM.offence != 1 || MATCHGLOBALS.stoppage); ++t) Tick(0);
   ASSERT_EQ(SIM.offence, 1);
@@ -98,6 +118,45 @@ TEST_F(UserControl, OnDefenceHeSwitchesToAnotherMan) {
   EXPECT_LT(Controlled(), 5);
   EXPECT_EQ(Player(Controlled()).user, 1);
   EXPECT_EQ(Player(before).user, kComputerControlled);
+}
+
+// Held, turbo runs him a fifth faster until its meter is dry, four seconds on, and a dry meter
+// gives no more speed; let go, the meter fills again in eight.
+TEST_F(UserControl, TurboDrainsItsMeterWhileHeldAndFillsItAgainOnceLetGo) {
+  UntilUserHasTheBall();
+  const int man = Controlled();
+  const auto speed = [man] { return FMATH_Dist(Player(man).vel[0], Player(man).vel[1]); };
+  // Back and forth, so that he stays on the floor.
+  const auto stick = [](int t) {
+    return (t / 20 % 2 ? 1u << kActionLeft : 1u << kActionRight) | 15u << 24;
+  };
+  Tick(stick(0));
+  const int plain = speed();
+  EXPECT_EQ(Player(man).meter2, kMeterFull);
+  int held = 0, fast = 0;
+  while (Player(man).meter2 > 0 && held < 10 * kSecond) {
+    Tick(stick(++held) | 1u << kActionTurbo);
+    ASSERT_EQ(Controlled(), man);
+    ASSERT_FALSE(MATCHGLOBALS.stoppage);
+    fast = std::max(fast, speed());
+  }
+  EXPECT_NEAR(held, 4 * kSecond, 1) << "ticks of turbo from a full meter to a dry one";
+  EXPECT_GE(fast * 100, plain * 115) << "turbo runs him faster";
+  Tick(stick(held) | 1u << kActionTurbo);
+  EXPECT_EQ(Player(man).meter2, 0) << "a held turbo does not fill";
+  EXPECT_LE(speed() * 100, plain * 101) << "a dry meter gives no more speed";
+  int rest = 0;
+  while (Player(man).meter2 < kMeterFull && rest < 20 * kSecond) Tick(stick(held + ++rest));
+  EXPECT_NEAR(rest, 8 * kSecond, 6) << "ticks from a dry meter to a full one";
+}
+
+// A side that a user plays keeps its time-outs for him to call, whatever runs go against it; the
+// coach calls them for the computer's sides.
+TEST_F(UserControl, TheCoachKeepsTheUsersTimeOutsForHim) {
+  for (int t = 0; t < 60 * 60 * 60 && !MATCH_IsOver(); ++t) Tick(0);
+  ASSERT_TRUE(MATCH_IsOver());
+  EXPECT_GE(TEAMRECS[1].score - TEAMRECS[0].score, 10) << "a still user loses, with runs";
+  EXPECT_EQ(int{TEAMRECS[0].timeouts}, int{TEAMRECS[0].fulltimeouts});
 }
 
 // One play of one long step after another: the five trade places across the court and back.
@@ -243,6 +302,180 @@ TEST_F(UserControl, APlayCardNamesOnlyTheButtonsOfThisMachinesUsers) {
   for (int u = 0; u < kQueuesPerSide; ++u)
     for (int action = 0; action < kActionCount; ++action)
       USERINPUT_SetBinding(u, action, kept[u][action]);
+}
+
+// His own free throw. The away side fouls `shooter` for one shot in live play, at a moment late
+// in a close game or not, and the match plays on until the meter's markers run for him.
+class FreeThrow : public UserControl {
+ protected:
+  FreeThrow() {
+    GAMESETUP.foulout = 0;
+    GAMESETUP.injuries = 0;
+    GAMESETUP.shotcontrol = 1;
+    CONTROLLER_ResetSlots();  // the profile's shot control and skill: the game's
+  }
+
+  static bool Aiming() { return MATCHGLOBALS.aiming != 0; }
+  static int Off() {
+    return std::abs(MATCHGLOBALS.aim[0] - kAimCentre) + std::abs(MATCHGLOBALS.aim[1] - kAimCentre);
+  }
+
+  static void FouledForOneShot(int shooter, bool late) {
+    for (int t = 0; t < 60 * 60 && (MATCHGLOBALS.stoppage || CURRENTBALL->state == kBallShot); ++t)
+      Tick(0);
+    ASSERT_FALSE(MATCHGLOBALS.stoppage);
+    REF_CallFoul(kRulingDefensiveFoul, 5 + shooter % 5, shooter, 1);
+    MATCHGLOBALS.lategame = late;
+    const auto up = [] {
+      return Aiming() ||
+             (MATCHGLOBALS.stoppage == kDeadFreeThrows && CURRENTBALL->state == kBallShot);
+    };
+    for (int t = 0; t < 10 * 60 && !up(); ++t) Tick(0);
+  }
+
+  // He waits until the markers show an aim `near` or far from the middle and presses shoot; true
+  // when the throw scores. `along` is where he aimed it, long of the middle or short.
+  static bool Shoot(bool near, int* along = nullptr, bool* rim_front_or_back = nullptr) {
+    const auto wanted = [near] { return near ? Off() <= 4 : Off() >= 40; };
+    for (int t = 0; t < 9 * 60 && !wanted(); ++t) Tick(0);
+    EXPECT_TRUE(wanted()) << "the markers never showed that aim";
+    if (along) *along = kAimCentre - MATCHGLOBALS.aim[1];
+    const int16_t score = TEAMRECS[0].score;
+    Tick(1u << kActionShoot);
+    EXPECT_FALSE(Aiming());
+    EXPECT_EQ(CURRENTBALL->state, kBallShot);
+    if (rim_front_or_back) {
+      // Past the ring's middle, away from the shooter, is long.
+      const int32_t past = (CURRENTBALL->aim[0] - BasketX(0)) * TEAMRECS[0].direction;
+      *rim_front_or_back = along && (past > 0) == (*along > 0);
+    }
+    for (int t = 0; t < 2 * 60 && CURRENTBALL->state == kBallShot; ++t) Tick(0);
+    return TEAMRECS[0].score == score + 1;
+  }
+};
+
+// Over each of his five men, at an ordinary moment and late in a close game, a throw that he lets
+// go with both markers in the middle scores far more often than one let go with them at the edge,
+// and a miss comes off the ring long or short as he aimed it.
+TEST_F(FreeThrow, HisAimDecidesTheThrow) {
+  constexpr int kThrows = 16;
+  int made[2] = {}, misses_as_aimed = 0, misses = 0;
+  for (int shooter = 0; shooter < 5; ++shooter) {
+    for (const bool late : {false, true}) {
+      for (int n = 0; n < kThrows; ++n) {
+        for (const bool near : {true, false}) {
+          FouledForOneShot(shooter, late);
+          ASSERT_TRUE(Aiming());
+          ASSERT_EQ(Controlled(), shooter);
+          int along = 0;
+          bool as_aimed = false;
+          const bool scored = Shoot(near, &along, &as_aimed);
+          made[near] += scored;
+          if (!scored && along != 0) ++misses, misses_as_aimed += as_aimed;
+        }
+      }
+    }
+  }
+  const int throws = 5 * 2 * kThrows;
+  // Some 80% and 50%, where a throw that he does not aim goes in some 70% of the time.
+  EXPECT_GT(made[1], throws * 70 / 100) << made[1] << " of " << throws;
+  EXPECT_GT(made[1] - made[0], throws * 20 / 100) << made[1] << " and " << made[0];
+  ASSERT_GT(misses, 10);
+  EXPECT_EQ(misses_as_aimed, misses);
+}
+
+// The markers swing all the while he waits: the one across from edge to edge, faster for the
+// poorer shooter and faster again late in a close game; unpressed, the throw goes up when its
+// time is up, with the aim that the markers show.
+TEST_F(FreeThrow, TheMarkersSwingFasterForAPoorerShooterAndLateInAGame) {
+  const auto swing = [](int shooter, bool late) {
+    FouledForOneShot(shooter, late);
+    EXPECT_TRUE(Aiming());
+    std::vector<int16_t> across{MATCHGLOBALS.aim[0]}, up{MATCHGLOBALS.aim[1]};
+    for (int t = 0; t < 15 * 60 && Aiming(); ++t) {
+      Tick(0);
+      if (Aiming()) across.push_back(MATCHGLOBALS.aim[0]), up.push_back(MATCHGLOBALS.aim[1]);
+    }
+    EXPECT_FALSE(Aiming()) << "the throw never went up";
+    EXPECT_EQ(*std::min_element(across.begin(), across.end()), 0);
+    EXPECT_EQ(*std::max_element(up.begin(), up.end()), kAimSpan);
+    // From the left edge to the right is half of the swing.
+    const auto right = std::find(across.begin(), across.end(), kAimSpan);
+    EXPECT_NE(right, across.end());
+    const int period = 2 * static_cast<int>(right - across.begin());
+    for (int t = 0; t < 2 * 60 && CURRENTBALL->state == kBallShot; ++t) Tick(0);
+    return period;
+  };
+  // The centre shoots his free throws worst, the point guard best.
+  const int poor = swing(0, false), good = swing(4, false), poor_late = swing(0, true);
+  EXPECT_LT(poor, good);
+  EXPECT_LT(poor_late, poor);
+  EXPECT_GE(poor_late, 30);
+}
+
+// A time-out called while he aims stops the meter; after it he aims the same throw afresh.
+TEST_F(FreeThrow, ATimeOutWhileHeAimsGivesHimTheThrowAfterIt) {
+  FouledForOneShot(4, false);
+  ASSERT_TRUE(Aiming());
+  const STATLINE& line = LineOf(Player(4));
+  const int attempts = line.value[kBoxScoreGame][kStatFreeThrowsAttempted];
+  MATCH_TimeoutStoppage(SideWord(0));
+  EXPECT_FALSE(Aiming());
+  for (int t = 0; t < 20 * 60 && !Aiming(); ++t) Tick(0);
+  ASSERT_TRUE(Aiming());
+  EXPECT_EQ(MATCHGLOBALS.freethrow.shooter, 4);
+  Shoot(true);
+  EXPECT_EQ(line.value[kBoxScoreGame][kStatFreeThrowsAttempted], attempts + 1);
+}
+
+// Shot control and the skill level are each user's own, as his controller's slot has them from
+// his profile; "Default" there is the game's option. The computer's shooters never aim.
+TEST_F(FreeThrow, TheSlotsShotControlAndSkillLevelAreTheUsers) {
+  struct Case {
+    int profile, game;
+    bool aims;
+  };
+  for (const Case c : {Case{kAsGameSetting, 1, true}, Case{kAsGameSetting, 0, false},
+                       Case{0, 1, false}, Case{1, 0, true}}) {
+    USERINPUT_SetOption(0, kInputShotControl, c.profile);
+    CONTROLLER_RefreshSlots();
+    GAMESETUP.shotcontrol = static_cast<uint8_t>(c.game);
+    ASSERT_EQ(MATCHSETUP.slots[0].SHOTCTRL, c.profile);
+    FouledForOneShot(4, false);
+    EXPECT_EQ(Aiming(), c.aims) << c.profile << " " << c.game;
+    if (c.aims)
+      Shoot(true);
+    else
+      EXPECT_EQ(CURRENTBALL->state, kBallShot) << "shot at once, as ever";
+    // In play his shoot button jumps with shot control, and shoots at once without it.
+    UntilUserHasTheBall();
+    Tick(0);
+    Tick(1u << kActionShoot);
+    EXPECT_EQ(CURRENTBALL->state == kBallShot, !c.aims) << c.profile << " " << c.game;
+  }
+  // The away side's free throws are the computer's.
+  USERINPUT_SetOption(0, kInputShotControl, 1);
+  CONTROLLER_RefreshSlots();
+  FouledForOneShot(9, false);
+  EXPECT_FALSE(Aiming());
+
+  // A user's shot is kinder at a lower skill level: his profile's, or the game's by default.
+  UntilUserHasTheBall();
+  const ACTOR& shooter = Player(Controlled());
+  int points = 0;
+  GAMESETUP.skill = kSkillAllStar;
+  const auto chance = [&](int profile) {
+    USERINPUT_SetOption(0, kInputSkillLevel, profile);
+    CONTROLLER_RefreshSlots();
+    return TEAMAI_ShotChance(shooter, &points);
+  };
+  const int by_game = chance(kAsGameSetting), rookie = chance(kSkillRookie),
+            superstar = chance(kSkillSuperstar), allstar = chance(kSkillAllStar);
+  EXPECT_EQ(by_game, allstar);
+  EXPECT_GT(rookie, allstar);
+  EXPECT_LT(superstar, allstar);
+  USERINPUT_SetOption(0, kInputShotControl, kAsGameSetting);
+  USERINPUT_SetOption(0, kInputSkillLevel, kAsGameSetting);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "game/render/view.h"
 #include "game/state/actor.h"
 #include "game/state/ball.h"
+#include "game/state/camera.h"
+#include "game/state/court.h"
 #include "game/state/details.h"
 #include "game/state/feglobal.h"
 #include "game/state/felock.h"
@@ -228,6 +230,32 @@ TEST_P(MatchSceneTest, TheCourtBasketsPlayersBallShadowsAndReflectionsAreAllInTh
 // The Skycam follows the first minutes of a played match from behind the play. Its cables cross
 // centre court under the hanging scoreboard: its eye never enters the board's box, and in the
 // frames drawn while the ball is near half court the board takes up little of the picture.
+// With lighting every frame, as the card's details offer it, the arena's lights shade the players
+// and the ball where they stand (the ball's own lighting among them), and each is still drawn
+// whole.
+TEST_P(MatchSceneTest, LightingEachFrameShadesThePlayersAndTheBallAndDrawsThemWhole) {
+  if (g_bSoftDriver) GTEST_SKIP() << "the software driver lights nothing each frame";
+  StartMatch();
+  const platform::Frame unlit = Frame("unlit");
+  DETAILSVARS.rtplayerlighting = 1;
+  const platform::Frame lit = Frame("lit");
+  const platform::Frame coded = CodedFrame("lit_coded");
+  std::array<int, kObjects> drawn{}, shaded{};
+  for (int y = 0; y < lit.height; ++y)
+    for (int x = 0; x < lit.width; ++x) {
+      const int object = CodedAt(coded, lit, x, y);
+      if (object < 0) continue;
+      ++drawn[object];
+      const size_t at = static_cast<size_t>(y * lit.width + x);
+      shaded[object] += lit.pixels[at] != unlit.pixels[at];
+    }
+  for (int object = 0; object <= kFirstBallObject; ++object) {
+    EXPECT_GE(drawn[object], 20) << "object " << object << " is in the picture";
+    EXPECT_GE(shaded[object], drawn[object] / 4) << "object " << object << " is lit";
+  }
+  EXPECT_EQ(Frame("lit_again").pixels, lit.pixels) << "the same light, the same picture";
+}
+
 TEST_P(MatchSceneTest, TheSkycamStaysOutOfTheHangingScoreboardOverAPlayedMatch) {
   StartMatch();
   DETAILSVARS.jumbotron = 1;
@@ -562,8 +590,131 @@ TEST_P(PlayerTagsTest, LabelsOfBunchedPlayersNeitherPileNorCoverTheUsersDisc) {
   }
 }
 
+// Where the players stand, in feet along and across the court, and who has the ball.
+struct Lineup {
+  const char* name;
+  int spots[10][2];
+  int holder;
+};
+
+// Standing in a row across the court and along it, and the ball with the computer's man near his
+// basket while the user's stands up the court, and far up it.
+constexpr Lineup kLineups[] = {
+    {"across",
+     {{20, -2},
+      {20, 2},
+      {20, -6},
+      {20, 6},
+      {20, -10},
+      {20, 10},
+      {20, -14},
+      {20, 14},
+      {20, -18},
+      {20, 18}},
+     7},
+    {"along",
+     {{6, -8},
+      {10, -8},
+      {14, -8},
+      {18, -8},
+      {22, -8},
+      {26, -8},
+      {30, -8},
+      {34, -8},
+      {38, -8},
+      {2, -8}},
+     5},
+    {"apart",
+     {{-8, -14},
+      {20, 12},
+      {24, -6},
+      {14, 2},
+      {30, 14},
+      {34, 4},
+      {28, -10},
+      {22, 8},
+      {36, -4},
+      {26, 0}},
+     5},
+    {"far",
+     {{-22, 8},
+      {12, 12},
+      {24, -6},
+      {14, 2},
+      {30, 14},
+      {36, -2},
+      {28, -10},
+      {22, 8},
+      {32, -6},
+      {18, -2}},
+     5},
+};
+
+// The cameras that the function keys choose during a match, F1 to F7.
+constexpr int kKeyCameras[] = {kCameraPress,  kCameraWire,     kCameraClassic, kCameraSideline,
+                               kCameraFollow, kCameraOverhead, kCameraBehind};
+
+// The players in a row or apart, seen by every camera of the function keys as it frames the play:
+// no two labels touch, each keeps within the box that the frame reports for it, and the user's
+// player and his label are inside the picture.
+TEST_P(PlayerTagsTest, NoTwoLabelsTouchAndTheUsersPlayerStaysInThePictureOnEveryCamera) {
+  StartTaggedMatch();
+  const auto inside = [](const SCREENBOX& box) {
+    return !box.Empty() && box.left >= 0 && box.top >= 0 && box.right <= 640 && box.bottom <= 480;
+  };
+  for (const Lineup& lineup : kLineups) {
+    for (int i = 0; i < 10; ++i) {
+      ACTOR& actor = table_.actors[i];
+      actor.renderpos[0] = actor.pos[0] = lineup.spots[i][0] * kCourtUnitsPerFoot * kOne;
+      actor.renderpos[1] = actor.pos[1] = lineup.spots[i][1] * kCourtUnitsPerFoot * kOne;
+    }
+    BALLS[0].holder = static_cast<int16_t>(lineup.holder);
+    for (int c = 0; c < 3; ++c) ball_.pos[c] = table_.actors[lineup.holder].pos[c];
+    ball_.pos[2] = 40 * kOne;
+    for (const int camera : kKeyCameras) {
+      const std::string name = std::string("tags_") + lineup.name + "_" + CAM_GetNameText(camera);
+      SCOPED_TRACE(name);
+      g_cameras[0] = {};
+      g_currentCamera = &g_cameras[0];
+      CAM_SetFocusActor(kFocusBall);
+      CAM_Set(camera, kCameraCut, nullptr);
+      CAM_UpdateAll(0, 0);
+      // The user's figure as the pick's code draws it: in the picture, and short of its edges.
+      const platform::Frame plain = Frame(name + "_plain");
+      const platform::Frame coded = CodedFrame(name + "_coded");
+      int figure = 0, on_edge = 0;
+      for (int y = 0; y < coded.height; ++y)
+        for (int x = 0; x < coded.width; ++x)
+          if (CodedAt(coded, plain, x, y) == kUser) {
+            ++figure;
+            on_edge += x == 0 || y == 0 || x == coded.width - 1 || y == coded.height - 1;
+          }
+      EXPECT_GT(figure, 100) << "the user's player is in the picture";
+      EXPECT_EQ(on_edge, 0) << "pixels of the user's player on the picture's edge";
+      const std::vector<bool> changed = LabelPixels(name);
+      EXPECT_TRUE(inside(g_playerMarks[kUser].disc)) << "the user's disc is in the picture";
+      EXPECT_TRUE(inside(g_playerMarks[kUser].label)) << "and his label";
+      // Side by side, more than a space apart, so that two names never read as one.
+      for (int a = 0; a < 10; ++a) {
+        const SCREENBOX& box = g_playerMarks[a].label;
+        const SCREENBOX around = {box.left - 6, box.top - 1, box.right + 6, box.bottom + 1};
+        for (int b = a + 1; b < 10; ++b)
+          EXPECT_FALSE(!box.Empty() && around.Overlaps(g_playerMarks[b].label))
+              << "the labels of players " << a << " and " << b << " touch";
+      }
+      int outside = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+          outside += changed[size_t(y * 640 + x)] &&
+                     std::ranges::none_of(
+                         g_playerMarks, [&](const PLAYERMARK& m) { return Inside(m.label, x, y); });
+      EXPECT_EQ(outside, 0) << "label pixels outside every label's box";
+    }
+  }
+}
+
 // The energy bar is full for a rested player and a short red one at a third of his energy; the
-// second meter's bar is on the same scale.
+// second meter's bar is on the same scale, and all white while he holds turbo.
 TEST_P(PlayerTagsTest, AFatigueBarIsFullForARestedPlayerAndShortAndRedForATiredOne) {
   StartTaggedMatch();
   DETAILSVARS.iddisplay = 0;  // the user's side alone
@@ -573,15 +724,18 @@ TEST_P(PlayerTagsTest, AFatigueBarIsFullForARestedPlayerAndShortAndRedForATiredO
     uint32_t energycolour;
     int meterwidth;
     uint32_t metercolour;
+    bool turbo = false;
   };
   constexpr uint32_t kGreen = 0x00C800, kYellow = 0xFFF000, kRed = 0xFF0000;
-  constexpr uint32_t kBlue = 0x0000C8, kMagenta = 0xFF00FF;
+  constexpr uint32_t kBlue = 0x0000C8, kViolet = 0x8000FF, kMagenta = 0xFF00FF, kWhite = 0xFFFFFF;
   const Case cases[] = {{0, kEnergyFull, plrmarks::kBarFull, 40, kGreen, 40, kBlue},
                         {1, kEnergyFull / 2, 11000, 20, kYellow, 13, kMagenta},
+                        {2, kEnergyFull, 20000, 40, kGreen, 24, kWhite, true},
                         {3, 5500, 0, 13, kRed, 0, 0}};
   for (const Case& c : cases) {
     table_.actors[c.player].energy = static_cast<int16_t>(c.energy);
     table_.actors[c.player].meter2 = static_cast<int16_t>(c.meter);
+    table_.actors[c.player].flags = c.turbo ? kActorTurbo : 0;
   }
   const platform::Frame frame = Frame("fatigue");
   const auto widest = [&](const SCREENBOX& box, uint32_t rgb) {
@@ -603,6 +757,10 @@ TEST_P(PlayerTagsTest, AFatigueBarIsFullForARestedPlayerAndShortAndRedForATiredO
     EXPECT_EQ(widest(box, c.energycolour), c.energywidth) << "energy " << c.energy;
     if (c.meterwidth) {
       EXPECT_EQ(widest(box, c.metercolour), c.meterwidth) << "meter " << c.meter;
+    }
+    if (c.turbo) {
+      for (const uint32_t colour : {kBlue, kViolet, kMagenta})
+        EXPECT_EQ(widest(box, colour), 0) << "a turbo in use draws its bar in white alone";
     }
   }
 }

@@ -60,21 +60,27 @@ struct Bank {
   float length;
 };
 
-// The sides' banks run the court's length; the ends' span the hall's whole width, out to the back
-// of the sides' banks, so that a camera that looks past a basket into a corner finds people there.
+// The banks make one bowl round the court: each row runs on round the corners, where a side's row
+// meets the end's of the same height on the diagonal, so that a camera that looks past a basket
+// into a corner finds rows of people there and no gap between the banks. A row `out` from the
+// front reaches that far further at both ends.
 constexpr float kSideFront = kCourtHalfWidth + 10 * kFoot,
                 kEndFront = kCourtHalfLength + 12 * kFoot;
-constexpr float kSideLength = 2 * kCourtHalfLength + 4 * kFoot;
 float HallHalfWidth(const Hall& hall) { return kSideFront + hall.rows * kRowDepth; }
 float HallHalfLength(const Hall& hall) { return kEndFront + hall.rows * kRowDepth; }
 
-std::vector<Bank> Banks(const Hall& hall) {
-  const float half_width = HallHalfWidth(hall);
-  return {{"east", {kSideFront, 0, -kSideLength / 2}, {0, 0, 1}, {1, 0, 0}, kSideLength},
-          {"west", {-kSideFront, 0, kSideLength / 2}, {0, 0, -1}, {-1, 0, 0}, kSideLength},
-          {"north", {half_width, 0, kEndFront}, {-1, 0, 0}, {0, 0, 1}, 2 * half_width},
-          {"south", {-half_width, 0, -kEndFront}, {1, 0, 0}, {0, 0, -1}, 2 * half_width}};
+std::vector<Bank> Banks() {
+  return {{"east", {kSideFront, 0, -kEndFront}, {0, 0, 1}, {1, 0, 0}, 2 * kEndFront},
+          {"west", {-kSideFront, 0, kEndFront}, {0, 0, -1}, {-1, 0, 0}, 2 * kEndFront},
+          {"north", {kSideFront, 0, kEndFront}, {-1, 0, 0}, {0, 0, 1}, 2 * kSideFront},
+          {"south", {-kSideFront, 0, -kEndFront}, {1, 0, 0}, {0, 0, -1}, 2 * kSideFront}};
 }
+
+// A point of the bank `out` from its front row's foot and `along` its row from the row's start.
+VECTOR3 RowPoint(const Bank& bank, float out, float along) {
+  return bank.front + bank.out * out + bank.along * (along - out);
+}
+float RowLength(const Bank& bank, float out) { return bank.length + 2 * out; }
 
 Vertex At(VECTOR3 position, float u, float v, uint32_t colour = 0xFFFFFFFF) {
   Vertex vertex;
@@ -106,69 +112,67 @@ uint32_t Shade(uint32_t colour, float light) {
 // The lights hang over the court: the rows further back lie darker.
 float RowLight(int row, int rows) { return 1.0f - 0.45f * static_cast<float>(row) / rows; }
 
-// The steps of a bank: each row's tread and the riser behind it.
+// The steps of a bank: each row's tread and the riser behind it, mitred at the corners. The
+// painting runs along the hall's axes, so that it goes on unbroken round a corner.
 Piece Steps(const Bank& bank, bool textured, const Hall& hall) {
   Piece piece{.name = std::string("aann2") + (textured ? "crowdtex" : "crowdcol") + bank.name};
   Part& part = piece.parts.emplace_back();
   part.material = textured ? "ocrd" : "oset";
   part.tags = {"bothsides"};
   const uint32_t plain = hall.steps;
+  const auto u = [&bank](VECTOR3 point) {
+    return (point.x * bank.along.x + point.z * bank.along.z) / (8 * kFoot);
+  };
   for (int row = 0; row < hall.rows; ++row) {
-    const VECTOR3 front = bank.front + bank.out * (row * kRowDepth) + VECTOR3{0, row * kRowRise, 0};
-    const VECTOR3 back = front + bank.out * kRowDepth;
-    const VECTOR3 top = back + VECTOR3{0, kRowRise, 0};
-    const VECTOR3 end = bank.along * bank.length;
+    const float out = row * kRowDepth;
+    const VECTOR3 rise = {0, row * kRowRise, 0}, up = {0, kRowRise, 0};
+    const VECTOR3 front[2] = {RowPoint(bank, out, 0) + rise,
+                              RowPoint(bank, out, RowLength(bank, out)) + rise};
+    const VECTOR3 back[2] = {
+        RowPoint(bank, out + kRowDepth, 0) + rise,
+        RowPoint(bank, out + kRowDepth, RowLength(bank, out + kRowDepth)) + rise};
     const float light = RowLight(row, hall.rows);
     const uint32_t tread = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light * 0.8f);
     const uint32_t riser = textured ? Shade(0xFFFFFFFF, light) : Shade(plain, light);
-    const float repeat = bank.length / (8 * kFoot);
     AddQuad(piece, part,
-            {At(front, 0, 0.9f, tread), At(front + end, repeat, 0.9f, tread),
-             At(back + end, repeat, 1, tread), At(back, 0, 1, tread)});
+            {At(front[0], u(front[0]), 0.9f, tread), At(front[1], u(front[1]), 0.9f, tread),
+             At(back[1], u(back[1]), 1, tread), At(back[0], u(back[0]), 1, tread)});
     AddQuad(piece, part,
-            {At(top, 0, 0, riser), At(top + end, repeat, 0, riser),
-             At(back + end, repeat, 0.9f, riser), At(back, 0, 0.9f, riser)});
+            {At(back[0] + up, u(back[0]), 0, riser), At(back[1] + up, u(back[1]), 0, riser),
+             At(back[1], u(back[1]), 0.9f, riser), At(back[0], u(back[0]), 0.9f, riser)});
   }
   return piece;
 }
 
-// The hall's walls close it round the banks, from the floor to above their top rows, with a band
-// of the steps' colour under the roof; at each corner, where a side's bank ends before an end's
-// begins, the side bank's end is closed under its steps.
+// Above the top rows the hall's wall rises to its roof, painted with what a camera sees there:
+// the upper rows under the balcony's lit fascia, the banners hung on the wall, and the lamps along
+// the roof's edge. The roof closes the hall over the court, its trusses lit by the lamps.
+constexpr float kWallHigh = 34 * kFoot;
+constexpr float kWallPicture = 32 * kFoot;  // along the wall, one picture
 Piece HallWalls(const Hall& hall) {
   Piece piece{.name = "aann2hallwalls"};
-  Part& part = piece.parts.emplace_back();
-  part.material = "oset";
-  part.tags = {"bothsides"};
+  piece.parts.resize(2);
+  Part& wall = piece.parts[0];
+  Part& roof = piece.parts[1];
+  wall.material = "owal";
+  roof.material = "orof";
+  wall.tags = roof.tags = {"bothsides"};
   const float x = HallHalfWidth(hall), z = HallHalfLength(hall);
-  const float top = hall.rows * kRowRise, roof = top + 8 * kFoot, band = top + 3 * kFoot;
-  const uint32_t wall = Shade(hall.steps, 0.45f), stripe = Shade(hall.steps, 1.4f);
+  const float top = hall.rows * kRowRise, high = top + kWallHigh;
+  const uint32_t lit = Shade(0xFFFFFFFF, 0.9f);
   const VECTOR3 corners[] = {{x, 0, -z}, {x, 0, z}, {-x, 0, z}, {-x, 0, -z}};
   const VECTOR3 up = {0, 1, 0};
   for (int side = 0; side < 4; ++side) {
     const VECTOR3 a = corners[side], b = corners[(side + 1) % 4];
-    AddQuad(piece, part,
-            {At(a + up * band, 0, 0, wall), At(b + up * band, 1, 0, wall), At(b, 1, 1, wall),
-             At(a, 0, 1, wall)});
-    AddQuad(piece, part,
-            {At(a + up * roof, 0, 0, stripe), At(b + up * roof, 1, 0, stripe),
-             At(b + up * band, 1, 1, stripe), At(a + up * band, 0, 1, stripe)});
+    const float repeat = std::round(std::hypot(b.x - a.x, b.z - a.z) / kWallPicture);
+    AddQuad(piece, wall,
+            {At(a + up * high, 0, 0, lit), At(b + up * high, repeat, 0, lit),
+             At(b + up * top, repeat, 1, lit), At(a + up * top, 0, 1, lit)});
   }
-  // Under each end of a side's steps: from the front row's foot to the back, up the rows' slope;
-  // and the floor of the corner between that end and the end's bank.
-  for (const float across : {1.0f, -1.0f})
-    for (const float along : {1.0f, -1.0f}) {
-      const float end = along * kSideLength / 2;
-      const VECTOR3 foot = {across * kSideFront, 0, end}, back = {across * x, 0, end};
-      AddQuad(piece, part,
-              {At(foot, 0, 0, wall), At(back + up * top, 1, 0, wall), At(back, 1, 1, wall),
-               At(foot, 0, 1, wall)});
-      const VECTOR3 inner = {across * kSideFront, 0, along * kEndFront};
-      const VECTOR3 outer = {across * x, 0, along * kEndFront};
-      AddQuad(piece, part,
-              {At(foot, 0, 0, wall), At(back, 1, 0, wall), At(outer, 1, 1, wall),
-               At(inner, 0, 1, wall)});
-    }
+  const float across = std::round(2 * x / kWallPicture), along = std::round(2 * z / kWallPicture);
+  AddQuad(piece, roof,
+          {At({-x, high, -z}, 0, 0, lit), At({x, high, -z}, across, 0, lit),
+           At({x, high, z}, across, along, lit), At({-x, high, z}, 0, along, lit)});
   return piece;
 }
 
@@ -193,18 +197,19 @@ struct CrowdPiece {
   std::vector<std::vector<int>> groups;
 };
 
+// A row's people keep a seat clear of each corner's diagonal, where the next bank's row begins.
 CrowdPiece Seats(const Bank& bank, int rows) {
   CrowdPiece crowd{.piece = {.name = std::string("aann3seats") + bank.name}};
   Part& part = crowd.piece.parts.emplace_back();
   part.material = "tset";
   part.tags = {"bothsides"};
-  const int seats = static_cast<int>(bank.length / kSeatSpacing);
   for (int row = 0; row < rows; ++row) {
     const int first = static_cast<int>(part.quads.size());
-    const VECTOR3 tread = bank.front + bank.out * (row * kRowDepth + kRowDepth * 0.45f) +
-                          VECTOR3{0, row * kRowRise, 0};
-    for (int seat = 0; seat < seats; ++seat) {
-      const VECTOR3 foot = tread + bank.along * ((seat + 0.5f) * kSeatSpacing);
+    const float out = row * kRowDepth + kRowDepth * 0.45f;
+    const VECTOR3 rise = {0, row * kRowRise, 0};
+    const int seats = static_cast<int>(RowLength(bank, out) / kSeatSpacing);
+    for (int seat = 1; seat < seats - 1; ++seat) {
+      const VECTOR3 foot = RowPoint(bank, out, (seat + 0.5f) * kSeatSpacing) + rise;
       AddQuad(crowd.piece, part, PersonQuad(foot, bank.along, kPersonWidth, kPersonHeight));
     }
     Group(first, static_cast<int>(part.quads.size()), kGroupSize, crowd.groups);
@@ -514,7 +519,7 @@ Canvas BenchPicture() {
 MODEL StandsModel(const Hall& hall) {
   Mesh mesh;
   std::vector<std::vector<std::vector<int>>> groups;
-  const std::vector<Bank> banks = Banks(hall);
+  const std::vector<Bank> banks = Banks();
   mesh.pieces.push_back(HallWalls(hall));
   for (const Bank& bank : banks) mesh.pieces.push_back(Steps(bank, false, hall));
   std::vector<CrowdPiece> crowds;
@@ -556,6 +561,101 @@ Canvas PaintedCrowd() {
       canvas.Save().Translate(column * 16 + (row % 2) * 8, row * 64 - 8).Scale(0.5, 1.1);
       canvas.Draw(one, 0, 0).Restore();
     }
+  return canvas;
+}
+
+// The hall's wall over the top rows, one picture for 32 feet of it, the roof's edge at the top: a
+// row of lamps under the roof, the banners of the league's champions and retired numbers hung on
+// the wall, the balcony's fascia with its ribbon of light, and the upper rows' people under it,
+// darker the further up they sit.
+Canvas WallPicture() {
+  constexpr int kSide = 256;
+  Canvas canvas(kSide, kSide);
+  canvas.Rect(0, 0, kSide, kSide)
+      .Fill(Vertical(0, 150, {Rgb(0x2A3048), Rgb(0x323A58), Rgb(0x3A4466)}));
+  // The roof's edge: a truss and its lamps, each with its glow on the wall.
+  canvas.Rect(0, 0, kSide, 14).Fill(Rgb(0x30343F));
+  for (int x = 0; x < kSide; x += 16) {
+    canvas.Line({{double(x), 2}, {x + 8.0, 13}, {x + 16.0, 2}}).Stroke(Rgb(0x5A6070), 1.5);
+  }
+  canvas.Rect(0, 12, kSide, 3).Fill(Rgb(0x70788A));
+  for (int x = 16; x < kSide; x += 32) {
+    canvas.Circle(x, 22, 16).Fill(
+        Radial({double(x), 22}, 16, {Rgb(0xFFF2C8).Alpha(0.55), Rgb(0xFFF2C8).Alpha(0)}));
+    canvas.RoundRect(x - 5, 15, 10, 7, 2).Fill(Rgb(0x3A3E48));
+    canvas.Ellipse(x, 21, 4, 2).Fill(Rgb(0xFFFBEA));
+  }
+  // The banners: each hangs from a rod, in its colours, with a stripe and a number or a star.
+  struct Banner {
+    uint32_t ground, stripe;
+    const char* mark;
+  };
+  static constexpr Banner kBanners[] = {
+      {0x8C1C22, 0xE8C24A, "97"}, {0x14407A, 0xFFFFFF, "32"}, {0xE8C24A, 0x5A1A10, "1"},
+      {0x1F5C34, 0xE9E2C8, "11"}, {0x4A1F7A, 0xFFD23F, "88"}, {0xE9E2C8, 0x8C1C22, "45"},
+      {0x0E5C8A, 0xF28C1E, "23"}, {0x5A2A12, 0xF2D7A0, "6"},
+  };
+  for (int i = 0; i < 8; ++i) {
+    const Banner& banner = kBanners[i];
+    const double x = 6 + i * 32, top = 34, width = 20, length = 58 + (i % 3) * 8;
+    canvas.Rect(x - 2, top - 2, width + 4, 2).Fill(Rgb(0x8A8F9A));
+    canvas
+        .Polygon({{x, top},
+                  {x + width, top},
+                  {x + width, top + length},
+                  {x + width / 2, top + length + 7},
+                  {x, top + length}})
+        .Fill(Horizontal(
+            x, x + width,
+            {Rgb(banner.ground).Darker(0.25), Rgb(banner.ground), Rgb(banner.ground).Darker(0.3)}));
+    canvas.Rect(x, top + 6, width, 3).Fill(Rgb(banner.stripe));
+    canvas.Rect(x, top + length - 12, width, 2).Fill(Rgb(banner.stripe));
+    canvas
+        .Text(banner.mark, x + width / 2, top + 30, {.face = "bold", .size = 13, .align = kCentre})
+        .Fill(Rgb(banner.stripe));
+  }
+  // The balcony's fascia: a dark band with its ribbon of light and the lamps under its lip.
+  constexpr double kFascia = 150;
+  canvas.Rect(0, kFascia, kSide, 20)
+      .Fill(Vertical(kFascia, kFascia + 20, {Rgb(0x262C3E), Rgb(0x323A50)}));
+  canvas.Rect(0, kFascia + 6, kSide, 6)
+      .Fill(Horizontal(
+          0, kSide, {Rgb(0x2A7FC9), Rgb(0x9AD8FF), Rgb(0x2A7FC9), Rgb(0x9AD8FF), Rgb(0x2A7FC9)}));
+  for (int x = 8; x < kSide; x += 16) canvas.Circle(x, kFascia + 17, 1.6).Fill(Rgb(0xFFF6D8));
+  // The upper rows: small people in their seats, row on row, the higher in the lamps' shadow.
+  canvas.Rect(0, kFascia + 20, kSide, kSide - kFascia - 20).Fill(Rgb(0x222840));
+  int who = 300;
+  for (int row = 0; row < 6; ++row) {
+    const double y = kFascia + 22 + row * 14;
+    canvas.Rect(0, y + 10, kSide, 4).Fill(Rgb(0x2A3358).Darker(0.15 * (5 - row) / 5));
+    for (int column = 0; column < 32; ++column) {
+      Canvas one(kCellWidth, kCellHeight);
+      DrawSpectator(one, 0, 0, who++, (column + row) % 4 == 0 ? 1 : 0, (column * 7 + row) % 15);
+      canvas.Save().Translate(column * 8 + (row % 2) * 4, y - 2).Scale(0.25, 0.22);
+      canvas.Draw(one, 0, 0, 0.55 + 0.45 * row / 5).Restore();
+    }
+  }
+  return canvas;
+}
+
+// The roof over the court, one picture for 32 feet square: its panels between lit trusses, and a
+// cluster of lamps where the trusses cross.
+Canvas RoofPicture() {
+  constexpr int kSide = 128;
+  Canvas canvas(kSide, kSide);
+  canvas.Rect(0, 0, kSide, kSide).Fill(Radial({64, 64}, 90, {Rgb(0x3E486A), Rgb(0x2C3452)}));
+  for (const double at : {2.0, 124.0}) {
+    canvas.Rect(at, 0, 4, kSide).Fill(Rgb(0x5A6070));
+    canvas.Rect(0, at, kSide, 4).Fill(Rgb(0x5A6070));
+  }
+  for (int i = 0; i < 8; ++i) {
+    const double at = 8 + i * 16;
+    canvas.Line({{at, 0}, {at + 8, 8}}).Stroke(Rgb(0x464C5C), 1);
+  }
+  canvas.Circle(64, 64, 20)
+      .Fill(Radial({64, 64}, 20, {Rgb(0xFFF2C8).Alpha(0.5), Rgb(0xFFF2C8).Alpha(0)}));
+  for (const double dx : {-6.0, 6.0})
+    for (const double dy : {-6.0, 6.0}) canvas.Circle(64 + dx, 64 + dy, 3).Fill(Rgb(0xFFFBEA));
   return canvas;
 }
 
@@ -605,6 +705,8 @@ std::vector<ArchiveEntry> StandsFiles(const std::vector<std::string>& eras) {
   shapes.Add("tset", EmptySeats());
   shapes.Add("tfld", Canvas(256, 256));
   shapes.Add("ocrd", PaintedCrowd(), Format::kHighColour);
+  shapes.Add("owal", WallPicture(), Format::kHighColour);
+  shapes.Add("orof", RoofPicture(), Format::kHighColour);
   shapes.AddEncoded("tpba", BenchPlayers(1));
   shapes.AddEncoded("tpbb", BenchPlayers(5));
   shapes.Add("oben", BenchPicture(), Format::kHighColour);

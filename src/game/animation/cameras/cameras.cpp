@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/render/effects/shake.h"
+#include "game/render/player/player_marks.h"
 #include "game/state/ball.h"
 #include "game/state/court.h"
 #include "game/state/game_setup.h"
@@ -84,6 +85,8 @@ constexpr int32_t kPitchHighest = 5461;   // thirty degrees up
 struct Chase {
   Point goal{};       // the place that its kind asks for
   Point aim{};        // the point it looks at, following its focus
+  Point wanted{};     // what the aim follows: the focus, or towards the users' players
+  double widen = 0;   // the zoom that frames them too, 0 for none
   double zoom = 1;    // what the zoom moves to
   int shot = 0;       // of the highlight camera
   int end = 1;        // the basket attacked, -1 or 1, for the cameras at the ends
@@ -249,16 +252,104 @@ double HeightClearOfBodies(Point place) {
   return lowest;
 }
 
+// The place that a kind asks for, within its heights and out of the players.
+Point PlaceFor(CAMREC* camera, Chase& chase) {
+  Point goal = GoalFor(camera, chase);
+  if (camera->id != kCameraManual && camera->id != kCameraFree)
+    goal.z = std::max(goal.z, HeightClearOfBodies(goal));
+  goal.z = std::clamp(goal.z, static_cast<double>(camera->desc->lowest),
+                      static_cast<double>(camera->desc->highest));
+  return goal;
+}
+
+// A point that the picture keeps, and how near each edge it may come: the share of the half
+// picture across, above and below the middle.
+struct Kept {
+  Point at;
+  double across, above, below;
+};
+constexpr double kUnframed = 1e9;
+
+// The zoom at which a camera at `place` that looks at `aim` has each point within its margins;
+// kUnframed when a point is not in front of it.
+double ZoomToFrame(Point place, Point aim, const Kept* points, int count) {
+  double heading, pitch;
+  AnglesTo(place, aim, &heading, &pitch);
+  const double h = heading * 2 * kPi, p = pitch * 2 * kPi;
+  const Point forward = Forward(heading, pitch);
+  // As the picture's axes are projected (CAM_Project).
+  const Point right = {-std::cos(h), std::sin(h), 0};
+  const Point up = {-std::sin(h) * std::sin(p), -std::cos(h) * std::sin(p), std::cos(p)};
+  double across = 0;
+  for (int i = 0; i < count; ++i) {
+    const Point d = points[i].at - place;
+    const double depth = Dot(d, forward);
+    if (depth < 1) return kUnframed;
+    const double x = Dot(d, right) / depth, y = Dot(d, up) * kAspect / depth;
+    across = std::max({across, std::abs(x) / points[i].across,
+                       y > 0 ? y / points[i].above : -y / points[i].below});
+  }
+  return std::atan(across) * 8 / kPi;
+}
+
+// The match's own cameras keep the players in this machine's users' hands in the picture; the
+// replay's shots and the cameras moved by hand do not.
+bool KeepsUsers(int id) { return id >= kCameraPress && id <= kCameraWire; }
+
+// Where a camera looks and how wide, to show its focus and the players in this machine's users'
+// hands with their labels at their feet: the aim moves from the focus towards those players no
+// further than it must, and the zoom widens no more than it must; where the focus cannot be
+// framed with them, the players come first. `at_goal` judges from the place that the kind asks
+// for, otherwise from where the camera stands.
+void Frame(CAMREC* camera, Chase& chase, bool at_goal) {
+  const Point focus = FocusPoint(camera->focus);
+  chase.wanted = focus;
+  chase.widen = 0;
+  if (!KeepsUsers(camera->id)) return;
+  // Feet and head of each, the feet high enough above the bottom for the label under them.
+  Kept points[5];
+  int count = 0;
+  Point middle{};
+  for (int side = 0; side < 2; ++side) {
+    const int id = PLRMARK_UserPlayer(side);
+    const ACTOR* actor = id >= 0 ? ACTOR_Object(id) : nullptr;
+    if (!actor || actor->user <= 0 || !PLRMARK_IsLocalUser(actor->user - 1) ||
+        actor->state >= kOffCourtState)
+      continue;
+    const Point feet = ActorAt(actor);
+    const int inches = actor->player && actor->player->HEIGHT > 0 ? actor->player->HEIGHT : 80;
+    const Point head = feet + Point{0, 0, inches * kCourtUnitsPerFoot / 12.0};
+    points[count++] = {feet, 0.8, 0.9, 0.75};
+    points[count++] = {head, 0.8, 0.85, 0.9};
+    middle = middle + (feet + head) * 0.5;
+  }
+  if (count == 0) return;
+  middle = middle * (2.0 / count);
+  points[count] = {focus, 0.85, 0.85, 0.85};
+  const double widest = Unit(camera->desc->widest);
+  for (const int with_focus : {1, 0}) {
+    for (int step = 0; step <= 8; ++step) {
+      Chase trial = chase;
+      trial.aim = focus + (middle - focus) * (step / 8.0);
+      const Point place = at_goal ? PlaceFor(camera, trial) : PoseAt(camera->pose);
+      const double zoom = ZoomToFrame(place, trial.aim, points, count + with_focus);
+      if (zoom <= widest) {
+        chase.wanted = trial.aim;
+        chase.widen = zoom;
+        return;
+      }
+    }
+  }
+  chase.wanted = middle;
+  chase.widen = widest;
+}
+
 // The mode handler: the goal afresh, the height within the descriptor and out of the players,
 // and the view on the aim.
 void UpdateMode(CAMREC* camera) {
   Chase& chase = ChaseOf(camera);
-  chase.goal = GoalFor(camera, chase);
-  if (camera->id != kCameraManual && camera->id != kCameraFree)
-    chase.goal.z = std::max(chase.goal.z, HeightClearOfBodies(chase.goal));
-  chase.goal.z = std::clamp(chase.goal.z, static_cast<double>(camera->desc->lowest),
-                            static_cast<double>(camera->desc->highest));
-  chase.zoom = OptionZoom(camera->id, chase.aim);
+  chase.goal = PlaceFor(camera, chase);
+  chase.zoom = std::max(OptionZoom(camera->id, chase.aim), chase.widen);
   ClampHeight(camera);
   if (camera->id == kCameraFree) {
     camera->pose.heading = g_manualAngles.yaw << 16;
@@ -283,7 +374,8 @@ bool Live(const CAMREC& camera) { return camera.desc && !camera.hide; }
 // Takes the pose at once.
 void Cut(CAMREC* camera) {
   Chase& chase = ChaseOf(camera);
-  chase.aim = FocusPoint(camera->focus);
+  Frame(camera, chase, true);
+  chase.aim = chase.wanted;
   UpdateMode(camera);
   if (camera->id != kCameraManual && camera->id != kCameraFree) PutPlace(&camera->pose, chase.goal);
   camera->pose.zoom = Zoom(chase.zoom);
@@ -297,7 +389,8 @@ void Step(CAMREC* camera) {
   Chase& chase = ChaseOf(camera);
   const Motion& motion = kMotions[camera->id];
   if (camera->id == kCameraPause) chase.orbit = (chase.orbit + 12) & 0xFFFF;
-  chase.aim = MoveTowards(chase.aim, FocusPoint(camera->focus), motion.follow, motion.aimlimit);
+  Frame(camera, chase, false);
+  chase.aim = MoveTowards(chase.aim, chase.wanted, motion.follow, motion.aimlimit);
   UpdateMode(camera);
   if (camera->id != kCameraManual && camera->id != kCameraFree) {
     PutPlace(&camera->pose,
@@ -315,7 +408,7 @@ bool Moving(const CAMREC& camera) {
   const Chase& chase = g_chase[&camera == &g_cameras[1] ? 1 : 0];
   const bool placed = camera.id == kCameraManual || camera.id == kCameraFree ||
                       Length(PoseAt(camera.pose) - chase.goal) < kSettled;
-  const bool aimed = Length(chase.aim - FocusPoint(camera.focus)) < kSettled;
+  const bool aimed = Length(chase.aim - chase.wanted) < kSettled;
   const bool zoomed = std::abs(Unit(camera.pose.zoom) - chase.zoom) < kSettled / 100;
   return !(placed && aimed && zoomed);
 }
@@ -395,6 +488,7 @@ int CAM_UpdateAll(int, int) {
     if (camera.update) {
       Cut(&camera);
     } else {
+      Frame(&camera, ChaseOf(&camera), false);
       UpdateMode(&camera);
     }
     moving += Moving(camera);

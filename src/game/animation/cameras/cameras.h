@@ -1,5 +1,8 @@
 // The match's cameras: each kind follows its focus within its descriptor, and the current record
-// chases the pose that its kind asks for. Game thread, or under FELOCK.
+// chases the pose that its kind asks for. The match's own kinds (press to wire) also keep the
+// players in this machine's users' hands in the picture, with the labels at their feet: they look
+// from the focus towards those players and widen no more than that needs. Game thread, or under
+// FELOCK.
 #pragma once
 
 #include <cstdint>

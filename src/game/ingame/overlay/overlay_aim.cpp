@@ -61,6 +61,8 @@ void OVERLAY_FindAimShapes(const SHAPEFILE* file) {
 }
 
 int OVERLAY_AimMarkers() {
+  // The meter shows only while the match moves its markers: no inbound or check ball is aimed.
+  if (!MATCHGLOBALS.aiming) return 0;
   int markers = 0;
   switch (MATCHGLOBALS.situation) {
     case kSituationInbound:

@@ -270,7 +270,7 @@ bool Blocked() {
               static_cast<int16_t>(blocker),
               ball.shooter,
               {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
-    MATCHEVENT_Raise(kEventFoul, ruling, blocker);
+    REF_Announce(ruling, blocker);
     STATS_FieldGoal(shooter, SIM.shotpoints, true);
     STATS_Score(shooter.side, SIM.shotpoints, shooter);
     MATCHEVENT_Raise(kEventAfterBasket, SideWord(shooter.side), ball.shooter);
@@ -329,7 +329,7 @@ void OutOfBounds() {
                                 kCourtHalfLength * kPositionOne - 4 * kFoot);
   g.inboundspot[1] = (at[1] < 0 ? -1 : 1) * (kCourtHalfWidth * kPositionOne + kFoot);
   g.foul = {kRulingOutOfBounds, ball.lastholder, -1, {TEAMRECS[0].fouls, TEAMRECS[1].fouls}};
-  MATCHEVENT_Raise(kEventFoul, kRulingOutOfBounds, std::max<int>(ball.lastholder, 0));
+  REF_Announce(kRulingOutOfBounds, std::max<int>(ball.lastholder, 0));
   BALL_MakeDead(at);
   REF_StopPlay(kDeadOutOfBounds, kRulingOutOfBounds, ball.lastholder, kRestartInbound, 1 - last);
 }
@@ -408,6 +408,22 @@ void Pass() {
   BALL_Give(SIM.passtarget);
 }
 
+// An aimed make drops clean within this many steps of the meter off its middle.
+constexpr int kCleanAim = 8;
+
+int AimOff(const ShotAim& aim) { return std::abs(aim.across) + std::abs(aim.along); }
+
+// An aimed miss meets the ring where the aim was off: short on its front, long on its back, and
+// to the side that the shooter pulled it. The shooter faces his basket, along +x for the side
+// whose direction is 1, so that his right is -y.
+void RingContact(const ShotAim& aimed, int direction, int32_t aim[3]) {
+  const int32_t edge = kRimRadius * kPositionOne;
+  const int32_t along = aimed.along == 0 && aimed.across == 0 ? -1 : aimed.along;
+  const int32_t length = std::max<int32_t>(1, FMATH_Dist(along, aimed.across));
+  aim[0] += direction * edge * along / length;
+  aim[1] -= direction * edge * aimed.across / length;
+}
+
 }  // namespace
 
 void BALL_Give(int id) {
@@ -484,7 +500,7 @@ void BALL_Pass(int from, int to, int code) {
   // over his man's head and out over the nearer sideline.
   if (!GAMESETUP.oob || MATCHGLOBALS.inbounder == from) return;
   const int astray =
-      2 + std::max(0, 75 - PLAYERS_Rating(passer, 8)) / 10 + (distance > 30 * kFoot ? 3 : 0);
+      8 + std::max(0, 75 - PLAYERS_Rating(passer, 8)) / 10 + (distance > 30 * kFoot ? 3 : 0);
   if (!Chance(astray)) return;
   SIM.passaway = 1;
   const int32_t side = receiver.pos[1] < 0 ? -1 : 1;
@@ -497,7 +513,7 @@ void BALL_Pass(int from, int to, int code) {
   SIM.passticks = static_cast<int16_t>(8 + way / (2 * kFoot));
 }
 
-void BALL_Shoot(int id, int kind, int points, int chance) {
+void BALL_Shoot(int id, int kind, int points, int chance, const ShotAim* aimed) {
   BALLREC& ball = Ball();
   ACTOR& shooter = Player(id);
   const int side = shooter.side;
@@ -519,7 +535,10 @@ void BALL_Shoot(int id, int kind, int points, int chance) {
   SIM.shotassister = kind == kFreeThrowShot ? -1 : SIM.assister;
   SIM.assister = -1;
   const bool made = Draw(1 << kChanceBits) < chance;
-  ball.shotresult = made ? (Chance(200) ? 2 : kind == kLayup && Chance(500) ? 3 : 1) : 0;
+  if (aimed)
+    ball.shotresult = made ? (AimOff(*aimed) > kCleanAim ? 2 : 1) : 0;
+  else
+    ball.shotresult = made ? (Chance(200) ? 2 : kind == kLayup && Chance(500) ? 3 : 1) : 0;
   int32_t* pos = BallPos();
   pos[0] = shooter.pos[0];
   pos[1] = shooter.pos[1];
@@ -531,7 +550,9 @@ void BALL_Shoot(int id, int kind, int points, int chance) {
   if (kind == kFreeThrowShot) ticks = 50;
   // A make drops through the ring; a miss hits the front or back of it.
   int32_t aim[3] = {BasketX(side), 0, kRimHeight * kPositionOne};
-  if (!made) {
+  if (!made && aimed) {
+    RingContact(*aimed, TEAMRECS[side].direction, aim);
+  } else if (!made) {
     const int32_t edge = kRimRadius * kPositionOne;
     aim[0] += (Draw(2) ? edge : -edge);
     aim[1] += Draw(2 * edge + 1) - edge;

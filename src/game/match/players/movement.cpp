@@ -7,7 +7,14 @@
 namespace {
 
 constexpr int32_t kPersonalSpace = 2 * kFoot + kFoot / 2;
-constexpr int kTurboButton = 4;
+// A full turbo meter lasts four seconds held, the length of the floor at a sprint, and comes back
+// in eight once let go: about a possession's rest for a length's burst.
+constexpr int kTurboDrain = (kMeterFull + 4 * kSecond - 1) / (4 * kSecond);
+constexpr int kTurboRefill = (kMeterFull + 8 * kSecond - 1) / (8 * kSecond);
+// The computer turbos on the break towards a spot this far off, and starts again only with this
+// much of his meter back.
+constexpr int32_t kTurboDistance = 15 * kFoot;
+constexpr int kTurboRestart = kMeterFull / 2;
 
 // Top speed in positions a tick: 12 to 20 feet a second by his speed rating.
 int32_t TopSpeed(const ACTOR& actor) {
@@ -16,8 +23,19 @@ int32_t TopSpeed(const ACTOR& actor) {
   if (actor.state == kStateSetUp) top = top * 2 / 3;
   // The ball is walked up the floor unless there is a break to run.
   if (actor.state == kStateBringUp && !SIM.fastbreak && !SIM.frontcourt) top = top * 11 / 20;
-  if (actor.flags & (1 << kTurboButton)) top = top * 6 / 5;
+  if (PLAYERS_Turbo(actor)) top = top * 6 / 5;
   return top;
+}
+
+// The computer's men hold turbo to lead the break, running for a spot far off, until the meter is
+// dry; the defence gets back at its own pace, as it does without turbo.
+void ComputerTurbo(ACTOR& actor) {
+  const bool held = actor.flags & kActorTurbo;
+  const bool wants = !MATCHGLOBALS.stoppage && SIM.fastbreak && actor.side == SIM.offence &&
+                     Dist(actor.target, actor.pos) > kTurboDistance &&
+                     actor.meter2 > (held ? 0 : kTurboRestart);
+  actor.flags =
+      static_cast<uint16_t>(wants ? actor.flags | kActorTurbo : actor.flags & ~kActorTurbo);
 }
 
 void Steer(ACTOR& actor) {
@@ -76,6 +94,8 @@ void Face(ACTOR& actor) {
 // The model is drawn at his height: 6'6" is the model's own size.
 int32_t PLAYERS_SizeFactor(const SEPLAYER& player) { return (int32_t{player.HEIGHT} << 16) / 78; }
 
+bool PLAYERS_Turbo(const ACTOR& actor) { return actor.flags & kActorTurbo && actor.meter2 > 0; }
+
 bool PLAYERS_OneOnOne() { return GAMESETUP.oneonone || GAMESETUP.mode == kModeOneOnOne; }
 
 int PLAYERS_Rating(const ACTOR& actor, int rating) {
@@ -114,16 +134,19 @@ void PLAYERS_Move() {
       actor.vel[0] = glide[0] - actor.pos[0];
       actor.vel[1] = glide[1] - actor.pos[1];
     } else if (actor.user <= kComputerControlled || MATCHGLOBALS.stoppage) {
+      ComputerTurbo(actor);
       Steer(actor);
     }
     actor.pos[0] += actor.vel[0];
     actor.pos[1] += actor.vel[1];
     // Without the out-of-bounds rule nobody leaves the floor; with it, only the inbounder stands
-    // out.
+    // out, and a user may step out to be called for it, but no further than the boards round the
+    // court (three feet past the sidelines, five past the baselines).
     const bool inbounder = MATCHGLOBALS.inbounder == id;
-    if (!inbounder && (!GAMESETUP.oob || actor.user <= kComputerControlled)) {
-      const int32_t lx = kCourtHalfLength * kPositionOne - kFoot;
-      const int32_t ly = kCourtHalfWidth * kPositionOne - kFoot;
+    if (!inbounder) {
+      const bool may_step_out = GAMESETUP.oob && actor.user > kComputerControlled;
+      const int32_t lx = kCourtHalfLength * kPositionOne + (may_step_out ? 4 : -1) * kFoot;
+      const int32_t ly = kCourtHalfWidth * kPositionOne + (may_step_out ? 2 : -1) * kFoot;
       actor.pos[0] = std::clamp(actor.pos[0], -lx, lx);
       actor.pos[1] = std::clamp(actor.pos[1], -ly, ly);
     }
@@ -138,13 +161,18 @@ void PLAYERS_Drain() {
   for (int id = 0; id < kPlayersOnCourt; ++id) {
     ACTOR& actor = Player(id);
     if (actor.state >= kOffCourtState || actor.energy < 0) continue;
-    // About a third of his energy over twelve minutes of play, less with stamina.
+    // Some ten minutes of play take an average man from fresh to tired, seven the weakest and
+    // thirteen the strongest in stamina.
     const int stamina = actor.player ? actor.player->ratings.FATIGUE : 50;
     const int speed = std::abs(actor.vel[0]) + std::abs(actor.vel[1]);
-    const int drain = (MATCHGLOBALS.stoppage ? 0 : 2) + (speed > 200 ? 1 : 0) +
-                      ((actor.flags & (1 << kTurboButton)) ? 2 : 0);
-    if (MATCHGLOBALS.tick % (2 + stamina / 25) == 0)
+    const int drain =
+        (MATCHGLOBALS.stoppage ? 0 : 2) + (speed > 200 ? 1 : 0) + (PLAYERS_Turbo(actor) ? 2 : 0);
+    if (MATCHGLOBALS.tick % (7 + stamina / 16) == 0)
       actor.energy = static_cast<int16_t>(std::max(0, actor.energy - drain));
+    // Held, turbo drains its meter, dry or not; let go, the meter fills again.
+    actor.meter2 = static_cast<int16_t>(
+        actor.flags & kActorTurbo ? std::max(0, actor.meter2 - kTurboDrain)
+                                  : std::min<int>(kMeterFull, actor.meter2 + kTurboRefill));
   }
   // The bench gets its breath back.
   if (MATCHGLOBALS.tick % 4 != 0) return;
@@ -155,6 +183,6 @@ void PLAYERS_Drain() {
     for (int id = 0; id < kPlayersOnCourt; ++id)
       on |= Player(id).state < kOffCourtState &&
             Player(id).side * kMatchRosterSize + Player(id).rosterslot == line;
-    if (!on) l.energy = static_cast<int16_t>(std::min<int>(kEnergyFull, l.energy + 3));
+    if (!on) l.energy = static_cast<int16_t>(std::min<int>(kEnergyFull, l.energy + 2));
   }
 }

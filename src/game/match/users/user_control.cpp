@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kSwitchLock = 20;
-constexpr int kTurboFlag = 1 << 4;
 constexpr int kApexTicks = 24;             // from the jump to the top of it
 constexpr int32_t kFoulReach = 5 * kFoot;  // a called foul is made from this near the ball
 
@@ -65,12 +64,11 @@ void Move(const USERREC& user, ACTOR& actor) {
   int32_t sx, sy;
   Stick(user, &sx, &sy);
   int32_t top = (12 * kFoot + PLAYERS_Rating(actor, 11) * kFoot / 12) / kSecond;
-  if (Held(user, kActionTurbo)) {
-    top = top * 6 / 5;
-    actor.flags |= kTurboFlag;
-  } else {
-    actor.flags &= ~kTurboFlag;
-  }
+  if (Held(user, kActionTurbo))
+    actor.flags |= kActorTurbo;
+  else
+    actor.flags &= ~kActorTurbo;
+  if (PLAYERS_Turbo(actor)) top = top * 6 / 5;
   const bool planted = CURRENTBALL->holder == actor.id && CURRENTBALL->state == kBallSet;
   const int32_t len = std::max<int32_t>(FMATH_Dist(sx, sy), 1);
   actor.vel[0] = planted ? 0 : sx * top / std::max<int32_t>(len, 15);
@@ -114,7 +112,7 @@ void Offence(USERREC& user, ACTOR& actor) {
     return;
   }
   if (ball.state == kBallSet) return;
-  if (!GAMESETUP.shotcontrol) {
+  if (!USERS_ShotControl(actor)) {
     if (Pressed(user, kActionShoot) || Pressed(user, kActionDunk)) TEAMAI_Shoot(actor);
     return;
   }
@@ -280,6 +278,31 @@ int USERS_CallButton(bool offence, int n) { return (offence ? kOffenceCalls : kD
 
 bool USERS_Controls(const ACTOR& actor) { return actor.user > kComputerControlled; }
 
+bool USERS_Pressed(int user, int action) { return Pressed(USERS[user], action); }
+
+namespace {
+
+// The controller slot of a user's player: the profile's settings, or kAsGameSetting.
+const ControllerSlot* SlotOf(const ACTOR& actor) {
+  if (actor.user <= kComputerControlled || actor.user > kMatchUsers) return nullptr;
+  return USERS[actor.user - 1].slot;
+}
+
+}  // namespace
+
+bool USERS_ShotControl(const ACTOR& actor) {
+  const ControllerSlot* slot = SlotOf(actor);
+  if (!slot) return false;
+  return slot->SHOTCTRL == kAsGameSetting ? GAMESETUP.shotcontrol != 0 : slot->SHOTCTRL != 0;
+}
+
+int USERS_SkillLevel(const ACTOR& actor) {
+  const ControllerSlot* slot = SlotOf(actor);
+  if (!slot || slot->SKILLLEVEL < kSkillRookie || slot->SKILLLEVEL > kSkillSuperstar)
+    return GAMESETUP.skill;
+  return slot->SKILLLEVEL;
+}
+
 void USERS_GiveBall(int id) {
   const int side = SideOfObject(id);
   for (int u = 0; u < kMatchUsers; ++u) {
@@ -290,7 +313,8 @@ void USERS_GiveBall(int id) {
         CURRENTBALL->passer != user.controlled && user.controlled != CURRENTBALL->lastholder) {
       bool another = false;
       for (int v = 0; v < kMatchUsers; ++v)
-        another |= v != u && USERS[v].controlled == CURRENTBALL->passer;
+        another |= v != u && USERS[v].side == side && USERS[v].controlled >= 0 &&
+                   USERS[v].controlled == CURRENTBALL->passer;
       if (another) continue;
     }
     Control(user, u, id);

@@ -118,7 +118,11 @@ void Rebuild(int slot) {
   PLAYERSLOT& player = g_playerSlots[slot];
   SLOTLOOK& look = g_looks[size_t(slot)];
   const SEPLAYER* row = PlayerOf(slot);
-  if (!player.actor || player.actor->state >= kOffCourtState || !row) return;
+  // A bench actor lent to a portrait over the match is dressed for it; the court does not show
+  // him.
+  const bool shown =
+      player.actor && (player.actor->state < kOffCourtState || PLRMODEL_LentSide(slot) >= 0);
+  if (!shown || !row) return;
   PlayerModel_SetBuild(slot);
   const int side = SideDigit(slot);
   char texture[kNameSize];

@@ -41,6 +41,7 @@ constexpr float kPulseTop = 0.25f;
 constexpr int kBarUnits = 40;
 constexpr int kHighWidth = 27, kMiddleWidth = 14;
 constexpr uint32_t kBarBack = 0xB0000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kLabelBack = 0xC0000000;
 constexpr int kLabelFont = kFontGame80;
 
@@ -291,7 +292,11 @@ void RENDER_DrawFatigueBars(float x, float y, int player) {
   const float sx = ScaleX(), sy = ScaleY();
   RENDER_DrawRect(x - 21 * sx, y, 42 * sx, 7 * sy, kBarBack);
   RENDER_DrawBar(PLRMARK_EnergyOnBar(actor->energy), x, y + 1, 0xFF00C800, 0xFFFFF000, 0xFFFF0000);
-  RENDER_DrawBar(actor->meter2, x, y + 1 + 3 * sy, 0xFF0000C8, 0xFF8000FF, 0xFFFF00FF);
+  // The turbo bar is all white while he holds turbo and has some left.
+  if (actor->flags & kActorTurbo && actor->meter2 > 0)
+    RENDER_DrawBar(actor->meter2, x, y + 1 + 3 * sy, kWhite, kWhite, kWhite);
+  else
+    RENDER_DrawBar(actor->meter2, x, y + 1 + 3 * sy, 0xFF0000C8, 0xFF8000FF, 0xFFFF00FF);
 }
 
 namespace {
@@ -309,6 +314,7 @@ struct Tag {
   int width;         // the text's, in pixels; 0 for bars alone
   float top;         // the text's top where the player's anchor puts it
   float shift;       // moved by so much to be clear of the others
+  float nudge;       // and by so much across, to keep within the picture
   int rank;          // 0 in this machine's hands, 1 a user's or the ball's, 2 the others
   int64_t fromball;  // the square of his distance from the ball on the floor
 };
@@ -328,7 +334,7 @@ struct TagLook {
   float rise, drop;
 
   TagPlace Place(const Tag& tag) const {
-    const float x = g_playerMarks[tag.player].anchor[0];
+    const float x = g_playerMarks[tag.player].anchor[0] + tag.nudge;
     const float top = tag.top + tag.shift;
     TagPlace place = {x - static_cast<float>(tag.width) / 2, top + 10 * sy, {x, 0, x, 0}};
     if (tag.width > 0) {
@@ -359,17 +365,33 @@ int64_t FromBall(const ACTOR& actor) {
   return dx * dx + dy * dy;
 }
 
-// The shift nearest nought that keeps the label clear of every box taken; false when there is
-// none within reach of the player, which the label of a player in this machine's hands always
-// has. A tie goes down, away from the player's body.
-bool FindRoom(Tag& tag, const std::vector<SCREENBOX>& taken, const TagLook& look) {
-  const float reach = tag.rank == 0 ? 1e9f : 48 * look.sy, gap = 1;
+// A box with a margin round it.
+SCREENBOX Grown(const SCREENBOX& box, float across, float down) {
+  return {box.left - across, box.top - down, box.right + across, box.bottom + down};
+}
+
+// The shift nearest nought that keeps the label clear of every box taken, with a gap between
+// them so that no two read as one; false when there is none within reach of the player, which the
+// label of a player in this machine's hands always has: his is also kept inside the picture. A
+// tie goes down, away from the player's body.
+bool FindRoom(Tag& tag, std::vector<SCREENBOX> taken, const TagLook& look) {
+  const float reach = tag.rank == 0 ? 1e9f : 48 * look.sy;
+  const float across = 8 * look.sx, down = 1 * look.sy;  // wider than a space
+  if (tag.rank == 0) {
+    const SCREENBOX box = look.Place(tag).box;
+    const float width = 640 * look.sx, height = 480 * look.sy;
+    const float left = across - box.left, right = width - across - box.right;
+    tag.nudge = left > right ? (left + right) / 2 : std::clamp(0.0f, left, right);
+    // Above and below the picture, as boxes that the label keeps clear of.
+    taken.push_back({-1e9f, -1e9f, 1e9f, 0});
+    taken.push_back({-1e9f, height, 1e9f, 1e9f});
+  }
+  const SCREENBOX home = Grown(look.Place(tag).box, across, down);
   std::vector<float> shifts = {0};
-  const SCREENBOX home = look.Place(tag).box;
   for (const SCREENBOX& box : taken) {
     if (box.Empty() || box.right <= home.left || home.right <= box.left) continue;
-    shifts.push_back(box.bottom + gap - home.top);
-    shifts.push_back(box.top - gap - home.bottom);
+    shifts.push_back(box.bottom - home.top);
+    shifts.push_back(box.top - home.bottom);
   }
   std::ranges::sort(shifts, [](float a, float b) {
     return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
@@ -377,7 +399,7 @@ bool FindRoom(Tag& tag, const std::vector<SCREENBOX>& taken, const TagLook& look
   for (const float shift : shifts) {
     if (std::abs(shift) > reach) break;
     tag.shift = shift;
-    const SCREENBOX box = look.Place(tag).box;
+    const SCREENBOX box = Grown(look.Place(tag).box, across, down);
     if (std::ranges::none_of(taken, [&](const SCREENBOX& other) { return box.Overlaps(other); }))
       return true;
   }
@@ -400,7 +422,7 @@ void RENDER_DrawLabels() {
     Tag& tag = tags.emplace_back();
     tag.player = i;
     tag.top = mark.anchor[1] + static_cast<float>((DETAILSVARS.resolution == 2) + 11) * look.sy;
-    tag.shift = 0;
+    tag.shift = tag.nudge = 0;
     tag.rank = InLocalHands(*actor) ? 0 : holds || ControllerOf(*actor) != kNoController ? 1 : 2;
     tag.fromball = FromBall(*actor);
     tag.width = 0;
@@ -444,7 +466,7 @@ void RENDER_DrawLabels() {
                       kLabelBack);
       FONT_PrintAt(static_cast<int>(place.left), static_cast<int>(top), tag.text);
     }
-    if (look.bars) RENDER_DrawFatigueBars(mark.anchor[0], place.bars, tag.player);
+    if (look.bars) RENDER_DrawFatigueBars(mark.anchor[0] + tag.nudge, place.bars, tag.player);
   }
   FONT_SetScale(1, 1);
 }

@@ -5,9 +5,10 @@
 // disc on the screen for the label pass after them. The label pass lays the labels out so that
 // none covers another or the disc of a player in this machine's hands: the labels of the players
 // in a user's hands come first, then the ball's holder and the others from the ball outwards; a
-// label moves up or down clear of those laid out before it, and one that finds no room near its
-// player is left out of the frame. The discs of the players in this machine's hands are drawn
-// over the others. Game thread.
+// label moves up or down clear of those laid out before it, with a gap wider than a space between
+// them so that two names never read as one, and one that finds no room near its player is left
+// out of the frame. The label of a player in this machine's hands always stays in the picture. The
+// discs of the players in this machine's hands are drawn over the others. Game thread.
 #pragma once
 
 #include <cstdint>

@@ -276,10 +276,14 @@ void VICT1ON1_Enter() {
   if (IsMultiplayer())
     LAYMAN_CreateText(g_screen, vict::kRematch, RematchText(), 0, nullptr,
                       Pressed<VICT1ON1_OnRematchClick>);
-  LAYMAN_CreatePortrait(g_screen, vict::kAwayPortrait, nullptr, &g_vars->awayteam,
-                        &g_vars->awayplayer, nullptr);
+  // Over the match each portrait's figure is the match's actor of its place in the order made:
+  // the first is the home player's own, who plays on, and the second a bench actor of the home
+  // side, whom the court does not show, dressed as the away player. So each keeps his kit, on the
+  // court and in his portrait.
   LAYMAN_CreatePortrait(g_screen, vict::kHomePortrait, nullptr, &g_vars->hometeam,
                         &g_vars->homeplayer, nullptr);
+  LAYMAN_CreatePortrait(g_screen, vict::kAwayPortrait, nullptr, &g_vars->awayteam,
+                        &g_vars->awayplayer, nullptr);
   CreateGrid();
   g_screen.AddToolbar(VICT1ON1_OnToolBarMSG);
   TOOLBAR_Command(kToolbarDisable,

@@ -1,0 +1,211 @@
+// A player's own moments in the real game: the turbo that his key holds and the bar under him that
+// shows it, and games that play out anew each time he starts one.
+
+#include <algorithm>
+#include <atomic>
+
+#include "game/base/screen.h"
+#include "game/driver/game_run.h"
+#include "game/driver/plain_screen.h"
+#include "game/frontend/screen_switch.h"
+#include "game/league/match/match_teams.h"
+#include "game/match/loop/match_loop.h"
+#include "game/match/simulation.h"
+#include "game/render/player/player_marks.h"
+#include "game/state/actor.h"
+#include "game/state/ball.h"
+#include "game/state/court.h"
+#include "game/state/details.h"
+#include "game/state/felock.h"
+#include "game/state/game_setup.h"
+#include "game/state/match_globals.h"
+#include "game/state/match_setup.h"
+#include "game/state/stat_line.h"
+#include "game/state/team_record.h"
+#include "game/state/user_record.h"
+#include "platform/clock.h"
+#include "platform/player_input.h"
+#include "vaun/core/threads/critsect.h"
+
+namespace {
+
+using namespace player;
+
+constexpr int kKeyboardController =
+    2;  // the first keyboard player: the arrows, and space for turbo
+constexpr int kScanSpace = 0x39;
+
+// A game as it ended: the seeds it started from, and its line.
+struct Game {
+  uint32_t seed, seed2;
+  int score[2], ticks, twos[2], rebounds;
+};
+constexpr int kGames = 2;
+Game g_games[kGames];
+std::atomic<int> g_started;
+
+void Note(Game& game) {
+  game.score[0] = TEAMRECS[0].score, game.score[1] = TEAMRECS[1].score;
+  game.ticks = static_cast<int>(MATCHGLOBALS.tick);
+  game.twos[0] = game.twos[1] = game.rebounds = 0;
+  for (int line = kMatchRosterSize; line < 2 * kMatchRosterSize; ++line) {
+    game.twos[0] += BOXSCORE[line].value[kBoxScoreGame][kStatTwosMade];
+    game.twos[1] += BOXSCORE[line].value[kBoxScoreGame][kStatTwosAttempted];
+    game.rebounds += BOXSCORE[line].value[kBoxScoreGame][kStatRebounds];
+  }
+}
+
+// Game set-up, and the one-on-one set-up after a game: each starts the next game of one-on-one to
+// 11, the keyboard player at home, until the games are played.
+void StartAGame() {
+  const int started = g_started;
+  if (started > 0) Note(g_games[started - 1]);
+  if (started == kGames) return plain::Enter();
+  GAMESETUP.mode = kModeOneOnOne;
+  GAMESETUP.oneonone = true;
+  GAMESETUP.ptstowin = 11;
+  GAMESETUP.oneononeplr2 = 765;
+  GAMESETUP.oneononeplr1 = 350;
+  GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
+  {
+    const ScopedLock lock(FELOCK);
+    se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+  }
+  g_games[started].seed = GAMESETUP.seed;
+  g_games[started].seed2 = GAMESETUP.seed2;
+  g_started = started + 1;
+  SCREEN_Set(kScreenStartMatch);
+}
+
+Start GamesOfOneOnOne() {
+  InstallGame();
+  plain::WriteLayout();
+  return {.driver = "rastsz", .clock_speed = 32, .prepare = [] {
+            SCREEN_SetEntry(kScreenGameSetup, StartAGame);
+            SCREEN_SetEntry(kScreenOneOnOneSetup, StartAGame);
+            for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory,
+                                   kScreenOneOnOneEnd})
+              SCREEN_SetEntry(over, nullptr);
+          }};
+}
+
+// Two games against a user who never moves, started one after the other as the window starts
+// them, begin from numbers of their own and so play out differently.
+TEST(MatchMoments, TwoGamesInOneProgramPlayOutDifferently) {
+  Play(GamesOfOneOnOne(), [] {
+    WaitUntil("both games", [] { return g_started == kGames && plain::entries > 0; });
+    const Game& one = g_games[0];
+    const Game& two = g_games[1];
+    for (const Game& g : g_games)
+      std::printf("PROBE seed %u %u: %d-%d ticks %d twos %d/%d reb %d\n", g.seed, g.seed2,
+                  g.score[0], g.score[1], g.ticks, g.twos[0], g.twos[1], g.rebounds);
+    EXPECT_TRUE(one.seed != two.seed || one.seed2 != two.seed2) << "the same numbers";
+    for (const Game& game : g_games) EXPECT_EQ(std::max(game.score[0], game.score[1]), 11);
+    EXPECT_TRUE(one.ticks != two.ticks || one.twos[0] != two.twos[0] ||
+                one.twos[1] != two.twos[1] || one.rebounds != two.rebounds)
+        << "both ended " << one.score[0] << "-" << one.score[1] << ", twos " << one.twos[0] << "/"
+        << one.twos[1] << ", rebounds " << one.rebounds << ", after " << one.ticks << " ticks";
+  });
+}
+
+Start AKeyboardPlayerAtHome() {
+  InstallGame();
+  plain::WriteLayout();
+  return {.driver = "rastsz", .clock_speed = 4, .prepare = [] {
+            // The bars under his man, as the graphics settings can show them.
+            SCREEN_SetEntry(kScreenGameSetup, [] {
+              DETAILSVARS.fatigueind = 1;
+              DETAILSVARS.iddisplay = 0;
+              plain::Enter();
+            });
+            for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
+              SCREEN_SetEntry(over, nullptr);
+          }};
+}
+
+const ACTOR* HisMan() {
+  const int man = USERS[kKeyboardController].controlled;
+  return man >= 0 ? ACTOR_Object(man) : nullptr;
+}
+
+// The picture, and where his label and its bars stood in it.
+struct Look {
+  platform::Frame frame;
+  SCREENBOX label;
+};
+SCREENBOX HisLabel() {
+  const int man = USERS[kKeyboardController].controlled;
+  return man >= 0 ? g_playerMarks[man].label : SCREENBOX{};
+}
+// The picture is taken as a frame is shown, so his label is looked for where it stood before and
+// after.
+Look LookAtHim(const std::string& name) {
+  const SCREENBOX before = HisLabel();
+  Look look{Shot(name), HisLabel()};
+  SCREENBOX& box = look.label;
+  box = {std::min(box.left, before.left), std::min(box.top, before.top),
+         std::max(box.right, before.right), std::max(box.bottom, before.bottom)};
+  return look;
+}
+
+// The longest run of one colour about the foot of his label, where its bars are drawn.
+int LongestRun(const Look& look, uint16_t colour) {
+  constexpr int kMargin = 8;
+  const SCREENBOX& box = look.label;
+  const platform::Frame& frame = look.frame;
+  int most = 0;
+  for (int y = std::max(0, int(box.bottom) - kMargin);
+       y < std::min(frame.height, int(box.bottom) + kMargin); ++y)
+    for (int x = std::max(0, int(box.left) - kMargin), run = 0;
+         x < std::min(frame.width, int(box.right) + kMargin); ++x) {
+      run = frame.at(x, y) == colour ? run + 1 : 0;
+      most = std::max(most, run);
+    }
+  return most;
+}
+
+constexpr uint16_t kWhite565 = 0xFFFF, kBlue565 = 0x0019;  // 0xFFFFFF and 0x0000C8
+
+// His space bar holds turbo: the meter under him drains, its bar all white, and once he lets go it
+// fills again, in its own colour.
+TEST(MatchMoments, TheTurboKeyDrainsTheBarUnderHisManAndItFillsAgain) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "its script reads the match's records while the game thread writes them";
+#endif
+  Play(AKeyboardPlayerAtHome(), [] {
+    GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
+    OnGameThread([] {
+      const ScopedLock lock(FELOCK);
+      se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
+    });
+    plain::target = kScreenStartMatch;
+    // A click that the match follows at once: the game is never idle while it plays.
+    const RECT rect = RectOf(plain::kButton);
+    WaitUntil("the click to be taken", [] { return CanClick(plain::kButton); });
+    platform::ClickMouse((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    WaitUntil("play", [] { return HisMan() && GAME_TicksPlayed() > 2 * kMatchTicksPerSecond; });
+    platform::PressKey(kScanSpace);
+    WaitUntil("the meter half gone", [] {
+      const ACTOR* man = HisMan();
+      return man && man->flags & kActorTurbo && man->meter2 < kMeterFull / 2;
+    });
+    const Look held = LookAtHim("turbo_held");
+    WaitUntil("the meter dry", [] {
+      const ACTOR* man = HisMan();
+      return man && man->meter2 == 0;
+    });
+    platform::ReleaseKey(kScanSpace);
+    WaitUntil("the meter filling", [] {
+      const ACTOR* man = HisMan();
+      return man && !(man->flags & kActorTurbo) && man->meter2 > kMeterFull * 3 / 4;
+    });
+    const Look filling = LookAtHim("turbo_filling");
+    EXPECT_GE(LongestRun(held, kWhite565), 10)
+        << "a white bar while turbo is held " << held.label.left << " " << held.label.top << " "
+        << held.label.right << " " << held.label.bottom << " " << held.frame.width;
+    EXPECT_GE(LongestRun(filling, kBlue565), 25) << "a bar in its own colour, three quarters full";
+    EXPECT_LT(LongestRun(filling, kWhite565), 25) << "and not white";
+  });
+}
+
+}  // namespace
