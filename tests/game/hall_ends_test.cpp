@@ -23,11 +23,6 @@ using namespace player;
 
 // A match of the shipped league's first two teams, which the computer plays on both sides.
 TEST(HallEnds, NoCameraOfTheMatchLooksIntoAFlatVoid) {
-#if defined(__SANITIZE_THREAD__)
-  // A function key sets the current camera on the window's thread while the game thread reads it
-  // unlocked in more places than the replay recorder: a race that this test's keys bring out.
-  GTEST_SKIP() << "the camera that a function key sets is read unlocked by the game thread";
-#endif
   InstallGame();
   plain::WriteLayout();
   Play({.driver = "rastd6z",

@@ -1,6 +1,7 @@
 #include "game/input/input_service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "game/base/network_game.h"
@@ -40,6 +41,12 @@ constexpr CameraId kFunctionKeyCameras[] = {kCameraPress,    kCameraWire,   kCam
                                             kCameraSideline, kCameraFollow, kCameraOverhead,
                                             kCameraBehind};
 
+// The camera that a function key chose on the window's thread, until the game thread makes it
+// current: the camera record and the set-up's camera fields are read by the game thread all
+// through a match, so only it writes them. The last key before the game thread looks wins.
+constexpr int kNoKeyCamera = -1;
+std::atomic<int> key_camera = kNoKeyCamera;
+
 struct HookedMessage {
   UINT message;
   std::atomic<WINMSGHANDLER> previous;
@@ -76,8 +83,7 @@ void SelectCameraByFunctionKey(WPARAM key) {
   if (!g_bInMatch || FE_IsActive() || KEY_isdown(kScanAlt)) return;
   if (GAMESETUP.mode == kModeThreePoint || GAMESETUP.cameralocked) return;
   if (GAMESETUP.practice && (key == VK_F5 || key == VK_F7)) return;
-  if (key - VK_F1 < std::size(kFunctionKeyCameras))
-    CAMERA_SelectByKey(kFunctionKeyCameras[key - VK_F1]);
+  if (key - VK_F1 < std::size(kFunctionKeyCameras)) key_camera = kFunctionKeyCameras[key - VK_F1];
 }
 
 // Returns whether the key was used up.
@@ -190,4 +196,9 @@ int CAMERA_SelectByKey(int camera) {
   GAMESETUP.currentcamera = static_cast<uint8_t>(camera);
   GAMESETUP.currentzoom = GAMESETUP.camzoom[camera];
   return CAM_SaveSettings() ? 1 : 0;
+}
+
+void CAMERA_ApplyKey() {
+  const int camera = key_camera.exchange(kNoKeyCamera);
+  if (camera != kNoKeyCamera) CAMERA_SelectByKey(camera);
 }

@@ -23,7 +23,10 @@ void USERINPUT_ClearSequences();
 
 // Makes one of the match's seven cameras current, as the function keys do, and saves the choice:
 // whether the settings were saved. While a scene plays the camera is the scene's, and the key
-// leaves it alone and answers the scene's non-zero value.
+// leaves it alone and answers the scene's non-zero value. Game thread.
 int CAMERA_SelectByKey(int camera);
+// A function key of a match only notes its camera on the window's thread; the game thread makes
+// the last one noted current with this, once a pass of the match, and forgets it.
+void CAMERA_ApplyKey();
 // Whether a scene plays; the scene player fills it when a scene first starts.
 inline int (*g_cameraKeysSceneRunning)() = nullptr;

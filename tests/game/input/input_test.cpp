@@ -8,6 +8,7 @@
 #include "game/input/key_names.h"
 #include "game/input/key_sequences.h"
 #include "game/input/user_input.h"
+#include "game/state/camera.h"
 #include "game/state/match_setup.h"
 #include "game/state/messages.h"
 #include "platform/clock.h"
@@ -218,14 +219,21 @@ TEST_F(Input, FunctionKeysChooseTheCameraOfAMatch) {
   GAMESETUP.camzoom[6] = 90;
   GAMESETUP.practice = 1;
   Type({kScanF1 + 1});
+  CAMERA_ApplyKey();
   EXPECT_EQ(GAMESETUP.currentcamera, 0);
   g_bInMatch = true;
   Type({kScanF1 + 1, kScanF1 + 4});  // a practice has no use for F5
+  // The window's thread only notes the key: the camera is the game thread's to change.
+  EXPECT_EQ(GAMESETUP.currentcamera, 0);
+  EXPECT_EQ(g_currentCamera->id, kCameraPress);
+  CAMERA_ApplyKey();
+  EXPECT_EQ(g_currentCamera->id, kCameraWire);
   EXPECT_EQ(GAMESETUP.currentzoom, 90);
   EXPECT_THAT(ReadScratchText("kov2000.ini"), HasSubstr("currentcamera=6"));
   g_cameraKeysSceneRunning = [] { return 1; };  // a scene has the camera
   EXPECT_EQ(CAMERA_SelectByKey(2), 1);
   Type({kScanF1});
+  CAMERA_ApplyKey();
   EXPECT_EQ(GAMESETUP.currentcamera, 6);
   g_cameraKeysSceneRunning = nullptr;
   EXPECT_EQ(CAMERA_SelectByKey(2), 1) << "saved";

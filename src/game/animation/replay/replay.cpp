@@ -10,7 +10,6 @@
 #include "game/state/actor.h"
 #include "game/state/ball.h"
 #include "game/state/camera.h"
-#include "game/state/felock.h"
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/replay.h"
@@ -90,8 +89,6 @@ void Record(Frame* frame) {
   frame->crowdlevel = MATCHGLOBALS.crowdlevel;
   frame->ballselect = MATCHGLOBALS.ballselect;
   frame->effects = REPLAYDATA.effectmask;
-  // A function key chooses the camera on the window's thread, under the front end's lock.
-  ScopedLock lock(FELOCK);
   const CAMREC& camera = *g_currentCamera;
   frame->camera = static_cast<int16_t>(camera.id);
   frame->reverse = camera.reverse;

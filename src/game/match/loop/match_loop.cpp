@@ -15,6 +15,7 @@
 #include "game/base/network_game.h"
 #include "game/base/screen.h"
 #include "game/input/controller_queues.h"
+#include "game/input/input_service.h"
 #include "game/input/user_input.h"
 #include "game/match/events/match_events.h"
 #include "game/match/loop/actor_animation.h"
@@ -376,6 +377,8 @@ void GAME_RunMatch() {
   if (const auto network_start = GAME_LoopCalls().network_start) network_start();
   bool play_started = false;
   while (MatchGoesOn()) {
+    // A camera that a function key chose since the last pass, for the next frame to show.
+    CAMERA_ApplyKey();
     if (!PlayScene()) {
       if (!std::exchange(play_started, true)) MeetRemote();
       PlayDueTicks();
@@ -391,6 +394,8 @@ void GAME_RunMatch() {
     Idle();
   }
   if (const auto network_stop = GAME_LoopCalls().network_stop) network_stop();
+  // A key of the match's last moments is still saved, and not left for the next match.
+  CAMERA_ApplyKey();
   PlaySceneOut();
   SEQ_Stop();
   HOOKS_Views().scene_start = nullptr;
