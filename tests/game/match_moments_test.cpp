@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "game/base/screen.h"
 #include "game/driver/game_run.h"
@@ -123,9 +125,34 @@ Start AKeyboardPlayerAtHome() {
           }};
 }
 
-const ACTOR* HisMan() {
+// His man as the last tick left him, noted on the game thread, and the place of his label in the
+// last frame drawn before it.
+struct HisMan {
+  bool controlled = false;
+  bool turbo = false;
+  int meter = 0;
+  SCREENBOX label = {};
+  uint32_t tick = 0;  // of the ticks played
+};
+std::mutex g_him_lock;
+HisMan g_him;
+
+void NoteHisMan() {
+  HisMan him{.tick = GAME_TicksPlayed()};
   const int man = USERS[kKeyboardController].controlled;
-  return man >= 0 ? ACTOR_Object(man) : nullptr;
+  if (const ACTOR* actor = man >= 0 ? ACTOR_Object(man) : nullptr) {
+    him.controlled = true;
+    him.turbo = actor->flags & kActorTurbo;
+    him.meter = actor->meter2;
+    him.label = g_playerMarks[man].label;
+  }
+  const std::scoped_lock lock(g_him_lock);
+  g_him = him;
+}
+
+HisMan Him() {
+  const std::scoped_lock lock(g_him_lock);
+  return g_him;
 }
 
 // The picture, and where his label and its bars stood in it.
@@ -133,16 +160,14 @@ struct Look {
   platform::Frame frame;
   SCREENBOX label;
 };
-SCREENBOX HisLabel() {
-  const int man = USERS[kKeyboardController].controlled;
-  return man >= 0 ? g_playerMarks[man].label : SCREENBOX{};
-}
 // The picture is taken as a frame is shown, so his label is looked for where it stood before and
-// after.
+// after: as a tick before noted it, and as the first tick after.
 Look LookAtHim(const std::string& name) {
-  const SCREENBOX before = HisLabel();
-  Look look{Shot(name), HisLabel()};
-  SCREENBOX& box = look.label;
+  const SCREENBOX before = Him().label;
+  Look look{Shot(name), {}};
+  const uint32_t shot = Him().tick;
+  WaitUntil("a tick after the picture", [shot] { return Him().tick > shot; });
+  SCREENBOX& box = look.label = Him().label;
   box = {std::min(box.left, before.left), std::min(box.top, before.top),
          std::max(box.right, before.right), std::max(box.bottom, before.bottom)};
   return look;
@@ -169,35 +194,34 @@ constexpr uint16_t kWhite565 = 0xFFFF, kBlue565 = 0x0019;  // 0xFFFFFF and 0x000
 // His space bar holds turbo: the meter under him drains, its bar all white, and once he lets go it
 // fills again, in its own colour.
 TEST(MatchMoments, TheTurboKeyDrainsTheBarUnderHisManAndItFillsAgain) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "its script reads the match's records while the game thread writes them";
-#endif
   Play(AKeyboardPlayerAtHome(), [] {
-    GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
     OnGameThread([] {
+      GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
       const ScopedLock lock(FELOCK);
       se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
     });
+    AfterEachTick(NoteHisMan);
     plain::target = kScreenStartMatch;
     // A click that the match follows at once: the game is never idle while it plays.
     const RECT rect = RectOf(plain::kButton);
     WaitUntil("the click to be taken", [] { return CanClick(plain::kButton); });
     platform::ClickMouse((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    WaitUntil("play", [] { return HisMan() && GAME_TicksPlayed() > 2 * kMatchTicksPerSecond; });
+    WaitUntil("play",
+              [] { return Him().controlled && GAME_TicksPlayed() > 2 * kMatchTicksPerSecond; });
     platform::PressKey(kScanSpace);
     WaitUntil("the meter half gone", [] {
-      const ACTOR* man = HisMan();
-      return man && man->flags & kActorTurbo && man->meter2 < kMeterFull / 2;
+      const HisMan him = Him();
+      return him.controlled && him.turbo && him.meter < kMeterFull / 2;
     });
     const Look held = LookAtHim("turbo_held");
     WaitUntil("the meter dry", [] {
-      const ACTOR* man = HisMan();
-      return man && man->meter2 == 0;
+      const HisMan him = Him();
+      return him.controlled && him.meter == 0;
     });
     platform::ReleaseKey(kScanSpace);
     WaitUntil("the meter filling", [] {
-      const ACTOR* man = HisMan();
-      return man && !(man->flags & kActorTurbo) && man->meter2 > kMeterFull * 3 / 4;
+      const HisMan him = Him();
+      return him.controlled && !him.turbo && him.meter > kMeterFull * 3 / 4;
     });
     const Look filling = LookAtHim("turbo_filling");
     EXPECT_GE(LongestRun(held, kWhite565), 10)

@@ -59,14 +59,21 @@ Dress DressOf(int slot) {
   return {actor && actor->player ? actor->player->PLAYERID : int16_t{-1}, Kit(slot)};
 }
 
-// The games entered again, the tick that the game in play has reached, and the side with the ball
-// as its first tick is played.
+// The games entered again, and what the last one entered with: the choice to play the game again
+// and the side that was to have the ball. The tick that the game in play has reached, and the side
+// with the ball as its first tick is played.
 std::atomic<int> g_rematches = 0;
+std::atomic<int> g_restartChoice = 0;
+std::atomic<int> g_rematchBall = 0;
 std::atomic<uint32_t> g_tick = 0;
 std::atomic<int> g_firstBall = -1;
 
 void NoteTheGame(MatchEvent event, int, int, int) {
-  if (event == kEventMatchRestart) ++g_rematches;
+  if (event == kEventMatchRestart) {
+    g_restartChoice = MATCHSETUP.restartmatch;
+    g_rematchBall = GAMESETUP.oneononeball;
+    ++g_rematches;
+  }
   if (event == kEventMatchStart || event == kEventMatchRestart) g_firstBall = -1;
   g_tick = MATCHGLOBALS.tick;
   if (MATCHGLOBALS.tick > 0 && g_firstBall < 0)
@@ -119,13 +126,13 @@ void ClickIntoTheMatch(Object object) {
 // One-on-one to 11 on the playground, 765 at home against 350, with the keyboard's player on
 // `user_side`; a user who never moves loses.
 void SetUpTheGame(int user_side) {
-  GAMESETUP.mode = kModeOneOnOne;
-  GAMESETUP.oneonone = true;
-  GAMESETUP.ptstowin = 11;
-  GAMESETUP.oneononeplr2 = 765;
-  GAMESETUP.oneononeplr1 = 350;
-  GAMESETUP.ctrlside[kKeyboardController] = static_cast<uint8_t>(user_side);
-  OnGameThread([] {
+  OnGameThread([user_side] {
+    GAMESETUP.mode = kModeOneOnOne;
+    GAMESETUP.oneonone = true;
+    GAMESETUP.ptstowin = 11;
+    GAMESETUP.oneononeplr2 = 765;
+    GAMESETUP.oneononeplr1 = 350;
+    GAMESETUP.ctrlside[kKeyboardController] = static_cast<uint8_t>(user_side);
     const ScopedLock lock(FELOCK);
     se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
   });
@@ -148,20 +155,25 @@ void PlayToTheEnd(bool late_keys) {
   EachKeepsHisKit();
 }
 
-int Winner() { return TEAMRECS[1].score < TEAMRECS[0].score ? kHomeBall : kAwayBall; }
+int Winner() {
+  int winner = -1;
+  OnGameThread(
+      [&winner] { winner = TEAMRECS[1].score < TEAMRECS[0].score ? kHomeBall : kAwayBall; });
+  return winner;
+}
 
-// The winner's ball: the next game is played, from a check by the side that won the last.
+// The winner's ball: the next game is entered as a game played again, and is played from a check
+// by the side that won the last.
 void RematchWithTheWinnersBall() {
   const int winner = Winner();
   Click(Toolbar(kToolbarNext));
   WaitForScreen(kScreenOneOnOneEnd);
-  ClickIntoTheMatch(layouts::end1on1::kWinnerButton);
-  WaitUntil("the choice", [] { return MATCHSETUP.restartmatch == 1; });
-  EXPECT_EQ(GAMESETUP.oneononeball, winner);
-  EXPECT_EQ(MATCHSETUP.restartmatch, 1);
   g_ended = false;
+  ClickIntoTheMatch(layouts::end1on1::kWinnerButton);
   WaitUntil("the next game in play",
             [] { return g_ended || (g_rematches == 1 && g_tick > 20u * kMatchTicksPerSecond); });
+  EXPECT_EQ(g_restartChoice, 1);
+  EXPECT_EQ(g_rematchBall, winner);
   EXPECT_FALSE(g_ended) << "the next game ended at " << g_tick;
   EXPECT_EQ(g_firstBall, winner);
 }
@@ -175,9 +187,6 @@ struct Ending {
 class Rematch : public testing::TestWithParam<Ending> {};
 
 TEST_P(Rematch, EachKeepsHisKitBehindThePanelAndTheWinnersBallPlaysANewGame) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "its script reads the match's records while the game thread writes them";
-#endif
   Play(OneOnOne(), [] {
     SetUpTheGame(GetParam().user_side);
     plain::target = kScreenStartMatch;

@@ -3,6 +3,7 @@
 // there is nothing to see and the test is skipped.
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "game/input/user_input.h"
 #include "game/league/match/match_teams.h"
 #include "game/match/loop/loop_calls.h"
+#include "game/match/loop/match_loop.h"
 #include "game/match/sim_state.h"
 #include "game/render/frame/game_frame.h"
 #include "game/state/felock.h"
@@ -111,7 +113,7 @@ void IntoTheMatch() {
     GAME_LoopCalls().overlay_init = StartOverlay;
   });
   Click(plain::kButton);
-  WaitUntil("the match", [] { return g_bInMatch && MATCHGLOBALS.tick > 60 * 3; });
+  WaitUntil("the match", [] { return g_bInMatch && GAME_TicksPlayed() > 60 * 3; });
 }
 
 // Each driver, in English and in German.
@@ -139,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(Each, OverlayLook,
 
 constexpr int kKeyboardController = 2;
 
+// The aiming meter and the match's tick as the last tick left them, noted on the game thread.
+std::atomic<int> g_aiming = 0;
+std::atomic<uint32_t> g_tick = 0;
+
+void NoteTheAim() {
+  g_aiming = MATCHGLOBALS.aiming;
+  g_tick = MATCHGLOBALS.tick;
+}
+
 // Where the aiming meter's marker across stands in a frame: the first of its bright pixels along
 // the meter's groove across, or -1.
 int MarkerAcross(const platform::Frame& frame) {
@@ -153,27 +164,25 @@ int MarkerAcross(const platform::Frame& frame) {
 // Fouled in play, the keyboard player takes his free throw with the meter: its markers swing in
 // the frames until his shoot key lets the throw go, and then the meter is gone.
 TEST(FreeThrowLook, HisMarkersSwingInTheFramesUntilHisShootKey) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "its script reads the match's records while the game thread writes them";
-#endif
   Play(AMatchInRealTime("rastsz", kEnglish), [] {
-    GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
+    OnGameThread([] { GAMESETUP.ctrlside[kKeyboardController] = kSideHome; });
+    AfterEachTick(NoteTheAim);
     IntoTheMatch();
     bool fouled = false;
+    uint32_t foul = 0;
     for (int frame = 0; frame < 60 * 60 && !fouled; ++frame) {
-      InTheMatch([&fouled] {
+      InTheMatch([&fouled, &foul] {
         const int shooter = USERS[kKeyboardController].controlled;
         if (MATCHGLOBALS.stoppage || CURRENTBALL->state == kBallShot || shooter < 0) return;
         REF_CallFoul(kRulingDefensiveFoul, 5 + shooter % 5, shooter, 1);
         fouled = true;
+        foul = MATCHGLOBALS.tick;
       });
     }
     ASSERT_TRUE(fouled) << "his man never had the ball in play";
     // Frames of the match go on, so that each wait ends with the match's time.
-    const uint32_t foul = MATCHGLOBALS.tick;
-    WaitUntil("the meter",
-              [foul] { return MATCHGLOBALS.aiming != 0 || MATCHGLOBALS.tick > foul + 10 * 60; });
-    ASSERT_TRUE(MATCHGLOBALS.aiming) << "he shot without the meter";
+    WaitUntil("the meter", [foul] { return g_aiming != 0 || g_tick > foul + 10 * 60; });
+    ASSERT_TRUE(g_aiming) << "he shot without the meter";
     std::set<int> places;
     for (int n = 0; n < 16; ++n) {
       places.insert(MarkerAcross(Shot(Numbered("free_throw_meter", n))));
@@ -183,15 +192,19 @@ TEST(FreeThrowLook, HisMarkersSwingInTheFramesUntilHisShootKey) {
     EXPECT_GE(places.size(), 6u) << "the marker across stood still";
     ASSERT_FALSE(places.empty());
     EXPECT_GT(*places.rbegin() - *places.begin(), 40);
-    const int shoot =
-        static_cast<int>(BindingCode(USERINPUT_GetBinding(kKeyboardController, kActionShoot)));
+    int shoot = 0;
+    InTheMatch([&shoot] {
+      shoot =
+          static_cast<int>(BindingCode(USERINPUT_GetBinding(kKeyboardController, kActionShoot)));
+    });
     platform::PressKey(shoot);
-    const uint32_t press = MATCHGLOBALS.tick;
-    WaitUntil("the throw",
-              [press] { return MATCHGLOBALS.aiming == 0 || MATCHGLOBALS.tick > press + 60; });
+    const uint32_t press = g_tick;
+    WaitUntil("the throw", [press] { return g_aiming == 0 || g_tick > press + 60; });
     platform::ReleaseKey(shoot);
-    EXPECT_EQ(MATCHGLOBALS.aiming, 0) << "his key did not shoot";
-    LetTimePass(200);
+    EXPECT_EQ(g_aiming, 0) << "his key did not shoot";
+    // The picture of a frame drawn after the throw, however slowly frames come.
+    const uint32_t thrown = GAME_FramesDrawn();
+    WaitUntil("a frame after the throw", [thrown] { return GAME_FramesDrawn() > thrown + 1; });
     EXPECT_EQ(MarkerAcross(Shot("free_throw_up")), -1);
   });
 }

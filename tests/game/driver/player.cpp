@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "controls/records.h"
@@ -21,6 +22,7 @@
 #include "game/frontend/layout/toolbar.h"
 #include "game/frontend/screen_switch.h"
 #include "game/frontend/transition.h"
+#include "game/match/loop/loop_calls.h"
 #include "game/match/loop/match_loop.h"
 #include "game/state/felock.h"
 #include "platform/clock.h"
@@ -58,6 +60,15 @@ std::atomic<const Function*> g_errand = nullptr;
 std::atomic<int> g_frames_to_keep = 0;
 std::vector<platform::Frame> g_kept_frames;
 DWORD g_last_click = 0;
+// What runs after each tick of a match: the script's note, then the network game's own. Game
+// thread.
+void (*g_note_tick)() = nullptr;
+void (*g_network_tick)() = nullptr;
+
+void AfterTick() {
+  if (g_note_tick) g_note_tick();
+  if (g_network_tick) g_network_tick();
+}
 
 // How long the game thread has been ready to run while others ran, from the scheduler's count.
 std::chrono::nanoseconds GameThreadKeptWaiting() {
@@ -394,6 +405,15 @@ void Open(int id) {
 void OnGameThread(const Function& function) {
   g_errand = &function;
   WaitUntil("the game thread", [] { return Frames(), g_errand == nullptr; });
+}
+
+void AfterEachTick(void (*note)()) {
+  OnGameThread([note] {
+    MatchLoopCalls& calls = GAME_LoopCalls();
+    if (calls.network_tick != AfterTick)
+      g_network_tick = std::exchange(calls.network_tick, AfterTick);
+    g_note_tick = note;
+  });
 }
 
 void OnWindowThread(const Function& function) {

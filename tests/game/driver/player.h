@@ -88,6 +88,11 @@ void Open(int id);
 void OnGameThread(const std::function<void()>& function);
 void OnWindowThread(const std::function<void()>& function);
 
+// From the front end, before a match: `note` runs on the game thread after each tick of every
+// match from then on. A script may not read the match's records while the game thread writes
+// them, so it reads what `note` copies into atomics, or under a lock of its own.
+void AfterEachTick(void (*note)());
+
 // Ending. None of these returns: Play does.
 
 [[noreturn]] void CloseWindow();
