@@ -724,38 +724,62 @@ TEST(StartUp, AFreshInstallWithASavedLeagueMakesItsMissingTablesInSilence) {
   }
 }
 
-// A damaged table of the working folder or of the saved league is named alone, as the player finds
-// it, once; the game goes on, and what was the player's is kept.
+// A damaged table of the working folder or of the saved league is named, as the player finds it,
+// once; the game goes on, and what was the player's is kept. The working tables are each mended on
+// their own, so they are spoiled together; of a saved league only the first damaged table is named.
+void ExpectEachNamedAndTheGameGoesOn(std::span<const char* const> files,
+                                     const TableDamage& damage) {
+  const Start start = FreshInstall(/*with_saved_league=*/true);
+  std::vector<std::string> damaged;
+  for (const std::string name : files) {
+    // As an earlier start made it.
+    if (name.starts_with("demo/dbdata/") && !fs::exists(ScratchFolder() / name))
+      WriteScratchFile(name, ReadScratchText("demo/origdb/" + name.substr(12)));
+    damaged.push_back(Spoil(name, damage));
+  }
+  const Ending ending = Play(start, [] {});
+  EXPECT_EQ(CountOf(ending.messages, "damaged"), files.size()) << ending.messages;
+  EXPECT_THAT(ending.messages, Not(HasSubstr("C:\\GAME")));
+  for (size_t index = 0; index < files.size(); ++index) {
+    const std::string name = files[index];
+    EXPECT_EQ(CountOf(ending.messages, " " + AsNamed(name) + " "), 1u)
+        << name << " is not named once\n"
+        << ending.messages;
+    if (name.starts_with("saves/")) {
+      EXPECT_TRUE(ReadScratchText(name) == damaged[index]) << "the saved table was changed";
+    } else {
+      EXPECT_TRUE(ReadScratchText(name) == ReadScratchText("demo/origdb/" + name.substr(12)))
+          << name << " is not the shipped table";
+    }
+    if (name.ends_with("USERS.DBF")) {
+      EXPECT_TRUE(ReadScratchText("demo/dbdata/USERS.BAD") == damaged[index]) << "not kept aside";
+    }
+  }
+}
+
+constexpr const char* kWorkingTables[] = {"demo/dbdata/SCHOOLS.DBF", "demo/dbdata/LOCATION.DBF",
+                                          "demo/dbdata/INJURY.DBF", "demo/dbdata/GMRESULT.DBF",
+                                          "demo/dbdata/USERS.DBF"};
+
+using DamagedWorkingTables = testing::TestWithParam<TableDamage>;
+
+TEST_P(DamagedWorkingTables, AreEachNamedOnceAndTheGameGoesOn) {
+  ExpectEachNamedAndTheGameGoesOn(kWorkingTables, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedWorkingTables, testing::ValuesIn(kTableDamages),
+                         [](const auto& test) { return test.param.name; });
+
 using DamagedTable = testing::TestWithParam<std::tuple<const char*, TableDamage>>;
 
 TEST_P(DamagedTable, IsNamedAloneAndTheGameGoesOn) {
   const auto& [file, damage] = GetParam();
-  const Start start = FreshInstall(/*with_saved_league=*/true);
-  const std::string name = file;
-  // As an earlier start made it.
-  if (name.starts_with("demo/dbdata/") && !fs::exists(ScratchFolder() / name))
-    WriteScratchFile(name, ReadScratchText("demo/origdb/" + name.substr(12)));
-  const std::string damaged = Spoil(file, damage);
-  const Ending ending = Play(start, [] {});
-  EXPECT_EQ(CountOf(ending.messages, "damaged"), 1u) << ending.messages;
-  EXPECT_THAT(ending.messages, HasSubstr(" " + AsNamed(file) + " "));
-  EXPECT_THAT(ending.messages, Not(HasSubstr("C:\\GAME")));
-  if (name.starts_with("saves/")) {
-    EXPECT_TRUE(ReadScratchText(file) == damaged) << "the saved table was changed";
-  } else {
-    EXPECT_TRUE(ReadScratchText(file) == ReadScratchText("demo/origdb/" + name.substr(12)))
-        << "the table is not the shipped one";
-  }
-  if (name.ends_with("USERS.DBF")) {
-    EXPECT_TRUE(ReadScratchText("demo/dbdata/USERS.BAD") == damaged) << "not kept aside";
-  }
+  ExpectEachNamedAndTheGameGoesOn(std::array{file}, damage);
 }
 
-constexpr const char* kNamedTables[] = {"demo/dbdata/SCHOOLS.DBF",    "demo/dbdata/LOCATION.DBF",
-                                        "demo/dbdata/INJURY.DBF",     "demo/dbdata/GMRESULT.DBF",
-                                        "demo/dbdata/USERS.DBF",      "saves/DEFAULT/PLAYERS.DBF",
-                                        "saves/DEFAULT/TEAMS.DBF",    "saves/DEFAULT/CAREER.DBF",
-                                        "saves/DEFAULT/TMCAREER.DBF", "saves/DEFAULT/DAILYNWS.DBF"};
+constexpr const char* kSavedTables[] = {"saves/DEFAULT/PLAYERS.DBF", "saves/DEFAULT/TEAMS.DBF",
+                                        "saves/DEFAULT/CAREER.DBF", "saves/DEFAULT/TMCAREER.DBF",
+                                        "saves/DEFAULT/DAILYNWS.DBF"};
 
 std::string NameOfTableCase(const std::string& file, const char* damage) {
   std::string name = file.substr(0, file.find('.')) + damage;
@@ -764,7 +788,7 @@ std::string NameOfTableCase(const std::string& file, const char* damage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedTable,
-                         testing::Combine(testing::ValuesIn(kNamedTables),
+                         testing::Combine(testing::ValuesIn(kSavedTables),
                                           testing::ValuesIn(kTableDamages)),
                          [](const auto& test) {
                            return NameOfTableCase(std::get<0>(test.param),

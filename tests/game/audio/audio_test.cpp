@@ -2,10 +2,11 @@
 // which any gap, jump or change of level shows.
 
 #include <algorithm>
-#include <cctype>
 #include <numbers>
+#include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "game/audio/court_sound.h"
 #include "game/audio/jingles.h"
@@ -365,7 +366,7 @@ TEST(CourtSound, AClipWaitsForItsDeadlineAndAMissingJingleIsPassedOver) {
 // ---- Damaged sound files
 
 // As the game reads each file, on the game thread. Each runs twice, and a stream that it queues
-// plays out each time: the file is named once.
+// plays out each time: the file is named once. A file that two loads read is named by the first.
 struct SoundFile {
   const char* file;
   void (*load)();
@@ -464,7 +465,8 @@ constexpr SoundFile kSoundFiles[] = {
 void LeaveOnTheDisc(const std::string& file) {
   const std::string folder = file.substr(5, file.rfind('/') - 5);
   std::string table = ReadScratchText("install.dat");
-  table.replace(table.find("HD " + folder + " "), 2, "CD");
+  const size_t at = table.find("HD " + folder + " ");
+  if (at != std::string::npos) table.replace(at, 2, "CD");
   WriteScratchFile("install.dat", table);
 }
 
@@ -482,59 +484,97 @@ constexpr SoundDamage kSoundDamages[] = {
     {"Missing", [](std::string&, int) { return false; }},
 };
 
-using DamagedSoundFile = testing::TestWithParam<std::tuple<SoundFile, SoundDamage>>;
+// What the loads change of the set-up, put back before each file so that it finds the game as it
+// was started.
+struct LoadSetup {
+  int16_t oneonone, threepoint;
+  int32_t courtflag;
+  uint8_t oneononecourt, speechvol;
 
-TEST_P(DamagedSoundFile, IsNamedOnceAndTheGameGoesOnWithoutIt) {
-  const auto& [sound, damage] = GetParam();
+  static LoadSetup Now() {
+    return {GAMESETUP.oneonone, GAMESETUP.threepoint, GAMESETUP.courtflag, GAMESETUP.oneononecourt,
+            GAMESETUP.speechvol};
+  }
+  void PutBack() const {
+    GAMESETUP.oneonone = oneonone;
+    GAMESETUP.threepoint = threepoint;
+    GAMESETUP.courtflag = courtflag;
+    GAMESETUP.oneononecourt = oneononecourt;
+    GAMESETUP.speechvol = speechvol;
+  }
+};
+
+// The lines that name a damaged file, by the name that they give it.
+std::vector<std::string> NamedAsDamaged(const std::string& messages) {
+  std::vector<std::string> named;
+  for (size_t at = messages.find(" is damaged"); at != std::string::npos;
+       at = messages.find(" is damaged", at + 1)) {
+    const size_t line = messages.rfind('\n', at) + 1;  // npos + 1 is the first line
+    named.push_back(messages.substr(line, at - line));
+  }
+  return named;
+}
+
+// Every file of the table with the one damage at once, on the hard disk or (for those that the
+// game copies off the disc) with their folders left on the disc. The game reads each in turn.
+using DamagedSoundFiles = testing::TestWithParam<std::tuple<SoundDamage, bool>>;
+
+TEST_P(DamagedSoundFiles, AreEachNamedOnceAndTheGameGoesOnWithoutThem) {
+  const auto& [damage, off_the_disc] = GetParam();
+  std::vector<const SoundFile*> sounds;
+  for (const SoundFile& sound : kSoundFiles)
+    if (sound.off_the_disc == off_the_disc) sounds.push_back(&sound);
+
   InstallGame();
-  std::string bytes = ReadScratchText(sound.file);
-  const bool kept = damage.spoil(bytes, sound.checked_byte);
-  fs::remove(ScratchFolder() / sound.file);
-  if (kept) WriteScratchFile(sound.file, bytes);
-  if (sound.off_the_disc) LeaveOnTheDisc(sound.file);
-  static void (*load)();  // for the script, which captures nothing
-  load = sound.load;
-  const Ending ending = Play({}, [] {
+  std::vector<std::string> damaged;  // as the player finds them, under the game's folder
+  for (const SoundFile* sound : sounds) {
+    std::string named = sound->file;
+    std::ranges::replace(named, '/', '\\');
+    if (std::ranges::find(damaged, named) != damaged.end()) continue;  // spoiled already
+    std::string bytes = ReadScratchText(sound->file);
+    const bool kept = damage.spoil(bytes, sound->checked_byte);
+    fs::remove(ScratchFolder() / sound->file);
+    if (kept) {
+      WriteScratchFile(sound->file, bytes);
+      damaged.push_back(named);
+    }
+    if (off_the_disc) LeaveOnTheDisc(sound->file);
+  }
+
+  const Ending ending = Play({}, [&] {
     player::OnGameThread(Music_Stop);
-    for (int time = 0; time < 2; ++time) {
-      player::OnGameThread([] {
-        feglobal.selectedsongs = 1;
-        load();
-        feglobal.selectedsongs = 0;  // so that no song follows what it plays
-      });
-      player::WaitUntil("the stream's end", [] { return !Music_IsPlaying(); });
+    LoadSetup started;
+    player::OnGameThread([&] { started = LoadSetup::Now(); });
+    for (const SoundFile* sound : sounds) {
+      SCOPED_TRACE(sound->file);
+      for (int time = 0; time < 2; ++time) {
+        player::OnGameThread([&] {
+          started.PutBack();
+          feglobal.selectedsongs = 1;
+          sound->load();
+          feglobal.selectedsongs = 0;  // so that no song follows what it plays
+        });
+        player::WaitUntil("the stream's end", [] { return !Music_IsPlaying(); });
+      }
     }
     player::OnWindowThread([] { POPUP_Show(kPopupYesNo, true, nullptr, 1, "Sure?"); });
     player::Click(kPopupNo);
   });
-  std::string named = sound.file;
-  std::ranges::replace(named, '/', '\\');
-  const size_t times = [&] {
-    size_t count = 0;
-    for (size_t at = ending.messages.find("damaged"); at != std::string::npos;
-         at = ending.messages.find("damaged", at + 1))
-      ++count;
-    return count;
-  }();
-  EXPECT_EQ(times, kept ? 1u : 0u) << ending.messages;
-  if (kept) {
-    // The line begins with the file as the player finds it, under the game's folder.
-    const size_t at = ending.messages.find(" is damaged");
-    const size_t line = ending.messages.rfind('\n', at) + 1;
-    EXPECT_EQ(ending.messages.substr(line, at - line), named) << ending.messages;
-  }
+  // Each line begins with the file's name; a missing file says nothing.
+  EXPECT_THAT(NamedAsDamaged(ending.messages), testing::UnorderedElementsAreArray(damaged))
+      << ending.messages;
+  size_t times = 0;
+  for (size_t at = ending.messages.find("damaged"); at != std::string::npos;
+       at = ending.messages.find("damaged", at + 1))
+    ++times;
+  EXPECT_EQ(times, damaged.size()) << ending.messages;
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, DamagedSoundFile,
-                         testing::Combine(testing::ValuesIn(kSoundFiles),
-                                          testing::ValuesIn(kSoundDamages)),
+INSTANTIATE_TEST_SUITE_P(Each, DamagedSoundFiles,
+                         testing::Combine(testing::ValuesIn(kSoundDamages), testing::Bool()),
                          [](const auto& test) {
-                           std::string name = std::get<0>(test.param).file;
-                           name = name.substr(5, name.find('.') - 5) +
-                                  (std::get<0>(test.param).off_the_disc ? "OffTheDisc" : "") +
-                                  std::get<1>(test.param).name;
-                           std::erase_if(name, [](char c) { return !std::isalnum(c); });
-                           return name;
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) ? "OffTheDisc" : "");
                          });
 
 }  // namespace
