@@ -199,7 +199,7 @@ bool NetworkGame() { return GAMESETUP.mode == kModeMultiplayer && MP_IsActive();
 // network game meet empties the queues of both.
 void RestartTime() {
   match_time.Start();
-  if (!NetworkGame()) ControllerInput_Flush();
+  if (!NetworkGame()) ControllerInput_Restart(match_time.counted);
 }
 
 // The two machines of a network game meet when play starts and whenever it goes on after a screen
