@@ -2,6 +2,7 @@
 // the match, before and after a screen has held it.
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "game/base/screen.h"
@@ -47,21 +48,34 @@ void ClickIntoTheMatch(Object object) {
 
 bool Paused() { return SCREEN_GetCurrent() == kScreenPause; }
 
+// The match has played every tick that its clock has made due: what it shows is the moment.
+bool UpToDate() { return GAME_TicksDue() == 0; }
+
+// Gives the game a moment of real time to bring the condition about.
+bool WithinAMoment(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // With the clock stopped, a millisecond of it at a time: the ticks that the match plays from the
-// press of the pause key to its pause menu.
+// press of the pause key to its pause menu. The press comes once the match has played every tick
+// that fell due before it, and once the game has taken it in, so that however slowly a loaded
+// machine runs the game's threads, the count is what a player sees. The game may wait for the
+// clock between its passes, as a frame does for the display, so the clock moves on while the
+// match catches up, and after each step the game has a moment to catch up with it.
 int TicksToThePauseMenu() {
   platform::SetClockSpeed(0);
-  // The match plays what fell due before the clock stopped, and then waits.
-  for (int still = 0; still < 5;) {
-    const uint32_t drawn = GAME_FramesDrawn();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    still = GAME_FramesDrawn() == drawn ? still + 1 : 0;
-  }
+  while (!WithinAMoment(UpToDate)) platform::StepClock(1);
   const uint32_t pressed = GAME_TicksPlayed();
   platform::PressKey(kScanEscape);
+  platform::WaitUntilMessagesHandled();
   for (int step = 0; step < kMostTicks * 1000 / kMatchTicksPerSecond && !Paused(); ++step) {
     platform::StepClock(1);
-    Sleep(0);
+    WithinAMoment([] { return Paused() || UpToDate(); });
   }
   platform::SetClockSpeed(1);
   WaitForScreen(kScreenPause);

@@ -78,7 +78,10 @@ ScreenAxes screen_axes;
 HANDLE sample_due;
 THREADREC sampler;
 std::atomic<bool> sampler_running;
-unsigned timer_ticks;  // the secondary timer's
+// The timer tick up to which the sampler has counted the frames due, changed under the sample
+// lock. The timer's ticks are counted rather than the secondary timer's calls, which a loaded
+// machine runs together, so that no frame goes without its sample.
+std::atomic<uint32_t> frames_counted;
 
 int FramesOf(uint8_t header) { return (header >> kFrameCountShift) + 1; }
 
@@ -229,17 +232,42 @@ void Sample() {
   Push(SideOf(kLocalQueues), words, frames);
 }
 
-// A sample stands for as many frames as it pushes, so it is taken that much less often.
+// The frames that have fallen due since the last count, under the sample lock. More than the
+// queues hold could never be pushed; a timer that has started its count again starts this afresh.
+uint32_t CountFramesDue() {
+  const uint32_t now = TIMER_ticks();
+  if (static_cast<int32_t>(now - frames_counted) < 0) frames_counted = now;
+  const uint32_t frames = (now - frames_counted) / kTimerTicksPerFrame;
+  frames_counted += frames * kTimerTicksPerFrame;
+  return std::min(frames, kQueueLength);
+}
+
+// A sample stands for as many frames as it pushes, so it is taken that much less often. A thread
+// that wakes late samples each frame that fell due meanwhile, with the controllers as they are
+// now: the match has a word for every tick of its clock.
 void RunSampler() {
   for (unsigned due = 0; sampler_running;) {
     EVENT_wait(sample_due);
     const ScopedLock samples(sample_lock);
-    if (sampler_running && sampling && ++due % FramesPerSample() == 0) Sample();
+    for (uint32_t frames = CountFramesDue(); frames > 0 && sampler_running; --frames)
+      if (sampling && ++due % FramesPerSample() == 0) Sample();
   }
 }
 
 void OnTimerTick() {
-  if (++timer_ticks % kTimerTicksPerFrame == 0) EVENT_set(sample_due);
+  if (TIMER_ticks() - frames_counted >= kTimerTicksPerFrame) EVENT_set(sample_due);
+}
+
+void EmptyQueues() {
+  ScopedLock lock(input_lock);
+  for (int kind : {kLocalQueues, kRemoteQueues}) {
+    ScopedLock queue_lock(LockOf(kind));
+    SideOf(kind) = {};
+  }
+  std::ranges::fill(store->history, CheckEntry{});
+  check_pending = false;
+  has_sent = false;
+  in_sync = true;
 }
 
 bool TakeFrom(Side& side, uint32_t* words) {
@@ -263,6 +291,7 @@ void ControllerInput_Init() {
   *store = {};
   latency = 0;
   sample_due = EVENT_create();
+  frames_counted = TIMER_ticks();
   sampler_running = true;
   if (THREAD_create(RunSampler, 0, kPriorityTimeCritical, &sampler))
     TIMER2_add(OnTimerTick);
@@ -285,16 +314,14 @@ void ControllerInput_Shutdown() {
 }
 
 void ControllerInput_Flush() {
+  if (store) EmptyQueues();
+}
+
+void ControllerInput_Restart(uint32_t timer_tick) {
   if (!store) return;
-  ScopedLock lock(input_lock);
-  for (int kind : {kLocalQueues, kRemoteQueues}) {
-    ScopedLock queue_lock(LockOf(kind));
-    SideOf(kind) = {};
-  }
-  std::ranges::fill(store->history, CheckEntry{});
-  check_pending = false;
-  has_sent = false;
-  in_sync = true;
+  const ScopedLock samples(sample_lock);
+  EmptyQueues();
+  frames_counted = timer_tick;
 }
 
 bool ControllerInput_IsEnabled() {

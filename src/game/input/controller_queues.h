@@ -31,6 +31,9 @@ void ControllerInput_Shutdown();
 // Empties all queues and resets their counters, forgets the last packet and the check history,
 // and sets the in-sync flag.
 void ControllerInput_Flush();
+// Flushes, and counts the frames from a tick of the timer on: the match that starts its time there
+// finds each tick's words queued as the tick falls due, and one sampled before it never waits.
+void ControllerInput_Restart(uint32_t timer_tick);
 
 // Whether the thread samples the controllers. Setting returns the old value; once sampling is
 // off, a sample that was under way has been sent and queued, and no other follows.

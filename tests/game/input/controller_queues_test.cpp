@@ -15,7 +15,9 @@
 #include "platform/player_input.h"
 #include "platform/window_messages.h"
 #include "support/game_fixture.h"
+#include "vaun/core/threads/critsect.h"
 #include "vaun/core/threads/thread.h"
+#include "vaun/core/timing/timer.h"
 #include "vaun/display/main_window.h"
 
 using namespace platform;
@@ -133,6 +135,24 @@ TEST_F(ControllerQueues, NoSampleGoesOutOnceSamplingHasStopped) {
   EXPECT_EQ(sending, at_stop);
   MP_SetReach(false);
   calls = before;
+}
+
+// A sampler that the machine keeps waiting, here for the users' lock, samples every frame that
+// fell due meanwhile once it runs: the match has a word for each tick of its clock.
+TEST_F(ControllerQueues, ALateSamplerCatchesUpTheFramesThatFellDue) {
+  const uint32_t start = TIMER_ticks();
+  ControllerInput_Restart(start);
+  ControllerInput_SetEnabled(true);
+  {
+    const ScopedLock held(USERINPUT_Lock());
+    THREAD_sleep(200);
+  }
+  uint32_t taken = 0;
+  EXPECT_TRUE(Eventually([&] {
+    for (uint32_t frame[kMatchUsers]; ControllerInput_TakeFrame(frame);) ++taken;
+    return taken >= (TIMER_ticks() - start) / 2;
+  })) << taken
+      << " of " << (TIMER_ticks() - start) / 2 << " frames";
 }
 
 // The thread samples the users' input into this machine's queues while sampling is on.

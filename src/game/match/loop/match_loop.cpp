@@ -50,18 +50,25 @@ constexpr int kMostCameraSteps = 10;
 constexpr char kIntroductionScene[] = "PREGAME.seb";
 
 // The match's time, in match ticks that the clock has made due and the simulation has not played.
+// Only the match's thread changes it; others read it. A tick is added to `due` before `counted`
+// passes it, so a reader that takes `counted` first never misses one.
 struct MatchTime {
-  uint32_t counted;  // the timer tick up to which due ticks have been counted
-  uint32_t due;
+  std::atomic<uint32_t> counted;  // the timer tick up to which due ticks have been counted
+  std::atomic<uint32_t> due;
 
   void Start() {
-    counted = TIMER_ticks();
     due = 0;
+    counted = TIMER_ticks();
   }
   void Count() {
     const uint32_t ticks = (TIMER_ticks() - counted) / kTimerTicksPerMatchTick;
-    counted += ticks * kTimerTicksPerMatchTick;
     due += ticks;
+    counted += ticks * kTimerTicksPerMatchTick;
+  }
+  uint32_t Due() const {
+    const uint32_t from = counted;
+    const uint32_t uncounted = (TIMER_ticks() - from) / kTimerTicksPerMatchTick;
+    return uncounted + due;
   }
 };
 
@@ -200,7 +207,7 @@ bool NetworkGame() { return GAMESETUP.mode == kModeMultiplayer && MP_IsActive();
 // network game meet empties the queues of both.
 void RestartTime() {
   match_time.Start();
-  if (!NetworkGame()) ControllerInput_Flush();
+  if (!NetworkGame()) ControllerInput_Restart(match_time.counted);
 }
 
 // The two machines of a network game meet when play starts and whenever it goes on after a screen
@@ -351,6 +358,7 @@ void StartIntroduction() {
 
 uint32_t GAME_FramesDrawn() { return frames_drawn; }
 uint32_t GAME_TicksPlayed() { return ticks_played; }
+uint32_t GAME_TicksDue() { return match_time.Due(); }
 
 // A tied overtime and the one after it that decides end in the same period with the same count
 // of overtimes: the kind of stop tells them apart.

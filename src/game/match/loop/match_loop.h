@@ -21,6 +21,8 @@ void GAME_RunMatch();
 // thread.
 uint32_t GAME_FramesDrawn();
 uint32_t GAME_TicksPlayed();
+// The ticks that the match's clock has made due and the match has not played yet. Any thread.
+uint32_t GAME_TicksDue();
 
 // Which period end the match stands at, the same from the buzzer until the next one: the loop shows
 // each one's screen once.
