@@ -1,6 +1,7 @@
 // The program's life, from start-up to each of its ends, around a screen of the test's own.
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "game/frontend/transition.h"
 #include "game/input/user_input.h"
 #include "game/league/match/match_teams.h"
+#include "game/match/events/match_events.h"
 #include "game/match/loop/match_loop.h"
 #include "game/match/simulation.h"
 #include "game/render/frame/game_frame.h"
@@ -253,27 +255,41 @@ struct TwoMatches {
   MatchKind second;
 };
 
+constexpr double kFastClock = 16;
+
 void SetUpMatch(MatchKind kind) {
   const bool one_on_one = kind == MatchKind::kOneOnOne;
   GAMESETUP.mode = one_on_one ? kModeOneOnOne : kModeExhibition;
   GAMESETUP.oneonone = one_on_one;
-  GAMESETUP.ptstowin = 7;
+  GAMESETUP.ptstowin = 3;
   GAMESETUP.oneononeplr2 = 765;
   GAMESETUP.oneononeplr1 = 350;
   GAMESETUP.quarter = 11;
   LoadTheTeams();
 }
 
+// The matches whose loop has run to its end in this run.
+std::atomic<int> g_matches_ended = 0;
+
+void CountTheMatches(MatchEvent event, int, int, int) {
+  if (event == kEventAfterLoop) ++g_matches_ended;
+}
+
+// A one-on-one stops at no screen before its end, so on a slow build the click into it may come
+// back only once the front end is idle again after it: the match is counted, not watched for.
 void PlayOut(MatchKind kind) {
   SetUpMatch(kind);
+  const int ended = g_matches_ended;
   GoTo(kScreenGameIntro);
-  player::WaitUntil("the match", [] { return g_bInMatch.load(); });
   player::PlayMatchUntil(kScreenGameSetup);
+  EXPECT_EQ(g_matches_ended, ended + 1) << "a match was played";
   EXPECT_TRUE(MATCH_IsOver());
   EXPECT_NE(TEAMRECS[0].score, TEAMRECS[1].score);
 }
 
-// The keyboard's player pauses, in real time so that the script finds the match in play.
+// The keyboard's player pauses, in real time so that the script finds the match in play. The click
+// into the match may come back only after the tip-off on a slow build, so the clock is real until
+// then; the introduction goes by fast once the script is back, and so does the pause menu.
 constexpr int kKeyboardController = 2;
 constexpr int kScanEscape = 0x01;  // the first keyboard player's pause
 
@@ -282,17 +298,22 @@ void QuitFromThePauseMenu(MatchKind kind) {
   GAMESETUP.ctrlside[kKeyboardController] = kSideHome;
   platform::SetClockSpeed(1);
   GoTo(kScreenGameIntro);
-  player::WaitUntil("play", [] { return GAME_TicksPlayed() > 2 * kMatchTicksPerSecond; });
+  platform::SetClockSpeed(kFastClock);
+  player::WaitUntil("the tip-off", [] { return GAME_TicksPlayed() > 0; });
+  platform::SetClockSpeed(1);
+  const uint32_t tip_off = GAME_TicksPlayed();
+  player::WaitUntil("play",
+                    [tip_off] { return GAME_TicksPlayed() > tip_off + 2 * kMatchTicksPerSecond; });
   platform::PressKey(kScanEscape);
   player::WaitForScreen(kScreenPause);
   platform::ReleaseKey(kScanEscape);
+  platform::SetClockSpeed(kFastClock);
   player::PickFromList(player::Toolbar(kToolbarMain), 1);  // after the grudge match
   if (player::CanClick(kPopupYes)) player::Click(kPopupYes);
   player::WaitForScreen(kScreenGameSetup);
   EXPECT_FALSE(g_bInMatch);
   EXPECT_FALSE(MATCH_IsOver()) << "it was left part way";
   GAMESETUP.ctrlside[kKeyboardController] = kSideNone;
-  platform::SetClockSpeed(16);
 }
 
 constexpr TwoMatches kTwoMatches[] = {
@@ -305,12 +326,14 @@ constexpr TwoMatches kTwoMatches[] = {
 using TwoMatchesInARun = testing::TestWithParam<TwoMatches>;
 
 TEST_P(TwoMatchesInARun, TheSecondPlaysToItsEndAfterTheFirst) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "two whole matches under the thread sanitizer outlast the script's waits";
-#endif
   static TwoMatches matches;
   matches = GetParam();
-  Play(Plain({.driver = "rastd6z", .clock_speed = 16}), [] {
+  Start start = Plain({.driver = "rastd6z", .clock_speed = kFastClock});
+  start.prepare = [prepare = start.prepare] {
+    prepare();
+    MATCHEVENT_SetListener(CountTheMatches);
+  };
+  Play(start, [] {
     if (matches.quit_first)
       QuitFromThePauseMenu(matches.first);
     else
