@@ -90,8 +90,14 @@ TEST(WriteAheadTest, UnderrunsLengthenTheLeadAndCalmShortensIt) {
   EXPECT_EQ(ahead.length(), 8816);
   for (WriteAhead* each : {&ahead, &emulated}) {
     EXPECT_EQ(each->Advance(0), 432);
+    EXPECT_FALSE(each->overtaken()) << "nothing was written before";
     EXPECT_EQ(each->Advance(544), 544);
+    EXPECT_TRUE(each->overtaken());
   }
+  EXPECT_EQ(emulated.Advance(544 + 432), 432);
+  EXPECT_TRUE(emulated.overtaken()) << "a cursor that waited at the end of what was written";
+  EXPECT_EQ(emulated.Advance(544 + 432 + 224), 224);
+  EXPECT_FALSE(emulated.overtaken());
   EXPECT_EQ(ahead.lead(), 432 + 112);
   EXPECT_EQ(emulated.lead(), 432);
 

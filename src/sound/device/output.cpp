@@ -19,6 +19,7 @@ namespace {
 
 constexpr DWORD kRingFlags = DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
 constexpr int kPassesBetweenHardwareChecks = 4;
+constexpr int kMostCatchUpLeads = 4;
 
 using Buffer = std::unique_ptr<IDirectSoundBuffer>;
 
@@ -181,12 +182,19 @@ void MixPass() {
     return ahead.ForgetStall();
   }
 
-  const int start = ahead.write_position();
-  const int due =
-      ahead.Advance(output->rings[0]->GetCurrentPosition() / output->format.frame_size());
-  const int before_wrap = std::min(due, ahead.length() - start);
-  MixInto(start, before_wrap);
-  MixInto(0, due - before_wrap);
+  // A device that waits for a late writer has taken all that was written, and has more due at
+  // once: the writer mixes on for a few leads, rather than fall further behind the clock with each
+  // pass that the thread wakes late for, but lets the game have the lock again soon.
+  for (int mixed = 0; mixed < ahead.lead() * kMostCatchUpLeads;) {
+    const int start = ahead.write_position();
+    const int due =
+        ahead.Advance(output->rings[0]->GetCurrentPosition() / output->format.frame_size());
+    const int before_wrap = std::min(due, ahead.length() - start);
+    MixInto(start, before_wrap);
+    MixInto(0, due - before_wrap);
+    mixed += due;
+    if (due == 0 || !ahead.overtaken()) break;
+  }
   if (++output->passes % kPassesBetweenHardwareChecks == 0) EndStoppedHardwareVoices();
 }
 

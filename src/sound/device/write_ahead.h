@@ -17,6 +17,10 @@ class WriteAhead {
   int write_position() const { return write_position_; }
   int unplayed() const { return Distance(play_position_, write_position_); }
 
+  // Whether the cursor had taken all that was written when the last pass came: the writer was
+  // late, and the device either waited for it or played a gap.
+  bool overtaken() const { return overtaken_; }
+
   // Whether the cursor has stood still for so long that the buffer must be lost.
   bool stalled() const { return still_passes_ > kMostStillPasses; }
   void ForgetStall() { still_passes_ = 0; }
@@ -25,6 +29,7 @@ class WriteAhead {
   int Advance(int cursor) {
     const int moved = Distance(play_position_, Floor(cursor));
     const int margin = unplayed() - moved;
+    overtaken_ = moved > 0 && margin <= 0;
     play_position_ = Floor(cursor);
     still_passes_ = moved ? 0 : still_passes_ + 1;
 
@@ -66,6 +71,7 @@ class WriteAhead {
   int lead_;
   bool adapts_;
   bool has_written_ = false;
+  bool overtaken_ = false;
   int play_position_ = 0;
   int write_position_ = 0;
   int least_margin_ = length_;

@@ -45,6 +45,15 @@ constexpr int kTonePeriod = 21;      // samples: a whole number of them in a win
 constexpr double kCrowdFloor = -60;  // dB RMS: the quietest murmur of the beds is well above it
 constexpr double kHeadroom = -1;     // dBFS that the loudest moment stays under
 
+// How much faster than real time the matches are played. This build's mixer, many times slower,
+// falls behind a clock of sixteen times on a loaded machine, which then hears barely half of the
+// match; at eight times it keeps up.
+#if defined(__SANITIZE_THREAD__)
+constexpr double kPace = 8;
+#else
+constexpr double kPace = 16;
+#endif
+
 double Decibels(double level) { return 20 * std::log10(level + 1e-9); }
 
 // 100 ms of both speakers, and whether the match was being played as it was heard.
@@ -180,8 +189,8 @@ void EnterMatch() { SCREEN_Set(kScreenStartMatch); }
 // The game from `screen` on, with matches of thirty-second quarters: half time goes on to the
 // third quarter at once; the others show the score and the quick statistics, which pause the
 // sound.
-Start QuartersStart(int screen) {
-  return {.screen = screen, .clock_speed = 16, .prepare = [] {
+Start QuartersStart(int screen, double pace = kPace) {
+  return {.screen = screen, .clock_speed = pace, .prepare = [] {
             if (!SCREEN_GetEntry(kScreenGameIntro)) SCREEN_SetEntry(kScreenGameIntro, EnterMatch);
             for (const int over : {kScreenKeyPlayers, kScreenPlayerOfGame, kScreenOneOnOneVictory})
               SCREEN_SetEntry(over, nullptr);
@@ -294,7 +303,11 @@ TEST(MatchSound, SpeechCrowdEffectsAndMusicKeepTheirPlacesInTheMatchsMix) {
   constexpr double kKept = 3;  // dB
   for (const Class& kind : kClasses) {
     SCOPED_TRACE(kind.name);
-    Play(QuartersStart(kScreenControllerSetup), [kind] {
+    // The commentary moves on once in each pass of the match's loop, and its recordings take
+    // their real time to read: the few slow passes of a loaded machine leave it little of a
+    // quarter on the fast clock to speak in.
+    const double pace = std::string(kind.name) == "speech" ? kPace / 2 : kPace;
+    Play(QuartersStart(kScreenControllerSetup, pace), [kind] {
       const std::string name = kind.name;
       GAMESETUP.speechvol = GAMESETUP.colourspeechvol = GAMESETUP.arenaspeechvol =
           name == "speech" ? 127 : 0;
