@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "game/base/screen.h"
@@ -125,29 +126,58 @@ Start AKeyboardPlayerAtHome() {
           }};
 }
 
-// His man as the last tick left him, noted on the game thread, and the place of his label in the
-// last frame drawn before it.
+// His man as a tick left him, noted on the game thread.
 struct HisMan {
   bool controlled = false;
   bool turbo = false;
   int meter = 0;
-  SCREENBOX label = {};
   uint32_t tick = 0;  // of the ticks played
 };
+
+// A picture as it was shown, with his man as it was drawn in it and where the frame drew his
+// label and its bars.
+struct Look {
+  platform::Frame frame;
+  HisMan him;
+  SCREENBOX label;
+};
+using Wanted = bool (*)(const HisMan&);
+
 std::mutex g_him_lock;
 HisMan g_him;
+// A picture that the script waits for: taken after the first tick at which the frame shown drew
+// his man as it wants him, with his label in it.
+std::string g_look_name;
+Wanted g_look_wanted = nullptr;
+std::optional<Look> g_look;
 
-void NoteHisMan() {
-  HisMan him{.tick = GAME_TicksPlayed()};
+HisMan NoteOf(uint32_t tick) {
+  HisMan him{.tick = tick};
   const int man = USERS[kKeyboardController].controlled;
   if (const ACTOR* actor = man >= 0 ? ACTOR_Object(man) : nullptr) {
     him.controlled = true;
     him.turbo = actor->flags & kActorTurbo;
     him.meter = actor->meter2;
-    him.label = g_playerMarks[man].label;
   }
+  return him;
+}
+
+// Between ticks the frame shown is the last one drawn, from his man as the last tick before it
+// left him.
+void NoteHisMan() {
+  static uint32_t frames = 0;
+  static HisMan last, drawn;
+  if (GAME_FramesDrawn() != frames) frames = GAME_FramesDrawn(), drawn = last;
+  const HisMan him = last = NoteOf(GAME_TicksPlayed());
+  const int man = USERS[kKeyboardController].controlled;
+  const SCREENBOX label =
+      man >= 0 && man < plrmarks::kPlayers ? g_playerMarks[man].label : SCREENBOX{};
   const std::scoped_lock lock(g_him_lock);
   g_him = him;
+  if (g_look_wanted && g_look_wanted(drawn) && !label.Empty()) {
+    g_look = Look{Shot(g_look_name), drawn, label};
+    g_look_wanted = nullptr;
+  }
 }
 
 HisMan Him() {
@@ -155,22 +185,19 @@ HisMan Him() {
   return g_him;
 }
 
-// The picture, and where his label and its bars stood in it.
-struct Look {
-  platform::Frame frame;
-  SCREENBOX label;
-};
-// The picture is taken as a frame is shown, so his label is looked for where it stood before and
-// after: as a tick before noted it, and as the first tick after.
-Look LookAtHim(const std::string& name) {
-  const SCREENBOX before = Him().label;
-  Look look{Shot(name), {}};
-  const uint32_t shot = Him().tick;
-  WaitUntil("a tick after the picture", [shot] { return Him().tick > shot; });
-  SCREENBOX& box = look.label = Him().label;
-  box = {std::min(box.left, before.left), std::min(box.top, before.top),
-         std::max(box.right, before.right), std::max(box.bottom, before.bottom)};
-  return look;
+Look LookAtHim(const std::string& name, Wanted wanted) {
+  {
+    const std::scoped_lock lock(g_him_lock);
+    g_look.reset();
+    g_look_name = name;
+    g_look_wanted = wanted;
+  }
+  WaitUntil("a picture of him: " + name, [] {
+    const std::scoped_lock lock(g_him_lock);
+    return g_look.has_value();
+  });
+  const std::scoped_lock lock(g_him_lock);
+  return *g_look;
 }
 
 // The longest run of one colour about the foot of his label, where its bars are drawn.
@@ -187,6 +214,13 @@ int LongestRun(const Look& look, uint16_t colour) {
       most = std::max(most, run);
     }
   return most;
+}
+
+std::ostream& operator<<(std::ostream& out, const Look& look) {
+  const SCREENBOX& box = look.label;
+  return out << ": his label at " << box.left << "," << box.top << " to " << box.right << ","
+             << box.bottom << ", the meter at " << look.him.meter << (look.him.turbo ? " in" : "")
+             << " turbo after tick " << look.him.tick;
 }
 
 constexpr uint16_t kWhite565 = 0xFFFF, kBlue565 = 0x0019;  // 0xFFFFFF and 0x0000C8
@@ -209,26 +243,21 @@ TEST(MatchMoments, TheTurboKeyDrainsTheBarUnderHisManAndItFillsAgain) {
     WaitUntil("play",
               [] { return Him().controlled && GAME_TicksPlayed() > 2 * kMatchTicksPerSecond; });
     platform::PressKey(kScanSpace);
-    WaitUntil("the meter half gone", [] {
-      const HisMan him = Him();
-      return him.controlled && him.turbo && him.meter < kMeterFull / 2;
+    const Look held = LookAtHim("turbo_held", [](const HisMan& him) {
+      return him.controlled && him.turbo && him.meter > 0 && him.meter < kMeterFull / 2;
     });
-    const Look held = LookAtHim("turbo_held");
     WaitUntil("the meter dry", [] {
       const HisMan him = Him();
       return him.controlled && him.meter == 0;
     });
     platform::ReleaseKey(kScanSpace);
-    WaitUntil("the meter filling", [] {
-      const HisMan him = Him();
+    const Look filling = LookAtHim("turbo_filling", [](const HisMan& him) {
       return him.controlled && !him.turbo && him.meter > kMeterFull * 3 / 4;
     });
-    const Look filling = LookAtHim("turbo_filling");
-    EXPECT_GE(LongestRun(held, kWhite565), 10)
-        << "a white bar while turbo is held " << held.label.left << " " << held.label.top << " "
-        << held.label.right << " " << held.label.bottom << " " << held.frame.width;
-    EXPECT_GE(LongestRun(filling, kBlue565), 25) << "a bar in its own colour, three quarters full";
-    EXPECT_LT(LongestRun(filling, kWhite565), 25) << "and not white";
+    EXPECT_GE(LongestRun(held, kWhite565), 10) << "a white bar while turbo is held" << held;
+    EXPECT_GE(LongestRun(filling, kBlue565), 25)
+        << "a bar in its own colour, three quarters full" << filling;
+    EXPECT_LT(LongestRun(filling, kWhite565), 25) << "and not white" << filling;
   });
 }
 

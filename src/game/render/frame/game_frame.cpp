@@ -155,6 +155,9 @@ void Draw_Frame() {
   SYNCTASK_poll(0);
   RENDER_SelectWindow(braxel::kBackPage);
   RENDER_SetZ(1);
+  // A frame that draws no scene, as the one after a cut that waits for the cameras, shows no
+  // label of its own.
+  PLRMARK_ForgetMarks();
   if (!SkipsThisFrame()) {
     RENDER_ClearScreen();
     if (MATCHGLOBALS.drawflag || GAMESETUP.threepoint) {

@@ -171,12 +171,16 @@ int PLRMARK_LocalController(int controller) {
   return MP_IsActive() && MP_IsClient() ? controller ^ 4 : controller;
 }
 
-void RENDER_DrawIndicators() {
+void PLRMARK_ForgetMarks() {
   for (PLAYERMARK& mark : g_playerMarks) {
     mark.anchor[0] = mark.anchor[1] = kNoAnchor;
     mark.noindicator = true;
     mark.disc = mark.label = {};
   }
+}
+
+void RENDER_DrawIndicators() {
+  PLRMARK_ForgetMarks();
   if (SceneRuns()) return;
   // The discs of the players in this machine's users' hands last, over any other that they meet.
   std::array<int, kPlayers> order;

@@ -42,6 +42,8 @@ struct PLAYERMARK {
   SCREENBOX disc;   // what the indicator drawn this frame covers
   SCREENBOX label;  // the label and its bars as the label pass drew them
 };
+// The marks of the frame drawn last, and none for a frame that showed no scene: the last frame
+// shown is where its labels stand.
 inline PLAYERMARK g_playerMarks[plrmarks::kPlayers];
 
 // Per controller: the pulse, 0-0.25, and the way it moves.
@@ -61,6 +63,9 @@ bool PLRMARK_IsLocalUser(int user);
 // halves of the eight are swapped, so that the local side's are always 0-3.
 int PLRMARK_LocalController(int controller);
 
+// No player is marked: what a frame that draws no scene leaves of them. The indicator pass
+// starts from this.
+void PLRMARK_ForgetMarks();
 void RENDER_DrawIndicators();
 void RENDER_PulseIndicator(int controller, int player);
 // While held, no labels are drawn: a screen that shows the match in a picture of its own (the
