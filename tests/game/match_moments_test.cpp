@@ -100,7 +100,7 @@ TEST(MatchMoments, TwoGamesInOneProgramPlayOutDifferently) {
     const Game& one = g_games[0];
     const Game& two = g_games[1];
     for (const Game& g : g_games)
-      std::printf("PROBE seed %u %u: %d-%d ticks %d twos %d/%d reb %d\n", g.seed, g.seed2,
+      std::printf("seeds %u %u: %d-%d in %d ticks, twos %d/%d, rebounds %d\n", g.seed, g.seed2,
                   g.score[0], g.score[1], g.ticks, g.twos[0], g.twos[1], g.rebounds);
     EXPECT_TRUE(one.seed != two.seed || one.seed2 != two.seed2) << "the same numbers";
     for (const Game& game : g_games) EXPECT_EQ(std::max(game.score[0], game.score[1]), 11);
