@@ -18,6 +18,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "layouts/end1on1.h"
 #include "platform/clock.h"
@@ -35,6 +36,9 @@ constexpr int kHomeBall = 0, kAwayBall = 5;
 // The last basket ends the game and starts its celebration: from then on the clock runs at its own
 // pace, so that the script finds the scene still playing.
 std::atomic<bool> g_ended;
+// Whether the last basket asks for its instant replay, as one that the automatic replays rate
+// does at the dead ball that it makes. The game is over before that dead ball is played.
+std::atomic<bool> g_replayAsked;
 
 // What a player's figure wears: his slot's atlas, from his side's kit and his own face.
 uint32_t Kit(int slot) {
@@ -79,6 +83,10 @@ void NoteTheGame(MatchEvent event, int, int, int) {
   if (MATCHGLOBALS.tick > 0 && g_firstBall < 0)
     g_firstBall = MATCHGLOBALS.team == &TEAMRECS[1] ? kAwayBall : kHomeBall;
   if (event != kEventEndOfGame || g_ended.exchange(true)) return;
+  if (g_replayAsked) {
+    REPLAYDATA.autoreplay = 1;
+    REPLAYDATA.marktime = static_cast<int32_t>(MATCHGLOBALS.tick);
+  }
   for (int side = 0; side < 2; ++side) g_atTheEnd[side] = DressOf(kCourtSlots[side]);
   platform::SetClockSpeed(1);
 }
@@ -182,11 +190,13 @@ struct Ending {
   const char* name;
   int user_side;
   bool late_keys;
+  bool replay_asked = false;
 };
 
 class Rematch : public testing::TestWithParam<Ending> {};
 
 TEST_P(Rematch, EachKeepsHisKitBehindThePanelAndTheWinnersBallPlaysANewGame) {
+  g_replayAsked = GetParam().replay_asked;
   Play(OneOnOne(), [] {
     SetUpTheGame(GetParam().user_side);
     plain::target = kScreenStartMatch;
@@ -199,7 +209,9 @@ TEST_P(Rematch, EachKeepsHisKitBehindThePanelAndTheWinnersBallPlaysANewGame) {
 INSTANTIATE_TEST_SUITE_P(Each, Rematch,
                          testing::Values(Ending{"UserAwayLost", kSideAway, false},
                                          Ending{"UserAwayLostAndPressedLate", kSideAway, true},
-                                         Ending{"UserHomeLostAndPressedLate", kSideHome, true}),
+                                         Ending{"UserHomeLostAndPressedLate", kSideHome, true},
+                                         Ending{"UserAwayLostOnAReplayedBasket", kSideAway, false,
+                                                true}),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace

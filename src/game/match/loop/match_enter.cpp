@@ -2,6 +2,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/animation/replay/replay.h"
 #include "game/audio/court_sound.h"
 #include "game/audio/crowd/crowd_sound.h"
 #include "game/audio/match_effects.h"
@@ -135,6 +136,10 @@ void GAME_Enter() {
   // A request to end the match belongs to the match it was made in: one that quit the last match
   // would end this one at its introduction.
   GAMESETUP.matchend = 0;
+  // So are its recorded frames and the instant replay that its last dead ball asked for: the game
+  // that ends on a basket is over before that replay is shown, and a match entered again (the
+  // one-on-one rematch) would show it first and take the last game's clock and period from it.
+  REPLAY_Reset();
   PLAYTABLES_Load();
   ChooseArena();
   LoadSound();
