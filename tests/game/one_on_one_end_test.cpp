@@ -112,6 +112,12 @@ void EachKeepsHisKit() {
       }
     }
     EXPECT_EQ(shown, 3) << "both players have a portrait";
+    // The court draws its two players and nobody else: no actor lent to a portrait stands on it.
+    int oncourt = 0;
+    for (int id = 0; id < kFirstBallObject; ++id)
+      if (const ACTOR* actor = ACTOR_Object(id); actor && actor->state < kOffCourtState)
+        oncourt |= 1 << id;
+    EXPECT_EQ(oncourt, 1 << kCourtSlots[0] | 1 << kCourtSlots[1]) << "the actors on the court";
   });
 }
 

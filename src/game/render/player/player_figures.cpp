@@ -183,7 +183,11 @@ void PLRMODEL_ChooseIdle(SEPLAYER* player, int object) {
     actor->player = player;
     actor->id = static_cast<int16_t>(object);
     g_lends.side[object] = SideOf(*player);
+    // The reset stands a figure on the floor; a bench actor lent to a portrait stays on the
+    // bench, so that the court shows only its own players while the screen is up.
+    const int16_t state = actor->state;
     if (g_portraitFigures.reset) g_portraitFigures.reset(actor);
+    if (lending) actor->state = state;
     Redress();
   } else if (GAMESETUP.threepoint) {
     Redress();

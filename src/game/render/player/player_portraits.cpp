@@ -380,8 +380,9 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
     Portrait_AdvanceFigures(index + 1);
   } else if (g_bInMatch) {
     // In a staged frame over a match the lent actor is the figure: at the portrait's place for
-    // the draw, and back at his own on the court after.
+    // the draw, and back at his own on the court, or on the bench, after.
     PLRMODEL_PlaceAtStage(actor);
+    if (actor->state >= kOffCourtState) actor->state = 0;
   }
   const PortraitRig rig;
   PortraitLights(true);
@@ -418,6 +419,7 @@ void Portrait_DrawPlayer(int index, int x, int y, int width, int height, int fla
     *actor = courtplayer;
   } else if (g_bInMatch) {
     PutBack(courtplayer, actor);
+    actor->state = courtplayer.state;
   }
   GAMESETUP.seed = seed;
   GAMESETUP.seed2 = seed2;
