@@ -34,6 +34,7 @@
 #include "game/state/game_setup.h"
 #include "game/state/match_globals.h"
 #include "game/state/match_setup.h"
+#include "game/state/replay.h"
 #include "game/state/team_record.h"
 #include "layouts/endgame.h"
 #include "layouts/eqscore.h"
@@ -271,8 +272,13 @@ void SetUpMatch(MatchKind kind) {
 // The matches whose loop has run to its end in this run.
 std::atomic<int> g_matches_ended = 0;
 
+// The loop ends before it shows the replay that the match's last dead ball asked for, as a high
+// rated basket that wins a one-on-one does: each match here is left with one asked for, which the
+// next must not show.
 void CountTheMatches(MatchEvent event, int, int, int) {
-  if (event == kEventAfterLoop) ++g_matches_ended;
+  if (event != kEventAfterLoop) return;
+  ++g_matches_ended;
+  REPLAYDATA.autoreplay = 1;
 }
 
 // A one-on-one stops at no screen before its end, so on a slow build the click into it may come
