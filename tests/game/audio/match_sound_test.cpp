@@ -309,11 +309,15 @@ TEST(MatchSound, SpeechCrowdEffectsAndMusicKeepTheirPlacesInTheMatchsMix) {
     const double pace = std::string(kind.name) == "speech" ? kPace / 2 : kPace;
     Play(QuartersStart(kScreenControllerSetup, pace), [kind] {
       const std::string name = kind.name;
-      GAMESETUP.speechvol = GAMESETUP.colourspeechvol = GAMESETUP.arenaspeechvol =
-          name == "speech" ? 127 : 0;
-      GAMESETUP.crowdvol = name == "crowd" ? 127 : 0;
-      GAMESETUP.sfxvol = name == "effects" ? 127 : 0;
-      GAMESETUP.musicvol = name == "music" ? 127 : 0;
+      // On the window's thread, as the volume sliders set them: its music timer reads them.
+      OnWindowThread([&name] {
+        const ScopedLock lock(FELOCK);
+        GAMESETUP.speechvol = GAMESETUP.colourspeechvol = GAMESETUP.arenaspeechvol =
+            name == "speech" ? 127 : 0;
+        GAMESETUP.crowdvol = name == "crowd" ? 127 : 0;
+        GAMESETUP.sfxvol = name == "effects" ? 127 : 0;
+        GAMESETUP.musicvol = name == "music" ? 127 : 0;
+      });
       const std::unique_ptr<Listener> listener = StartListenedMatch();
       // By the match's own clock: a loaded machine's mixer plays on while the game's ticks lag.
       g_period = 0;
@@ -381,13 +385,17 @@ TEST(MatchSound, StreetMusicOnThePlaygroundIsSofterAndTakesTurnsWithTheRadio) {
                          SCREEN_SetEntry(kScreenOneOnOneVictory, nullptr);
                        }};
   Play(start, [] {
-    GAMESETUP.mode = kModeOneOnOne;
-    GAMESETUP.oneonone = true;
-    GAMESETUP.ptstowin = 21;
-    GAMESETUP.oneononeplr2 = 765;
-    GAMESETUP.oneononeplr1 = 350;
-    GAMESETUP.musicvol = 100;
-    GAMESETUP.sfxvol = GAMESETUP.crowdvol = GAMESETUP.speechvol = 0;
+    // On the window's thread, as the set-up screens set them: its music timer reads them.
+    OnWindowThread([] {
+      const ScopedLock lock(FELOCK);
+      GAMESETUP.mode = kModeOneOnOne;
+      GAMESETUP.oneonone = true;
+      GAMESETUP.ptstowin = 21;
+      GAMESETUP.oneononeplr2 = 765;
+      GAMESETUP.oneononeplr1 = 350;
+      GAMESETUP.musicvol = 100;
+      GAMESETUP.sfxvol = GAMESETUP.crowdvol = GAMESETUP.speechvol = 0;
+    });
     OnGameThread([] {
       const ScopedLock lock(FELOCK);
       se_load_match_teams(MATCHSETUP.exhibhome, MATCHSETUP.exhibaway);
